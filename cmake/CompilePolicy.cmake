@@ -1,0 +1,12 @@
+# One target carries the compile policy; every target of ours links it.
+add_library(bvlc_policy INTERFACE)
+target_compile_features(bvlc_policy INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(bvlc_policy INTERFACE -Wall -Wextra -Wpedantic)
+if(BVLC_WERROR)
+  target_compile_options(bvlc_policy INTERFACE -Werror)
+endif()
+if(BVLC_SANITIZE)
+  target_compile_options(bvlc_policy INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(bvlc_policy INTERFACE -fsanitize=address,undefined)
+endif()

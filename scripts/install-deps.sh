@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, run and test the program.
+# Quiet and quick when everything is present already.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config git clang-format
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins
+  libcurl4-openssl-dev libidn2-dev zlib1g-dev libssl-dev openssl
+  nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
+  libgtest-dev libgmock-dev libcpp-httplib-dev
+  curl
+)
+if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
+  packages+=(libbenchmark-dev)
+fi
+if [ "${BVLC_WITH_FUZZ:-0}" = 1 ]; then
+  packages+=(clang)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// The process-wide application log. Entries go wherever the logger was set up to write them;
+// before set-up, or with the log file switched off, they are dropped.
+namespace bvlc {
+
+void LogInfo(std::string_view text);
+void LogWarning(std::string_view text);
+void LogError(std::string_view text);
+
+} // namespace bvlc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The per-user registry hive. Each call opens the store, does one read, write or delete and
+// closes it again. Readers and RegDeleteValue never create a key; writers create the key and
+// its parents. A missing key or value, or a value stored in another form, reads as missing.
+namespace bvlc {
+
+bool RegValueExists(std::string_view keyPath, std::string_view name);
+bool RegReadBool(std::string_view keyPath, std::string_view name);
+std::int32_t RegReadInteger(std::string_view keyPath, std::string_view name);
+double RegReadFloat(std::string_view keyPath, std::string_view name);
+// Appends the stored bytes to an empty `stream`; false (stream untouched) when missing or empty.
+bool RegReadStream(std::string_view keyPath, std::string_view name, std::vector<std::uint8_t>& stream);
+
+bool RegWriteBool(std::string_view keyPath, std::string_view name, bool value);
+bool RegWriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value);
+bool RegWriteFloat(std::string_view keyPath, std::string_view name, double value);
+bool RegWriteString(std::string_view keyPath, std::string_view name, std::string_view value);
+bool RegWriteStream(std::string_view keyPath, std::string_view name, std::span<const std::uint8_t> stream);
+
+bool RegDeleteValue(std::string_view keyPath, std::string_view name);
+
+} // namespace bvlc

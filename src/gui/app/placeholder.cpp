@@ -1,0 +1,1 @@
+// The desktop program's library; its sources join this folder as they are written.
