@@ -4,6 +4,7 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 
+#include "support/file_text.h"
 #include "support/temp_environment.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@ namespace bvlc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> EntryLines(const std::string& content) {
     static const std::regex entry(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(\w+)\] (.*))");
@@ -59,14 +55,14 @@ TEST_F(LoggingSetUp, EveryEntryReachesTheFileAtOnceWithTimeAndLevel) {
     spdlog::debug("never written");
 
     // Read while the logger still holds the file: nothing waits in a buffer.
-    EXPECT_EQ(EntryLines(ReadWhole(LogFile())),
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())),
               (std::vector<std::string>{"info|first", "warning|second", "error|third"}));
 }
 
 TEST_F(LoggingSetUp, FileOpensWithAHeaderBlock) {
     environment_.set("LANG", "de_AT.UTF-8");
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    const std::string content = ReadWhole(LogFile());
+    const std::string content = test::ReadWholeFile(LogFile());
     EXPECT_TRUE(content.starts_with(std::string(72, '=') + "\n")) << content;
     for (const char* fact : {"\nApplication: Brantevo Link Checker 1.0.1.0 (BvLinkChecker)\n",
                              "\nHost: ", "\nUser: ", "\nEnvironment: XDG_SESSION_TYPE=", "LANG=de_AT.UTF-8\n",
@@ -90,10 +86,10 @@ TEST_F(LoggingSetUp, RotatesPastTheSizeLimitKeepingTheNewestFilesEachWithItsHead
     for (const auto& file : files) {
         ASSERT_TRUE(fs::exists(file)) << file;
         EXPECT_LE(fs::file_size(file), 4096u + 1024u) << file; // the header comes on top of the limit
-        EXPECT_TRUE(ReadWhole(file).starts_with(std::string(72, '='))) << file;
+        EXPECT_TRUE(test::ReadWholeFile(file).starts_with(std::string(72, '='))) << file;
     }
     EXPECT_FALSE(fs::exists(Folder() / "BvLinkChecker.3.log"));
-    const auto newest = EntryLines(ReadWhole(LogFile()));
+    const auto newest = EntryLines(test::ReadWholeFile(LogFile()));
     ASSERT_FALSE(newest.empty());
     EXPECT_TRUE(newest.back().starts_with("info|entry 299 "));
 }
@@ -125,8 +121,8 @@ TEST_F(LoggingSetUp, RunningAgainMovesTheLogToTheNewFolder) {
     ASSERT_EQ(SetUpLogging(other, "BvLinkChecker"), LogFileState::Writing);
     LogInfo("into the second");
 
-    EXPECT_EQ(EntryLines(ReadWhole(LogFile())), std::vector<std::string>{"info|into the first"});
-    EXPECT_EQ(EntryLines(ReadWhole(other / "BvLinkChecker.log")),
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())), std::vector<std::string>{"info|into the first"});
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(other / "BvLinkChecker.log")),
               std::vector<std::string>{"info|into the second"});
 }
 
@@ -135,7 +131,7 @@ TEST_F(LoggingSetUp, EntriesHeldBeforeSetUpReachTheFile) {
     LogError("found before the file was open");
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
     LogInfo("after");
-    EXPECT_EQ(EntryLines(ReadWhole(LogFile())),
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())),
               (std::vector<std::string>{"error|found before the file was open", "info|after"}));
 }
 
@@ -146,7 +142,7 @@ TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::SwitchedOff);
     RegWriteBool(reg::SettingsKey, "NoLogFile", false);
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    EXPECT_TRUE(EntryLines(ReadWhole(LogFile())).empty());
+    EXPECT_TRUE(EntryLines(test::ReadWholeFile(LogFile())).empty());
 }
 
 } // namespace
