@@ -65,8 +65,13 @@ bool NestingWithin(std::string_view text, int limit) {
     bool escaped = false;
     for (const char c : text) {
         if (inString) {
-            escaped = !escaped && c == '\\';
-            inString = escaped || c != '"';
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
             continue;
         }
         if (c == '"') {
