@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bvlc::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> OutLines() const;
+};
+
+// Runs bvlc-check with the arguments (shell-quoted here) and the given standard input, in the
+// folder, and waits at most a minute for it.
+ProcessResult RunChecker(const std::vector<std::string>& args, const std::string& input,
+                         const std::filesystem::path& folder);
+
+} // namespace bvlc::test
