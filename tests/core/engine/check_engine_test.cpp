@@ -2,7 +2,7 @@
 
 #include "core/check/header_rules.h"
 #include "fake_probes.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "recording_observer.h"
 
 #include <gtest/gtest.h>
