@@ -52,6 +52,12 @@ private:
 
 class BvlcCheckTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // Requests must go straight to the loopback server, never to a proxy host.
+        for (const char* name :
+             {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            env.set(name, std::nullopt);
+    }
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         const auto path = env.root() / name;
         std::ofstream(path, std::ios::binary) << text;
