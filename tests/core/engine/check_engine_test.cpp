@@ -2,12 +2,14 @@
 
 #include "core/check/header_rules.h"
 #include "fake_probes.h"
-#include "support/log_capture.h"
 #include "recording_observer.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -187,6 +189,33 @@ TEST_F(CheckEngineTest, TicksCountFramesWhileARowIsProbed) {
     EXPECT_EQ(observer.ticks.front(), "1:1");
     for (const std::string& tick : observer.ticks)
         EXPECT_TRUE(tick >= "1:0" && tick <= "1:4") << tick;
+}
+
+// The way a window drives a run: poll when a worker's wake-up arrives or a timer fires.
+TEST_F(CheckEngineTest, AnEventLoopCanDriveTheRunThroughWakeUps) {
+    network.Set("http://h/1", FakeAnswer::Status(404).WithDelay(30ms));
+    std::mutex mutex;
+    std::condition_variable woken;
+    int wakeUps = 0;
+    TCheckRun run({Row("http://h/0"), Row("http://h/1"), Row("http://h/2", 200)}, {}, observer,
+                  network.Services());
+    run.SetWakeHandler([&] {
+        std::lock_guard lock(mutex);
+        ++wakeUps;
+        woken.notify_all();
+    });
+    run.Start();
+    int handled = 0;
+    while (run.IsRunning()) {
+        std::unique_lock lock(mutex);
+        woken.wait_for(lock, 100ms, [&] { return wakeUps > handled; }); // the timer's interval
+        handled = wakeUps;
+        lock.unlock();
+        run.Poll();
+    }
+    EXPECT_EQ(wakeUps, 2);
+    EXPECT_EQ(run.Rows()[1].Result, 404);
+    EXPECT_EQ(observer.events.back(), "end");
 }
 
 TEST_F(CheckEngineTest, StartTwiceRunsOnce) {

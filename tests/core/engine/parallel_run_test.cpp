@@ -2,8 +2,8 @@
 
 #include "core/check/header_rules.h"
 #include "fake_probes.h"
-#include "support/log_capture.h"
 #include "recording_observer.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
