@@ -36,28 +36,25 @@ void TCheckRun::Start() {
     abortRequested_.store(false);
     rowStates_.assign(rows_.size(), RowState::NotVisited);
     records_.resize(rows_.size());
-    std::optional<std::string> error;
-    bool ended = false;
-    try {
+    Advance([this] {
         LogInfo(StartCheckingLine(rows_.size()));
         observer_.RunStarted(rows_.size());
-        ended = Step();
-    } catch (const std::exception& e) {
-        error = e.what();
-    } catch (...) {
-        error = "Unknown exception";
-    }
-    if (ended || error)
-        Finish(std::move(error));
+        return Step();
+    });
 }
 
 bool TCheckRun::Poll() {
     if (state_ != State::Running)
         return false;
+    Advance([this] { return Step(); });
+    return IsRunning();
+}
+
+void TCheckRun::Advance(const std::function<bool()>& step) {
     std::optional<std::string> error;
     bool ended = false;
     try {
-        ended = Step();
+        ended = step();
     } catch (const std::exception& e) {
         error = e.what();
     } catch (...) {
@@ -65,7 +62,6 @@ bool TCheckRun::Poll() {
     }
     if (ended || error)
         Finish(std::move(error));
-    return IsRunning();
 }
 
 void TCheckRun::WaitForActivity() {

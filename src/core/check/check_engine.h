@@ -64,6 +64,8 @@ private:
         long ticks = 0;
     };
 
+    // Runs step; a failure in it ends the run in an orderly way, as does the end of the work.
+    void Advance(const std::function<bool()>& step);
     bool Step(); // true when the run is over
     void CollectFinished(std::chrono::steady_clock::time_point now);
     void CommitInOrder();
