@@ -96,6 +96,14 @@ TEST_F(BvlcCheckTest, ParallelJobsPrintTheSameLines) {
     EXPECT_EQ(result.OutLines(), MixedLines());
 }
 
+TEST_F(BvlcCheckTest, ShowsProgressOnlyOnATerminal) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/gone") + "\n");
+    const auto result = test::RunCheckerInTerminal({list.string()}, env.root());
+    EXPECT_NE(result.err.find("checked 2 of 2 links"), std::string::npos) << result.err;
+    EXPECT_EQ(result.OutLines().size(), 2u); // the results themselves go to standard output
+    EXPECT_EQ(result.out.find("checked"), std::string::npos);
+}
+
 TEST_F(BvlcCheckTest, ExitsZeroWhenEveryLinkIsOk) {
     const auto result = Run({"-"}, server.Url("/ok") + "\n" + server.Url("/ok?again") + "\n");
     EXPECT_EQ(result.OutLines().size(), 2u);

@@ -24,6 +24,22 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::string CheckerCommand(const std::vector<std::string>& args) {
+    std::string command = Quote(BVLC_CHECK_EXE);
+    for (const std::string& arg : args)
+        command += " " + Quote(arg);
+    return command;
+}
+
+ProcessResult RunShell(const std::string& command, const std::filesystem::path& folder) {
+    const int status = std::system(("cd " + Quote(folder.string()) + " && " + command).c_str());
+    ProcessResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFile(folder / "stdout.txt");
+    result.err = ReadFile(folder / "stderr.txt");
+    return result;
+}
+
 } // namespace
 
 std::vector<std::string> ProcessResult::OutLines() const {
@@ -36,21 +52,14 @@ std::vector<std::string> ProcessResult::OutLines() const {
 
 ProcessResult RunChecker(const std::vector<std::string>& args, const std::string& input,
                          const std::filesystem::path& folder) {
-    const auto stdinPath = folder / "stdin.txt";
-    const auto stdoutPath = folder / "stdout.txt";
-    const auto stderrPath = folder / "stderr.txt";
-    std::ofstream(stdinPath, std::ios::binary) << input;
-    std::string command = "cd " + Quote(folder.string()) + " && timeout 60 " + Quote(BVLC_CHECK_EXE);
-    for (const std::string& arg : args)
-        command += " " + Quote(arg);
-    command += " <" + Quote(stdinPath.string()) + " >" + Quote(stdoutPath.string()) + " 2>" +
-               Quote(stderrPath.string());
-    const int status = std::system(command.c_str());
-    ProcessResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(stdoutPath);
-    result.err = ReadFile(stderrPath);
-    return result;
+    std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
+    return RunShell("timeout 60 " + CheckerCommand(args) + " <stdin.txt >stdout.txt 2>stderr.txt", folder);
+}
+
+ProcessResult RunCheckerInTerminal(const std::vector<std::string>& args,
+                                   const std::filesystem::path& folder) {
+    const std::string inner = CheckerCommand(args) + " </dev/null >stdout.txt";
+    return RunShell("timeout 60 script -qec " + Quote(inner) + " /dev/null >stderr.txt", folder);
 }
 
 } // namespace bvlc::test
