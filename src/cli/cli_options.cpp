@@ -120,6 +120,7 @@ Options:
   -h, --help          show this help and exit
 
 A progress line goes to standard error when it is a terminal. Settings are never written.
+Ctrl+C stops the check after the links being checked; links not checked by then are not listed.
 
 Exit status:
   0  every link is OK

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,27 @@ using namespace bvlc;
 constexpr int kAllOk = 0;
 constexpr int kSomeNotOk = 1;
 constexpr int kUsageOrInputError = 2;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl+C stops the run after the links in flight; a second one ends the program at once.
+void RunUntilDoneOrInterrupted(TCheckRun& run) {
+    std::signal(SIGINT, OnInterrupt);
+    run.Start();
+    while (run.IsRunning()) {
+        if (interrupted) {
+            run.RequestAbort();
+            std::signal(SIGINT, SIG_DFL);
+        }
+        run.WaitForActivity();
+        run.Poll();
+    }
+    std::signal(SIGINT, SIG_DFL);
+}
 
 void Complain(const std::string& text) {
     std::fprintf(stderr, "bvlc-check: %s\n", text.c_str());
@@ -60,7 +82,7 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.Timeout = options.timeout;
     cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
     TCheckRun run(std::move(list), checkOptions, observer);
-    run.RunToEnd();
+    RunUntilDoneOrInterrupted(run);
 
     if (!allRead || run.Summary().Error)
         return kUsageOrInputError;

@@ -29,6 +29,10 @@ public:
                     [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
         server_.Get("/broken",
                     [](const httplib::Request&, httplib::Response& response) { response.status = 503; });
+        server_.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            response.set_content("late", "text/plain");
+        });
         server_.Get("/empty",
                     [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -102,6 +106,15 @@ TEST_F(BvlcCheckTest, ShowsProgressOnlyOnATerminal) {
     EXPECT_NE(result.err.find("checked 2 of 2 links"), std::string::npos) << result.err;
     EXPECT_EQ(result.OutLines().size(), 2u); // the results themselves go to standard output
     EXPECT_EQ(result.out.find("checked"), std::string::npos);
+}
+
+TEST_F(BvlcCheckTest, CtrlCStopsAfterTheLinkInFlight) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/slow") + "\n" +
+                                             server.Url("/ok?2") + "\n" + server.Url("/ok?3") + "\n");
+    const auto result = test::RunCheckerInterrupted({"--jobs", "1", list.string()}, env.root(), 0.4);
+    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
+                                          "200\tOK\tunknown\t" + server.Url("/slow")}));
+    EXPECT_EQ(result.exitCode, 1); // not every link was checked
 }
 
 TEST_F(BvlcCheckTest, ExitsZeroWhenEveryLinkIsOk) {

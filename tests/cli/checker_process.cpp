@@ -56,6 +56,14 @@ ProcessResult RunChecker(const std::vector<std::string>& args, const std::string
     return RunShell("timeout 60 " + CheckerCommand(args) + " <stdin.txt >stdout.txt 2>stderr.txt", folder);
 }
 
+ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                                    double delaySeconds) {
+    const std::string command = "timeout 60 " + CheckerCommand(args) +
+                                " </dev/null >stdout.txt 2>stderr.txt & pid=$!; sleep " +
+                                std::to_string(delaySeconds) + "; kill -INT $pid; wait $pid";
+    return RunShell(command, folder);
+}
+
 ProcessResult RunCheckerInTerminal(const std::vector<std::string>& args,
                                    const std::filesystem::path& folder) {
     const std::string inner = CheckerCommand(args) + " </dev/null >stdout.txt";
