@@ -1,5 +1,7 @@
 #include "core/check/check_log.h"
 
+#include "core/log/redact.h"
+
 namespace bvlc {
 
 std::string_view SupportText(const TLinkItem& item) {
@@ -16,7 +18,7 @@ std::string StartCheckingLine(std::size_t rowCount) {
 
 std::string LinkCheckLine(const TLinkItem& item) {
     std::string line = "Link check: " + std::to_string(item.Result) + " ";
-    line += item.Link;
+    line += RedactUrlPassword(item.Link);
     line += " [";
     line += SupportText(item);
     line += "]";
