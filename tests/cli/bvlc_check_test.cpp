@@ -1,5 +1,6 @@
 #include "checker_process.h"
-#include "support/temp_environment.h"
+#include "support/loopback_server.h"
+#include "support/network_isolation.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -22,36 +23,26 @@ using Strings = std::vector<std::string>;
 class LinkServer {
 public:
     LinkServer() {
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+        auto& http = server_.server();
+        http.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("fine", "text/plain");
         });
-        server_.Get("/gone",
-                    [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
-        server_.Get("/broken",
-                    [](const httplib::Request&, httplib::Response& response) { response.status = 503; });
-        server_.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+        http.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
             response.set_content("late", "text/plain");
         });
-        server_.Get("/empty",
-                    [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http.Get("/gone",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+        http.Get("/broken",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 503; });
+        http.Get("/empty",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        server_.start();
     }
-    ~LinkServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return server_.url(path); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    test::LoopbackServer server_;
 };
 
 class BvlcCheckTest : public ::testing::Test {
@@ -82,7 +73,7 @@ protected:
                 "-3\tserver error\tunknown\thttp://127.0.0.1:1/refused"};
     }
 
-    test::TempEnvironment env;
+    test::NetworkTestEnvironment env; // no proxies: requests go straight to the loopback server
     LinkServer server;
 };
 
