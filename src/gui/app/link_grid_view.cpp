@@ -29,6 +29,10 @@ TLinkCellDelegate::TLinkCellDelegate(const SvgImageList& statusIcons, const SvgI
 void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~QStyle::State_HasFocus;
+    if (index.column() == TLinkTableModel::NumberColumn) {
+        if (const auto* model = qobject_cast<const TLinkTableModel*>(index.model()); model != nullptr)
+            option->text = model->GridView1GetCellText(index.row(), index.column());
+    }
     const QVariant look = index.data(TLinkTableModel::TextLookRole);
     if (!look.isValid())
         return;

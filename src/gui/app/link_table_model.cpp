@@ -28,7 +28,7 @@ QVariant TLinkTableModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return CellText(item, row, column);
+        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
     case Qt::ToolTipRole:
         return CellHint(item, column);
     case Qt::TextAlignmentRole:
@@ -47,12 +47,14 @@ QVariant TLinkTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant TLinkTableModel::CellText(const TLinkItem& item, int row, int column) const {
+QString TLinkTableModel::GridView1GetCellText(int row, int column) const {
+    if (row < 0 || row >= rowCount_ || static_cast<std::size_t>(row) >= list_.size())
+        return {};
     if (column == NumberColumn)
         return QString::number(row + 1) + QLatin1Char('.');
     if (column == LinkColumn)
-        return QString::fromStdString(item.Link);
-    return QString();
+        return QString::fromStdString(list_[static_cast<std::size_t>(row)].Link);
+    return {};
 }
 
 QVariant TLinkTableModel::CellHint(const TLinkItem& item, int column) const {

@@ -32,6 +32,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The text a cell shows. The row number is positional, so the number column gives it here
+    // and not as item data, which must stay with its row when rows above it go.
+    QString GridView1GetCellText(int row, int column) const;
+
     // Announces the rows appended to the list since the last call.
     void SyncRowCount();
     // Removes the given rows from the list and its duplicate index; the other rows keep their order.
@@ -41,7 +45,6 @@ public:
     void AllRowsChanged();
 
 private:
-    QVariant CellText(const TLinkItem& item, int row, int column) const;
     QVariant CellHint(const TLinkItem& item, int column) const;
 
     const TForm2& form_;
