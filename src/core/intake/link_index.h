@@ -23,6 +23,7 @@ public:
     void Erase(std::string_view link);
     void Rebuild(const std::vector<TLinkItem>& list);
     void Clear() { links_.clear(); }
+    void Reserve(std::size_t count) { links_.reserve(count); }
     std::size_t Size() const { return links_.size(); }
 
 private:
