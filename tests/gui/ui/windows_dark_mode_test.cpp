@@ -1,0 +1,60 @@
+#include "gui/ui/windows_dark_mode.h"
+
+#include "gui/ui/fake_portal.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bvlc {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PortalDarkMode, ReadsTheColourSchemeFromThePortal) {
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    struct Case {
+        uint scheme;
+        bool dark;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
+        test::FakePortal portal(bus.address(), c.scheme);
+        ASSERT_TRUE(portal.registered());
+        EXPECT_EQ(ReadPortalDarkMode(bus.address(), 2000ms), std::optional<bool>(c.dark)) << c.scheme;
+    }
+}
+
+TEST(PortalDarkMode, NoPortalOnTheBusGivesNoAnswer) {
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    EXPECT_EQ(ReadPortalDarkMode(bus.address(), 2000ms), std::nullopt);
+}
+
+TEST(PortalDarkMode, NoBusGivesNoAnswer) {
+    QTemporaryDir folder;
+    EXPECT_EQ(ReadPortalDarkMode(QString(), 500ms), std::nullopt);
+    EXPECT_EQ(
+        ReadPortalDarkMode(QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("bus")), 500ms),
+        std::nullopt);
+    EXPECT_EQ(ReadPortalDarkMode(QStringLiteral("nonsense"), 500ms), std::nullopt);
+}
+
+TEST(SessionBusAddress, FromTheEnvironmentOrTheRuntimeFolderSocketOnly) {
+    QTemporaryDir runtime;
+    const QByteArray savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_TRUE(SessionBusAddress().isEmpty()); // no socket: nothing to ask, nothing started
+
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/some/where");
+    EXPECT_EQ(SessionBusAddress(), QStringLiteral("unix:path=/some/where"));
+
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+} // namespace
+} // namespace bvlc
