@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,5 +31,9 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 };
+
+// The first-run step: asks with `CurrentLanguage` preselected; on acceptance sets it to the
+// chosen language and stores that as "LanguageID". Declining stores nothing.
+bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, QWidget* parent = nullptr);
 
 } // namespace bvlc

@@ -1,6 +1,9 @@
 #include "gui/ui/windows_dark_mode.h"
 
+#include "core/platform/app_dark_mode.h"
+#include "core/settings/registry.h"
 #include "gui/ui/fake_portal.h"
+#include "support/temp_environment.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -54,6 +57,28 @@ TEST(SessionBusAddress, FromTheEnvironmentOrTheRuntimeFolderSocketOnly) {
 
     qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+TEST(WindowsDarkMode, HiveValueWinsOverTheDesktopAndNoAnswerMeansLight) {
+    test::TempEnvironment env;
+    env.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt); // and no bus socket in the runtime folder
+    EXPECT_FALSE(IsWindowsDarkMode());
+    RegWriteInteger(PersonalizeKey, "AppsUseLightTheme", 0);
+    EXPECT_TRUE(IsWindowsDarkMode());
+    RegWriteInteger(PersonalizeKey, "AppsUseLightTheme", 1);
+    EXPECT_FALSE(IsWindowsDarkMode());
+}
+
+TEST(WindowsDarkMode, WithoutAHiveValueTheDesktopPortalDecides) {
+    test::TempEnvironment env;
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    env.set("DBUS_SESSION_BUS_ADDRESS", bus.address().toStdString());
+    test::FakePortal portal(bus.address(), 1);
+    ASSERT_TRUE(portal.registered());
+    EXPECT_TRUE(IsWindowsDarkMode());
+    RegWriteInteger(PersonalizeKey, "AppsUseLightTheme", 1);
+    EXPECT_FALSE(IsWindowsDarkMode());
 }
 
 } // namespace
