@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/settings/language_ids.h"
-
 #include <QStringView>
 
 #include <string_view>
@@ -9,6 +7,9 @@
 // Every interface text that differs between German and English, as data. The language number is
 // a Windows primary language id: 7 is German, every other number English.
 namespace bvlc {
+
+inline constexpr int LanguageGerman = 7;
+inline constexpr int LanguageEnglish = 9;
 
 constexpr bool IsGerman(int language) {
     return language == LanguageGerman;

@@ -1,7 +1,5 @@
 #include "gui/ui/license_form.h"
 
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
 #include "gui/ui/language_tables.h"
 
 #include <QComboBox>
@@ -80,15 +78,6 @@ bool TLicenseForm::Ask(int& language, QWidget* parent) {
     if (form.exec() != QDialog::Accepted)
         return false;
     language = form.ComboBox1->currentIndex() == 0 ? LanguageGerman : LanguageEnglish;
-    return true;
-}
-
-bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, QWidget* parent) {
-    int language = CurrentLanguage;
-    if (!TLicenseForm::Ask(language, parent))
-        return false;
-    CurrentLanguage = language;
-    RegWriteInteger(reg::SettingsKey, "LanguageID", CurrentLanguage);
     return true;
 }
 

@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <cstdint>
-
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -22,7 +20,8 @@ public:
 
     // Shows the agreement with `language` preselected. Accepting returns true and sets `language`
     // to the one chosen in the dialog (7 German, 9 English); declining or closing the dialog
-    // returns false and leaves `language` alone. Stores nothing.
+    // returns false and leaves `language` alone. Stores nothing; start-up's first-run flow takes
+    // it as its licence dialog.
     static bool Ask(int& language, QWidget* parent = nullptr);
 
     QTextBrowser* RichEdit1;
@@ -31,9 +30,5 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 };
-
-// The first-run step: asks with `CurrentLanguage` preselected; on acceptance sets it to the
-// chosen language and stores that as "LanguageID". Declining stores nothing.
-bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, QWidget* parent = nullptr);
 
 } // namespace bvlc
