@@ -52,10 +52,10 @@ TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
         QString link;
     };
     const Case cases[] = {
-        {LanguageGerman, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.de/?BLC")},
+        {LanguageGerman, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.com/?BLC")},
         {LanguageEnglish, QStringLiteral("About"),
-         QStringLiteral("https://www.brantevo.de/eng/index.html?BLC")},
-        {8, QStringLiteral("About"), QStringLiteral("https://www.brantevo.de/eng/index.html?BLC")},
+         QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
+        {8, QStringLiteral("About"), QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
     };
     for (const Case& c : cases) {
         test::UrlCapture capture;
