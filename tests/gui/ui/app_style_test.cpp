@@ -89,24 +89,24 @@ TEST(AppStyle, SwitchesTheApplicationByNameAndRefusesUnknownNames) {
 
 TEST(ThemeColours, TableForEachStyle) {
     const QPalette light = LightStylePalette();
-    const ThemeColours lightColours = ThemeColoursFor(ThemeStyle::Light, light);
-    EXPECT_EQ(lightColours.internetAvailable, QColor(0x00, 0x80, 0x00));
-    EXPECT_EQ(lightColours.internetNotAvailable, QColor(0xa0, 0x00, 0x00));
-    EXPECT_EQ(lightColours.pingFrames, QColor(0x00, 0xc0, 0x00));
-    EXPECT_EQ(lightColours.checkEnabled, QColor(0x00, 0xa0, 0x00));
-    EXPECT_EQ(lightColours.editCommands, light.color(QPalette::WindowText));
-    EXPECT_EQ(lightColours.watermarkOpacity, 8);
-    EXPECT_EQ(lightColours.dropZoneLabels, light.color(QPalette::Disabled, QPalette::WindowText));
+    const ThemeColours expectedLight{QColor(0x00, 0x80, 0x00),
+                                     QColor(0xa0, 0x00, 0x00),
+                                     QColor(0x00, 0xc0, 0x00),
+                                     QColor(0x00, 0xa0, 0x00),
+                                     light.color(QPalette::WindowText),
+                                     8,
+                                     light.color(QPalette::Disabled, QPalette::WindowText)};
+    EXPECT_EQ(ThemeColoursFor(ThemeStyle::Light, light), expectedLight);
 
     const QPalette dark = DarkStylePalette();
-    const ThemeColours darkColours = ThemeColoursFor(ThemeStyle::Dark, dark);
-    EXPECT_EQ(darkColours.internetAvailable, QColor(0x80, 0xff, 0x80));
-    EXPECT_EQ(darkColours.internetNotAvailable, QColor(0xff, 0x40, 0x40));
-    EXPECT_EQ(darkColours.pingFrames, QColor(0x00, 0xff, 0x00));
-    EXPECT_EQ(darkColours.checkEnabled, QColor(0x00, 0xe0, 0x00));
-    EXPECT_EQ(darkColours.editCommands, QColor(0xe0, 0xe0, 0xe0));
-    EXPECT_EQ(darkColours.watermarkOpacity, 4);
-    EXPECT_EQ(darkColours.dropZoneLabels, dark.color(QPalette::Disabled, QPalette::WindowText));
+    const ThemeColours expectedDark{QColor(0x80, 0xff, 0x80),
+                                    QColor(0xff, 0x40, 0x40),
+                                    QColor(0x00, 0xff, 0x00),
+                                    QColor(0x00, 0xe0, 0x00),
+                                    QColor(0xe0, 0xe0, 0xe0),
+                                    4,
+                                    dark.color(QPalette::Disabled, QPalette::WindowText)};
+    EXPECT_EQ(ThemeColoursFor(ThemeStyle::Dark, dark), expectedDark);
 }
 
 } // namespace

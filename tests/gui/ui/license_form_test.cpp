@@ -16,35 +16,31 @@ namespace {
 using test::WhenModalShows;
 
 struct Shown {
-    QString caption, label, accept, decline, document;
+    QString caption, label, accept, decline;
+    friend bool operator==(const Shown&, const Shown&) = default;
 };
 
 Shown Read(const TLicenseForm& form) {
-    return {form.windowTitle(), form.Label1->text(), form.Button1->text(), form.Button2->text(),
-            form.RichEdit1->toPlainText()};
+    return {form.windowTitle(), form.Label1->text(), form.Button1->text(), form.Button2->text()};
 }
 
 TEST(LicenseForm, LanguageListSwitchesEveryTextAndTheWholeDocument) {
     TLicenseForm form;
     form.ComboBox1->setCurrentIndex(0);
-    const Shown german = Read(form);
-    EXPECT_EQ(german.caption, QStringLiteral("Lizenz-Vereinbarung"));
-    EXPECT_EQ(german.label, QStringLiteral("Sprache"));
-    EXPECT_EQ(german.accept, QStringLiteral("Akzeptieren"));
-    EXPECT_EQ(german.decline, QStringLiteral("Ablehnen"));
-    EXPECT_TRUE(german.document.contains(QStringLiteral("Nutzungsbedingungen")));
+    EXPECT_EQ(Read(form), (Shown{QStringLiteral("Lizenz-Vereinbarung"), QStringLiteral("Sprache"),
+                                 QStringLiteral("Akzeptieren"), QStringLiteral("Ablehnen")}));
+    const QString germanDocument = form.RichEdit1->toPlainText();
+    EXPECT_TRUE(germanDocument.contains(QStringLiteral("Nutzungsbedingungen")));
 
     form.ComboBox1->setCurrentIndex(1);
-    const Shown english = Read(form);
-    EXPECT_EQ(english.caption, QStringLiteral("License agreement"));
-    EXPECT_EQ(english.label, QStringLiteral("Language"));
-    EXPECT_EQ(english.accept, QStringLiteral("Accept"));
-    EXPECT_EQ(english.decline, QStringLiteral("Cancel"));
-    EXPECT_TRUE(english.document.contains(QStringLiteral("Terms of Use")));
-    EXPECT_FALSE(english.document.contains(QStringLiteral("Nutzungsbedingungen")));
+    EXPECT_EQ(Read(form), (Shown{QStringLiteral("License agreement"), QStringLiteral("Language"),
+                                 QStringLiteral("Accept"), QStringLiteral("Cancel")}));
+    const QString englishDocument = form.RichEdit1->toPlainText();
+    EXPECT_TRUE(englishDocument.contains(QStringLiteral("Terms of Use")));
+    EXPECT_FALSE(englishDocument.contains(QStringLiteral("Nutzungsbedingungen")));
 
     form.ComboBox1->setCurrentIndex(0);
-    EXPECT_EQ(form.RichEdit1->toPlainText(), german.document); // reloaded completely, nothing left over
+    EXPECT_EQ(form.RichEdit1->toPlainText(), germanDocument); // reloaded completely, nothing left over
     EXPECT_TRUE(form.RichEdit1->isReadOnly());
 }
 
