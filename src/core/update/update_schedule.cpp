@@ -3,17 +3,7 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 
-#include <cmath>
-
 namespace bvlc {
-
-namespace {
-
-double WholeDay(double dateTime) {
-    return std::trunc(dateTime);
-}
-
-} // namespace
 
 bool IsAnnouncementDue(std::uint32_t newVersion, std::uint32_t appVersion, const TAnnouncementMemory& memory,
                        double now) {

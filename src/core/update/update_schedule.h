@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +13,12 @@ inline constexpr std::uint64_t kPictureDaysMask = 0x7F;
 inline constexpr std::uint64_t kPictureEnabledBit = 0x80;
 // An announced release comes back from the eighth calendar day after it was shown.
 inline constexpr int kAnnouncementRepeatDays = 7;
+
+// The day number of a TDateTime. Kept a double: a damaged stored value (NaN, huge) must not
+// overflow an integer; it simply never compares as an earlier day.
+inline double WholeDay(double dateTime) {
+    return std::trunc(dateTime);
+}
 
 // The release an announcement remembers: the packed version without its build number.
 constexpr std::int32_t AnnouncedRelease(std::uint32_t version) {
