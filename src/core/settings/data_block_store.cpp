@@ -2,9 +2,9 @@
 
 #include "core/log/log.h"
 #include "core/settings/data_block_codec.h"
-#include "core/settings/date_time_value.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "core/settings/tdatetime.h"
 
 #include <exception>
 #include <vector>
@@ -31,7 +31,7 @@ bool ReadDataBlock(TbvLCDataBlock& block) {
 
 bool WriteDataBlock(TbvLCDataBlock& block) {
     if (block.Date1 < 1.0) {
-        block.Date1 = DateTimeNow();
+        block.Date1 = NowTDateTime();
     }
     bool stored = false;
     try {

@@ -1,6 +1,10 @@
 #include "core/settings/first_run.h"
 
 #include "core/settings/data_block_store.h"
+#include "core/settings/language_ids.h"
+#include "core/settings/load_settings.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
 
 namespace bvlc {
 
@@ -13,24 +17,34 @@ void MarkLicenceAccepted(TbvLCDataBlock& block) {
     WriteDataBlock(block);
 }
 
-TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, const TFirstRunHooks& hooks) {
+bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, const TLicenseAgreementDialog& dialog) {
+    std::int32_t chosen = CurrentLanguage;
+    if (!dialog || !dialog(chosen)) {
+        return false;
+    }
+    CurrentLanguage = chosen == LanguageGerman ? LanguageGerman : LanguageEnglish;
+    RegWriteInteger(reg::SettingsKey, "LanguageID", CurrentLanguage);
+    return true;
+}
+
+TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, std::int32_t& CurrentLanguage,
+                                 const TLicenseAgreementDialog& dialog) {
     if (!FirstRunNeeded(block)) {
         return TStartUpDecision::Continue;
     }
     ResetSettings();
-    if (hooks.loadSettings) {
-        hooks.loadSettings();
-    }
-    if (!hooks.showLicenseAgreement || !hooks.showLicenseAgreement()) {
+    LoadSettings(CurrentLanguage);
+    if (!ShowLicenseAgreement(CurrentLanguage, dialog)) {
         return TStartUpDecision::Quit;
     }
     MarkLicenceAccepted(block);
     return TStartUpDecision::Continue;
 }
 
-TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, const TFirstRunHooks& hooks) {
+TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, std::int32_t& CurrentLanguage,
+                               const TLicenseAgreementDialog& dialog) {
     LoadStoredDataBlock(block);
-    return RunFirstRunFlow(block, hooks);
+    return RunFirstRunFlow(block, CurrentLanguage, dialog);
 }
 
 } // namespace bvlc

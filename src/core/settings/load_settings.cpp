@@ -1,7 +1,6 @@
 #include "core/settings/load_settings.h"
 
 #include "core/platform/ui_language.h"
-#include "core/settings/language_ids.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "core/settings/tdatetime.h"
@@ -11,13 +10,16 @@ namespace bvlc {
 namespace {
 
 constexpr std::int32_t DefaultCheckTimeoutSeconds = 10;
+// Windows primary language ids, as "LanguageID" stores them.
+constexpr std::int32_t GermanLanguageId = 7;
+constexpr std::int32_t EnglishLanguageId = 9;
 
 std::int32_t LanguageFromStoredId(std::int32_t storedId) {
-    return storedId == LanguageGerman ? LanguageGerman : LanguageEnglish;
+    return storedId == GermanLanguageId ? GermanLanguageId : EnglishLanguageId;
 }
 
 std::int32_t LanguageFromUICode(std::string_view code) {
-    return code == "DE" ? LanguageGerman : LanguageEnglish;
+    return code == "DE" ? GermanLanguageId : EnglishLanguageId;
 }
 
 } // namespace

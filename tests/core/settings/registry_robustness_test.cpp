@@ -2,6 +2,7 @@
 
 #include "core/settings/hive_inspection.h"
 #include "support/child_process.h"
+#include "support/file_text.h"
 #include "support/log_capture.h"
 #include "support/temp_environment.h"
 
@@ -39,11 +40,6 @@ protected:
     test::TempEnvironment environment_;
 };
 
-std::string ReadWhole(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(RegistryRobustness, TwoProcessesWritingAtOnceLoseNothing) {
     constexpr int ValuesPerProcess = 100;
     const auto writeMany = [](const std::string& prefix) {
@@ -78,7 +74,7 @@ TEST_F(RegistryRobustness, FileThatIsNoDatabaseIsKeptAsideAndAWriterStartsAFresh
     EXPECT_EQ(RegReadInteger(Key, "CheckTimeout"), 10);
     const auto copies = SetAsideCopies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadWhole(copies[0]), garbage);
+    EXPECT_EQ(test::ReadWholeFile(copies[0]), garbage);
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("error|Settings store ")) << lines[0];
@@ -100,7 +96,7 @@ TEST_F(RegistryRobustness, DamagedPagesInsideARealHiveAreFoundAndKeptAside) {
     for (int i = 0; i < 20; ++i) {
         RegWriteString(Key, "Filler" + std::to_string(i), std::string(1000, 'a'));
     }
-    std::string content = ReadWhole(HiveFile());
+    std::string content = test::ReadWholeFile(HiveFile());
     ASSERT_GT(content.size(), 8192u);
     std::fill(content.begin() + 4096, content.end(), '\xA5'); // every page after the schema page
     PlaceFile(content);
@@ -111,7 +107,7 @@ TEST_F(RegistryRobustness, DamagedPagesInsideARealHiveAreFoundAndKeptAside) {
     EXPECT_EQ(RegReadInteger(Key, "CheckTimeout"), 10);
     const auto copies = SetAsideCopies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadWhole(copies[0]), content);
+    EXPECT_EQ(test::ReadWholeFile(copies[0]), content);
 }
 
 TEST_F(RegistryRobustness, ASecondDamagedFileNeverReplacesTheFirstCopy) {
@@ -123,7 +119,7 @@ TEST_F(RegistryRobustness, ASecondDamagedFileNeverReplacesTheFirstCopy) {
 
     const auto copies = SetAsideCopies();
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_NE(ReadWhole(copies[0]), ReadWhole(copies[1]));
+    EXPECT_NE(test::ReadWholeFile(copies[0]), test::ReadWholeFile(copies[1]));
     EXPECT_EQ(RegReadInteger(Key, "A"), 1);
 }
 
@@ -151,7 +147,7 @@ TEST_F(RegistryRobustness, ConfigFolderThatIsAFileMakesWritersFailWithoutHarm) {
     std::ofstream(environment_.configHome()) << "not a folder";
     EXPECT_FALSE(RegWriteInteger(Key, "A", 1));
     EXPECT_EQ(RegReadInteger(Key, "A"), 0);
-    EXPECT_EQ(ReadWhole(environment_.configHome()), "not a folder");
+    EXPECT_EQ(test::ReadWholeFile(environment_.configHome()), "not a folder");
 }
 
 } // namespace
