@@ -15,7 +15,7 @@ if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev)
 fi
 if [ "${BVLC_WITH_FUZZ:-0}" = 1 ]; then
-  packages+=(clang)
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace bvlc {
 bool RegValueExists(std::string_view keyPath, std::string_view name);
 bool RegReadBool(std::string_view keyPath, std::string_view name);
 std::int32_t RegReadInteger(std::string_view keyPath, std::string_view name);
+// The stored DWORD (Boolean or Integer); nullopt when missing or stored in another form.
+std::optional<std::int32_t> RegReadDword(std::string_view keyPath, std::string_view name);
 double RegReadFloat(std::string_view keyPath, std::string_view name);
 // Appends the stored bytes to an empty `stream`; false (stream untouched) when missing or empty.
 bool RegReadStream(std::string_view keyPath, std::string_view name, std::vector<std::uint8_t>& stream);

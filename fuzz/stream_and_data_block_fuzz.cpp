@@ -1,0 +1,103 @@
+// Feeds hostile bytes to the enciphered-stream reader and to the data-block decoder. The first
+// byte picks how far past the key check the input gets, since a fuzzer cannot forge a digest:
+//   0: the bytes as they are (key check, short heads)
+//   1: after a valid head for a fixed key (deciphering of arbitrary blocks, odd lengths)
+//   2: as a whole "Data" value (salt, key check, decode)
+//   3: as the plaintext of a well-formed "Data" value (zlib and record decoding)
+// Every successful read must also survive a write and a second read unchanged.
+#include "core/settings/data_block_codec.h"
+#include "core/update/aes_stream.h"
+#include "core/update/key_string_digest.h"
+#include "core/update/salted_key.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::u16string FixedKey(u"fuzz\0key \u00e4\u0141", 11);
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+bvlc::TAESKeySize KeySizeFrom(std::uint8_t selector) {
+    return static_cast<bvlc::TAESKeySize>((selector >> 4) % 3);
+}
+
+void DecryptAsIs(std::span<const std::uint8_t> input, bvlc::TAESKeySize keySize) {
+    Bytes dest = {0x5a};
+    const auto result = bvlc::DecryptStreamAES(input, dest, FixedKey, keySize);
+    if (result == bvlc::TAESDecryptResult::KeyMismatch) {
+        Require(dest == Bytes{0x5a});
+    }
+}
+
+void DecryptAfterValidHead(std::span<const std::uint8_t> body, bvlc::TAESKeySize keySize) {
+    const auto digest = bvlc::KeyStringDigest(FixedKey);
+    Bytes stream(digest.begin(), digest.end());
+    stream.insert(stream.end(), body.begin(), body.end());
+    Bytes plain;
+    Require(bvlc::DecryptStreamAES(stream, plain, FixedKey, keySize) == bvlc::TAESDecryptResult::Deciphered);
+    Require(plain.size() <= (body.size() > 4 ? body.size() - 4 : 0));
+
+    // Whatever came out goes back in and out again unchanged.
+    Bytes again;
+    Require(bvlc::EncryptStreamAES(plain, again, FixedKey, keySize));
+    Bytes roundTrip;
+    Require(bvlc::DecryptStreamAES(again, roundTrip, FixedKey, keySize) ==
+            bvlc::TAESDecryptResult::Deciphered);
+    Require(roundTrip == plain);
+}
+
+void CheckDecodedSurvivesRewrite(std::span<const std::uint8_t> value) {
+    const auto block = bvlc::DecodeDataValue(value);
+    if (block) {
+        const auto rewritten = bvlc::DecodeDataValue(bvlc::EncodeDataValue(*block, bvlc::DrawDataSalt()));
+        // Compared as stored bytes: a NaN date is still the same record.
+        Require(rewritten.has_value() &&
+                bvlc::SerializeDataBlock(*rewritten) == bvlc::SerializeDataBlock(*block));
+    }
+}
+
+void DecodeWellFormedValue(std::span<const std::uint8_t> plaintext, std::uint8_t selector) {
+    const std::uint64_t salt = 0x0123456789abcdefull * (selector | 1u);
+    Bytes value;
+    for (int k = 0; k < 8; ++k) {
+        value.push_back(static_cast<std::uint8_t>(salt >> (8 * k)));
+    }
+    bvlc::EncryptStreamAES(plaintext, value, bvlc::BuildSaltedKey(salt), bvlc::TAESKeySize::ks256);
+    CheckDecodedSurvivesRewrite(value);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t selector = data[0];
+    const std::span<const std::uint8_t> rest(data + 1, size - 1);
+    switch (selector & 0x3) {
+    case 0:
+        DecryptAsIs(rest, KeySizeFrom(selector));
+        break;
+    case 1:
+        DecryptAfterValidHead(rest, KeySizeFrom(selector));
+        break;
+    case 2:
+        CheckDecodedSurvivesRewrite(rest);
+        break;
+    default:
+        DecodeWellFormedValue(rest, selector);
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "core/platform/xdg_dirs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace bvlc {
+
+namespace {
+
+std::filesystem::path AbsoluteFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] != '/') {
+        return {};
+    }
+    return value;
+}
+
+std::filesystem::path HomeFromPasswordDatabase() {
+    long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || found->pw_dir[0] != '/') {
+        return {};
+    }
+    return found->pw_dir;
+}
+
+} // namespace
+
+std::filesystem::path HomeFolder() {
+    auto home = AbsoluteFromEnvironment("HOME");
+    return home.empty() ? HomeFromPasswordDatabase() : home;
+}
+
+std::filesystem::path XdgBaseFolder(const char* variable, std::string_view homeRelative) {
+    if (auto folder = AbsoluteFromEnvironment(variable); !folder.empty()) {
+        return folder;
+    }
+    auto home = HomeFolder();
+    return home.empty() ? home : home / homeRelative;
+}
+
+} // namespace bvlc

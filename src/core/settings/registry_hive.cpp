@@ -1,0 +1,384 @@
+#include "core/settings/registry_hive.h"
+
+#include "core/log/log.h"
+#include "core/platform/xdg_dirs.h"
+#include "core/settings/sqlite_handle.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+namespace bvlc::hive {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough for another copy of the program to finish its own short transaction.
+constexpr int BusyTimeoutMilliseconds = 10000;
+
+constexpr const char* CreateKeysTable =
+    "CREATE TABLE IF NOT EXISTS reg_keys(path TEXT PRIMARY KEY COLLATE NOCASE)";
+constexpr const char* CreateValuesTable =
+    "CREATE TABLE IF NOT EXISTS reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, "
+    "type INTEGER, data, PRIMARY KEY(key, name))";
+
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// One open connection to the hive. Remembers whether SQLite found the file damaged, so that the
+// caller can set the file aside once the connection is closed.
+class HiveSession {
+public:
+    static std::optional<HiveSession> Open(const fs::path& file, bool allowCreate) {
+        sqlite3* raw = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | (allowCreate ? SQLITE_OPEN_CREATE : 0);
+        const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+        SqliteConnection connection(raw);
+        if (code != SQLITE_OK) {
+            return std::nullopt;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, BusyTimeoutMilliseconds);
+        return HiveSession(std::move(connection));
+    }
+
+    SqliteStatement Prepare(const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        Record(sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr));
+        return SqliteStatement(raw);
+    }
+
+    int Step(sqlite3_stmt* statement) {
+        const int code = sqlite3_step(statement);
+        Record(code);
+        return code;
+    }
+
+    bool Execute(const char* sql) {
+        auto statement = Prepare(sql);
+        return statement && Step(statement.get()) == SQLITE_DONE;
+    }
+
+    int Changes() const { return sqlite3_changes(db_.get()); }
+    bool Damaged() const { return !damage_.empty(); }
+    const std::string& Damage() const { return damage_; }
+
+private:
+    explicit HiveSession(SqliteConnection db) : db_(std::move(db)) {}
+
+    void Record(int code) {
+        if (IsDamage(code) && damage_.empty()) {
+            damage_ = sqlite3_errmsg(db_.get());
+        }
+    }
+
+    SqliteConnection db_;
+    std::string damage_;
+};
+
+// Rolls back unless committed, so that a failed write leaves the hive as it was.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(HiveSession& session)
+        : session_(session), begun_(session.Execute("BEGIN IMMEDIATE")) {}
+    ~WriteTransaction() {
+        if (begun_ && !committed_) {
+            session_.Execute("ROLLBACK");
+        }
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool Begun() const { return begun_; }
+    bool Commit() {
+        committed_ = session_.Execute("COMMIT");
+        return committed_;
+    }
+
+private:
+    HiveSession& session_;
+    bool begun_;
+    bool committed_ = false;
+};
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+struct BindData {
+    sqlite3_stmt* statement;
+    int index;
+    void operator()(std::monostate) const { sqlite3_bind_null(statement, index); }
+    void operator()(std::int64_t value) const { sqlite3_bind_int64(statement, index, value); }
+    void operator()(double value) const { sqlite3_bind_double(statement, index, value); }
+    void operator()(const std::string& text) const { BindText(statement, index, text); }
+    void operator()(const std::vector<std::uint8_t>& bytes) const {
+        // A null pointer would bind SQL NULL; an empty value is a zero-length blob.
+        if (bytes.empty()) {
+            sqlite3_bind_zeroblob(statement, index, 0);
+        } else {
+            sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT);
+        }
+    }
+};
+
+StoredData ColumnData(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+        return bytes ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>{};
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+// The key and each of its parents, outermost first: "\A", "\A\B", "\A\B\C".
+std::vector<std::string_view> KeyAndParents(std::string_view normalized) {
+    std::vector<std::string_view> keys;
+    for (std::size_t end = normalized.find('\\', 1); end != std::string_view::npos;
+         end = normalized.find('\\', end + 1)) {
+        keys.push_back(normalized.substr(0, end));
+    }
+    keys.push_back(normalized);
+    return keys;
+}
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const fs::path& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::string LocalTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames without ever replacing an existing file.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    std::error_code error;
+    if (fs::exists(to, error) || error) {
+        return false;
+    }
+    fs::rename(from, to, error);
+    return !error;
+}
+
+std::optional<fs::path> MoveToFreeName(const fs::path& file, const std::string& baseName) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path target = file;
+        target.replace_filename(attempt == 0 ? baseName : baseName + "-" + std::to_string(attempt));
+        if (RenameNoReplace(file, target)) {
+            return target;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Keeps the damaged file (and any journal SQLite left beside it, which must not be replayed into
+// a fresh hive) under a new name. True when the next attempt may open a fresh hive.
+bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedIdentity,
+              const std::string& reason) {
+    if (IdentityOf(file) != damagedIdentity) {
+        return true; // another process has already set it aside
+    }
+    const std::string baseName = file.filename().string() + ".corrupt-" + LocalTimeStamp();
+    const auto moved = MoveToFreeName(file, baseName);
+    if (!moved) {
+        LogError("Settings store " + file.string() + " is damaged (" + reason +
+                 ") and could not be moved aside: " + std::strerror(errno));
+        return false;
+    }
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        fs::path source = file;
+        source += companion;
+        fs::path target = *moved;
+        target += companion;
+        std::error_code ignored;
+        if (fs::exists(source, ignored)) {
+            RenameNoReplace(source, target);
+        }
+    }
+    LogError("Settings store " + file.string() + " is damaged (" + reason + "); moved aside as " +
+             moved->string() + ", starting with empty settings");
+    return true;
+}
+
+// Readers and deleters never bring a hive into being; writers do.
+enum class Opening { ExistingOnly, CreateIfMissing };
+
+// Runs `operation` on a fresh connection. A damaged or unreadable file is set aside and the
+// operation runs once more on a fresh hive. `missing` is the result whenever there is no usable hive.
+template <class Result, class Operation>
+Result RunOnHive(Opening opening, Result missing, Operation operation) {
+    const fs::path file = RegistryDbPath();
+    if (file.empty()) {
+        return missing;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::error_code error;
+        if (opening == Opening::CreateIfMissing) {
+            fs::create_directories(file.parent_path(), error);
+        } else if (!fs::exists(file, error)) {
+            return missing;
+        }
+        const auto identity = IdentityOf(file);
+        if (identity && access(file.c_str(), R_OK) != 0) {
+            if (!SetAside(file, identity, std::strerror(errno))) {
+                return missing;
+            }
+            continue;
+        }
+        auto session = HiveSession::Open(file, opening == Opening::CreateIfMissing);
+        if (!session) {
+            return missing;
+        }
+        Result result = operation(*session);
+        if (!session->Damaged()) {
+            return result;
+        }
+        const std::string reason = session->Damage();
+        session.reset(); // close before the file moves
+        if (!SetAside(file, identity, reason)) {
+            return missing;
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+fs::path RegistryDbPath() {
+    const fs::path config = XdgConfigHome();
+    return config.empty() ? config : config / "Brantevo" / "registry.db";
+}
+
+std::optional<std::string> NormalizeKeyPath(std::string_view keyPath) {
+    while (!keyPath.empty() && keyPath.front() == '\\') {
+        keyPath.remove_prefix(1);
+    }
+    while (!keyPath.empty() && keyPath.back() == '\\') {
+        keyPath.remove_suffix(1);
+    }
+    if (keyPath.empty() || keyPath.find("\\\\") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return "\\" + std::string(keyPath);
+}
+
+std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view name) {
+    const auto key = NormalizeKeyPath(keyPath);
+    if (!key) {
+        return std::nullopt;
+    }
+    return RunOnHive(Opening::ExistingOnly, std::optional<StoredValue>{}, [&](HiveSession& session) {
+        auto statement = session.Prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2");
+        if (!statement) {
+            return std::optional<StoredValue>{}; // no tables yet
+        }
+        BindText(statement.get(), 1, *key);
+        BindText(statement.get(), 2, name);
+        if (session.Step(statement.get()) != SQLITE_ROW) {
+            return std::optional<StoredValue>{};
+        }
+        const bool typeIsNumber = sqlite3_column_type(statement.get(), 0) == SQLITE_INTEGER;
+        return std::optional<StoredValue>(StoredValue{
+            typeIsNumber ? sqlite3_column_int64(statement.get(), 0) : 0, ColumnData(statement.get(), 1)});
+    });
+}
+
+bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data) {
+    const auto key = NormalizeKeyPath(keyPath);
+    if (!key) {
+        return false;
+    }
+    return RunOnHive(Opening::CreateIfMissing, false, [&](HiveSession& session) {
+        session.Execute("PRAGMA synchronous = FULL");
+        WriteTransaction transaction(session);
+        if (!transaction.Begun() || !session.Execute(CreateKeysTable) ||
+            !session.Execute(CreateValuesTable)) {
+            return false;
+        }
+        auto insertKey = session.Prepare("INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)");
+        if (!insertKey) {
+            return false;
+        }
+        for (std::string_view path : KeyAndParents(*key)) {
+            sqlite3_reset(insertKey.get());
+            BindText(insertKey.get(), 1, path);
+            if (session.Step(insertKey.get()) != SQLITE_DONE) {
+                return false;
+            }
+        }
+        auto upsert = session.Prepare("INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
+                                      "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, "
+                                      "data = excluded.data");
+        if (!upsert) {
+            return false;
+        }
+        BindText(upsert.get(), 1, *key);
+        BindText(upsert.get(), 2, name);
+        sqlite3_bind_int64(upsert.get(), 3, static_cast<std::int64_t>(type));
+        std::visit(BindData{upsert.get(), 4}, data);
+        return session.Step(upsert.get()) == SQLITE_DONE && transaction.Commit();
+    });
+}
+
+bool DeleteValue(std::string_view keyPath, std::string_view name) {
+    const auto key = NormalizeKeyPath(keyPath);
+    if (!key) {
+        return false;
+    }
+    return RunOnHive(Opening::ExistingOnly, false, [&](HiveSession& session) {
+        auto statement = session.Prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
+        if (!statement) {
+            return false;
+        }
+        BindText(statement.get(), 1, *key);
+        BindText(statement.get(), 2, name);
+        return session.Step(statement.get()) == SQLITE_DONE && session.Changes() > 0;
+    });
+}
+
+} // namespace bvlc::hive

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The per-user hive behind the registry functions: one SQLite file,
+// $XDG_CONFIG_HOME/Brantevo/registry.db (default ~/.config), with the tables
+//   reg_keys(path TEXT PRIMARY KEY COLLATE NOCASE)
+//   reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, type INTEGER, data,
+//              PRIMARY KEY(key, name))
+// Key paths are kept as "\Software\Brantevo\…" (leading backslash, no trailing one); `type` is the
+// Windows type number (1 string as TEXT, 3 binary as BLOB, 4 DWORD as INTEGER). Administrators may
+// edit the file with the sqlite3 tool, so every read checks what it finds.
+//
+// Each call opens the file, does one statement or one transaction and closes it. A damaged or
+// unreadable file is moved aside as "registry.db.corrupt-<time>" (an error is logged) and the call
+// goes on with a fresh, empty hive.
+namespace bvlc::hive {
+
+enum class ValueType : std::int64_t { String = 1, Binary = 3, Dword = 4 };
+
+// A value's data in the storage class SQLite holds it in.
+using StoredData = std::variant<std::monostate, std::int64_t, double, std::string, std::vector<std::uint8_t>>;
+
+struct StoredValue {
+    std::int64_t type = 0; // as stored; not necessarily one of ValueType
+    StoredData data;
+};
+
+// The hive file; empty when neither XDG_CONFIG_HOME nor a home folder is known.
+std::filesystem::path RegistryDbPath();
+
+// Key paths as the hive stores them: one leading backslash, no trailing one. Nullopt for a path
+// with an empty component or no component at all.
+std::optional<std::string> NormalizeKeyPath(std::string_view keyPath);
+
+// Never creates the file or a key. Nullopt when the key or value is missing or cannot be read.
+std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view name);
+
+// Creates the file, the key and every parent key as needed; atomic and durable.
+bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data);
+
+// True when the value existed and is gone. Never creates the file or a key.
+bool DeleteValue(std::string_view keyPath, std::string_view name);
+
+} // namespace bvlc::hive

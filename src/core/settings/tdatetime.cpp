@@ -1,0 +1,46 @@
+#include "core/settings/tdatetime.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace bvlc {
+
+namespace {
+
+constexpr double MillisecondsPerDay = 24.0 * 60 * 60 * 1000;
+
+double DaysSinceEpoch(int year, unsigned month, unsigned day) {
+    using namespace std::chrono;
+    constexpr sys_days epoch = year_month_day{std::chrono::year{1899}, December, std::chrono::day{30}};
+    const sys_days date =
+        year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    return static_cast<double>((date - epoch).count());
+}
+
+} // namespace
+
+TDateTime EncodeTDateTime(int year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                          unsigned second, unsigned millisecond) {
+    const double days = DaysSinceEpoch(year, month, day);
+    const double fraction = ((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
+    return days < 0 ? days - fraction / MillisecondsPerDay : days + fraction / MillisecondsPerDay;
+}
+
+TDateTime ToTDateTime(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(when);
+    const auto millis = duration_cast<milliseconds>(when - seconds).count();
+    const std::time_t stamp = system_clock::to_time_t(seconds);
+    std::tm local{};
+    localtime_r(&stamp, &local);
+    return EncodeTDateTime(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                           static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_hour),
+                           static_cast<unsigned>(local.tm_min), static_cast<unsigned>(local.tm_sec),
+                           static_cast<unsigned>(millis));
+}
+
+std::int32_t DayNumber(TDateTime value) {
+    return static_cast<std::int32_t>(std::trunc(value));
+}
+
+} // namespace bvlc

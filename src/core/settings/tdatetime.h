@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// TDateTime: a double counting days since 1899-12-30 00:00 local time, the fraction being the time
+// of day. Its integral part is the day number (1 January 2025 is 45658). Before 1899-12-30 the
+// fraction still counts forward within the day, so truncation gives the day number there too.
+namespace bvlc {
+
+using TDateTime = double;
+
+// The calendar date and time of day, local time, as TDateTime.
+TDateTime EncodeTDateTime(int year, unsigned month, unsigned day, unsigned hour = 0, unsigned minute = 0,
+                          unsigned second = 0, unsigned millisecond = 0);
+
+// A point in time as the local time of this process's time zone (TZ), as TDateTime.
+TDateTime ToTDateTime(std::chrono::system_clock::time_point when);
+
+// Now, local time.
+inline TDateTime NowTDateTime() {
+    return ToTDateTime(std::chrono::system_clock::now());
+}
+
+// The integral part of a TDateTime: the day number.
+std::int32_t DayNumber(TDateTime value);
+
+// Today's day number, local time.
+inline std::int32_t TodayDayNumber() {
+    return DayNumber(NowTDateTime());
+}
+
+} // namespace bvlc

@@ -1,0 +1,66 @@
+#include "core/update/key_string_digest.h"
+
+#include <openssl/evp.h>
+
+#include <cstddef>
+
+namespace bvlc {
+namespace {
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+
+bool IsHighSurrogate(char16_t ch) {
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t ch) {
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
+
+void AppendUtf8(char32_t codePoint, std::string& out) {
+    const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+    if (codePoint < 0x80) {
+        put(codePoint);
+    } else if (codePoint < 0x800) {
+        put(0xC0 | (codePoint >> 6));
+        put(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        put(0xE0 | (codePoint >> 12));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    } else {
+        put(0xF0 | (codePoint >> 18));
+        put(0x80 | ((codePoint >> 12) & 0x3F));
+        put(0x80 | ((codePoint >> 6) & 0x3F));
+        put(0x80 | (codePoint & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string KeyStringToUtf8(std::u16string_view keyString) {
+    std::string out;
+    out.reserve(keyString.size() * 2);
+    for (std::size_t i = 0; i < keyString.size(); ++i) {
+        const char16_t ch = keyString[i];
+        if (IsHighSurrogate(ch) && i + 1 < keyString.size() && IsLowSurrogate(keyString[i + 1])) {
+            const char32_t high = ch - 0xD800u;
+            const char32_t low = keyString[++i] - 0xDC00u;
+            AppendUtf8(0x10000 + (high << 10) + low, out);
+        } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
+            AppendUtf8(ReplacementCharacter, out);
+        } else {
+            AppendUtf8(ch, out);
+        }
+    }
+    return out;
+}
+
+std::array<std::uint8_t, 32> KeyStringDigest(std::u16string_view keyString) {
+    const std::string utf8 = KeyStringToUtf8(keyString);
+    std::array<std::uint8_t, 32> digest{};
+    unsigned int size = 0;
+    EVP_Digest(utf8.data(), utf8.size(), digest.data(), &size, EVP_sha256(), nullptr);
+    return digest;
+}
+
+} // namespace bvlc

@@ -1,0 +1,149 @@
+#include "core/log/logging_setup.h"
+
+#include "core/log/log.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+
+#include "support/file_text.h"
+#include "support/temp_environment.h"
+
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace bvlc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> EntryLines(const std::string& content) {
+    static const std::regex entry(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(\w+)\] (.*))");
+    std::vector<std::string> lines;
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, entry)) {
+            lines.push_back(match[1].str() + "|" + match[2].str());
+        }
+    }
+    return lines;
+}
+
+class LoggingSetUp : public ::testing::Test {
+protected:
+    void TearDown() override { StopLogging(); }
+    fs::path Folder() const { return environment_.dataHome() / "Brantevo/BvLC"; }
+    fs::path LogFile() const { return Folder() / "BvLinkChecker.log"; }
+
+    test::TempEnvironment environment_;
+};
+
+TEST(LogFilePath, IsTheExecutablesNameWithLog) {
+    EXPECT_EQ(LogFilePath("/data/BvLC", "BvLinkChecker"), "/data/BvLC/BvLinkChecker.log");
+    EXPECT_EQ(LogFilePath("/data/BvLC/", "x.exe"), "/data/BvLC/x.log");
+    EXPECT_EQ(LogFilePath("/data/BvLC", "bvlc-check"), "/data/BvLC/bvlc-check.log");
+}
+
+TEST_F(LoggingSetUp, EveryEntryReachesTheFileAtOnceWithTimeAndLevel) {
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    LogInfo("first");
+    LogWarning("second");
+    LogError("third");
+    spdlog::debug("never written");
+
+    // Read while the logger still holds the file: nothing waits in a buffer.
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())),
+              (std::vector<std::string>{"info|first", "warning|second", "error|third"}));
+}
+
+TEST_F(LoggingSetUp, FileOpensWithAHeaderBlock) {
+    environment_.set("LANG", "de_AT.UTF-8");
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    const std::string content = test::ReadWholeFile(LogFile());
+    EXPECT_TRUE(content.starts_with(std::string(72, '=') + "\n")) << content;
+    for (const char* fact : {"\nApplication: Brantevo Link Checker 1.0.1.0 (BvLinkChecker)\n",
+                             "\nHost: ", "\nUser: ", "\nEnvironment: XDG_SESSION_TYPE=", "LANG=de_AT.UTF-8\n",
+                             "\nPlatform: Linux ", "\nOS version: ", "\nLog opened: "}) {
+        EXPECT_NE(content.find(fact), std::string::npos) << fact << " in\n" << content;
+    }
+}
+
+TEST_F(LoggingSetUp, RotatesPastTheSizeLimitKeepingTheNewestFilesEachWithItsHeader) {
+    LogFileOptions options;
+    options.folder = Folder();
+    options.exeName = "BvLinkChecker";
+    options.maxFileSize = 4096;
+    options.maxRotatedFiles = 2;
+    ASSERT_EQ(SetUpLogging(options), LogFileState::Writing);
+    for (int i = 0; i < 300; ++i) {
+        LogInfo("entry " + std::to_string(i) + " " + std::string(80, '.'));
+    }
+
+    const fs::path files[] = {LogFile(), Folder() / "BvLinkChecker.1.log", Folder() / "BvLinkChecker.2.log"};
+    for (const auto& file : files) {
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_LE(fs::file_size(file), 4096u + 1024u) << file; // the header comes on top of the limit
+        EXPECT_TRUE(test::ReadWholeFile(file).starts_with(std::string(72, '='))) << file;
+    }
+    EXPECT_FALSE(fs::exists(Folder() / "BvLinkChecker.3.log"));
+    const auto newest = EntryLines(test::ReadWholeFile(LogFile()));
+    ASSERT_FALSE(newest.empty());
+    EXPECT_TRUE(newest.back().starts_with("info|entry 299 "));
+}
+
+TEST_F(LoggingSetUp, NoLogFileSwitchesTheFileOffAndDropsEntries) {
+    RegWriteBool(reg::SettingsKey, "NoLogFile", true);
+    EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::SwitchedOff);
+    LogError("dropped");
+    EXPECT_FALSE(fs::exists(Folder()));
+}
+
+TEST_F(LoggingSetUp, NoLogFileOfAnotherFormCountsAsMissing) {
+    RegWriteString(reg::SettingsKey, "NoLogFile", "1");
+    EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+}
+
+TEST_F(LoggingSetUp, UnwritableFolderLeavesTheProgramRunningWithoutAFile) {
+    std::ofstream(environment_.dataHome() / "Brantevo") << "a file where the folder belongs";
+    EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Unavailable);
+    EXPECT_NO_THROW(LogError("goes nowhere"));
+    EXPECT_EQ(SetUpLogging("", "BvLinkChecker"), LogFileState::Unavailable);
+    EXPECT_NO_THROW(LogInfo("goes nowhere"));
+}
+
+TEST_F(LoggingSetUp, RunningAgainMovesTheLogToTheNewFolder) {
+    const fs::path other = environment_.root() / "other";
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    LogInfo("into the first");
+    ASSERT_EQ(SetUpLogging(other, "BvLinkChecker"), LogFileState::Writing);
+    LogInfo("into the second");
+
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())), std::vector<std::string>{"info|into the first"});
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(other / "BvLinkChecker.log")),
+              std::vector<std::string>{"info|into the second"});
+}
+
+TEST_F(LoggingSetUp, EntriesHeldBeforeSetUpReachTheFile) {
+    HoldLogEntriesUntilSetUp();
+    LogError("found before the file was open");
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    LogInfo("after");
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())),
+              (std::vector<std::string>{"error|found before the file was open", "info|after"}));
+}
+
+TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
+    RegWriteBool(reg::SettingsKey, "NoLogFile", true);
+    HoldLogEntriesUntilSetUp();
+    LogError("held");
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::SwitchedOff);
+    RegWriteBool(reg::SettingsKey, "NoLogFile", false);
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    EXPECT_TRUE(EntryLines(test::ReadWholeFile(LogFile())).empty());
+}
+
+} // namespace
+} // namespace bvlc

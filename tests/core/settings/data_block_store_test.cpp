@@ -1,0 +1,144 @@
+#include "core/settings/data_block_store.h"
+
+#include "core/settings/data_block_codec.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+#include "data_block_test_support.h"
+#include "support/temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace bvlc {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes StoredData() {
+    Bytes value;
+    RegReadStream(reg::SettingsKey, DataValueName, value);
+    return value;
+}
+
+class DataBlockStore : public testing::Test {
+protected:
+    test::TempEnvironment environment;
+};
+
+TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
+    TbvLCDataBlock block;
+    block.Value1 = 5;
+    LoadStoredDataBlock(block);
+
+    EXPECT_FALSE(block.Bool1);
+    EXPECT_EQ(block.Value1, 0);
+    EXPECT_GT(block.Date1, 45658.0);
+    const auto stored = DecodeDataValue(StoredData());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, block);
+}
+
+TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
+    TbvLCDataBlock written;
+    written.Bool1 = true;
+    written.Date2 = 45700.5;
+    ASSERT_TRUE(WriteDataBlock(written));
+
+    TbvLCDataBlock loaded;
+    LoadStoredDataBlock(loaded);
+    EXPECT_EQ(loaded, written);
+}
+
+TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
+    TbvLCDataBlock block;
+    ASSERT_TRUE(WriteDataBlock(block));
+    const double firstStart = block.Date1;
+    ASSERT_GE(firstStart, 1.0);
+
+    block.Date2 = 45800.0;
+    ASSERT_TRUE(WriteDataBlock(block));
+    TbvLCDataBlock readBack;
+    ASSERT_TRUE(ReadDataBlock(readBack));
+    EXPECT_EQ(readBack.Date1, firstStart);
+    EXPECT_EQ(readBack.Date2, 45800.0);
+}
+
+TEST_F(DataBlockStore, TwoWritesStoreDifferentBytesThatReadTheSame) {
+    TbvLCDataBlock block;
+    block.Bool1 = true;
+    ASSERT_TRUE(WriteDataBlock(block));
+    const Bytes first = StoredData();
+    ASSERT_TRUE(WriteDataBlock(block));
+    const Bytes second = StoredData();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(DecodeDataValue(first), block);
+    EXPECT_EQ(DecodeDataValue(second), block);
+}
+
+TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
+    const Bytes damaged = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const struct {
+        const char* name;
+        Bytes value;
+    } cases[] = {{"empty", {}}, {"damaged", damaged}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RegWriteStream(reg::SettingsKey, DataValueName, c.value)) << c.name;
+        TbvLCDataBlock block;
+        block.Bool1 = true;
+        block.Date1 = 45000.0;
+        EXPECT_FALSE(ReadDataBlock(block)) << c.name;
+        EXPECT_TRUE(block.Bool1) << "a failed read leaves the block alone: " << c.name;
+
+        LoadStoredDataBlock(block);
+        EXPECT_EQ(block, TbvLCDataBlock{}) << c.name;
+        EXPECT_EQ(StoredData(), c.value) << "nothing stored before the dialog: " << c.name;
+    }
+}
+
+TEST_F(DataBlockStore, FailedWriteIsLoggedAsWarning) {
+    // A configuration folder below a plain file can never be created.
+    const auto blocker = environment.root() / "unwritable";
+    std::ofstream(blocker) << "not a folder";
+    environment.set("XDG_CONFIG_HOME", blocker.string());
+
+    test::CapturedLog log;
+    TbvLCDataBlock block;
+    EXPECT_FALSE(WriteDataBlock(block));
+    EXPECT_NE(log.text().find("warning Error writing \"Data\" to registry"), std::string::npos) << log.text();
+    EXPECT_GE(block.Date1, 1.0) << "the block in memory stays valid";
+}
+
+TEST_F(DataBlockStore, ResetSettingsDeletesOnlyTheFirstRunValues) {
+    for (const auto name : {"FollowDarkMode", "ForceDarkMode", "NoLogFile"}) {
+        RegWriteBool(reg::SettingsKey, name, true);
+    }
+    RegWriteInteger(reg::SettingsKey, "LanguageID", 7);
+    RegWriteInteger(reg::SettingsKey, "CheckTimeout", 12);
+    RegWriteInteger(reg::SettingsKey, "InstallDate", 45658);
+    RegWriteFloat(reg::LastKey, "UpdateCheck", 45658.5);
+    RegWriteFloat(reg::LastKey, "UpdateInfo", 45658.5);
+    RegWriteInteger(reg::LastKey, "UpdateInfoVersion", 0x01000200);
+    RegWriteInteger(reg::PositionsKey, "MainForm_Top", 10);
+    TbvLCDataBlock block;
+    WriteDataBlock(block);
+
+    ResetSettings();
+
+    for (const auto name : {"FollowDarkMode", "ForceDarkMode", "LanguageID"}) {
+        EXPECT_FALSE(RegValueExists(reg::SettingsKey, name)) << name;
+    }
+    for (const auto name : {"UpdateCheck", "UpdateInfo", "UpdateInfoVersion"}) {
+        EXPECT_FALSE(RegValueExists(reg::LastKey, name)) << name;
+    }
+    for (const auto name : {"NoLogFile", "CheckTimeout", "InstallDate", "Data"}) {
+        EXPECT_TRUE(RegValueExists(reg::SettingsKey, name)) << name;
+    }
+    EXPECT_TRUE(RegValueExists(reg::PositionsKey, "MainForm_Top"));
+
+    ResetSettings(); // nothing left to delete: still fine
+    EXPECT_TRUE(RegValueExists(reg::SettingsKey, "InstallDate"));
+}
+
+} // namespace
+} // namespace bvlc

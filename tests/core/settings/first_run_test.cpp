@@ -1,0 +1,156 @@
+#include "core/settings/first_run.h"
+
+#include "core/settings/data_block_codec.h"
+#include "core/settings/data_block_store.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+#include "support/temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace bvlc {
+namespace {
+
+TbvLCDataBlock StoredBlock() {
+    std::vector<std::uint8_t> value;
+    RegReadStream(reg::SettingsKey, DataValueName, value);
+    return DecodeDataValue(value).value_or(TbvLCDataBlock{});
+}
+
+std::optional<std::int32_t> StoredLanguageId() {
+    if (!RegValueExists(reg::SettingsKey, "LanguageID")) {
+        return std::nullopt;
+    }
+    return RegReadInteger(reg::SettingsKey, "LanguageID");
+}
+
+// Stands in for the licence dialog: notes what the flow had done when it opened, then picks a
+// language and accepts or declines.
+class FakeLicenseDialog {
+public:
+    FakeLicenseDialog(bool accepts, std::int32_t choice) : accepts_(accepts), choice_(choice) {}
+
+    TLicenseAgreementDialog Dialog() {
+        return [this](std::int32_t& language) {
+            ++shown;
+            preselected = language;
+            dataStored = RegValueExists(reg::SettingsKey, DataValueName);
+            languageIdAtDialog = StoredLanguageId();
+            forceDarkModeAtDialog = RegValueExists(reg::SettingsKey, "ForceDarkMode");
+            updateCheckAtDialog = RegValueExists(reg::LastKey, "UpdateCheck");
+            language = choice_;
+            return accepts_;
+        };
+    }
+
+    int shown = 0;
+    std::int32_t preselected = 0;
+    bool dataStored = false;
+    std::optional<std::int32_t> languageIdAtDialog;
+    bool forceDarkModeAtDialog = true;
+    bool updateCheckAtDialog = true;
+
+private:
+    bool accepts_;
+    std::int32_t choice_;
+};
+
+class FirstRun : public testing::Test {
+protected:
+    FirstRun() {
+        environment.set("LANGUAGE", "de_AT");
+        RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
+        RegWriteFloat(reg::LastKey, "UpdateCheck", 45658.5);
+    }
+
+    test::TempEnvironment environment;
+    std::int32_t CurrentLanguage = 9;
+};
+
+TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
+    FakeLicenseDialog dialog(true, 9);
+    TbvLCDataBlock block;
+    EXPECT_EQ(LoadDataBlock(block, CurrentLanguage, dialog.Dialog()), TStartUpDecision::Continue);
+
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(dialog.dataStored) << "a fresh block is stored before the dialog";
+    EXPECT_FALSE(dialog.forceDarkModeAtDialog) << "settings are reset first";
+    EXPECT_FALSE(dialog.updateCheckAtDialog);
+    EXPECT_EQ(dialog.languageIdAtDialog, 7) << "LoadSettings took the system language";
+    EXPECT_EQ(dialog.preselected, 7);
+
+    EXPECT_EQ(CurrentLanguage, 9);
+    EXPECT_EQ(StoredLanguageId(), 9) << "the dialog's choice is stored on acceptance";
+    EXPECT_TRUE(block.Bool1);
+    EXPECT_FALSE(FirstRunNeeded(block));
+    EXPECT_EQ(StoredBlock(), block);
+}
+
+TEST_F(FirstRun, DeclinedStartQuitsStoresNoChoiceAndAsksAgainNextTime) {
+    FakeLicenseDialog declining(false, 9);
+    TbvLCDataBlock block;
+    EXPECT_EQ(LoadDataBlock(block, CurrentLanguage, declining.Dialog()), TStartUpDecision::Quit);
+    EXPECT_EQ(StoredLanguageId(), 7) << "only LoadSettings' default, not the declined choice";
+    const TbvLCDataBlock stored = StoredBlock();
+    EXPECT_FALSE(stored.Bool1);
+    EXPECT_GE(stored.Date1, 1.0);
+
+    FakeLicenseDialog accepting(true, 7);
+    TbvLCDataBlock next;
+    EXPECT_EQ(LoadDataBlock(next, CurrentLanguage, accepting.Dialog()), TStartUpDecision::Continue);
+    EXPECT_EQ(accepting.shown, 1);
+    EXPECT_EQ(CurrentLanguage, 7);
+    EXPECT_EQ(next.Date1, stored.Date1) << "the first start's date stays";
+}
+
+TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {
+    FakeLicenseDialog first(true, 7);
+    TbvLCDataBlock block;
+    ASSERT_EQ(LoadDataBlock(block, CurrentLanguage, first.Dialog()), TStartUpDecision::Continue);
+    RegWriteInteger(reg::SettingsKey, "LanguageID", 9);
+    RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
+
+    FakeLicenseDialog later(false, 7);
+    TbvLCDataBlock again;
+    EXPECT_EQ(LoadDataBlock(again, CurrentLanguage, later.Dialog()), TStartUpDecision::Continue);
+    EXPECT_EQ(later.shown, 0);
+    EXPECT_EQ(again, block);
+    EXPECT_EQ(StoredLanguageId(), 9);
+    EXPECT_TRUE(RegValueExists(reg::SettingsKey, "ForceDarkMode"));
+}
+
+TEST_F(FirstRun, UnreadableDataRunsTheFlowAgain) {
+    FakeLicenseDialog first(true, 7);
+    TbvLCDataBlock block;
+    ASSERT_EQ(LoadDataBlock(block, CurrentLanguage, first.Dialog()), TStartUpDecision::Continue);
+    std::vector<std::uint8_t> value;
+    RegReadStream(reg::SettingsKey, DataValueName, value);
+    value[value.size() / 2] ^= 0x40;
+    RegWriteStream(reg::SettingsKey, DataValueName, value);
+
+    FakeLicenseDialog asked(false, 7);
+    TbvLCDataBlock again;
+    EXPECT_EQ(LoadDataBlock(again, CurrentLanguage, asked.Dialog()), TStartUpDecision::Quit);
+    EXPECT_EQ(asked.shown, 1);
+    EXPECT_EQ(again, TbvLCDataBlock{});
+}
+
+TEST_F(FirstRun, MissingDialogCountsAsDeclined) {
+    TbvLCDataBlock block;
+    EXPECT_EQ(LoadDataBlock(block, CurrentLanguage, TLicenseAgreementDialog{}), TStartUpDecision::Quit);
+    EXPECT_FALSE(block.Bool1);
+    EXPECT_FALSE(StoredBlock().Bool1);
+}
+
+TEST_F(FirstRun, AnyChoiceOtherThanGermanMeansEnglish) {
+    FakeLicenseDialog dialog(true, 1031);
+    EXPECT_TRUE(ShowLicenseAgreement(CurrentLanguage, dialog.Dialog()));
+    EXPECT_EQ(CurrentLanguage, 9);
+    EXPECT_EQ(StoredLanguageId(), 9);
+}
+
+} // namespace
+} // namespace bvlc

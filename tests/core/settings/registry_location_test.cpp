@@ -1,0 +1,52 @@
+#include "core/platform/xdg_dirs.h"
+#include "core/settings/registry_hive.h"
+
+#include "support/temp_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace bvlc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string AccountHome() {
+    const passwd* entry = getpwuid(getuid());
+    return entry ? entry->pw_dir : "";
+}
+
+TEST(RegistryLocation, FollowsTheXdgRules) {
+    test::TempEnvironment environment;
+    const fs::path home = environment.root() / "home";
+    struct Case {
+        std::optional<std::string> xdgConfigHome;
+        std::optional<std::string> home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/srv/cfg", home.string(), "/srv/cfg/Brantevo/registry.db"},
+        {std::nullopt, home.string(), home / ".config/Brantevo/registry.db"},
+        {"", home.string(), home / ".config/Brantevo/registry.db"},
+        {"relative/cfg", home.string(), home / ".config/Brantevo/registry.db"}, // relative: ignored
+        {std::nullopt, std::nullopt, fs::path(AccountHome()) / ".config/Brantevo/registry.db"},
+        {std::nullopt, "relative-home", fs::path(AccountHome()) / ".config/Brantevo/registry.db"},
+    };
+    for (const auto& c : cases) {
+        environment.set("XDG_CONFIG_HOME", c.xdgConfigHome);
+        environment.set("HOME", c.home);
+        EXPECT_EQ(hive::RegistryDbPath(), c.expected)
+            << c.xdgConfigHome.value_or("<unset>") << " / " << c.home.value_or("<unset>");
+    }
+}
+
+TEST(RegistryLocation, DataHomeDefaultsToLocalShare) {
+    test::TempEnvironment environment;
+    environment.set("XDG_DATA_HOME", std::nullopt);
+    EXPECT_EQ(XdgDataHome(), environment.root() / "home" / ".local/share");
+}
+
+} // namespace
+} // namespace bvlc

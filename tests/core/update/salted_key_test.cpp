@@ -1,0 +1,79 @@
+#include "core/update/salted_key.h"
+
+#include "core/update/aes_stream.h"
+
+#include <gtest/gtest.h>
+
+namespace bvlc {
+namespace {
+
+const TKeyMaterial& Material() {
+    return BuiltInKeyMaterial();
+}
+
+char16_t TableEntry(std::size_t i) {
+    return Material().saltTable[static_cast<unsigned char>(Material().indexString[i % 23])];
+}
+
+TEST(BuildSaltedKey, FollowsTableIndexStringAndSaltBytes) {
+    const std::uint64_t salt = 0x8877665544332211ull;
+    const std::u16string key = BuildSaltedKey(salt);
+    ASSERT_EQ(key.size(), 64u);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto saltByte = static_cast<char16_t>(0x11 * ((i % 8) + 1));
+        EXPECT_EQ(key[i], TableEntry(i) ^ saltByte) << i;
+        EXPECT_LE(key[i], 0xff);
+    }
+}
+
+TEST(BuildSaltedKey, ZeroSaltRepeatsWithTheIndexString) {
+    const std::u16string key = BuildSaltedKey(0);
+    for (std::size_t i = 23; i < key.size(); ++i) {
+        EXPECT_EQ(key[i], key[i - 23]) << i;
+    }
+}
+
+TEST(BuildSaltedKey, EachSaltByteChangesItsOwnCharacters) {
+    const std::u16string base = BuildSaltedKey(0);
+    const std::u16string changed = BuildSaltedKey(0x0000000000ff0000ull);
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        EXPECT_EQ(base[i] != changed[i], i % 8 == 2) << i;
+    }
+}
+
+TEST(BuildSaltedKey, OtherKeyMaterialGivesAnotherKey) {
+    TKeyMaterial other = Material();
+    std::swap(other.saltTable[static_cast<unsigned char>(other.indexString[0])], other.saltTable[0]);
+    ASSERT_TRUE(IsValidKeyMaterial(other));
+    EXPECT_NE(BuildSaltedKey(42, other), BuildSaltedKey(42));
+}
+
+TEST(BuildSaltedKey, KeyWithCharacterZeroServesTheStream) {
+    // Choosing salt byte 0 equal to the first table entry makes character 0 of the key zero.
+    const std::uint64_t salt = TableEntry(0);
+    const std::u16string key = BuildSaltedKey(salt);
+    ASSERT_EQ(key[0], u'\0');
+    ASSERT_EQ(key.size(), 64u);
+
+    const std::vector<std::uint8_t> plain = {1, 2, 3, 4, 5};
+    std::vector<std::uint8_t> stream;
+    ASSERT_TRUE(EncryptStreamAES(plain, stream, key, TAESKeySize::ks256));
+    std::vector<std::uint8_t> back;
+    EXPECT_EQ(DecryptStreamAES(stream, back, key, TAESKeySize::ks256), TAESDecryptResult::Deciphered);
+    EXPECT_EQ(back, plain);
+}
+
+TEST(KeyMaterial, BuiltInSetIsValidAndInvalidSetsAreSeen) {
+    EXPECT_TRUE(IsValidKeyMaterial(Material()));
+
+    TKeyMaterial duplicate = Material();
+    duplicate.saltTable[1] = duplicate.saltTable[0];
+    EXPECT_FALSE(IsValidKeyMaterial(duplicate));
+
+    TKeyMaterial unprintable = Material();
+    unprintable.indexString[5] = '\n';
+    EXPECT_FALSE(IsValidKeyMaterial(unprintable));
+}
+
+} // namespace
+} // namespace bvlc
