@@ -8,6 +8,7 @@
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 #include "support/test_certificate.h"
+#include "test_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
-
-TLinkItem Row(std::string link, std::int32_t result = 0) {
-    TLinkItem item;
-    item.Link = std::move(link);
-    item.Result = result;
-    return item;
-}
+using test::Row;
 
 // Paths for every kind of answer the run must tell apart, on one loopback server.
 class EngineLoopbackTest : public ::testing::Test {
