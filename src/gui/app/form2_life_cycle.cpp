@@ -1,6 +1,7 @@
 // The window's start-up, show, resize, close and tear-down steps, in their fixed order.
 #include "gui/app/form2.h"
 
+#include "core/check/inet.h"
 #include "core/check/user_agent.h"
 #include "core/log/logging_setup.h"
 #include "core/log/system_report.h"
@@ -161,6 +162,7 @@ void TForm2::FillHostTables() {}
 void TForm2::LoadDataBlock() {}
 
 void TForm2::SetUserAgentInfo() {
+    InitNetwork(); // here, on the main thread, rather than on the first probe's
     bvlc::SetUserAgentInfo(AppMajorVersion, AppMinorVersion, AppReleaseVersion, "Brantevo Link Checker",
                            "BvLC", MakerHomePageEnglish);
 }
