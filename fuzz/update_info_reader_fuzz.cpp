@@ -1,0 +1,58 @@
+// Feeds arbitrary bytes to the update-info reader. The first byte picks the layer: the raw file,
+// a compressed stream framed with a valid header and key, or a payload compressed and framed,
+// so the fuzzer reaches past the cipher's digest check and the zlib checks.
+
+#include "core/update/ads_image_data.h"
+#include "core/update/byte_io.h"
+#include "core/update/crypto_aes.h"
+#include "core/update/salted_key.h"
+#include "core/update/update_info_file.h"
+#include "core/update/zlib_codec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace {
+
+constexpr std::uint64_t kSalt = 0x5EED;
+
+bvlc::ByteVector Frame(std::span<const std::uint8_t> compressed) {
+    bvlc::ByteVector file;
+    bvlc::AppendLittleEndian(file, bvlc::kUpdateInfoMagic);
+    bvlc::AppendLittleEndian(file, kSalt);
+    bvlc::EncryptStreamAES(compressed, file, bvlc::BuildSaltedKey(kSalt), bvlc::TAESKeySize::ks256);
+    return file;
+}
+
+void ReadAndQuery(std::span<const std::uint8_t> file) {
+    bvlc::TAdsImageData reader;
+    reader.LoadUpdFileFromStream(file);
+    for (bool german : {true, false}) {
+        (void)reader.GetUpdateText(german);
+        (void)reader.GetUpdateLink(german);
+        (void)reader.PictureLinkFor(german);
+        (void)reader.PictureFor(german);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::span<const std::uint8_t> rest(data + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0:
+        ReadAndQuery(rest);
+        break;
+    case 1:
+        ReadAndQuery(Frame(rest));
+        break;
+    default:
+        ReadAndQuery(Frame(bvlc::ZlibCompress(rest, 1)));
+        break;
+    }
+    return 0;
+}

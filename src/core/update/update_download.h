@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/update/update_info_payload.h"
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+// Keeps the local copy of the update-info file current: at most one successful download per
+// calendar day ("UpdateCheck" under the Last key). Safe to run on a worker thread.
+namespace bvlc {
+
+// Fetches `url`; status 0 means the whole body arrived, anything else is a failure.
+using UpdateDownloader =
+    std::function<ByteVector(const std::string& url, std::int32_t& status, std::uint32_t& errorCode)>;
+// The program's downloader: InetDownload with its default time-out.
+UpdateDownloader InetUpdateDownloader();
+
+// The current local time as a TDateTime.
+using DateTimeClock = std::function<double()>;
+
+struct TUpdateInfoSource {
+    ByteVector downloaded;     // a fresh body, when one arrived
+    bool useLocalCopy = false; // else read the local copy (it exists)
+};
+
+TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
+                                  const DateTimeClock& now, const UpdateDownloader& download);
+
+// Replaces `path` with `bytes` through a temporary file and a rename, so a reader never sees half
+// a file. False when any step fails; the old file then stays as it was.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           std::string& error);
+
+} // namespace bvlc

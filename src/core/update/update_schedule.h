@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+// When to announce a new version and when to show the promotional picture. Times are TDateTime
+// values (days since 1899-12-30, local time); only their whole-day parts are compared.
+namespace bvlc {
+
+// Bits 0 to 6 of the flags: days between two showings; bit 7: the picture is enabled.
+inline constexpr std::uint64_t kPictureDaysMask = 0x7F;
+inline constexpr std::uint64_t kPictureEnabledBit = 0x80;
+// An announced release comes back from the eighth calendar day after it was shown.
+inline constexpr int kAnnouncementRepeatDays = 7;
+
+// The day number of a TDateTime. Kept a double: a damaged stored value (NaN, huge) must not
+// overflow an integer; it simply never compares as an earlier day.
+inline double WholeDay(double dateTime) {
+    return std::trunc(dateTime);
+}
+
+// The release an announcement remembers: the packed version without its build number.
+constexpr std::int32_t AnnouncedRelease(std::uint32_t version) {
+    return static_cast<std::int32_t>(version >> 8);
+}
+
+struct TAnnouncementMemory {
+    double lastShown = 0;         // "UpdateInfo"
+    std::int32_t lastRelease = 0; // "UpdateInfoVersion"
+};
+
+bool IsAnnouncementDue(std::uint32_t newVersion, std::uint32_t appVersion, const TAnnouncementMemory& memory,
+                       double now);
+
+enum class PictureStep {
+    Drop,           // no picture this start; the reader can go
+    RecordDateOnly, // first time due: remember the date, show nothing
+    ShowAndRecord,  // prepare the picture and remember the date
+};
+
+struct TPictureDecision {
+    PictureStep step = PictureStep::Drop;
+    std::optional<double> newDate2; // the value to store in the data block, when it changes
+};
+
+TPictureDecision DecidePicture(std::uint64_t flags, double date2, double now);
+
+// The registry side of the announcement rule (Last key: "UpdateInfo", "UpdateInfoVersion").
+TAnnouncementMemory ReadAnnouncementMemory();
+void RememberAnnouncement(std::uint32_t version, double now);
+
+} // namespace bvlc

@@ -1,0 +1,95 @@
+#include "gui/ui/update_form.h"
+
+#include "gui/ui/svg_image.h"
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <QVBoxLayout>
+
+namespace bvlc {
+
+namespace {
+
+QLabel* CentredLabel(const QString& text, int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font("Arial");
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QPlainTextEdit* DescriptionMemo(QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(17);
+    memo->setFont(font);
+    QPalette colours = memo->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    memo->setPalette(colours);
+    return memo;
+}
+
+TSvgImage* WebSyncIcon(QWidget* parent) {
+    auto* icon = new TSvgImage(":/update/web_sync.svg", parent);
+    icon->setFixedSize(120, 120);
+    icon->setCursor(Qt::PointingHandCursor);
+    auto* opacity = new QGraphicsOpacityEffect(icon);
+    opacity->setOpacity(180.0 / 255.0);
+    icon->setGraphicsEffect(opacity);
+    return icon;
+}
+
+} // namespace
+
+QString ReleaseText(std::uint32_t version) {
+    return QStringLiteral("%1.%2.%3").arg(version >> 24).arg(version >> 16 & 0xFF).arg(version >> 8 & 0xFF);
+}
+
+TUpdateForm::TUpdateForm(QWidget* parent)
+    : QDialog(parent), sImage1(WebSyncIcon(this)), sLabelFX1(CentredLabel("Update verfügbar", 32, this)),
+      sLabelFX2(CentredLabel(QString(), 48, this)), sMemo1(DescriptionMemo(this)),
+      Button1(new QPushButton("OK", this)), Button2(new QPushButton("Download", this)) {
+    setWindowTitle("Update");
+    setFixedSize(749, 530);
+
+    auto* top = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(sLabelFX1);
+    titles->addWidget(sLabelFX2);
+    top->addLayout(titles, 1);
+    top->addWidget(sImage1, 0, Qt::AlignTop | Qt::AlignRight);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(sMemo1, 1);
+    layout->addLayout(buttons);
+
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(Button2, &QPushButton::clicked, this, [this] { done(DownloadResult); });
+}
+
+void TUpdateForm::SetUpdate(std::uint32_t version, const QString& text, const QString& link) {
+    sLabelFX2->setText(ReleaseText(version));
+    sMemo1->setPlainText(text);
+    WebLink = link;
+    sImage1->setToolTip(link);
+}
+
+} // namespace bvlc

@@ -1,0 +1,122 @@
+#include "gui/ui/update_notifier.h"
+
+#include "core/update/update_schedule.h"
+#include "gui/ui/update_form.h"
+#include "gui/ui/url_opener.h"
+
+#include <QMetaObject>
+
+namespace bvlc {
+
+namespace {
+
+constexpr int kPictureWidth = 400;
+constexpr int kPictureHeight = 200;
+constexpr int kTimerIntervalMs = 1000;
+
+QString JoinLines(const std::vector<std::string>& lines) {
+    QString text;
+    for (const auto& line : lines) {
+        text += QString::fromStdString(line) + "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TUpdateNotifier::TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings)
+    : FForm(form), FSettings(std::move(settings)) {
+    ImageDelayTimer.setInterval(kTimerIntervalMs);
+    ImageDelayTimer.setSingleShot(true);
+    ShowUpdateTimer.setInterval(kTimerIntervalMs);
+    connect(&ImageDelayTimer, &QTimer::timeout, this, &TUpdateNotifier::ImageDelayTimerTimer);
+    connect(&ShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::ShowUpdateTimerTimer);
+}
+
+TUpdateNotifier::~TUpdateNotifier() {
+    // The download is bounded by its time-out; its result has nowhere to go once this object is gone.
+    if (FDownloadThread.joinable()) {
+        FDownloadThread.join();
+    }
+}
+
+void TUpdateNotifier::DownloadUpdateInfo() {
+    if (FDownloadThread.joinable()) {
+        return; // one check per start
+    }
+    FDownloadThread = std::jthread([this] {
+        auto source = FetchUpdateInfo(FSettings.url, FSettings.updateFile, FSettings.now, FSettings.download);
+        QMetaObject::invokeMethod(
+            this, [this, source = std::move(source)] { LoadUpdateInfo(source); }, Qt::QueuedConnection);
+    });
+}
+
+void TUpdateNotifier::LoadUpdateInfo(const TUpdateInfoSource& source) {
+    if (!source.downloaded.empty() || source.useLocalCopy) {
+        FAdsImage = std::make_unique<TAdsImageClass>(FForm, kPictureWidth, kPictureHeight);
+        // The result is not needed: an unreadable file leaves version 0 and flags 0.
+        if (!source.downloaded.empty()) {
+            FAdsImage->LoadUpdFileFromStream(source.downloaded);
+        } else {
+            FAdsImage->LoadUpdFile(FSettings.updateFile);
+        }
+        EvaluateUpdateInfo();
+        PlacePicture();
+    }
+    ImageDelayTimer.start();
+    emit updateInfoEvaluated();
+}
+
+void TUpdateNotifier::EvaluateUpdateInfo() {
+    const bool german = FSettings.german();
+    const double now = FSettings.now();
+    NewVersionID = FAdsImage->GetUpdVersion();
+    NewVersionLink = QString::fromStdString(FAdsImage->GetUpdateLink(german));
+    NewVersionText = JoinLines(FAdsImage->GetUpdateText(german));
+
+    if (IsAnnouncementDue(NewVersionID, FSettings.appVersion, ReadAnnouncementMemory(), now)) {
+        ShowUpdateTimer.start();
+    }
+
+    const auto picture = DecidePicture(FAdsImage->GetFlags(), FSettings.readDate2(), now);
+    if (picture.step == PictureStep::ShowAndRecord) {
+        FAdsImage->SetUpImage(german);
+    }
+    if (picture.newDate2) {
+        FSettings.storeDate2(*picture.newDate2);
+    }
+    if (picture.step == PictureStep::Drop) {
+        FAdsImage.reset();
+    }
+}
+
+void TUpdateNotifier::PlacePicture() {
+    if (FAdsImage) {
+        FAdsImage->SetPosOffset(0, FSettings.statusBarHeight());
+        FAdsImage->SetTopPosition(FForm->height());
+    }
+}
+
+void TUpdateNotifier::ImageDelayTimerTimer() {
+    ImageDelayTimer.stop();
+    if (FAdsImage) {
+        FAdsImage->SetImageVisible(true);
+        FAdsImage->StartAnimation();
+    }
+}
+
+void TUpdateNotifier::ShowUpdateTimerTimer() {
+    if (FAdsImage && !FAdsImage->AnimationFinished()) {
+        return; // the picture first
+    }
+    ShowUpdateTimer.stop();
+    RememberAnnouncement(NewVersionID, FSettings.now());
+    TUpdateForm dialog(FForm);
+    dialog.SetUpdate(NewVersionID, NewVersionText, NewVersionLink);
+    if (dialog.exec() == TUpdateForm::DownloadResult) {
+        OpenWebUrl(dialog.WebLink);
+        FForm->close();
+    }
+}
+
+} // namespace bvlc

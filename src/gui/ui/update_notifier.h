@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/update/update_download.h"
+#include "gui/ui/ads_image.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace bvlc {
+
+// What the update check needs from the main window and the program.
+struct TUpdateCheckSettings {
+    std::string url;                  // the update-info address
+    std::filesystem::path updateFile; // UpdateFileFilename, the local copy
+    std::uint32_t appVersion = 0;     // AppFileVersionID
+    std::function<bool()> german;     // CurrentLanguage is German
+    DateTimeClock now;                // local time as TDateTime
+    UpdateDownloader download;
+    std::function<double()> readDate2;      // DataBlock.Date2
+    std::function<void(double)> storeDate2; // sets DataBlock.Date2 and writes the block
+    std::function<int()> statusBarHeight;   // bottom margin of the picture
+};
+
+// The daily update check of the main window: downloads the update-info file in the background,
+// decides on the main thread whether to announce a new version and whether to show the picture,
+// then slides the picture in and opens the update dialog once it has gone.
+class TUpdateNotifier : public QObject {
+    Q_OBJECT
+public:
+    TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings);
+    ~TUpdateNotifier() override;
+
+    // Starts the background download; the rest follows on the main thread when it is done.
+    void DownloadUpdateInfo();
+    // Places a prepared picture below the visible area (the window's first show).
+    void PlacePicture();
+
+    TAdsImageClass* AdsImage() const { return FAdsImage.get(); }
+
+    std::uint32_t NewVersionID = 0;
+    QString NewVersionText;
+    QString NewVersionLink;
+    QTimer ImageDelayTimer;
+    QTimer ShowUpdateTimer;
+
+signals:
+    // The downloaded or local file was read and evaluated (tests wait for this).
+    void updateInfoEvaluated();
+
+private:
+    void LoadUpdateInfo(const TUpdateInfoSource& source);
+    void EvaluateUpdateInfo();
+    void ImageDelayTimerTimer();
+    void ShowUpdateTimerTimer();
+
+    QWidget* FForm;
+    TUpdateCheckSettings FSettings;
+    std::unique_ptr<TAdsImageClass> FAdsImage;
+    std::jthread FDownloadThread;
+};
+
+} // namespace bvlc

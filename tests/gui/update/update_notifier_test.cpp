@@ -1,0 +1,211 @@
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+#include "gui/ui/update_form.h"
+#include "gui/ui/update_notifier.h"
+#include "gui/update/update_test_files.h"
+#include "gui/update/url_capture.h"
+#include "support/temp_environment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace bvlc {
+namespace {
+
+constexpr double kToday = 45658.4;
+constexpr std::uint32_t kAppVersion = 0x01000100;
+constexpr std::string_view kLinks = "https://example.com/de\r\nhttps://example.com/en";
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    for (int waited = 0; !done(); waited += 10) {
+        if (waited >= timeoutMs) {
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// What the update dialog showed, and how the test answered it.
+struct DialogSeen {
+    bool shown = false;
+    QString title, version, text, link;
+};
+
+// Answers the next update dialog with "Download" or "OK".
+void AnswerNextDialog(bool download, DialogSeen& seen) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, download, &seen] {
+        auto* dialog = qobject_cast<TUpdateForm*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        seen = {true, dialog->windowTitle(), dialog->sLabelFX2->text(), dialog->sMemo1->toPlainText(),
+                dialog->WebLink};
+        poll->stop();
+        poll->deleteLater();
+        (download ? dialog->Button2 : dialog->Button1)->click();
+    });
+    poll->start(10);
+}
+
+class UpdateNotifierTest : public ::testing::Test {
+protected:
+    UpdateNotifierTest() {
+        form.resize(800, 600);
+        form.show();
+    }
+
+    std::unique_ptr<TUpdateNotifier> Start() {
+        TUpdateCheckSettings settings;
+        settings.url = "http://127.0.0.1:9/LCupdates.cdb";
+        settings.updateFile = env.root() / "LCupdates.cdb";
+        settings.appVersion = kAppVersion;
+        settings.german = [] { return false; };
+        settings.now = [this] { return now; };
+        settings.download = [this](const std::string&, std::int32_t& status, std::uint32_t&) {
+            ++downloads;
+            status = downloadStatus;
+            return served;
+        };
+        settings.readDate2 = [this] { return date2; };
+        settings.storeDate2 = [this](double value) { date2 = value; };
+        settings.statusBarHeight = [] { return 30; };
+        auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
+        notifier->ImageDelayTimer.setInterval(5);
+        notifier->ShowUpdateTimer.setInterval(5);
+        QSignalSpy evaluated(notifier.get(), &TUpdateNotifier::updateInfoEvaluated);
+        notifier->DownloadUpdateInfo();
+        EXPECT_TRUE(evaluated.wait(10000));
+        return notifier;
+    }
+
+    test::TempEnvironment env;
+    QWidget form;
+    test::UrlCapture browser;
+    double now = kToday;
+    double date2 = kToday - 10;
+    ByteVector served;
+    std::int32_t downloadStatus = 0;
+    std::atomic<int> downloads = 0;
+};
+
+TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
+    served = test::UpdateFile(0x02000005, 0x80, {}, test::SolidPng({40, 20}, Qt::blue), kLinks);
+    auto notifier = Start();
+    ASSERT_NE(notifier->AdsImage(), nullptr);
+    EXPECT_DOUBLE_EQ(date2, kToday); // the showing is recorded
+    EXPECT_TRUE(notifier->ShowUpdateTimer.isActive());
+    auto* ads = notifier->AdsImage();
+    ASSERT_TRUE(WaitUntil([&] { return ads->AnimationRunning(); }));
+    EXPECT_TRUE(ads->Panel()->isVisible());
+
+    DialogSeen seen;
+    AnswerNextDialog(false, seen);
+    QTest::qWait(100);
+    EXPECT_FALSE(seen.shown) << "the dialog waits for the picture to be gone";
+    while (!ads->AnimationFinished()) {
+        ads->AdStartTimerTimer();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
+
+    EXPECT_EQ(seen.title, "Update");
+    EXPECT_EQ(seen.version, "2.0.0");
+    EXPECT_EQ(seen.text, "New\nFaster\n");
+    EXPECT_EQ(seen.link, "https://example.com/en");
+    EXPECT_TRUE(browser.opened.empty());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(notifier->ShowUpdateTimer.isActive());
+    EXPECT_DOUBLE_EQ(RegReadFloat(reg::LastKey, "UpdateInfo"), kToday);
+    EXPECT_EQ(RegReadInteger(reg::LastKey, "UpdateInfoVersion"), 0x020000);
+
+    // A later start the same day has it announced already, and the file comes from the local copy.
+    now += 0.1;
+    auto again = Start();
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(again->NewVersionID, 0x02000005u);
+    EXPECT_FALSE(again->ShowUpdateTimer.isActive());
+}
+
+TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
+    served = test::UpdateFile(0x01000200, 0x00, {}, {}, kLinks);
+    auto notifier = Start();
+    EXPECT_EQ(notifier->AdsImage(), nullptr); // no picture: the object is dropped
+    DialogSeen seen;
+    AnswerNextDialog(true, seen);
+    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
+}
+
+TEST_F(UpdateNotifierTest, DownloadNeverOpensALinkThatIsNoWebAddress) {
+    served = test::UpdateFile(0x01000200, 0x00, {}, {}, "file:///etc/passwd\r\nfile:///etc/passwd");
+    auto notifier = Start();
+    DialogSeen seen;
+    AnswerNextDialog(true, seen);
+    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    EXPECT_TRUE(browser.opened.empty());
+}
+
+TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
+    struct Case {
+        const char* what;
+        ByteVector file;
+        std::int32_t status;
+        double date2;
+        double expectedDate2;
+    };
+    const Case cases[] = {
+        {"same version, bit 7 clear", test::UpdateFile(kAppVersion, 0x05, {}, {}, kLinks), 0, 1.0, 1.0},
+        {"older version, picture first due",
+         test::UpdateFile(1, 0x83, {}, test::SolidPng({4, 4}, Qt::red), kLinks), 0, 0.0, kToday},
+        {"failed download, no copy", test::UpdateFile(0x7F000000, 0x80, {}, {}, kLinks), -3, 1.0, 1.0},
+        {"damaged file", ByteVector(100, 0x4C), 0, 1.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(env.root() / "LCupdates.cdb");
+        RegDeleteValue(reg::LastKey, "UpdateCheck");
+        served = c.file;
+        downloadStatus = c.status;
+        date2 = c.date2;
+        auto notifier = Start();
+        EXPECT_TRUE(!notifier->AdsImage() || !notifier->AdsImage()->Panel()) << c.what;
+        EXPECT_FALSE(notifier->ShowUpdateTimer.isActive()) << c.what;
+        EXPECT_DOUBLE_EQ(date2, c.expectedDate2) << c.what;
+        ASSERT_TRUE(WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
+    }
+}
+
+TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadWaitsForItAndDeliversNothing) {
+    TUpdateCheckSettings settings;
+    settings.updateFile = env.root() / "LCupdates.cdb";
+    settings.german = [] { return false; };
+    settings.now = [] { return kToday; };
+    std::atomic<bool> finished = false;
+    settings.download = [&](const std::string&, std::int32_t& status, std::uint32_t&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        status = 0;
+        finished = true;
+        return test::UpdateFile(0x7F000000, 0, {}, {}, kLinks);
+    };
+    auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
+    notifier->DownloadUpdateInfo();
+    notifier.reset();
+    EXPECT_TRUE(finished);
+    QTest::qWait(50); // a result posted to the gone object must not run
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace bvlc
