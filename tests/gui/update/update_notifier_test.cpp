@@ -1,9 +1,9 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/support/url_capture.h"
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
 #include "gui/update/update_test_files.h"
-#include "gui/support/url_capture.h"
 #include "support/temp_environment.h"
 
 #include <QApplication>
