@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <thread>
 
 namespace bvlc {
 namespace {
@@ -92,6 +94,31 @@ TEST_F(LoggingSetUp, RotatesPastTheSizeLimitKeepingTheNewestFilesEachWithItsHead
     const auto newest = EntryLines(test::ReadWholeFile(LogFile()));
     ASSERT_FALSE(newest.empty());
     EXPECT_TRUE(newest.back().starts_with("info|entry 299 "));
+}
+
+std::string OpenedLine(const fs::path& file) {
+    const std::string content = test::ReadWholeFile(file);
+    const auto start = content.find("\nLog opened: ");
+    return start == std::string::npos ? std::string()
+                                      : content.substr(start, content.find('\n', start + 1) - start);
+}
+
+TEST_F(LoggingSetUp, HeaderOfARotatedFileTellsWhenThatFileWasOpened) {
+    LogFileOptions options;
+    options.folder = Folder();
+    options.exeName = "BvLinkChecker";
+    options.maxFileSize = 4096;
+    ASSERT_EQ(SetUpLogging(options), LogFileState::Writing);
+    // The stamp counts seconds: let one pass before the file rotates.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (int i = 0; i < 40; ++i) {
+        LogInfo(std::string(100, '.'));
+    }
+    ASSERT_TRUE(fs::exists(Folder() / "BvLinkChecker.1.log"));
+    ASSERT_FALSE(fs::exists(Folder() / "BvLinkChecker.2.log")) << "rotated once, by design of the sizes";
+    const std::string first = OpenedLine(Folder() / "BvLinkChecker.1.log");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(OpenedLine(LogFile()), first);
 }
 
 TEST_F(LoggingSetUp, NoLogFileSwitchesTheFileOffAndDropsEntries) {
