@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -170,6 +171,31 @@ TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
     RegWriteBool(reg::SettingsKey, "NoLogFile", false);
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
     EXPECT_TRUE(EntryLines(test::ReadWholeFile(LogFile())).empty());
+}
+
+// Link probes log from worker threads while the main thread may set the logger up again or stop it:
+// an entry must never reach a logger that is being replaced (sanitizer builds catch that at once).
+TEST_F(LoggingSetUp, WorkerThreadsMayLogWhileTheLoggerIsReplaced) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t) {
+        workers.emplace_back([&stop] {
+            while (!stop) {
+                LogInfo("from a worker");
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+        StopLogging();
+    }
+    stop = true;
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    LogInfo("last");
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())).back(), "info|last");
 }
 
 } // namespace
