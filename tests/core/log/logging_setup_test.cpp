@@ -176,6 +176,7 @@ TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
 // Link probes log from worker threads while the main thread may set the logger up again or stop it:
 // an entry must never reach a logger that is being replaced (sanitizer builds catch that at once).
 TEST_F(LoggingSetUp, WorkerThreadsMayLogWhileTheLoggerIsReplaced) {
+    StopLogging(); // nothing reaches the console before the first set-up
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
     for (int t = 0; t < 2; ++t) {
