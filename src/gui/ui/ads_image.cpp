@@ -1,6 +1,6 @@
 #include "gui/ui/ads_image.h"
 
-#include "gui/ui/url_opener.h"
+#include "gui/app/open_url.h"
 
 namespace bvlc {
 
@@ -80,7 +80,7 @@ void TAdsImageClass::AdsImageClick(QPoint position) {
         if (FWebLink.isEmpty()) {
             return; // no link: the picture keeps sliding
         }
-        OpenWebUrl(FWebLink);
+        OpenUrl(FWebLink);
     }
     AdStartTimer.stop();
     RemovePanel();

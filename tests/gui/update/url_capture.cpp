@@ -2,14 +2,21 @@
 
 namespace bvlc::test {
 
+namespace {
+
+// file too, so that a test sees a local path that should never have been opened.
+constexpr const char* CapturedSchemes[] = {"http", "https", "file"};
+
+} // namespace
+
 UrlCapture::UrlCapture() {
-    QDesktopServices::setUrlHandler("http", this, "open");
-    QDesktopServices::setUrlHandler("https", this, "open");
+    for (const char* scheme : CapturedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
 }
 
 UrlCapture::~UrlCapture() {
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
+    for (const char* scheme : CapturedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 void UrlCapture::open(const QUrl& url) {

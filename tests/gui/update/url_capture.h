@@ -8,7 +8,7 @@
 
 namespace bvlc::test {
 
-// Takes the place of the desktop's browser for http and https while it lives.
+// Takes the place of the desktop's browser for http, https and file URLs while it lives.
 class UrlCapture : public QObject {
     Q_OBJECT
 public:
