@@ -1,11 +1,11 @@
 #include "gui/ui/about_form.h"
 
 #include "core/platform/app_version.h"
-#include "gui/app/maker_site.h"
-#include "gui/app/open_url.h"
+#include "core/platform/maker_site.h"
 #include "gui/ui/credits.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/svg_image.h"
+#include "gui/ui/url_opener.h"
 #include "gui/ui/web_label.h"
 
 #include <QFormLayout>
@@ -55,7 +55,7 @@ TAbout::TAbout(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       VersionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
       Button1(new QPushButton(QStringLiteral("OK"), this)),
-      Label2(new TWebLabel(maker_site::WebHost, QString(), this)),
+      Label2(new TWebLabel(FromView(MakerHost), QString(), this)),
       SVGIconImage2(new TSvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
     setObjectName(QStringLiteral("About"));
     setModal(true);
@@ -106,7 +106,7 @@ QWidget* TAbout::BuildBottomPanel() {
     row->setContentsMargins(0, 0, 0, 0);
     Button1->setDefault(true);
     SVGIconImage2->setFixedSize(27, 27);
-    SVGIconImage2->setToolTip(maker_site::WebHost);
+    SVGIconImage2->setToolTip(FromView(MakerHost));
     SVGIconImage2->setCursor(Qt::PointingHandCursor);
     Label2->setObjectName(QStringLiteral("MakerHostLabel"));
     // A 27-pixel spacer on the left balances the globe so the button sits in the middle.
@@ -125,7 +125,7 @@ QWidget* TAbout::BuildBottomPanel() {
 void TAbout::ApplyLanguage(int language) {
     const AboutTexts& texts = AboutTextsFor(language);
     setWindowTitle(texts.caption.toString());
-    WebLink = maker_site::HomeFor(language);
+    WebLink = FromView(texts.makerLink);
 }
 
 void TAbout::SetVersion(const QString& version) {
@@ -133,7 +133,7 @@ void TAbout::SetVersion(const QString& version) {
 }
 
 void TAbout::SVGIconImage2Click() {
-    OpenUrl(WebLink);
+    OpenWebUrl(WebLink);
 }
 
 void RunAboutDialog(QWidget* parent, int language) {

@@ -1,6 +1,6 @@
 #include "gui/ui/ads_image.h"
 
-#include "gui/app/open_url.h"
+#include "gui/ui/url_opener.h"
 
 namespace bvlc {
 
@@ -80,7 +80,7 @@ void TAdsImageClass::AdsImageClick(QPoint position) {
         if (FWebLink.isEmpty()) {
             return; // no link: the picture keeps sliding
         }
-        OpenUrl(FWebLink);
+        OpenWebUrl(FWebLink);
     }
     AdStartTimer.stop();
     RemovePanel();

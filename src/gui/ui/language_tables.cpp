@@ -1,5 +1,7 @@
 #include "gui/ui/language_tables.h"
 
+#include "core/platform/maker_site.h"
+
 namespace bvlc {
 
 namespace {
@@ -65,8 +67,8 @@ constexpr LicenseTexts GermanLicense{u"Lizenz-Vereinbarung", u"Sprache", u"Akzep
 constexpr LicenseTexts EnglishLicense{u"License agreement", u"Language", u"Accept", u"Cancel",
                                       u":/license/license_en.html"};
 
-constexpr AboutTexts GermanAbout{u"Über"};
-constexpr AboutTexts EnglishAbout{u"About"};
+constexpr AboutTexts GermanAbout{u"Über", MakerHomePageGerman};
+constexpr AboutTexts EnglishAbout{u"About", MakerHomePageEnglish};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <string_view>
+
 // Every interface text that differs between German and English, as data. The language number is
 // a Windows primary language id: 7 is German, every other number English.
 namespace bvlc {
@@ -72,6 +74,7 @@ struct LicenseTexts {
 
 struct AboutTexts {
     QStringView caption;
+    std::string_view makerLink;
 };
 
 const MainWindowTexts& MainWindowTextsFor(int language);

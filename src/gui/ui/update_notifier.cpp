@@ -1,8 +1,8 @@
 #include "gui/ui/update_notifier.h"
 
 #include "core/update/update_schedule.h"
-#include "gui/app/open_url.h"
 #include "gui/ui/update_form.h"
+#include "gui/ui/url_opener.h"
 
 #include <QMetaObject>
 
@@ -114,7 +114,7 @@ void TUpdateNotifier::ShowUpdateTimerTimer() {
     TUpdateForm dialog(FForm);
     dialog.SetUpdate(NewVersionID, NewVersionText, NewVersionLink);
     if (dialog.exec() == TUpdateForm::DownloadResult) {
-        OpenUrl(dialog.WebLink);
+        OpenWebUrl(dialog.WebLink);
         FForm->close();
     }
 }

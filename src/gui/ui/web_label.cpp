@@ -1,6 +1,6 @@
 #include "gui/ui/web_label.h"
 
-#include "gui/app/open_url.h"
+#include "gui/ui/url_opener.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -91,7 +91,7 @@ void TWebLabel::ShowFont(const QFont& font) {
 void TWebLabel::Click() {
     emit clicked();
     if (!FURL.isEmpty())
-        OpenUrl(FURL);
+        OpenWebUrl(FURL);
 }
 
 } // namespace bvlc
