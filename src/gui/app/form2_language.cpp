@@ -39,6 +39,15 @@ void ApplyMainMenuCaptions(TForm2& form, const MainWindowCaptions& captions) {
     form.About1->setText(captions.about.toString());
 }
 
+void ApplyPopupCaptions(TForm2& form, const QString& copy, const QString& paste, const QString& cut,
+                        const QString& deleteRows, const QString& openLink) {
+    form.Copy2->setText(copy);
+    form.Paste2->setText(paste);
+    form.Cut2->setText(cut);
+    form.Delete2->setText(deleteRows);
+    form.Openlink2->setText(openLink);
+}
+
 void ApplyDropZoneCaptions(TForm2& form, const MainWindowCaptions& captions) {
     form.BackgroundLabel->setText(captions.dropZone.toString());
     form.BackgroundLabel2->setText(captions.dropZoneSmall.toString());
@@ -51,11 +60,8 @@ void TForm2::SetLanguageGerman() {
     ApplyHintTexts(*this, texts.hints);
     ApplyMainMenuCaptions(*this, texts.captions);
     // The pop-up items read exactly as their main-menu twins.
-    Copy2->setText(Copy1->text());
-    Paste2->setText(Paste1->text());
-    Cut2->setText(Cut1->text());
-    Delete2->setText(Delete1->text());
-    Openlink2->setText(Openlink1->text());
+    ApplyPopupCaptions(*this, Copy1->text(), Paste1->text(), Cut1->text(), Delete1->text(),
+                       Openlink1->text());
     ApplyDropZoneCaptions(*this, texts.captions);
     FormResize();
 }
@@ -64,11 +70,9 @@ void TForm2::SetLanguageEnglish() {
     const MainWindowTexts& texts = MainWindowTextsFor(LanguageEnglish);
     ApplyHintTexts(*this, texts.hints);
     ApplyMainMenuCaptions(*this, texts.captions);
-    Copy2->setText(texts.captions.popupCopy.toString());
-    Paste2->setText(texts.captions.popupPaste.toString());
-    Cut2->setText(texts.captions.popupCut.toString());
-    Delete2->setText(texts.captions.popupDelete.toString());
-    Openlink2->setText(texts.captions.popupOpenLink.toString());
+    const MainWindowCaptions& c = texts.captions;
+    ApplyPopupCaptions(*this, c.popupCopy.toString(), c.popupPaste.toString(), c.popupCut.toString(),
+                       c.popupDelete.toString(), c.popupOpenLink.toString());
     ApplyDropZoneCaptions(*this, texts.captions);
     FormResize();
 }

@@ -12,6 +12,7 @@
 #include "gui/ui/modal_helper.h"
 #include "gui/ui/settings_form.h"
 #include "gui/ui/stay_on_top.h"
+#include "gui/ui/theme_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,47 +199,27 @@ Recoloured ReadRecoloured(TForm2& f) {
             f.UseDarkSkin};
 }
 
+// What the window shows for a style: every recoloured target, from the style's colour table.
+Recoloured Expected(ThemeStyle style, const QPalette& palette, std::optional<QColor> disabledCheck) {
+    const ThemeColours c = ThemeColoursFor(style, palette);
+    return {c.internetAvailable, c.internetNotAvailable, c.pingFrames,     c.pingFrames,
+            c.checkEnabled,      disabledCheck,          c.editCommands,   c.editCommands,
+            c.watermarkOpacity,  c.dropZoneLabels,       c.dropZoneLabels, style == ThemeStyle::Dark};
+}
+
 TEST_F(MainWindowLooks, RecolouringIsCompleteInBothDirections) {
+    // The disabled Check icon keeps its designed colour in both styles.
     const std::optional<QColor> designedDisabledCheck =
         form().MenuIconImageList.FixedColor(menu_icon::CheckDisabled);
+    const Recoloured light = Expected(ThemeStyle::Light, LightStylePalette(), designedDisabledCheck);
+    const Recoloured dark = Expected(ThemeStyle::Dark, DarkStylePalette(), designedDisabledCheck);
+    ASSERT_NE(light, dark);
     RegWriteBool(reg::SettingsKey, "FollowDarkMode", false);
-    RegWriteBool(reg::SettingsKey, "ForceDarkMode", false);
-    form().ApplyTheme();
-    const QPalette light = LightStylePalette();
-    const Recoloured expectedLight{QColor(0x00, 0x80, 0x00),
-                                   QColor(0xa0, 0x00, 0x00),
-                                   QColor(0x00, 0xc0, 0x00),
-                                   QColor(0x00, 0xc0, 0x00),
-                                   QColor(0x00, 0xa0, 0x00),
-                                   designedDisabledCheck,
-                                   light.color(QPalette::WindowText),
-                                   light.color(QPalette::WindowText),
-                                   8,
-                                   light.color(QPalette::Disabled, QPalette::WindowText),
-                                   light.color(QPalette::Disabled, QPalette::WindowText),
-                                   false};
-    EXPECT_EQ(ReadRecoloured(form()), expectedLight);
-
-    RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
-    form().ApplyTheme();
-    const QPalette dark = DarkStylePalette();
-    const Recoloured expectedDark{QColor(0x80, 0xff, 0x80),
-                                  QColor(0xff, 0x40, 0x40),
-                                  QColor(0x00, 0xff, 0x00),
-                                  QColor(0x00, 0xff, 0x00),
-                                  QColor(0x00, 0xe0, 0x00),
-                                  designedDisabledCheck,
-                                  QColor(0xe0, 0xe0, 0xe0),
-                                  QColor(0xe0, 0xe0, 0xe0),
-                                  4,
-                                  dark.color(QPalette::Disabled, QPalette::WindowText),
-                                  dark.color(QPalette::Disabled, QPalette::WindowText),
-                                  true};
-    EXPECT_EQ(ReadRecoloured(form()), expectedDark);
-
-    RegWriteBool(reg::SettingsKey, "ForceDarkMode", false);
-    form().ApplyTheme();
-    EXPECT_EQ(ReadRecoloured(form()), expectedLight);
+    for (bool forceDark : {false, true, false}) {
+        RegWriteBool(reg::SettingsKey, "ForceDarkMode", forceDark);
+        form().ApplyTheme();
+        EXPECT_EQ(ReadRecoloured(form()), forceDark ? dark : light) << "dark " << forceDark;
+    }
 }
 
 TEST_F(MainWindowLooks, ThemeFollowsTheSystemWhenAskedTo) {
