@@ -1,9 +1,9 @@
 #include "gui/ui/about_form.h"
 
+#include "gui/support/url_capture.h"
 #include "gui/ui/credits.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/web_label.h"
-#include "gui/update/url_capture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -65,7 +65,7 @@ TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
         EXPECT_EQ(about.WebLink, c.link);
         about.Label2->resize(100, 20);
         QTest::mouseClick(about.Label2, Qt::LeftButton, {}, QPoint(3, 3));
-        ASSERT_EQ(capture.opened.size(), 1u);
+        ASSERT_EQ(capture.opened.size(), 1);
         EXPECT_EQ(capture.opened.front(), QUrl(c.link));
     }
 }

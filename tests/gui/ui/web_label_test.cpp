@@ -1,6 +1,6 @@
 #include "gui/ui/web_label.h"
 
-#include "gui/update/url_capture.h"
+#include "gui/support/url_capture.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -21,10 +21,10 @@ TEST(WebLabel, ClickRunsTheHandlerThenOpensTheWebAddress) {
     test::UrlCapture capture;
     TWebLabel label(QStringLiteral("curl"), QStringLiteral("https://github.com/curl/curl"));
     bool openedBeforeHandler = true;
-    QObject::connect(&label, &TWebLabel::clicked, [&] { openedBeforeHandler = !capture.opened.empty(); });
+    QObject::connect(&label, &TWebLabel::clicked, [&] { openedBeforeHandler = !capture.opened.isEmpty(); });
     Click(label);
     EXPECT_FALSE(openedBeforeHandler);
-    ASSERT_EQ(capture.opened.size(), 1u);
+    ASSERT_EQ(capture.opened.size(), 1);
     EXPECT_EQ(capture.opened.front(), QUrl(QStringLiteral("https://github.com/curl/curl")));
     EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
 }
@@ -39,7 +39,7 @@ TEST(WebLabel, EmptyOrNonWebAddressRunsTheHandlerAndOpensNothing) {
         Click(label);
         EXPECT_EQ(clicks.size(), 1) << url.toStdString();
     }
-    EXPECT_TRUE(capture.opened.empty());
+    EXPECT_TRUE(capture.opened.isEmpty());
 }
 
 TEST(WebLabel, OnlyTheLeftButtonClicks) {
@@ -47,7 +47,7 @@ TEST(WebLabel, OnlyTheLeftButtonClicks) {
     TWebLabel label(QStringLiteral("x"), QStringLiteral("http://127.0.0.1/"));
     label.resize(200, 30);
     QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(capture.opened.empty());
+    EXPECT_TRUE(capture.opened.isEmpty());
 }
 
 TEST(WebLabel, HoverFontWhileTheMouseIsAboveOnlyWhenEnabled) {

@@ -1,10 +1,11 @@
-#include "gui/update/url_capture.h"
+#include "gui/support/url_capture.h"
+
+#include <QDesktopServices>
 
 namespace bvlc::test {
 
 namespace {
 
-// file too, so that a test sees a local path that should never have been opened.
 constexpr const char* CapturedSchemes[] = {"http", "https", "file"};
 
 } // namespace
@@ -20,7 +21,7 @@ UrlCapture::~UrlCapture() {
 }
 
 void UrlCapture::open(const QUrl& url) {
-    opened.push_back(url);
+    opened.append(url);
 }
 
 } // namespace bvlc::test

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
-
-#include <vector>
+#include <QVector>
 
 namespace bvlc::test {
 
-// Takes the place of the desktop's browser for http, https and file URLs while it lives.
+// Takes over opening http, https and file URLs for its life and records what would have opened.
 class UrlCapture : public QObject {
     Q_OBJECT
 public:
     UrlCapture();
     ~UrlCapture() override;
-    std::vector<QUrl> opened;
+
+    QVector<QUrl> opened;
 
 public slots:
     void open(const QUrl& url);
