@@ -3,6 +3,7 @@
 #include "core/check/link_item.h"
 #include "core/check/probe_services.h"
 #include "core/intake/link_index.h"
+#include "core/layout/corner_layout.h"
 #include "gui/app/image_lists.h"
 
 #include <QMainWindow>
@@ -29,6 +30,8 @@ class TLinkStatusBar;
 class TLinkTableModel;
 class TMenuBarStyle;
 class TSvgPicture;
+class TCornerMark;
+class TCornerObj;
 
 // The main window. It owns all run-time state; its fields and controls are public so that the
 // parts of the program that hang their routines on the window (languages, themes, dialogs,
@@ -99,10 +102,11 @@ public:
     QLabel* BackgroundLabel = nullptr;
     QLabel* BackgroundLabel2 = nullptr;
     TSvgPicture* BackSVGIconImage = nullptr;
-    TSvgPicture* CornerLT = nullptr;
-    TSvgPicture* CornerRT = nullptr;
-    TSvgPicture* CornerRB = nullptr;
-    TSvgPicture* CornerLB = nullptr;
+    TCornerMark* CornerLT = nullptr;
+    TCornerMark* CornerRT = nullptr;
+    TCornerMark* CornerRB = nullptr;
+    TCornerMark* CornerLB = nullptr;
+    std::unique_ptr<TCornerObj> CornerObj;
     TLinkGridView* GridView1 = nullptr;
     TLinkTableModel* GridModel = nullptr;
     TLinkStatusBar* StatusBar1 = nullptr;
@@ -157,6 +161,8 @@ public:
     void DownloadUpdateInfo();
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
+    // Width and height of the client area: the drop zone and the status bar below it.
+    CornerPoint ClientSize() const;
 
 public slots:
     void Close1Click();
@@ -170,6 +176,7 @@ public slots:
     void About1Click();
     void Stayontop1Click();
     void ConnectionCheckTimerTimer();
+    void CornerStartTimerTimer();
     void ImageDelayTimerTimer();
     void ShowUpdateTimerTimer();
     void StatusBar1NoticeClick();

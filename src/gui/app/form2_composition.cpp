@@ -9,6 +9,8 @@
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
 #include "gui/app/menu_bar_style.h"
+#include "gui/ui/corner_mark.h"
+#include "gui/ui/corner_obj.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,8 +48,8 @@ QLabel* MakeDropZoneLabel(QWidget* parent, const QString& name, int designHeight
     return label;
 }
 
-TSvgPicture* MakeCorner(QWidget* parent, const QString& name, const QString& file) {
-    auto* corner = new TSvgPicture(QStringLiteral(":/icons/%1.svg").arg(file), 255, parent);
+TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
+    auto* corner = new TCornerMark(side, parent);
     corner->setObjectName(name);
     corner->setFixedSize(Scaled(60), Scaled(60));
     corner->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -140,10 +142,10 @@ void TForm2::CreateDropZone() {
     DropZone->FillWith(BackSVGIconImage);
     BackgroundLabel = MakeDropZoneLabel(DropZone, QStringLiteral("BackgroundLabel"), 37);
     BackgroundLabel2 = MakeDropZoneLabel(DropZone, QStringLiteral("BackgroundLabel2"), 23);
-    CornerLT = MakeCorner(DropZone, QStringLiteral("CornerLT"), QStringLiteral("corner_lt"));
-    CornerRT = MakeCorner(DropZone, QStringLiteral("CornerRT"), QStringLiteral("corner_rt"));
-    CornerRB = MakeCorner(DropZone, QStringLiteral("CornerRB"), QStringLiteral("corner_rb"));
-    CornerLB = MakeCorner(DropZone, QStringLiteral("CornerLB"), QStringLiteral("corner_lb"));
+    CornerLT = MakeCorner(DropZone, QStringLiteral("CornerLT"), CornerSide::LeftTop);
+    CornerRT = MakeCorner(DropZone, QStringLiteral("CornerRT"), CornerSide::RightTop);
+    CornerRB = MakeCorner(DropZone, QStringLiteral("CornerRB"), CornerSide::RightBottom);
+    CornerLB = MakeCorner(DropZone, QStringLiteral("CornerLB"), CornerSide::LeftBottom);
     connect(DropZone, &TDropZone::resized, this, &TForm2::FormResize);
 }
 
@@ -176,6 +178,7 @@ void TForm2::CreateTimers() {
     connect(&ConnectionCheckTimer, &QTimer::timeout, this, &TForm2::ConnectionCheckTimerTimer);
     ConnectionCheckTimer.start();
     CornerStartTimer.setInterval(50);
+    connect(&CornerStartTimer, &QTimer::timeout, this, &TForm2::CornerStartTimerTimer);
     ImageDelayTimer.setInterval(1000);
     ImageDelayTimer.setSingleShot(true);
     connect(&ImageDelayTimer, &QTimer::timeout, this, &TForm2::ImageDelayTimerTimer);

@@ -1,6 +1,7 @@
-// The window's interface texts. Both routines give the designed English texts; the language
-// tables replace them with each language's own.
+// The window's interface texts in German or English, from the language tables.
 #include "gui/app/form2.h"
+
+#include "gui/ui/language_tables.h"
 
 #include <QAction>
 #include <QLabel>
@@ -10,43 +11,70 @@ namespace bvlc {
 
 namespace {
 
-void ApplyDesignedTexts(TForm2& form) {
-    form.STR_InternetAvailable = QStringLiteral("Internet available");
-    form.STR_InternetNotAvailable = QStringLiteral("Internet not available");
-    form.STR_TimedOut = QStringLiteral("Connection timed out");
-    form.STR_LinkIsOK = QStringLiteral("Link is OK");
-    form.STR_LinkIsDead = QStringLiteral("Link is dead");
-    form.STR_ServerError = QStringLiteral("Server error");
-    form.Str_Supported = QStringLiteral("Status detection supported");
-    form.Str_Unsupported = QStringLiteral("Status detection not supported");
-    form.Str_UnknownSupport = QStringLiteral("Status detection unknown");
-    form.File2->setTitle(QStringLiteral("File"));
-    form.Close1->setText(QStringLiteral("Close"));
-    form.Edit1->setTitle(QStringLiteral("Edit"));
-    form.Settings1->setTitle(QStringLiteral("Settings"));
-    form.Preferences1->setText(QStringLiteral("Preferences"));
-    form.Help1->setTitle(QStringLiteral("Help"));
-    form.About1->setText(QStringLiteral("About"));
-    form.Check1->setText(QStringLiteral("Check"));
-    for (auto [main, popup, caption] :
-         {std::tuple{form.Copy1, form.Copy2, "Copy"}, std::tuple{form.Paste1, form.Paste2, "Paste"},
-          std::tuple{form.Cut1, form.Cut2, "Cut"}, std::tuple{form.Delete1, form.Delete2, "Delete"},
-          std::tuple{form.Openlink1, form.Openlink2, "Open link"}}) {
-        main->setText(QString::fromLatin1(caption));
-        popup->setText(QString::fromLatin1(caption));
-    }
-    form.BackgroundLabel->setText(QStringLiteral("Drag & Drop links"));
-    form.BackgroundLabel2->setText(QStringLiteral("or copy & paste links"));
+void ApplyHintTexts(TForm2& form, const MainWindowHintTexts& texts) {
+    form.STR_InternetAvailable = texts.internetAvailable.toString();
+    form.STR_InternetNotAvailable = texts.internetNotAvailable.toString();
+    form.STR_TimedOut = texts.timedOut.toString();
+    form.STR_LinkIsOK = texts.linkIsOk.toString();
+    form.STR_LinkIsDead = texts.linkIsDead.toString();
+    form.STR_ServerError = texts.serverError.toString();
+    form.Str_Supported = texts.supported.toString();
+    form.Str_Unsupported = texts.unsupported.toString();
+    form.Str_UnknownSupport = texts.unknownSupport.toString();
+}
+
+void ApplyMainMenuCaptions(TForm2& form, const MainWindowCaptions& captions) {
+    form.File2->setTitle(captions.file.toString());
+    form.Close1->setText(captions.close.toString());
+    form.Edit1->setTitle(captions.edit.toString());
+    form.Copy1->setText(captions.copy.toString());
+    form.Paste1->setText(captions.paste.toString());
+    form.Cut1->setText(captions.cut.toString());
+    form.Delete1->setText(captions.deleteRows.toString());
+    form.Openlink1->setText(captions.openLink.toString());
+    form.Check1->setText(captions.check.toString());
+    form.Settings1->setTitle(captions.settings.toString());
+    form.Preferences1->setText(captions.preferences.toString());
+    form.Help1->setTitle(captions.help.toString());
+    form.About1->setText(captions.about.toString());
+}
+
+void ApplyPopupCaptions(TForm2& form, const QString& copy, const QString& paste, const QString& cut,
+                        const QString& deleteRows, const QString& openLink) {
+    form.Copy2->setText(copy);
+    form.Paste2->setText(paste);
+    form.Cut2->setText(cut);
+    form.Delete2->setText(deleteRows);
+    form.Openlink2->setText(openLink);
+}
+
+void ApplyDropZoneCaptions(TForm2& form, const MainWindowCaptions& captions) {
+    form.BackgroundLabel->setText(captions.dropZone.toString());
+    form.BackgroundLabel2->setText(captions.dropZoneSmall.toString());
 }
 
 } // namespace
 
 void TForm2::SetLanguageGerman() {
-    ApplyDesignedTexts(*this);
+    const MainWindowTexts& texts = MainWindowTextsFor(LanguageGerman);
+    ApplyHintTexts(*this, texts.hints);
+    ApplyMainMenuCaptions(*this, texts.captions);
+    // The pop-up items read exactly as their main-menu twins.
+    ApplyPopupCaptions(*this, Copy1->text(), Paste1->text(), Cut1->text(), Delete1->text(),
+                       Openlink1->text());
+    ApplyDropZoneCaptions(*this, texts.captions);
+    FormResize();
 }
 
 void TForm2::SetLanguageEnglish() {
-    ApplyDesignedTexts(*this);
+    const MainWindowTexts& texts = MainWindowTextsFor(LanguageEnglish);
+    ApplyHintTexts(*this, texts.hints);
+    ApplyMainMenuCaptions(*this, texts.captions);
+    const MainWindowCaptions& c = texts.captions;
+    ApplyPopupCaptions(*this, c.popupCopy.toString(), c.popupPaste.toString(), c.popupCut.toString(),
+                       c.popupDelete.toString(), c.popupOpenLink.toString());
+    ApplyDropZoneCaptions(*this, texts.captions);
+    FormResize();
 }
 
 } // namespace bvlc

@@ -16,6 +16,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
+#include "gui/ui/corner_obj.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -86,7 +87,10 @@ void TForm2::showEvent(QShowEvent* event) {
 
 void TForm2::FormShow() {
     RestoreWindowPlacement();
-    CornerStartTimer.start();
+    if (CornerObj) {
+        CornerObj->SetSize(ClientSize());
+        CornerStartTimer.start();
+    }
     // Drops go to the window itself; the grid and the other children accept none of their own.
     setAcceptDrops(true);
 }
@@ -107,11 +111,11 @@ void TForm2::FormResize() {
     BackgroundLabel->move((width - BackgroundLabel->width()) / 2, (height - BackgroundLabel->height()) / 2);
     BackgroundLabel2->move((width - BackgroundLabel2->width()) / 2,
                            BackgroundLabel->y() + BackgroundLabel->height());
-    const int margin = CornerLT->width() / 4;
-    CornerLT->move(margin, margin);
-    CornerRT->move(width - CornerRT->width() - margin, margin);
-    CornerRB->move(width - CornerRB->width() - margin, height - CornerRB->height() - margin);
-    CornerLB->move(margin, height - CornerLB->height() - margin);
+    if (CornerObj) {
+        CornerObj->SetPosition({width / 2, height / 2});
+        CornerObj->SetMaxX(width);
+        CornerObj->SetMaxY(height);
+    }
     // Panel 0 of the status bar takes what panels 1 and 2 leave: its stretch in the bar's layout.
 }
 
@@ -128,6 +132,7 @@ void TForm2::FormDestroy() {
     if (destroyed_)
         return;
     destroyed_ = true;
+    CornerObj.reset();
     checkRun_.reset();
     setAcceptDrops(false);
     ConnectionCheckTimer.stop();
@@ -173,10 +178,6 @@ void TForm2::LoadSettings() {
     bvlc::LoadSettings(CurrentLanguage);
 }
 
-void TForm2::SetUpCorners() {}
-
-void TForm2::ApplyTheme() {}
-
 void TForm2::LogSystemReport() {
     SystemReportFacts facts;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
@@ -191,20 +192,6 @@ void TForm2::LogSystemReport() {
 }
 
 void TForm2::DownloadUpdateInfo() {}
-
-void TForm2::RestoreWindowPlacement() {}
-
-void TForm2::SaveWindowPlacement() {}
-
-void TForm2::Preferences1Click() {}
-
-void TForm2::About1Click() {}
-
-void TForm2::Stayontop1Click() {
-    const bool onTop = Stayontop1->isChecked();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    show();
-}
 
 void TForm2::ImageDelayTimerTimer() {}
 

@@ -43,7 +43,13 @@ void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     case LinkTextLook::Grey: {
         const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
         option->palette.setColor(QPalette::Text, grey);
-        option->palette.setColor(QPalette::HighlightedText, grey);
+        // On the selection plain grey vanishes into the highlight; a dimmed selection text stays legible.
+        const QColor selected = option->palette.color(QPalette::HighlightedText);
+        const QColor highlight = option->palette.color(QPalette::Highlight);
+        option->palette.setColor(QPalette::HighlightedText,
+                                 QColor((selected.red() * 2 + highlight.red()) / 3,
+                                        (selected.green() * 2 + highlight.green()) / 3,
+                                        (selected.blue() * 2 + highlight.blue()) / 3));
         break;
     }
     case LinkTextLook::Unchanged:
