@@ -3,7 +3,7 @@
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
 #include "gui/update/update_test_files.h"
-#include "gui/update/url_capture.h"
+#include "gui/ui/url_capture.h"
 #include "support/temp_environment.h"
 
 #include <QApplication>
