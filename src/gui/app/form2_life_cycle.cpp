@@ -161,7 +161,9 @@ void TForm2::SetUpLogging() {
 
 // Intake classifies hosts through the process's tables; building them here keeps that work in
 // its place in the start-up sequence rather than in the first paste.
-void TForm2::FillHostTables() { DefaultHostTables(); }
+void TForm2::FillHostTables() {
+    DefaultHostTables();
+}
 
 void TForm2::LoadDataBlock() {}
 
@@ -171,7 +173,9 @@ void TForm2::SetUserAgentInfo() {
                            "BvLC", MakerHomePageEnglish);
 }
 
-void TForm2::FillHeaderRules() { bvlc::FillHeaderRules(); }
+void TForm2::FillHeaderRules() {
+    bvlc::FillHeaderRules();
+}
 
 void TForm2::LoadSettings() {
     bvlc::LoadSettings(CurrentLanguage);

@@ -1,6 +1,6 @@
 #include "gui/ui/ads_image.h"
-#include "gui/update/update_test_files.h"
 #include "gui/ui/url_capture.h"
+#include "gui/update/update_test_files.h"
 
 #include <QPointer>
 #include <QTest>

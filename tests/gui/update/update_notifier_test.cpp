@@ -2,8 +2,8 @@
 #include "core/settings/registry_keys.h"
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
-#include "gui/update/update_test_files.h"
 #include "gui/ui/url_capture.h"
+#include "gui/update/update_test_files.h"
 #include "support/temp_environment.h"
 
 #include <QApplication>
