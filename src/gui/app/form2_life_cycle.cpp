@@ -18,6 +18,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
+#include "gui/ui/stay_on_top.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -209,9 +210,7 @@ void TForm2::Preferences1Click() {}
 void TForm2::About1Click() {}
 
 void TForm2::Stayontop1Click() {
-    const bool onTop = Stayontop1->isChecked();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    show();
+    SetStayOnTop(*this, Stayontop1->isChecked());
 }
 
 void TForm2::ImageDelayTimerTimer() {}
