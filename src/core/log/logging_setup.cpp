@@ -101,8 +101,9 @@ std::shared_ptr<spdlog::sinks::sink> OpenLogFile(const LogFileOptions& options) 
         return nullptr;
     }
     spdlog::file_event_handlers events;
-    events.after_open = [header = HeaderBlock(options)](const spdlog::filename_t&, std::FILE* file) {
-        std::fputs(header.c_str(), file);
+    // Built at each opening, so that a file started by rotation tells its own opening time.
+    events.after_open = [options](const spdlog::filename_t&, std::FILE* file) {
+        std::fputs(HeaderBlock(options).c_str(), file);
         std::fflush(file);
     };
     try {

@@ -5,10 +5,10 @@
 namespace bvlc {
 
 std::optional<bool> ReadHiveAppDarkMode() {
-    constexpr std::string_view appsUseLightTheme = "AppsUseLightTheme";
-    if (!RegValueExists(PersonalizeKey, appsUseLightTheme))
+    const auto appsUseLightTheme = RegReadDword(PersonalizeKey, "AppsUseLightTheme");
+    if (!appsUseLightTheme)
         return std::nullopt;
-    return RegReadInteger(PersonalizeKey, appsUseLightTheme) == 0;
+    return *appsUseLightTheme == 0;
 }
 
 } // namespace bvlc

@@ -17,12 +17,6 @@ constexpr std::string_view MaximizedValue = "MainForm_Maximized";
 constexpr std::string_view MonitorValue = "MainForm_Monitor";
 constexpr std::string_view PrimaryMonitorValue = "PrimaryMonitor";
 
-std::optional<std::int32_t> ReadOptionalInteger(std::string_view name) {
-    if (!RegValueExists(reg::PositionsKey, name))
-        return std::nullopt;
-    return RegReadInteger(reg::PositionsKey, name);
-}
-
 void WriteOptionalInteger(std::string_view name, const std::optional<std::int32_t>& value) {
     if (value)
         RegWriteInteger(reg::PositionsKey, name, *value);
@@ -32,10 +26,10 @@ void WriteOptionalInteger(std::string_view name, const std::optional<std::int32_
 
 StoredWindowPlacement ReadWindowPlacement() {
     StoredWindowPlacement stored;
-    stored.top = ReadOptionalInteger(TopValue);
-    stored.left = ReadOptionalInteger(LeftValue);
-    stored.height = ReadOptionalInteger(HeightValue);
-    stored.width = ReadOptionalInteger(WidthValue);
+    stored.top = RegReadDword(reg::PositionsKey, TopValue);
+    stored.left = RegReadDword(reg::PositionsKey, LeftValue);
+    stored.height = RegReadDword(reg::PositionsKey, HeightValue);
+    stored.width = RegReadDword(reg::PositionsKey, WidthValue);
     stored.maximized = RegReadBool(reg::PositionsKey, MaximizedValue);
     return stored;
 }

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <thread>
 
 namespace bvlc {
 namespace {
@@ -94,6 +97,31 @@ TEST_F(LoggingSetUp, RotatesPastTheSizeLimitKeepingTheNewestFilesEachWithItsHead
     EXPECT_TRUE(newest.back().starts_with("info|entry 299 "));
 }
 
+std::string OpenedLine(const fs::path& file) {
+    const std::string content = test::ReadWholeFile(file);
+    const auto start = content.find("\nLog opened: ");
+    return start == std::string::npos ? std::string()
+                                      : content.substr(start, content.find('\n', start + 1) - start);
+}
+
+TEST_F(LoggingSetUp, HeaderOfARotatedFileTellsWhenThatFileWasOpened) {
+    LogFileOptions options;
+    options.folder = Folder();
+    options.exeName = "BvLinkChecker";
+    options.maxFileSize = 4096;
+    ASSERT_EQ(SetUpLogging(options), LogFileState::Writing);
+    // The stamp counts seconds: let one pass before the file rotates.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (int i = 0; i < 40; ++i) {
+        LogInfo(std::string(100, '.'));
+    }
+    ASSERT_TRUE(fs::exists(Folder() / "BvLinkChecker.1.log"));
+    ASSERT_FALSE(fs::exists(Folder() / "BvLinkChecker.2.log")) << "rotated once, by design of the sizes";
+    const std::string first = OpenedLine(Folder() / "BvLinkChecker.1.log");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(OpenedLine(LogFile()), first);
+}
+
 TEST_F(LoggingSetUp, NoLogFileSwitchesTheFileOffAndDropsEntries) {
     RegWriteBool(reg::SettingsKey, "NoLogFile", true);
     EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::SwitchedOff);
@@ -143,6 +171,32 @@ TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
     RegWriteBool(reg::SettingsKey, "NoLogFile", false);
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
     EXPECT_TRUE(EntryLines(test::ReadWholeFile(LogFile())).empty());
+}
+
+// Link probes log from worker threads while the main thread may set the logger up again or stop it:
+// an entry must never reach a logger that is being replaced (sanitizer builds catch that at once).
+TEST_F(LoggingSetUp, WorkerThreadsMayLogWhileTheLoggerIsReplaced) {
+    StopLogging(); // nothing reaches the console before the first set-up
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 2; ++t) {
+        workers.emplace_back([&stop] {
+            while (!stop) {
+                LogInfo("from a worker");
+            }
+        });
+    }
+    for (int round = 0; round < 200; ++round) {
+        EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+        StopLogging();
+    }
+    stop = true;
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    LogInfo("last");
+    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())).back(), "info|last");
 }
 
 } // namespace

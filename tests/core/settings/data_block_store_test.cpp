@@ -3,11 +3,12 @@
 #include "core/settings/data_block_codec.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
-#include "data_block_test_support.h"
+#include "support/log_capture.h"
 #include "support/temp_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace bvlc {
@@ -102,10 +103,13 @@ TEST_F(DataBlockStore, FailedWriteIsLoggedAsWarning) {
     std::ofstream(blocker) << "not a folder";
     environment.set("XDG_CONFIG_HOME", blocker.string());
 
-    test::CapturedLog log;
+    test::LogCapture log;
     TbvLCDataBlock block;
     EXPECT_FALSE(WriteDataBlock(block));
-    EXPECT_NE(log.text().find("warning Error writing \"Data\" to registry"), std::string::npos) << log.text();
+    const auto lines = log.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "warning|Error writing \"Data\" to registry"),
+              lines.end())
+        << log.Text();
     EXPECT_GE(block.Date1, 1.0) << "the block in memory stays valid";
 }
 

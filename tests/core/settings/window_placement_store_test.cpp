@@ -51,5 +51,17 @@ TEST(WindowPlacementStore, UnknownMonitorsAreNotWritten) {
     EXPECT_FALSE(RegValueExists(reg::PositionsKey, "PrimaryMonitor"));
 }
 
+TEST(WindowPlacementStore, BoundsMissingOrOfAnotherFormStayEmpty) {
+    test::TempEnvironment env;
+    RegWriteInteger(reg::PositionsKey, "MainForm_Top", 30);
+    RegWriteString(reg::PositionsKey, "MainForm_Height", "600");
+    RegWriteFloat(reg::PositionsKey, "MainForm_Width", 800.0);
+    const StoredWindowPlacement stored = ReadWindowPlacement();
+    EXPECT_EQ(stored.top, 30);
+    EXPECT_EQ(stored.left, std::nullopt);
+    EXPECT_EQ(stored.height, std::nullopt) << "a text height would size the window to nothing";
+    EXPECT_EQ(stored.width, std::nullopt);
+}
+
 } // namespace
 } // namespace bvlc

@@ -14,6 +14,11 @@ struct PlacementCase {
     WindowBounds expected;
 };
 
+// Keeps the case name, not a byte dump of the struct, in test listings.
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WindowPlacementCorrection : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(WindowPlacementCorrection, PullsTheWindowBackOntoTheDesktop) {

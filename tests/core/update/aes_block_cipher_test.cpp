@@ -39,6 +39,11 @@ struct KnownAnswer {
     const char* cipher;
 };
 
+// Keeps the case name, not a byte dump of the struct, in test listings.
+void PrintTo(const KnownAnswer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
 // FIPS-197 Appendix C (all three key sizes) and the worked example of Appendix B.
 const KnownAnswer KnownAnswers[] = {
     {"C1_AES128", "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",

@@ -13,6 +13,11 @@ struct Utf8Case {
     std::string utf8;
 };
 
+// Keeps the case name, not a byte dump of the struct, in test listings.
+void PrintTo(const Utf8Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const Utf8Case Utf8Cases[] = {
     {"Ascii", u"Key1", "Key1"},
     {"CharacterZero", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},

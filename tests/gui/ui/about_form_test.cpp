@@ -1,8 +1,8 @@
 #include "gui/ui/about_form.h"
 
+#include "gui/support/url_capture.h"
 #include "gui/ui/credits.h"
 #include "gui/ui/language_tables.h"
-#include "gui/ui/url_capture.h"
 #include "gui/ui/web_label.h"
 
 #include <QGroupBox>

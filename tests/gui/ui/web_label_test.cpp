@@ -1,6 +1,6 @@
 #include "gui/ui/web_label.h"
 
-#include "gui/ui/url_capture.h"
+#include "gui/support/url_capture.h"
 
 #include <QApplication>
 #include <QEnterEvent>

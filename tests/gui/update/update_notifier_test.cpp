@@ -1,5 +1,6 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/support/url_capture.h"
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
 #include "gui/ui/url_capture.h"
@@ -122,7 +123,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     EXPECT_EQ(seen.version, "2.0.0");
     EXPECT_EQ(seen.text, "New\nFaster\n");
     EXPECT_EQ(seen.link, "https://example.com/en");
-    EXPECT_TRUE(browser.opened.empty());
+    EXPECT_TRUE(browser.opened.isEmpty());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(notifier->ShowUpdateTimer.isActive());
     EXPECT_DOUBLE_EQ(RegReadFloat(reg::LastKey, "UpdateInfo"), kToday);
@@ -144,7 +145,7 @@ TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
     AnswerNextDialog(true, seen);
     ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
     ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
-    ASSERT_EQ(browser.opened.size(), 1u);
+    ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
 }
 
@@ -155,7 +156,7 @@ TEST_F(UpdateNotifierTest, DownloadNeverOpensALinkThatIsNoWebAddress) {
     AnswerNextDialog(true, seen);
     ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
     ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
-    EXPECT_TRUE(browser.opened.empty());
+    EXPECT_TRUE(browser.opened.isEmpty());
 }
 
 TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
