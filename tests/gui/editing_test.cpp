@@ -1,4 +1,4 @@
-#include "gui/ui/url_capture.h"
+#include "gui/support/url_capture.h"
 #include "main_window_fixture.h"
 
 #include <QTest>

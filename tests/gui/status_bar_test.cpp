@@ -1,5 +1,5 @@
 #include "core/platform/maker_site.h"
-#include "gui/ui/url_capture.h"
+#include "gui/support/url_capture.h"
 #include "main_window_fixture.h"
 
 #include <QProgressBar>

@@ -1,6 +1,5 @@
 #include "gui/support/url_capture.h"
 #include "gui/ui/ads_image.h"
-#include "gui/ui/url_capture.h"
 #include "gui/update/update_test_files.h"
 
 #include <QPointer>

@@ -3,7 +3,6 @@
 #include "gui/support/url_capture.h"
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
-#include "gui/ui/url_capture.h"
 #include "gui/update/update_test_files.h"
 #include "support/temp_environment.h"
 
