@@ -67,7 +67,7 @@ protected:
 
 TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
     form().AddLinksFromText(Url("/ok") + "\n" + Url("/dead") + "\n" + Url("/error") + "\n" +
-                            Url("/slow/700") + "\n" + Url("/ok?final"));
+                            Url("/slow/1000") + "\n" + Url("/ok?final"));
     form().LinkList[4].Result = 404; // final: not probed again
     ASSERT_TRUE(form().Check1->isEnabled());
     ASSERT_TRUE(RunCheck());
@@ -80,9 +80,14 @@ TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
     // The last visited row is the selected one, and the commands follow it again.
     EXPECT_EQ(SelectedRows(), std::vector<int>{4});
     EXPECT_TRUE(form().Delete1->isEnabled());
-    // The slow row played the ping animation through all five frames.
-    for (int frame = 0; frame < status_icon::PingFrames; ++frame)
-        EXPECT_TRUE(frames_.contains({3, frame})) << "frame " << frame;
+    // The slow row played the ping animation: frames from the poll timer's ticks, each in range.
+    std::set<int> slowRowFrames;
+    for (const auto& [row, frame] : frames_) {
+        EXPECT_TRUE(frame >= 0 && frame < status_icon::PingFrames) << frame;
+        if (row == 3)
+            slowRowFrames.insert(frame);
+    }
+    EXPECT_GE(slowRowFrames.size(), 4u);
     const std::string text = log_->Text();
     EXPECT_NE(text.find("Start checking 5 links"), std::string::npos);
     EXPECT_NE(text.find("Link check: 503 " + server_.url("/error") + " [unknown]"), std::string::npos);

@@ -1,6 +1,6 @@
+#include "gui/support/url_capture.h"
 #include "main_window_fixture.h"
 
-#include <QDesktopServices>
 #include <QTest>
 #include <QUrl>
 
@@ -8,24 +8,6 @@
 
 namespace bvlc::test {
 namespace {
-
-// Catches what the window asks the desktop to open, instead of a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "Open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open");
-    }
-    ~UrlCatcher() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 class EditingTest : public MainWindowTest {};
 
@@ -139,7 +121,7 @@ TEST_F(EditingTest, DeleteKeyRemovesOnlyWithASelection) {
 }
 
 TEST_F(EditingTest, OpenLinkOpensTheFocusedRowOnlyWhenOneRowIsSelected) {
-    UrlCatcher catcher;
+    UrlCapture catcher;
     AddNumberedLinks(3);
     SelectRows({1});
     form().Openlink1Click();
@@ -151,7 +133,7 @@ TEST_F(EditingTest, OpenLinkOpensTheFocusedRowOnlyWhenOneRowIsSelected) {
 }
 
 TEST_F(EditingTest, DoubleClickOpensTheRowButNotDuringARun) {
-    UrlCatcher catcher;
+    UrlCapture catcher;
     AddNumberedLinks(3);
     QApplication::processEvents();
     const QRect cell = form().GridView1->visualRect(model().index(2, 2));
@@ -167,7 +149,7 @@ TEST_F(EditingTest, DoubleClickOpensTheRowButNotDuringARun) {
 }
 
 TEST_F(EditingTest, OpenLinkTakesLinksAsPastedAndOpensOnlyWebAddresses) {
-    UrlCatcher catcher;
+    UrlCapture catcher;
     form().AddLinksFromText(QString::fromUtf8("HTTP://Example.com/a b/\xC3\xBC"));
     SelectRows({0});
     form().Openlink1Click();
@@ -180,5 +162,3 @@ TEST_F(EditingTest, OpenLinkTakesLinksAsPastedAndOpensOnlyWebAddresses) {
 
 } // namespace
 } // namespace bvlc::test
-
-#include "editing_test.moc"

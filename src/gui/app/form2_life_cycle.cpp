@@ -1,6 +1,8 @@
 // The window's start-up, show, resize, close and tear-down steps, in their fixed order.
 #include "gui/app/form2.h"
 
+#include "core/check/header_rules.h"
+#include "core/check/host_tables.h"
 #include "core/check/inet.h"
 #include "core/check/user_agent.h"
 #include "core/log/logging_setup.h"
@@ -162,7 +164,11 @@ void TForm2::SetUpLogging() {
     bvlc::SetUpLogging(AppDataPath.toStdString(), exeName.toStdString());
 }
 
-void TForm2::FillHostTables() {}
+// Intake classifies hosts through the process's tables; building them here keeps that work in
+// its place in the start-up sequence rather than in the first paste.
+void TForm2::FillHostTables() {
+    DefaultHostTables();
+}
 
 void TForm2::LoadDataBlock() {}
 
@@ -172,7 +178,9 @@ void TForm2::SetUserAgentInfo() {
                            "BvLC", MakerHomePageEnglish);
 }
 
-void TForm2::FillHeaderRules() {}
+void TForm2::FillHeaderRules() {
+    bvlc::FillHeaderRules();
+}
 
 void TForm2::LoadSettings() {
     bvlc::LoadSettings(CurrentLanguage);

@@ -2,6 +2,7 @@
 
 #include "gui/app/image_lists.h"
 #include "gui/app/svg_image_list.h"
+#include "gui/ui/app_style.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -29,8 +30,7 @@ void TConnectivityPanel::SetDarkBackground(bool dark) {
 
 void TConnectivityPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor background =
-        darkBackground_ ? palette().color(QPalette::Base) : palette().color(QPalette::Window);
+    const QColor background = darkBackground_ ? ActiveStyleGridColour() : palette().color(QPalette::Window);
     painter.fillRect(rect(), background);
     const int side = std::min(width(), height());
     const QRect iconRect((width() - side) / 2, (height() - side) / 2, side, side);

@@ -1,0 +1,51 @@
+#include "core/platform/maker_site.h"
+#include "gui/support/url_capture.h"
+#include "main_window_fixture.h"
+
+#include <QProgressBar>
+
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+
+namespace bvlc::test {
+namespace {
+
+class StatusBarTest : public MainWindowTest {};
+
+TEST_F(StatusBarTest, LeftClickOnTheNoticeOpensTheMakersSiteInTheWindowsLanguage) {
+    UrlCapture browser;
+    QWidget* notice = form().StatusBar1->Panel2();
+    QTest::mouseClick(notice, Qt::RightButton);
+    EXPECT_TRUE(browser.opened.empty());
+    QTest::mouseClick(notice, Qt::LeftButton);
+    form().CurrentLanguage = 7;
+    QTest::mouseClick(notice, Qt::LeftButton);
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened[0].toString().toStdString(), MakerHomePageEnglish);
+    EXPECT_EQ(browser.opened[1].toString().toStdString(), MakerHomePageGerman);
+    EXPECT_NE(form().StatusBar1->Panel2()->text().indexOf(QString::fromUtf8(MakerHost.data())), -1);
+}
+
+TEST_F(StatusBarTest, HintOverTheIconAsksTheConnectivityAfresh) {
+    TConnectivityPanel* icon = form().StatusBar1->Panel1();
+    ASSERT_TRUE(icon->hintText);
+    EXPECT_EQ(icon->hintText(), QStringLiteral("Internet available"));
+    internet_ = false; // no timer tick in between: the hint still asks afresh
+    EXPECT_EQ(icon->hintText(), QStringLiteral("Internet not available"));
+    EXPECT_TRUE(icon->Internet()); // the icon keeps the state of the last tick
+    QHelpEvent help(QEvent::ToolTip, icon->rect().center(), icon->mapToGlobal(icon->rect().center()));
+    QApplication::sendEvent(icon, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Internet not available"));
+}
+
+TEST_F(StatusBarTest, ProgressShowsVisitedRowsOfTheRun) {
+    form().StatusBar1->ShowProgress(3, 10);
+    EXPECT_EQ(form().StatusBar1->Progress()->text(), QStringLiteral("3 / 10"));
+    EXPECT_TRUE(form().StatusBar1->Progress()->isVisible());
+    form().StatusBar1->ShowProgress(0, -1);
+    EXPECT_FALSE(form().StatusBar1->Progress()->isVisible());
+}
+
+} // namespace
+} // namespace bvlc::test
