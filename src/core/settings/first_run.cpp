@@ -1,12 +1,26 @@
 #include "core/settings/first_run.h"
 
 #include "core/settings/data_block_store.h"
-#include "core/settings/language_ids.h"
 #include "core/settings/load_settings.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 
 namespace bvlc {
+namespace {
+
+// Windows primary language identifiers, as "LanguageID" stores them.
+constexpr std::int32_t GermanLanguageId = 7;
+constexpr std::int32_t EnglishLanguageId = 9;
+
+} // namespace
+
+namespace {
+
+// Windows primary language ids, as "LanguageID" stores them.
+constexpr std::int32_t LanguageGerman = 7;
+constexpr std::int32_t LanguageEnglish = 9;
+
+} // namespace
 
 bool FirstRunNeeded(const TbvLCDataBlock& block) {
     return !block.Bool1;
@@ -22,7 +36,7 @@ bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, const TLicenseAgreement
     if (!dialog || !dialog(chosen)) {
         return false;
     }
-    CurrentLanguage = chosen == LanguageGerman ? LanguageGerman : LanguageEnglish;
+    CurrentLanguage = chosen == GermanLanguageId ? GermanLanguageId : EnglishLanguageId;
     RegWriteInteger(reg::SettingsKey, "LanguageID", CurrentLanguage);
     return true;
 }

@@ -39,9 +39,18 @@ QStringList AvailableStyleNames() {
 }
 
 QPalette LightStylePalette() {
-    // Fusion's own palette is a light, neutral one that reads well with every widget.
+    // Fusion's own light palette, with a deeper selection and darker disabled text so that both
+    // stay legible (its own are too pale on its grey).
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion ? fusion->standardPalette() : QPalette();
+    QPalette palette = fusion ? fusion->standardPalette() : QPalette();
+    const QColor selection(0x1f, 0x65, 0xa8);
+    const QColor disabledText(0x80, 0x80, 0x80);
+    palette.setColor(QPalette::Active, QPalette::Highlight, selection);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, selection.lighter(160));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    return palette;
 }
 
 QPalette DarkStylePalette() {

@@ -20,7 +20,8 @@ public:
 
     // Shows the agreement with `language` preselected. Accepting returns true and sets `language`
     // to the one chosen in the dialog (7 German, 9 English); declining or closing the dialog
-    // returns false and leaves `language` alone. Stores nothing.
+    // returns false and leaves `language` alone. Stores nothing; start-up's first-run flow takes
+    // it as its licence dialog.
     static bool Ask(int& language, QWidget* parent = nullptr);
 
     QTextBrowser* RichEdit1;

@@ -1,0 +1,43 @@
+// A loopback HTTP server for the check benchmark: every answer comes after a fixed delay.
+//   /ok/N        200          /dead/N      404          /error/N     500
+//   /redirect/N  302 to /ok/N /nohead/N    405 to HEAD, 200 to GET
+// Usage: bench_link_server DELAY_MS; prints the port it listens on, then serves until killed.
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+    const int delayMs = argc > 1 ? std::atoi(argv[1]) : 50;
+    const auto delay = std::chrono::milliseconds(delayMs);
+    httplib::Server server;
+    server.new_task_queue = [] { return new httplib::ThreadPool(256); }; // the server owns it
+    auto answer = [delay](int status) {
+        return [delay, status](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(delay);
+            response.status = status;
+            response.set_content("x", "text/plain");
+        };
+    };
+    server.Get(R"(/ok/\d+)", answer(200));
+    server.Get(R"(/dead/\d+)", answer(404));
+    server.Get(R"(/error/\d+)", answer(500));
+    server.Get(R"(/redirect/(\d+))", [delay](const httplib::Request& request, httplib::Response& response) {
+        std::this_thread::sleep_for(delay);
+        response.set_redirect("/ok/" + request.matches[1].str(), 302);
+    });
+    server.Get(R"(/nohead/\d+)", [delay](const httplib::Request& request, httplib::Response& response) {
+        std::this_thread::sleep_for(delay);
+        response.status = request.method == "HEAD" ? 405 : 200;
+        response.set_content("x", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    if (port <= 0)
+        return 1;
+    std::printf("%d\n", port);
+    std::fflush(stdout);
+    return server.listen_after_bind() ? 0 : 1;
+}

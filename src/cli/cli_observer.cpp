@@ -1,0 +1,34 @@
+#include "cli/cli_observer.h"
+
+#include "cli/result_format.h"
+
+#include <cstdio>
+
+namespace bvlc::cli {
+
+void TCliObserver::RunStarted(std::size_t rowCount) {
+    total_ = rowCount;
+    ShowProgress();
+}
+
+void TCliObserver::RowFinished(std::size_t, const TLinkItem& item) {
+    const std::string line = (json_ ? FormatJsonLine(item) : FormatTextLine(item)) + "\n";
+    if (showProgress_)
+        std::fputs("\r\033[K", stderr);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    ++done_;
+    ShowProgress();
+}
+
+void TCliObserver::RunFinished(const TRunSummary&) {
+    if (showProgress_)
+        std::fputs("\r\033[K", stderr);
+}
+
+void TCliObserver::ShowProgress() const {
+    if (showProgress_)
+        std::fprintf(stderr, "\rchecked %zu of %zu links", done_, total_);
+}
+
+} // namespace bvlc::cli

@@ -1,0 +1,110 @@
+#include "cli/cli_log.h"
+#include "cli/cli_observer.h"
+#include "cli/cli_options.h"
+#include "cli/input_reader.h"
+#include "cli/network_setup.h"
+#include "core/check/check_engine.h"
+#include "core/check/link_verdict.h"
+#include "core/intake/add_links.h"
+#include "core/intake/host_classifier.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+using namespace bvlc;
+
+constexpr int kAllOk = 0;
+constexpr int kSomeNotOk = 1;
+constexpr int kUsageOrInputError = 2;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+// Ctrl+C stops the run after the links in flight; a second one ends the program at once.
+void RunUntilDoneOrInterrupted(TCheckRun& run) {
+    std::signal(SIGINT, OnInterrupt);
+    run.Start();
+    while (run.IsRunning()) {
+        if (interrupted) {
+            run.RequestAbort();
+            std::signal(SIGINT, SIG_DFL);
+        }
+        run.WaitForActivity();
+        run.Poll();
+    }
+    std::signal(SIGINT, SIG_DFL);
+}
+
+void Complain(const std::string& text) {
+    std::fprintf(stderr, "bvlc-check: %s\n", text.c_str());
+}
+
+// Reads every input into one list; an unreadable input is named and the others still count.
+bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& list) {
+    TLinkIndex index;
+    const HostClassifier classify = ClassifyLinkHost;
+    bool allRead = true;
+    for (const std::string& name : inputs) {
+        std::string error;
+        const auto text = cli::ReadInput(name, error);
+        if (!text) {
+            Complain("cannot read '" + name + "': " + error);
+            allRead = false;
+            continue;
+        }
+        AddLinksFromText(list, index, *text, classify);
+    }
+    return allRead;
+}
+
+int Check(const cli::TCliOptions& options) {
+    std::string error;
+    if (!cli::SetUpCliLog(options.logFile, error)) {
+        Complain("cannot open log file '" + *options.logFile + "': " + error);
+        return kUsageOrInputError;
+    }
+    cli::SetUpNetworkRules();
+
+    std::vector<TLinkItem> list;
+    const bool allRead = ReadLinks(options.inputs, list);
+
+    TCheckOptions checkOptions;
+    checkOptions.Jobs = options.jobs;
+    checkOptions.PerHost = options.perHost;
+    checkOptions.Timeout = options.timeout;
+    cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
+    TCheckRun run(std::move(list), checkOptions, observer);
+    RunUntilDoneOrInterrupted(run);
+
+    if (!allRead || run.Summary().Error)
+        return kUsageOrInputError;
+    const auto& rows = run.Rows();
+    const bool allOk = std::all_of(rows.begin(), rows.end(), [](const TLinkItem& item) {
+        return LinkVerdict(item) == TLinkVerdict::Ok;
+    });
+    return allOk ? kAllOk : kSomeNotOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const cli::TParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
+    if (!parsed.options) {
+        Complain(parsed.error);
+        std::fputs("Try 'bvlc-check --help'.\n", stderr);
+        return kUsageOrInputError;
+    }
+    if (parsed.options->help) {
+        std::fputs(cli::UsageText().c_str(), stdout);
+        return kAllOk;
+    }
+    return Check(*parsed.options);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace bvlc::cli {
+
+// Prepares what every probe relies on: the network library, the agent string, header rules and
+// host tables.
+void SetUpNetworkRules();
+
+} // namespace bvlc::cli

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/check/check_observer.h"
+#include "core/check/check_options.h"
+#include "core/check/link_item.h"
+#include "core/check/probe_services.h"
+#include "core/check/probe_task.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bvlc {
+
+// One check run over a snapshot of the link list. Rows are visited in order; a row whose Result
+// is 200 or more is passed over; every other row is probed on a worker thread, the header rules
+// are applied, and the row's new values are logged and reported in row order.
+//
+// The run never blocks its driver except in WaitForActivity and RunToEnd:
+//  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
+//    (for the animation) and whenever the wake handler, which runs on a worker thread, has posted
+//    a call to the window's thread. RequestAbort() (Esc) may be called at any time.
+//  - a command-line program calls RunToEnd(), which alternates Poll() and WaitForActivity().
+// Observer calls come only from Poll(), so they arrive on the driver's thread.
+class TCheckRun {
+public:
+    TCheckRun(std::vector<TLinkItem> rows, TCheckOptions options, TCheckObserver& observer,
+              TProbeServices services = DefaultProbeServices());
+    // Waits for probes that the run stopped waiting for; the network layer's time-out bounds that.
+    ~TCheckRun();
+    TCheckRun(const TCheckRun&) = delete;
+    TCheckRun& operator=(const TCheckRun&) = delete;
+
+    // Set before Start(). Called on a worker thread each time a probe ends.
+    void SetWakeHandler(std::function<void()> handler) { signal_->SetWakeHandler(std::move(handler)); }
+
+    void Start();
+    // Does whatever is due now and returns at once; false once the run has ended.
+    bool Poll();
+    // Blocks until a probe ends or the next tick or time-out is due.
+    void WaitForActivity();
+    void RunToEnd();
+    // The run stops after the row in flight (after all rows in flight, when several are).
+    void RequestAbort() { abortRequested_.store(true); }
+
+    bool IsRunning() const { return state_ == State::Running; }
+    // The snapshot with every stored result.
+    const std::vector<TLinkItem>& Rows() const { return rows_; }
+    const TRunSummary& Summary() const { return summary_; }
+
+private:
+    enum class State { Idle, Running, Ended };
+    enum class RowState { NotVisited, Waiting, InFlight, Probed, Skipped, Committed };
+    struct InFlight {
+        std::size_t index;
+        std::string host;
+        std::unique_ptr<TProbeTask> task;
+        long ticks = 0;
+    };
+
+    // Runs step; a failure in it ends the run in an orderly way, as does the end of the work.
+    void Advance(const std::function<bool()>& step);
+    bool Step(); // true when the run is over
+    void CollectFinished(std::chrono::steady_clock::time_point now);
+    void CommitInOrder();
+    void CommitRow(std::size_t index);
+    void EmitTicks(std::chrono::steady_clock::time_point now);
+    void StartProbes();
+    void StartWaitingRows();
+    void VisitNewRows();
+    bool HasSlotFor(const std::string& host) const;
+    void StartProbe(std::size_t index, std::string host);
+    void ReapAbandoned();
+    void Finish(std::optional<std::string> error);
+    bool Parallel() const { return options_.Jobs > 1; }
+
+    std::vector<TLinkItem> rows_;
+    TCheckOptions options_;
+    TCheckObserver& observer_;
+    TProbeServices services_;
+    std::shared_ptr<TProbeSignal> signal_ = std::make_shared<TProbeSignal>();
+
+    State state_ = State::Idle;
+    std::atomic<bool> abortRequested_{false};
+    bool stopping_ = false;
+    std::vector<RowState> rowStates_;
+    std::vector<std::optional<TProbeRecord>> records_; // probed, not yet committed
+    std::size_t visitCursor_ = 0;
+    std::size_t commitCursor_ = 0;
+    std::optional<std::size_t> lastProbedCommitted_;
+    std::vector<std::pair<std::size_t, std::string>> waiting_; // row and host, in row order
+    std::vector<InFlight> inFlight_;
+    std::map<std::string, std::size_t> perHost_;
+    std::vector<std::unique_ptr<TProbeTask>> abandoned_;
+    TRunSummary summary_;
+};
+
+} // namespace bvlc

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/check/link_item.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace bvlc {
+
+// How a check run ended.
+struct TRunSummary {
+    bool Aborted = false;
+    std::optional<std::size_t> AbortedAt; // the last row stored before the run stopped
+    std::optional<std::string> Error;     // message of the failure that ended the run
+};
+
+// Follows a check run. Every call comes from the thread that drives the run (TCheckRun::Poll),
+// never from a probe's worker thread. The default implementations ignore the event.
+class TCheckObserver {
+public:
+    virtual ~TCheckObserver() = default;
+    virtual void RunStarted(std::size_t /*rowCount*/) {}
+    // The run visits a row: either its probe starts now, or RowSkipped follows at once.
+    virtual void RowStarted(std::size_t /*index*/) {}
+    // A row whose status is final (200 or more) was passed over without a probe.
+    virtual void RowSkipped(std::size_t /*index*/) {}
+    // Every tick interval while a row's probe runs; frame counts 0..4 and then starts again.
+    virtual void AnimationTick(std::size_t /*index*/, int /*frame*/) {}
+    // A probed row's new values, reported in row order.
+    virtual void RowFinished(std::size_t /*index*/, const TLinkItem& /*item*/) {}
+    virtual void RunFinished(const TRunSummary& /*summary*/) {}
+};
+
+} // namespace bvlc

@@ -1,0 +1,219 @@
+#include "core/check/curl_transfer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+namespace bvlc {
+
+namespace {
+
+constexpr std::chrono::milliseconds kLongestConnectTimeout = 10s;
+constexpr long kMaxRedirects = 10;
+constexpr const char* kAllowedProtocols = "http,https";
+
+struct TransferState {
+    CURL* easy = nullptr;
+    const TransferSpec* spec = nullptr;
+    TransferResult* result = nullptr;
+};
+
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+void AppendHeaderLine(TransferResult& result, std::string_view line) {
+    if (result.headersTooLong) {
+        return;
+    }
+    result.rawHeaders.append(line).append("\r\n");
+    if (result.rawHeaders.size() > kMaxRawHeaderLength) {
+        result.headersTooLong = true;
+        result.rawHeaders.clear();
+        result.rawHeaders.shrink_to_fit();
+    }
+}
+
+// At the end of a header block: should the transfer stop before the body?
+bool WantsStopAtBody(const TransferState& state) {
+    long status = 0;
+    curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &status);
+    const bool interim = status >= 100 && status < 200;
+    const bool redirect = status >= 300 && status < 400; // curl follows it or its body is small
+    if (interim || redirect) {
+        return false;
+    }
+    switch (state.spec->bodyMode) {
+    case BodyMode::HeadersOnly:
+        return true;
+    case BodyMode::Collect:
+        return state.spec->collectOnlyStatus200 && status != 200;
+    case BodyMode::None:
+        break;
+    }
+    return false;
+}
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
+    auto& state = *static_cast<TransferState*>(user);
+    auto& result = *state.result;
+    const size_t length = size * count;
+    const std::string_view line = WithoutLineEnd(std::string_view(data, length));
+    result.answered = true;
+    if (line.starts_with("HTTP/")) {
+        result.rawHeaders.clear();
+        result.headersTooLong = false;
+        AppendHeaderLine(result, line);
+    } else if (line.empty()) {
+        if (WantsStopAtBody(state)) {
+            result.stoppedOnPurpose = true;
+            return 0;
+        }
+    } else {
+        AppendHeaderLine(result, line);
+    }
+    return length;
+}
+
+size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
+    auto& state = *static_cast<TransferState*>(user);
+    auto& result = *state.result;
+    const size_t length = size * count;
+    if (state.spec->bodyMode != BodyMode::Collect) {
+        result.stoppedOnPurpose = true;
+        return 0;
+    }
+    if (result.body.size() + length > state.spec->bodyLimit) {
+        result.bodyTooLarge = true;
+        return 0;
+    }
+    result.body.insert(result.body.end(), data, data + length);
+    return length;
+}
+
+std::string CaFileFor(const RequestOptions& options) {
+    if (!options.caFile.empty()) {
+        return options.caFile;
+    }
+    const char* bundle = std::getenv("CURL_CA_BUNDLE");
+    return bundle != nullptr ? std::string(bundle) : std::string();
+}
+
+void SetTimeouts(CURL* easy, std::chrono::milliseconds timeout) {
+    // A time-out of 0 would mean "none" to libcurl.
+    const auto total = std::max(timeout, std::chrono::milliseconds(1));
+    const auto connect = std::min(total, std::chrono::milliseconds(kLongestConnectTimeout));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
+}
+
+void SetVerb(CURL* easy, const TransferSpec& spec) {
+    if (spec.post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.postBody.c_str());
+    } else if (spec.bodyMode == BodyMode::None) {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+}
+
+void SetSecurity(CURL* easy, const std::string& caFile) {
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    }
+}
+
+} // namespace
+
+bool AppendToList(CurlList& list, const std::string& entry) {
+    curl_slist* extended = curl_slist_append(list.get(), entry.c_str());
+    if (extended == nullptr) {
+        return false;
+    }
+    list.release();
+    list.reset(extended);
+    return true;
+}
+
+TransferResult RunTransfer(CURL* easy, const TransferSpec& spec, const RequestOptions& options) {
+    TransferResult result;
+    TransferState state{easy, &spec, &result};
+    CurlList resolve;
+    for (const auto& entry : options.resolve) {
+        if (!AppendToList(resolve, entry)) {
+            result.code = CURLE_OUT_OF_MEMORY;
+            return result;
+        }
+    }
+    const std::string caFile = CaFileFor(options);
+
+    curl_easy_reset(easy);
+    curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    if (!spec.agent.empty()) {
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, spec.agent.c_str());
+    }
+    if (spec.headers != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, spec.headers);
+    }
+    if (resolve) {
+        curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve.get());
+    }
+    SetTimeouts(easy, options.timeout);
+    SetSecurity(easy, caFile);
+    SetVerb(easy, spec);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, spec.chunkSize);
+    if (spec.bodyMode == BodyMode::Collect) {
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.bodyLimit));
+    }
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+
+    result.code = curl_easy_perform(easy);
+    if (result.code == CURLE_FILESIZE_EXCEEDED) {
+        result.bodyTooLarge = true;
+    }
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    long connects = 0;
+    curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+    result.connected = connects > 0;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
+        result.contentLength = length;
+    }
+    return result;
+}
+
+std::int32_t StatusOfTransfer(const TransferResult& result) {
+    const bool completed = result.code == CURLE_OK || result.stoppedOnPurpose;
+    if (completed) {
+        return result.status > 0 ? static_cast<std::int32_t>(result.status) : inet_status::StatusUnreadable;
+    }
+    const bool refusedRedirect =
+        result.code == CURLE_TOO_MANY_REDIRECTS || result.code == CURLE_UNSUPPORTED_PROTOCOL;
+    if (refusedRedirect && result.status >= 300 && result.status < 400) {
+        return static_cast<std::int32_t>(result.status);
+    }
+    // Without an HTTP status line libcurl takes the answer for HTTP/0.9 and refuses it.
+    const bool unreadableAnswer = result.code == CURLE_WEIRD_SERVER_REPLY ||
+                                  (result.code == CURLE_UNSUPPORTED_PROTOCOL && result.connected);
+    if (result.status == 0 && (unreadableAnswer || result.answered)) {
+        return inet_status::StatusUnreadable;
+    }
+    return inet_status::NoResponse;
+}
+
+} // namespace bvlc

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/check/inet.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One libcurl transfer with the settings every request of ours shares. Internal to the network layer.
+namespace bvlc {
+
+struct CurlEasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
+
+struct CurlListFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+
+// Builds a list; false when an entry could not be added.
+bool AppendToList(CurlList& list, const std::string& entry);
+
+enum class BodyMode {
+    None,        // HEAD: the answer has no body
+    HeadersOnly, // GET or POST whose body is not wanted: stop when the final header block ends
+    Collect,     // keep the body, up to the limit
+};
+
+struct TransferSpec {
+    std::string url;
+    std::string agent;
+    BodyMode bodyMode = BodyMode::None;
+    bool post = false;
+    std::string postBody;
+    const curl_slist* headers = nullptr; // replaces curl's own header lines of the same names
+    std::size_t bodyLimit = 0;
+    long chunkSize = CURL_MAX_WRITE_SIZE;
+    bool collectOnlyStatus200 = false; // stop at the body of a final answer other than 200
+};
+
+struct TransferResult {
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    bool answered = false;         // a header line came back
+    bool connected = false;        // a connection to the server was made
+    bool stoppedOnPurpose = false; // we ended the transfer at the body; not a failure
+    bool bodyTooLarge = false;
+    bool headersTooLong = false;
+    std::string rawHeaders; // of the final answer
+    std::vector<std::uint8_t> body;
+    std::int64_t contentLength = -1;
+};
+
+// Runs one transfer on the handle (reset first, so the handle can serve a second request).
+TransferResult RunTransfer(CURL* easy, const TransferSpec& spec, const RequestOptions& options);
+
+// The status value a transfer stands for: the HTTP status of the final answer, the 3xx of a
+// redirect we would not follow, or NoResponse / StatusUnreadable.
+std::int32_t StatusOfTransfer(const TransferResult& result);
+
+} // namespace bvlc

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which file hosts the checker can tell a live link from a dead one on.
+namespace bvlc {
+
+// The Rapidgator hoster's two domains; its links get a header rule of their own.
+inline constexpr std::array<std::string_view, 2> kRapidgatorDomains = {"rapidgator.net", "rg.to"};
+
+// A sorted list of whole host names, compared ignoring ASCII letter case.
+class HostList {
+public:
+    // False, and nothing added, when the host is there already (in any letter case) or empty.
+    bool Add(std::string_view host);
+    void Clear() { hosts_.clear(); }
+    bool Contains(std::string_view host) const;
+    std::size_t size() const { return hosts_.size(); }
+    // Lower-cased, in sorted order.
+    const std::vector<std::string>& entries() const { return hosts_; }
+
+private:
+    std::vector<std::string> hosts_;
+};
+
+// Each empties the list and adds its entries: ten hosts whose link status the checker detects,
+// two whose status it cannot detect.
+void FillSupportedHosts(HostList& hosts);
+void FillUnsupportedHosts(HostList& hosts);
+
+enum class HostSupport { Supported, Unsupported, Unknown };
+
+// Both tables, filled on construction and read-only afterwards (safe to share between threads).
+class HostTables {
+public:
+    HostTables();
+    // The whole host must match: "www.mega.nz" is unknown.
+    HostSupport Classify(std::string_view host) const;
+    // Classifies the host of a link text (GetUrlHost).
+    HostSupport ClassifyLink(std::string_view link) const;
+    const HostList& supported() const { return supported_; }
+    const HostList& unsupported() const { return unsupported_; }
+
+private:
+    HostList supported_;
+    HostList unsupported_;
+};
+
+// The process's tables, built on first use.
+const HostTables& DefaultHostTables();
+
+} // namespace bvlc

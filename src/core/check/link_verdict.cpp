@@ -1,0 +1,48 @@
+#include "core/check/link_verdict.h"
+
+namespace bvlc {
+
+TLinkVerdict LinkVerdict(const TLinkItem& item) {
+    const std::int32_t result = item.Result;
+    if (item.Unsupported && result != link_status::Unchecked)
+        return TLinkVerdict::UnknownStatus;
+    if (result >= 200 && result <= 299)
+        return TLinkVerdict::Ok;
+    if (result >= 500 || result == link_status::NoResponse)
+        return TLinkVerdict::ServerError;
+    if (result >= 400)
+        return TLinkVerdict::Dead;
+    if (result < 0)
+        return TLinkVerdict::TimedOut;
+    if (result == link_status::Unchecked)
+        return TLinkVerdict::Unchecked;
+    return TLinkVerdict::UnknownStatus;
+}
+
+std::string_view VerdictText(TLinkVerdict verdict) {
+    switch (verdict) {
+    case TLinkVerdict::Ok:
+        return "OK";
+    case TLinkVerdict::Dead:
+        return "dead";
+    case TLinkVerdict::ServerError:
+        return "server error";
+    case TLinkVerdict::TimedOut:
+        return "timed out";
+    case TLinkVerdict::Unchecked:
+        return "unchecked";
+    case TLinkVerdict::UnknownStatus:
+        break;
+    }
+    return "unknown status";
+}
+
+std::string_view HostSupportText(const TLinkItem& item) {
+    if (item.Supported)
+        return "supported";
+    if (item.Unsupported)
+        return "unsupported";
+    return "unknown";
+}
+
+} // namespace bvlc

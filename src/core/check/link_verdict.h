@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/check/link_item.h"
+
+#include <string_view>
+
+namespace bvlc {
+
+// What a row's status means, as its status icon and hint show it.
+enum class TLinkVerdict { Ok, Dead, ServerError, TimedOut, Unchecked, UnknownStatus };
+
+// The first rule that matches decides: a result on an unsupported host cannot be trusted; then
+// 2xx is OK, 5xx and NoResponse a server error, 4xx dead, the other failures timed out; no result
+// yet is unchecked, and an answer that is none of these (a redirect left standing) is unknown.
+TLinkVerdict LinkVerdict(const TLinkItem& item);
+
+// "OK", "dead", "server error", "timed out", "unchecked", "unknown status".
+std::string_view VerdictText(TLinkVerdict verdict);
+
+// "supported", "unsupported" or "unknown".
+std::string_view HostSupportText(const TLinkItem& item);
+
+} // namespace bvlc

@@ -1,0 +1,137 @@
+#include "core/check/url_parts.h"
+
+#include <curl/curl.h>
+#include <idn2.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace bvlc {
+
+namespace {
+
+struct CurlUrlFree {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlFree>;
+
+bool HasSchemePrefix(std::string_view text) {
+    const auto colon = text.find("://");
+    if (colon == std::string_view::npos || colon == 0) {
+        return false;
+    }
+    const auto isSchemeChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+               c == '-' || c == '.';
+    };
+    const std::string_view scheme = text.substr(0, colon);
+    return std::all_of(scheme.begin(), scheme.end(), isSchemeChar);
+}
+
+// Browsers read "http:\\host\path" as "http://host/path"; so do we, up to the query or fragment.
+std::string NormaliseUrlText(std::string_view url) {
+    std::string text(url);
+    const auto end = text.find_first_of("?#");
+    for (std::size_t i = 0; i < text.size() && i < end; ++i) {
+        if (text[i] == '\\') {
+            text[i] = '/';
+        }
+    }
+    if (!HasSchemePrefix(text)) {
+        text.insert(0, "http://");
+    }
+    return text;
+}
+
+CurlUrl ParseUrl(std::string_view url) {
+    CurlUrl parsed(curl_url());
+    if (!parsed) {
+        return nullptr;
+    }
+    const std::string text = NormaliseUrlText(url);
+    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return nullptr;
+    }
+    return parsed;
+}
+
+std::optional<std::string> GetPart(const CurlUrl& url, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(url.get(), part, &value, 0) != CURLUE_OK || value == nullptr) {
+        return std::nullopt;
+    }
+    std::string copy(value);
+    curl_free(value);
+    return copy;
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// UTF-8 in, ASCII out, whatever the process locale says.
+std::optional<std::string> ToAsciiHost(const std::string& host) {
+    if (IsAscii(host)) {
+        return host;
+    }
+    for (const int flags : {IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL, IDN2_NFC_INPUT | IDN2_TRANSITIONAL}) {
+        char* ascii = nullptr;
+        if (idn2_lookup_u8(reinterpret_cast<const uint8_t*>(host.c_str()),
+                           reinterpret_cast<uint8_t**>(&ascii), flags) == IDN2_OK) {
+            std::string result(ascii);
+            idn2_free(ascii);
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string GetUrlHost(std::string_view url) {
+    const CurlUrl parsed = ParseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    std::string host = GetPart(parsed, CURLUPART_HOST).value_or(std::string());
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    return host;
+}
+
+std::string GetUrlPathAndParams(std::string_view url) {
+    const CurlUrl parsed = ParseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    std::string result = GetPart(parsed, CURLUPART_PATH).value_or("/");
+    if (result.empty()) {
+        result = "/";
+    }
+    if (const auto query = GetPart(parsed, CURLUPART_QUERY)) {
+        result += '?';
+        result += *query;
+    }
+    return result;
+}
+
+std::string MakeRequestUrl(std::string_view url) {
+    const CurlUrl parsed = ParseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    const auto host = GetPart(parsed, CURLUPART_HOST);
+    if (!host || host->empty()) {
+        return {};
+    }
+    const auto asciiHost = ToAsciiHost(*host);
+    if (!asciiHost || curl_url_set(parsed.get(), CURLUPART_HOST, asciiHost->c_str(), 0) != CURLUE_OK ||
+        curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
+        return {};
+    }
+    return GetPart(parsed, CURLUPART_URL).value_or(std::string());
+}
+
+} // namespace bvlc

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Splitting link texts into the parts a request needs. Text that is no URL gives empty parts,
+// never an exception. A text without "scheme://" counts as an http link.
+namespace bvlc {
+
+// The host as written (letter case kept, an internationalised name in its own letters), without
+// scheme, user information, port, path or fragment; an IPv6 literal without its brackets.
+std::string GetUrlHost(std::string_view url);
+
+// Path plus "?" and the query when there is one; never the fragment. No path gives "/".
+// Backslashes before the query or fragment count as slashes.
+std::string GetUrlPathAndParams(std::string_view url);
+
+// The URL to put on the wire: scheme and port as given, an internationalised host in its ASCII
+// form, no fragment. Empty when the text has no usable host.
+std::string MakeRequestUrl(std::string_view url);
+
+} // namespace bvlc

@@ -1,0 +1,179 @@
+// The window's start-up, show, resize, close and tear-down steps, in their fixed order.
+#include "gui/app/form2.h"
+
+#include "core/platform/app_version.h"
+#include "gui/app/application_events.h"
+#include "gui/app/check_run_driver.h"
+#include "gui/app/connectivity.h"
+#include "gui/app/drop_zone.h"
+#include "gui/app/link_grid_view.h"
+#include "gui/app/link_status_bar.h"
+#include "gui/app/link_table_model.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QShowEvent>
+
+namespace bvlc {
+
+TForm2::~TForm2() {
+    FormDestroy();
+}
+
+void TForm2::FormCreate() {
+    CurrentLanguage = 9;
+    UseDarkSkin = false;
+    DoAbort = false;
+    CheckRunning = false;
+    ScanningIndex = -1;
+    ScanningIconIndex = -1;
+    NewVersionID = 0;
+    UpdateInternetState();
+    LinkList.clear();
+    LinkListIndex.Clear();
+    FillHostTables();
+    InitVersion();
+    InitAppDataPath();
+    UpdateFileFilename = AppDataPath + QStringLiteral("LCupdates.cdb");
+    SetUpLogging();
+    LoadDataBlock();
+    SetUserAgentInfo();
+    setWindowTitle(QStringLiteral("Brantevo Link Checker %1.%2.%3")
+                       .arg(AppMajorVersion)
+                       .arg(AppMinorVersion)
+                       .arg(AppReleaseVersion));
+    FillHeaderRules();
+    LoadSettings();
+    SetUpCorners();
+    ApplyTheme();
+    if (CurrentLanguage == 7)
+        SetLanguageGerman();
+    else
+        SetLanguageEnglish();
+    LogSystemReport();
+    DownloadUpdateInfo();
+    ImageDelayTimer.start();
+}
+
+void TForm2::InitVersion() {
+    const AppVersion version = GetExeFileVersion();
+    AppFileVersionID = version.packed;
+    AppMajorVersion = version.major();
+    AppMinorVersion = version.minor();
+    AppReleaseVersion = version.release();
+    AppBuildVersion = version.build();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TForm2::FormShow() {
+    RestoreWindowPlacement();
+    CornerStartTimer.start();
+    // Drops go to the window itself; the grid and the other children accept none of their own.
+    setAcceptDrops(true);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TForm2::FormResize() {
+    if (DropZone == nullptr || BackgroundLabel == nullptr)
+        return;
+    // The drop zone is the client area between the menu and the status bar.
+    const int width = DropZone->width();
+    const int height = DropZone->height();
+    BackgroundLabel->adjustSize();
+    BackgroundLabel2->adjustSize();
+    BackgroundLabel->move((width - BackgroundLabel->width()) / 2, (height - BackgroundLabel->height()) / 2);
+    BackgroundLabel2->move((width - BackgroundLabel2->width()) / 2,
+                           BackgroundLabel->y() + BackgroundLabel->height());
+    const int margin = CornerLT->width() / 4;
+    CornerLT->move(margin, margin);
+    CornerRT->move(width - CornerRT->width() - margin, margin);
+    CornerRB->move(width - CornerRB->width() - margin, height - CornerRB->height() - margin);
+    CornerLB->move(margin, height - CornerLB->height() - margin);
+    // Panel 0 of the status bar takes what panels 1 and 2 leave: its stretch in the bar's layout.
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm2::FormClose() {
+    SaveWindowPlacement();
+}
+
+void TForm2::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    checkRun_.reset();
+    setAcceptDrops(false);
+    ConnectionCheckTimer.stop();
+    CornerStartTimer.stop();
+    ImageDelayTimer.stop();
+    ShowUpdateTimer.stop();
+    delete ApplicationEvents1;
+    ApplicationEvents1 = nullptr;
+    // The view goes before the rows it shows.
+    GridView1->setModel(nullptr);
+    LinkList.clear();
+    LinkListIndex.Clear();
+}
+
+void TForm2::Close1Click() {
+    close();
+}
+
+// ---- steps whose parts hang on the window
+
+void TForm2::InitAppDataPath() {}
+
+void TForm2::SetUpLogging() {}
+
+void TForm2::FillHostTables() {}
+
+void TForm2::LoadDataBlock() {}
+
+void TForm2::SetUserAgentInfo() {}
+
+void TForm2::FillHeaderRules() {}
+
+void TForm2::LoadSettings() {}
+
+void TForm2::SetUpCorners() {}
+
+void TForm2::ApplyTheme() {}
+
+void TForm2::LogSystemReport() {}
+
+void TForm2::DownloadUpdateInfo() {}
+
+void TForm2::RestoreWindowPlacement() {}
+
+void TForm2::SaveWindowPlacement() {}
+
+void TForm2::Preferences1Click() {}
+
+void TForm2::About1Click() {}
+
+void TForm2::Stayontop1Click() {
+    const bool onTop = Stayontop1->isChecked();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    show();
+}
+
+void TForm2::ImageDelayTimerTimer() {}
+
+void TForm2::ShowUpdateTimerTimer() {}
+
+} // namespace bvlc

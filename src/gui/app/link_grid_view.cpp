@@ -1,0 +1,128 @@
+#include "gui/app/link_grid_view.h"
+
+#include "gui/app/link_cell_rules.h"
+#include "gui/app/link_table_model.h"
+#include "gui/app/svg_image_list.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace bvlc {
+
+namespace {
+
+// Design sizes are for 144 pixels per inch; Qt's device-independent pixels are 96 per inch.
+constexpr int Scaled(int designPixels) {
+    return designPixels * 2 / 3;
+}
+
+} // namespace
+
+TLinkCellDelegate::TLinkCellDelegate(const SvgImageList& statusIcons, const SvgImageList& hostIcons,
+                                     QObject* parent)
+    : QStyledItemDelegate(parent), statusIcons_(statusIcons), hostIcons_(hostIcons) {}
+
+void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+    if (index.column() == TLinkTableModel::NumberColumn) {
+        if (const auto* model = qobject_cast<const TLinkTableModel*>(index.model()); model != nullptr)
+            option->text = model->GridView1GetCellText(index.row(), index.column());
+    }
+    const QVariant look = index.data(TLinkTableModel::TextLookRole);
+    if (!look.isValid())
+        return;
+    switch (static_cast<LinkTextLook>(look.toInt())) {
+    case LinkTextLook::Bold:
+        option->font.setBold(true);
+        break;
+    case LinkTextLook::Grey: {
+        const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+        option->palette.setColor(QPalette::Text, grey);
+        option->palette.setColor(QPalette::HighlightedText, grey);
+        break;
+    }
+    case LinkTextLook::Unchanged:
+        break;
+    }
+}
+
+void TLinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (const QVariant status = index.data(TLinkTableModel::StatusIconRole); status.isValid())
+        statusIcons_.PaintCentred(*painter, option.rect, status.toInt());
+    if (const QVariant host = index.data(TLinkTableModel::HostIconRole); host.isValid())
+        hostIcons_.PaintCentred(*painter, option.rect, host.toInt());
+}
+
+TLinkGridView::TLinkGridView(QWidget* parent) : QTableView(parent) {
+    setObjectName(QStringLiteral("GridView1"));
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(ExtendedSelection);
+    setShowGrid(true);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    setDragDropMode(NoDragDrop);
+    setEditTriggers(NoEditTriggers);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollMode(ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(Scaled(31));
+    horizontalHeader()->setFixedHeight(Scaled(32));
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TLinkGridView::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    setColumnWidth(TLinkTableModel::NumberColumn, Scaled(50));
+    setColumnWidth(TLinkTableModel::HostColumn, Scaled(32));
+    setColumnWidth(TLinkTableModel::LinkColumn, Scaled(600));
+    setColumnWidth(TLinkTableModel::StatusColumn, Scaled(60));
+}
+
+int TLinkGridView::StretchedLinkColumnWidth() const {
+    const QHeaderView* header = horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != TLinkTableModel::LinkColumn)
+            others += header->sectionSize(column);
+    }
+    const int lastWidth = header->count() > 0 ? header->sectionSize(header->count() - 1) : 0;
+    // std::nearbyint rounds half to even in the default rounding mode.
+    const int freeStrip = static_cast<int>(std::nearbyint(lastWidth * 0.5));
+    return viewport()->width() - others - freeStrip;
+}
+
+void TLinkGridView::GridView1Resize() {
+    if (model() != nullptr)
+        setColumnWidth(TLinkTableModel::LinkColumn, StretchedLinkColumnWidth());
+}
+
+void TLinkGridView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit keyDown(key);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TLinkGridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    GridView1Resize();
+}
+
+} // namespace bvlc

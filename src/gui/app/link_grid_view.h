@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace bvlc {
+
+class SvgImageList;
+
+// Draws the grid's icons centred in their cells and gives the link text its bold or grey look.
+class TLinkCellDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TLinkCellDelegate(const SvgImageList& statusIcons, const SvgImageList& hostIcons, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    const SvgImageList& statusIcons_;
+    const SvgImageList& hostIcons_;
+};
+
+// The link grid: whole-row multi-selection, grid lines, no drag and drop of its own (drops reach
+// the main window), a link column that takes the width the other columns leave.
+class TLinkGridView final : public QTableView {
+    Q_OBJECT
+public:
+    explicit TLinkGridView(QWidget* parent);
+
+    void setModel(QAbstractItemModel* model) override;
+
+    // Width of the link column for the grid's current client width.
+    int StretchedLinkColumnWidth() const;
+    void GridView1Resize();
+
+signals:
+    void keyDown(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+} // namespace bvlc

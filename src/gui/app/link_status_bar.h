@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QWidget>
+
+#include <functional>
+
+class QProgressBar;
+
+namespace bvlc {
+
+class SvgImageList;
+
+// Panel 1 of the status bar: the connectivity icon, drawn by us.
+class TConnectivityPanel final : public QWidget {
+    Q_OBJECT
+public:
+    TConnectivityPanel(const SvgImageList& icons, QWidget* parent);
+
+    void SetInternet(bool internet);
+    bool Internet() const { return internet_; }
+    void SetDarkBackground(bool dark);
+    // Asked afresh whenever the hint over the icon shows.
+    std::function<QString()> hintText;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    const SvgImageList& icons_;
+    bool internet_ = false;
+    bool darkBackground_ = false;
+};
+
+// Panel 2: the maker's notice; a left click opens the maker's web site.
+class TMakerNoticePanel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit TMakerNoticePanel(QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The main window's status bar: link count (with the run's progress), connectivity icon and
+// the maker's notice.
+class TLinkStatusBar final : public QStatusBar {
+    Q_OBJECT
+public:
+    TLinkStatusBar(const SvgImageList& icons, QWidget* parent);
+
+    QLabel* Panel0() const { return panel0_; }
+    TConnectivityPanel* Panel1() const { return panel1_; }
+    TMakerNoticePanel* Panel2() const { return panel2_; }
+    QProgressBar* Progress() const { return progress_; }
+
+    // Shows "done / total" in the progress bar; a negative total hides it.
+    void ShowProgress(int done, int total);
+
+private:
+    QLabel* panel0_;
+    QProgressBar* progress_;
+    TConnectivityPanel* panel1_;
+    TMakerNoticePanel* panel2_;
+};
+
+} // namespace bvlc

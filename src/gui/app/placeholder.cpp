@@ -1,1 +1,0 @@
-// The desktop program's library; its sources join this folder as they are written.

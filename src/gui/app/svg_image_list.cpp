@@ -1,0 +1,132 @@
+#include "gui/app/svg_image_list.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+
+namespace bvlc {
+
+namespace {
+
+bool IsValidIndex(const SvgImageList::Data& data, int index) {
+    return index >= 0 && index < static_cast<int>(data.items.size());
+}
+
+QImage RenderItem(const SvgImageList::Data& data, int index, QSize pixelSize) {
+    const SvgImageList::Item& item = data.items[static_cast<std::size_t>(index)];
+    const QString key = QStringLiteral("%1/%2x%3/%4")
+                            .arg(index)
+                            .arg(pixelSize.width())
+                            .arg(pixelSize.height())
+                            .arg(item.fixedColor ? item.fixedColor->name(QColor::HexArgb) : QString());
+    if (const auto cached = data.cache.constFind(key); cached != data.cache.constEnd())
+        return *cached;
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        item.renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixelSize)));
+        if (item.fixedColor) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(image.rect(), *item.fixedColor);
+        }
+    }
+    if (data.cache.size() > 512)
+        data.cache.clear();
+    data.cache.insert(key, image);
+    return image;
+}
+
+void PaintItem(const SvgImageList::Data& data, QPainter& painter, const QRect& rect, int index) {
+    if (!IsValidIndex(data, index) || rect.isEmpty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixelSize = (QSizeF(rect.size()) * ratio).toSize();
+    QImage image = RenderItem(data, index, pixelSize);
+    image.setDevicePixelRatio(ratio);
+    const qreal oldOpacity = painter.opacity();
+    painter.setOpacity(oldOpacity * data.opacity / 255.0);
+    painter.drawImage(rect, image);
+    painter.setOpacity(oldOpacity);
+}
+
+// Renders the list's item afresh on every request, so a recoloured item shows at once, and
+// ignores the disabled mode: menu glyphs keep their colours.
+class SvgItemIconEngine final : public QIconEngine {
+public:
+    SvgItemIconEngine(std::shared_ptr<SvgImageList::Data> data, int index)
+        : data_(std::move(data)), index_(index) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        PaintItem(*data_, *painter, rect, index_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new SvgItemIconEngine(data_, index_); }
+    QString key() const override { return QStringLiteral("bvlc-svg-item"); }
+
+private:
+    std::shared_ptr<SvgImageList::Data> data_;
+    int index_;
+};
+
+} // namespace
+
+SvgImageList::SvgImageList(QSize size) : data_(std::make_shared<Data>()) {
+    data_->size = size;
+}
+
+int SvgImageList::Add(const QString& name, const QString& resourcePath) {
+    Item item;
+    item.name = name;
+    item.renderer = std::make_unique<QSvgRenderer>(resourcePath);
+    data_->items.push_back(std::move(item));
+    return Count() - 1;
+}
+
+QString SvgImageList::Name(int index) const {
+    return IsValidIndex(*data_, index) ? data_->items[static_cast<std::size_t>(index)].name : QString();
+}
+
+void SvgImageList::SetOpacity(int opacity) {
+    data_->opacity = std::clamp(opacity, 0, 255);
+}
+
+void SvgImageList::SetFixedColor(int index, std::optional<QColor> color) {
+    if (IsValidIndex(*data_, index))
+        data_->items[static_cast<std::size_t>(index)].fixedColor = color;
+}
+
+std::optional<QColor> SvgImageList::FixedColor(int index) const {
+    return IsValidIndex(*data_, index) ? data_->items[static_cast<std::size_t>(index)].fixedColor
+                                       : std::nullopt;
+}
+
+void SvgImageList::Paint(QPainter& painter, const QRect& rect, int index) const {
+    PaintItem(*data_, painter, rect, index);
+}
+
+void SvgImageList::PaintCentred(QPainter& painter, const QRect& cell, int index) const {
+    const QSize size = data_->size;
+    const QRect target(cell.left() + (cell.width() - size.width()) / 2,
+                       cell.top() + (cell.height() - size.height()) / 2, size.width(), size.height());
+    PaintItem(*data_, painter, target, index);
+}
+
+QIcon SvgImageList::Icon(int index) const {
+    return QIcon(new SvgItemIconEngine(data_, index));
+}
+
+} // namespace bvlc

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QSvgRenderer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+namespace bvlc {
+
+// A list of SVG icons, drawn from their vector source at whatever size and pixel ratio a paint
+// needs, so they stay crisp at every screen scale. An item can be given one fixed colour that
+// replaces every colour of its drawing; the whole list can be drawn half-transparent.
+class SvgImageList {
+public:
+    // size: the design size of an icon in device-independent pixels.
+    explicit SvgImageList(QSize size);
+
+    // Adds the drawing stored at resourcePath; returns its index.
+    int Add(const QString& name, const QString& resourcePath);
+    int Count() const { return static_cast<int>(data_->items.size()); }
+    QString Name(int index) const;
+    QSize Size() const { return data_->size; }
+
+    // Opacity of every icon of the list, 0 to 255.
+    void SetOpacity(int opacity);
+    int Opacity() const { return data_->opacity; }
+    void SetFixedColor(int index, std::optional<QColor> color);
+    std::optional<QColor> FixedColor(int index) const;
+
+    // Draws icon index scaled to rect. An index outside the list draws nothing.
+    void Paint(QPainter& painter, const QRect& rect, int index) const;
+    // Draws icon index at the list's size, centred in cell (the grid's icon placement).
+    void PaintCentred(QPainter& painter, const QRect& cell, int index) const;
+    // An icon that always shows the item's current colours (not greyed when disabled).
+    QIcon Icon(int index) const;
+
+    struct Item {
+        QString name;
+        std::unique_ptr<QSvgRenderer> renderer;
+        std::optional<QColor> fixedColor;
+    };
+    struct Data {
+        QSize size;
+        int opacity = 255;
+        std::vector<Item> items;
+        mutable QHash<QString, QImage> cache; // rendered images by index, pixel size and colour
+    };
+
+private:
+    std::shared_ptr<Data> data_;
+};
+
+} // namespace bvlc

@@ -1,0 +1,207 @@
+#include "checker_process.h"
+#include "support/loopback_server.h"
+#include "support/network_isolation.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bvlc {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A loopback server with one path per kind of answer.
+class LinkServer {
+public:
+    LinkServer() {
+        auto& http = server_.server();
+        http.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("fine", "text/plain");
+        });
+        http.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            response.set_content("late", "text/plain");
+        });
+        http.Get("/gone",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+        http.Get("/broken",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 503; });
+        http.Get("/empty",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        server_.start();
+    }
+    std::string Url(const std::string& path) const { return server_.url(path); }
+
+private:
+    test::LoopbackServer server_;
+};
+
+class BvlcCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Requests must go straight to the loopback server, never to a proxy host.
+        for (const char* name :
+             {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
+            env.set(name, std::nullopt);
+    }
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        const auto path = env.root() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    test::ProcessResult Run(const Strings& args, const std::string& input = {}) {
+        return test::RunChecker(args, input, env.root());
+    }
+    // A list with every kind of answer, a line that is no link, a repeat and a refused port.
+    std::string MixedList() const {
+        return server.Url("/ok") + "\r\n  some words\n" + server.Url("/gone") + "\n" + server.Url("/broken") +
+               "\n\t" + server.Url("/ok") + " \n" + server.Url("/empty") + "\nhttp://127.0.0.1:1/refused\n";
+    }
+    Strings MixedLines() const {
+        return {"200\tOK\tunknown\t" + server.Url("/ok"), "404\tdead\tunknown\t" + server.Url("/gone"),
+                "503\tserver error\tunknown\t" + server.Url("/broken"),
+                "404\tdead\tunknown\t" + server.Url("/empty"),
+                "-3\tserver error\tunknown\thttp://127.0.0.1:1/refused"};
+    }
+
+    test::NetworkTestEnvironment env; // no proxies: requests go straight to the loopback server
+    LinkServer server;
+};
+
+TEST_F(BvlcCheckTest, PrintsOneLinePerLinkInInputOrder) {
+    const auto list = Write("links.txt", MixedList());
+    const auto result = Run({list.string()});
+    EXPECT_EQ(result.OutLines(), MixedLines());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, ""); // no terminal: no progress line
+}
+
+TEST_F(BvlcCheckTest, ParallelJobsPrintTheSameLines) {
+    const auto list = Write("links.txt", MixedList());
+    const auto result = Run({"--jobs", "4", "--per-host", "2", list.string()});
+    EXPECT_EQ(result.OutLines(), MixedLines());
+}
+
+TEST_F(BvlcCheckTest, ShowsProgressOnlyOnATerminal) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/gone") + "\n");
+    const auto result = test::RunCheckerInTerminal({list.string()}, env.root());
+    EXPECT_NE(result.err.find("checked 2 of 2 links"), std::string::npos) << result.err;
+    EXPECT_EQ(result.OutLines().size(), 2u); // the results themselves go to standard output
+    EXPECT_EQ(result.out.find("checked"), std::string::npos);
+}
+
+TEST_F(BvlcCheckTest, CtrlCStopsAfterTheLinkInFlight) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/slow") + "\n" +
+                                             server.Url("/ok?2") + "\n" + server.Url("/ok?3") + "\n");
+    const auto result = test::RunCheckerInterrupted({"--jobs", "1", list.string()}, env.root(), 0.4);
+    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
+                                          "200\tOK\tunknown\t" + server.Url("/slow")}));
+    EXPECT_EQ(result.exitCode, 1); // not every link was checked
+}
+
+TEST_F(BvlcCheckTest, ExitsZeroWhenEveryLinkIsOk) {
+    const auto result = Run({"-"}, server.Url("/ok") + "\n" + server.Url("/ok?again") + "\n");
+    EXPECT_EQ(result.OutLines().size(), 2u);
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
+    const auto list = Write("links.txt", MixedList());
+    const auto result = Run({"--json", list.string()});
+    const Strings lines = result.OutLines();
+    ASSERT_EQ(lines.size(), 5u);
+    const auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first["link"], server.Url("/ok"));
+    EXPECT_EQ(first["status"], 200);
+    EXPECT_EQ(first["verdict"], "OK");
+    EXPECT_EQ(first["host_support"], "unknown");
+    EXPECT_EQ(first["file_size"], 4);
+    const auto last = nlohmann::json::parse(lines[4]);
+    EXPECT_EQ(last["status"], -3);
+    EXPECT_EQ(last["verdict"], "server error");
+    EXPECT_EQ(result.exitCode, 1);
+}
+
+TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {
+    const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\"quote\n");
+    ASSERT_EQ(result.OutLines().size(), 1u);
+    const auto object = nlohmann::json::parse(result.OutLines()[0]);
+    EXPECT_NE(object["link"].get<std::string>().find("\"quote"), std::string::npos);
+}
+
+TEST_F(BvlcCheckTest, NamesAnUnreadableFileAndStillChecksTheOthers) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n");
+    const auto missing = env.root() / "missing.txt";
+    const auto result = Run({missing.string(), list.string(), "-"}, server.Url("/gone") + "\n");
+    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
+                                          "404\tdead\tunknown\t" + server.Url("/gone")}));
+    EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+TEST_F(BvlcCheckTest, AFolderGivenAsInputIsAnInputError) {
+    const auto result = Run({env.root().string()});
+    EXPECT_NE(result.err.find(env.root().string()), std::string::npos) << result.err;
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+TEST_F(BvlcCheckTest, EmptyOrLinklessInputChecksNothing) {
+    for (const std::string& input : {std::string(), std::string("no links\n\n  \n")}) {
+        const auto result = Run({}, input);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.exitCode, 0);
+    }
+}
+
+TEST_F(BvlcCheckTest, RejectsWrongUsage) {
+    const Strings wrong[] = {{"--jobs", "0"},     {"--jobs", "x"},  {"--per-host", "0"}, {"--timeout", "0"},
+                             {"--timeout", "-1"}, {"--frobnicate"}, {"--jobs"}};
+    for (const Strings& args : wrong) {
+        const auto result = Run(args, server.Url("/ok") + "\n");
+        EXPECT_EQ(result.exitCode, 2) << args[0];
+        EXPECT_EQ(result.out, "") << args[0];
+        EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(BvlcCheckTest, HelpDocumentsTheOptions) {
+    const auto result = Run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--json", "--jobs", "--per-host", "--timeout", "--log", "Exit status"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(BvlcCheckTest, LogsOnlyWhenAskedAndWritesNoSettings) {
+    const auto logFile = env.root() / "check.log";
+    Run({"--log", logFile.string(), "-"}, server.Url("/gone") + "\n");
+    std::ifstream in(logFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Start checking 1 links"), std::string::npos) << log;
+    EXPECT_NE(log.find("Link check: 404 " + server.Url("/gone") + " [unknown]"), std::string::npos) << log;
+
+    std::filesystem::remove(logFile);
+    Run({"-"}, server.Url("/gone") + "\n");
+    for (const auto& folder : {env.configHome(), env.dataHome()}) {
+        const bool empty = !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
+        EXPECT_TRUE(empty) << folder;
+    }
+}
+
+TEST_F(BvlcCheckTest, AnUnwritableLogFileIsAnError) {
+    const auto notAFolder = Write("plain-file", "");
+    const auto result = Run({"--log", (notAFolder / "x.log").string(), "-"}, server.Url("/ok"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("x.log"), std::string::npos) << result.err;
+}
+
+} // namespace
+} // namespace bvlc

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bvlc::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> OutLines() const;
+};
+
+// Runs bvlc-check with the arguments (shell-quoted here) and the given standard input, in the
+// folder, and waits at most a minute for it.
+ProcessResult RunChecker(const std::vector<std::string>& args, const std::string& input,
+                         const std::filesystem::path& folder);
+
+// Runs bvlc-check in the background and sends it Ctrl+C (SIGINT) after the delay.
+ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                                    double delaySeconds);
+
+// Runs bvlc-check inside a pseudo terminal (util-linux script) with standard output sent to a
+// file; what the terminal showed comes back as err.
+ProcessResult RunCheckerInTerminal(const std::vector<std::string>& args, const std::filesystem::path& folder);
+
+} // namespace bvlc::test

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/check/probe_services.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace bvlc::test {
+
+// What the fake network answers for one link.
+struct FakeAnswer {
+    std::int32_t status = 200;
+    std::string header;
+    std::int64_t fileSize = 0;
+    std::chrono::milliseconds delay{0};
+    bool fail = false; // the probe throws
+
+    static FakeAnswer Status(std::int32_t status) {
+        FakeAnswer answer;
+        answer.status = status;
+        return answer;
+    }
+    static FakeAnswer Throwing() {
+        FakeAnswer answer;
+        answer.fail = true;
+        return answer;
+    }
+    FakeAnswer& WithHeader(std::string text) {
+        header = std::move(text);
+        return *this;
+    }
+    FakeAnswer& WithSize(std::int64_t size) {
+        fileSize = size;
+        return *this;
+    }
+    FakeAnswer& WithDelay(std::chrono::milliseconds wait) {
+        delay = wait;
+        return *this;
+    }
+};
+
+// Probes that answer from a table, keyed by link, and note which links were probed and how many
+// probes ran at once. Links of host "mega" take the MEGA road. Unknown links answer 200 at once.
+class FakeNetwork {
+public:
+    void Set(const std::string& link, FakeAnswer answer) { answers_[link] = std::move(answer); }
+    TProbeServices Services();
+
+    std::vector<std::string> Probed() const;
+    int MaxInFlight() const { return maxInFlight_.load(); }
+    int MaxInFlightPerHost() const;
+
+private:
+    FakeAnswer Answer(const std::string& link) const;
+    void Enter(const std::string& host);
+    void Leave(const std::string& host);
+
+    std::map<std::string, FakeAnswer> answers_; // written before a run only
+    mutable std::mutex mutex_;
+    std::vector<std::string> probed_;
+    std::map<std::string, int> inFlightPerHost_;
+    std::map<std::string, int> maxPerHost_;
+    int inFlight_ = 0;
+    std::atomic<int> maxInFlight_{0};
+};
+
+// The host of a link such as "http://host/path", for the fakes.
+std::string FakeHost(std::string_view link);
+
+} // namespace bvlc::test

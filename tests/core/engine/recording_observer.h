@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/check/check_observer.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bvlc::test {
+
+// Notes every event of a run as a short text; ticks are kept apart since their number depends on
+// timing. Hooks let a test act inside an event (abort, throw).
+class RecordingObserver : public TCheckObserver {
+public:
+    void RunStarted(std::size_t count) override { events.push_back("start " + std::to_string(count)); }
+    void RowStarted(std::size_t index) override {
+        events.push_back("row " + std::to_string(index));
+        if (onRowStarted)
+            onRowStarted(index);
+    }
+    void RowSkipped(std::size_t index) override { events.push_back("skip " + std::to_string(index)); }
+    void AnimationTick(std::size_t index, int frame) override {
+        ticks.push_back(std::to_string(index) + ":" + std::to_string(frame));
+    }
+    void RowFinished(std::size_t index, const TLinkItem& item) override {
+        events.push_back("done " + std::to_string(index) + " " + std::to_string(item.Result));
+        if (onRowFinished)
+            onRowFinished(index);
+    }
+    void RunFinished(const TRunSummary& summary) override {
+        events.push_back(summary.Aborted ? "end aborted" : summary.Error ? "end error" : "end");
+        ++finishedCount;
+    }
+
+    std::vector<std::string> events;
+    std::vector<std::string> ticks;
+    int finishedCount = 0;
+    std::function<void(std::size_t)> onRowStarted;
+    std::function<void(std::size_t)> onRowFinished;
+};
+
+} // namespace bvlc::test

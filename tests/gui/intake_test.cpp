@@ -1,0 +1,185 @@
+#include "gui/app/dropped_file_text.h"
+#include "main_window_fixture.h"
+
+#include <QDialog>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+
+namespace bvlc::test {
+namespace {
+
+class IntakeTest : public MainWindowTest {
+protected:
+    QString WriteFile(const std::string& name, const QByteArray& bytes) {
+        const std::filesystem::path path = environment_.root() / name;
+        std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+        return QString::fromStdString(path.string());
+    }
+
+    // Sends a real drop event to the window; true when the window accepted it.
+    bool Drop(QMimeData& data) {
+        const QPoint centre = form().rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(IntakeTest, PasteKeepsTrimmedWebLinksInOrder) {
+    QApplication::clipboard()->setText(QStringLiteral(" \tHTTPS://Example.com/A\t \r\n"
+                                                      "https://example.com/a\r"
+                                                      "ftp://example.com/file\n"
+                                                      "example.com/bare\n"
+                                                      "see https://example.com/words\n"
+                                                      "http://example.com/b\n"
+                                                      "\n"));
+    form().Paste1Click();
+    EXPECT_EQ(Links(),
+              (QStringList{"HTTPS://Example.com/A", "https://example.com/a", "http://example.com/b"}));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(form().focusWidget(), form().GridView1);
+}
+
+TEST_F(IntakeTest, RepeatedLinksAreAddedOnceAndABatchWithoutNewRowsChangesNothing) {
+    const QString text =
+        QStringLiteral("https://example.com/1\nhttps://example.com/1\nhttps://example.com/1");
+    form().AddLinksFromText(text);
+    form().AddLinksFromText(QStringLiteral("https://example.com/2"));
+    EXPECT_EQ(Links().size(), 2);
+    SelectRows({0});
+    const QString countText = form().StatusBar1->Panel0()->text();
+    form().AddLinksFromText(text);
+    EXPECT_EQ(Links().size(), 2);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(form().StatusBar1->Panel0()->text(), countText);
+}
+
+TEST_F(IntakeTest, EmptyClipboardPastesNothing) {
+    QApplication::clipboard()->clear();
+    form().Paste1Click();
+    EXPECT_TRUE(Links().isEmpty());
+    EXPECT_TRUE(form().GridView1->isHidden());
+}
+
+TEST_F(IntakeTest, CtrlVInAnotherWindowAddsToTheListNotToTheEditField) {
+    QDialog dialog(&form());
+    auto* edit = new QLineEdit(&dialog);
+    dialog.show();
+    edit->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("https://example.com/from-dialog"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Links(), QStringList{"https://example.com/from-dialog"});
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_FALSE(form().GridView1->isHidden());
+}
+
+TEST_F(IntakeTest, CtrlCCopiesTheSelectionWhateverTheMenuState) {
+    AddNumberedLinks(2);
+    SelectRows({1});
+    form().Copy1->setEnabled(false);
+    QTest::keyClick(form().GridView1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://example.com/2\r\n"));
+}
+
+TEST_F(IntakeTest, EscapeOutsideARunIsPassedOn) {
+    QDialog dialog(&form());
+    auto* edit = new QLineEdit(&dialog);
+    dialog.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()); // the dialog saw Esc and closed
+    EXPECT_FALSE(form().DoAbort);
+}
+
+TEST_F(IntakeTest, DroppedFilesAreReadInOrderAndWinOverText) {
+    const QString first =
+        WriteFile("first.txt", "https://example.com/1\r\nnot a link\r\nhttps://example.com/2\r\n");
+    const QString second = WriteFile("second.txt", "\xEF\xBB\xBFhttps://example.com/3\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(QStringLiteral("/no/such/file.txt")),
+                  QUrl::fromLocalFile(second)});
+    data.setText(QStringLiteral("https://example.com/text-ignored"));
+    EXPECT_TRUE(Drop(data));
+    EXPECT_EQ(Links(),
+              (QStringList{"https://example.com/1", "https://example.com/2", "https://example.com/3"}));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+}
+
+TEST_F(IntakeTest, OversizedDroppedFileIsSkippedSilently) {
+    const QString huge = WriteFile("huge.txt", "https://example.com/huge\n");
+    std::filesystem::resize_file(huge.toStdString(), MaxDroppedFileSize + 1);
+    const QString small = WriteFile("small.txt", "https://example.com/small\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(huge), QUrl::fromLocalFile(small)});
+    EXPECT_TRUE(Drop(data));
+    EXPECT_EQ(Links(), QStringList{"https://example.com/small"});
+}
+
+TEST_F(IntakeTest, DroppedTextIsOneBatchAndOtherDataIsRefused) {
+    QMimeData text;
+    text.setText(QStringLiteral("https://example.com/t1\nhttps://example.com/t2"));
+    EXPECT_TRUE(Drop(text));
+    EXPECT_EQ(Links().size(), 2);
+    QMimeData image;
+    image.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    EXPECT_FALSE(Drop(image));
+    EXPECT_EQ(Links().size(), 2);
+}
+
+TEST_F(IntakeTest, DroppedWebAddressesWithoutFilesCountAsText) {
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.com/dragged"))});
+    data.setText(QStringLiteral("https://example.com/dragged"));
+    EXPECT_TRUE(Drop(data));
+    EXPECT_EQ(Links(), QStringList{"https://example.com/dragged"});
+}
+
+struct DecodeCase {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+TEST(DroppedFileTextTest, ByteOrderMarkChoosesTheEncodingElseUtf8ThenLatin1) {
+    const QString u = QString::fromUtf8("https://example.com/\xC3\xBC");
+    const DecodeCase cases[] = {
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + u.toUtf8(), u},
+        {"UTF-8 without mark", u.toUtf8(), u},
+        {"UTF-16 little-endian",
+         QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u.utf16()), u.size() * 2), u},
+        {"UTF-16 big-endian",
+         [&] {
+             QByteArray bytes("\xFE\xFF", 2);
+             for (QChar c : u) {
+                 bytes.append(static_cast<char>(c.unicode() >> 8));
+                 bytes.append(static_cast<char>(c.unicode() & 0xFF));
+             }
+             return bytes;
+         }(),
+         u},
+        {"Latin-1", QByteArray("https://example.com/\xFC"), u},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const DecodeCase& c : cases)
+        EXPECT_EQ(DecodeDroppedText(c.bytes), c.text) << c.name;
+}
+
+TEST(DroppedFileTextTest, UnreadableOrMissingFilesGiveNothing) {
+    TempEnvironment environment;
+    EXPECT_FALSE(
+        ReadDroppedFileText(QString::fromStdString((environment.root() / "missing").string())).has_value());
+    EXPECT_FALSE(ReadDroppedFileText(QString::fromStdString(environment.root().string())).has_value());
+}
+
+} // namespace
+} // namespace bvlc::test

@@ -1,0 +1,80 @@
+#include "gui/ui/about_form.h"
+
+#include "gui/ui/credits.h"
+#include "gui/ui/language_tables.h"
+#include "gui/ui/url_capture.h"
+#include "gui/ui/web_label.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace bvlc {
+namespace {
+
+TEST(AboutCredits, NameTheLibrariesTheProgramLinks) {
+    std::set<std::string_view> names;
+    for (const Credit& credit : OpenSourceCredits())
+        names.insert(credit.name);
+    const std::set<std::string_view> linked{"Qt",  "libcurl", "zlib",          "OpenSSL", "spdlog",
+                                            "fmt", "SQLite",  "nlohmann-json", "libidn2"};
+    EXPECT_EQ(names, linked);
+}
+
+TEST(AboutCredits, EachGroupLinksItsLicenceAndItsSource) {
+    TAbout about;
+    const QList<QGroupBox*> groups = about.findChildren<QGroupBox*>();
+    ASSERT_EQ(static_cast<std::size_t>(groups.size()), OpenSourceCredits().size());
+    std::size_t index = 0;
+    for (const Credit& credit : OpenSourceCredits()) {
+        const QGroupBox* group = groups[static_cast<qsizetype>(index++)];
+        EXPECT_EQ(group->title().toStdString(), credit.name);
+        const QList<TWebLabel*> links = group->findChildren<TWebLabel*>();
+        ASSERT_EQ(links.size(), 2) << credit.name;
+        EXPECT_EQ(links[0]->text().toStdString(), credit.licenseName);
+        EXPECT_EQ(links[0]->URL().toStdString(), credit.licenseUrl);
+        EXPECT_EQ(links[1]->URL().toStdString(), credit.sourceUrl);
+        EXPECT_EQ(links[1]->text().toStdString(), ShownSourceAddress(credit));
+        EXPECT_FALSE(links[1]->text().contains(QStringLiteral("://")));
+        for (const TWebLabel* link : links)
+            EXPECT_TRUE(link->URL().startsWith(QStringLiteral("https://"))) << link->URL().toStdString();
+    }
+}
+
+TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
+    struct Case {
+        int language;
+        QString caption;
+        QString link;
+    };
+    const Case cases[] = {
+        {LanguageGerman, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.com/?BLC")},
+        {LanguageEnglish, QStringLiteral("About"),
+         QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
+        {8, QStringLiteral("About"), QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
+    };
+    for (const Case& c : cases) {
+        test::UrlCapture capture;
+        TAbout about;
+        about.ApplyLanguage(c.language);
+        EXPECT_EQ(about.windowTitle(), c.caption);
+        EXPECT_EQ(about.WebLink, c.link);
+        about.Label2->resize(100, 20);
+        QTest::mouseClick(about.Label2, Qt::LeftButton, {}, QPoint(3, 3));
+        ASSERT_EQ(capture.opened.size(), 1);
+        EXPECT_EQ(capture.opened.front(), QUrl(c.link));
+    }
+}
+
+TEST(About, ShowsTheVersionItIsGiven) {
+    TAbout about;
+    about.SetVersion(QStringLiteral("1.0.1"));
+    EXPECT_EQ(about.VersionLabel->text(), QStringLiteral("1.0.1"));
+}
+
+} // namespace
+} // namespace bvlc

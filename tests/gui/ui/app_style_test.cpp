@@ -1,0 +1,113 @@
+#include "gui/ui/app_style.h"
+
+#include "gui/ui/theme_colours.h"
+
+#include <QApplication>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace bvlc {
+namespace {
+
+double Luminance(const QColor& colour) {
+    auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+           0.0722 * channel(colour.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct RolePair {
+    const char* name;
+    QPalette::ColorRole foreground;
+    QPalette::ColorRole background;
+};
+
+constexpr RolePair TextOnBackground[] = {
+    {"window text", QPalette::WindowText, QPalette::Window},
+    {"text", QPalette::Text, QPalette::Base},
+    {"text on alternate rows", QPalette::Text, QPalette::AlternateBase},
+    {"button text", QPalette::ButtonText, QPalette::Button},
+    {"tooltip", QPalette::ToolTipText, QPalette::ToolTipBase},
+    {"selection", QPalette::HighlightedText, QPalette::Highlight},
+    {"link", QPalette::Link, QPalette::Base},
+};
+
+void ExpectReadable(const QPalette& palette, const char* styleName) {
+    for (const RolePair& pair : TextOnBackground) {
+        const double contrast = Contrast(palette.color(QPalette::Active, pair.foreground),
+                                         palette.color(QPalette::Active, pair.background));
+        EXPECT_GE(contrast, 4.5) << styleName << ": " << pair.name;
+    }
+    // Disabled text must look disabled and still be legible.
+    for (QPalette::ColorRole background : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        const double contrast = Contrast(palette.color(QPalette::Disabled, QPalette::Text),
+                                         palette.color(QPalette::Disabled, background));
+        EXPECT_GE(contrast, 2.0) << styleName << ": disabled text";
+        EXPECT_LT(contrast, Contrast(palette.color(QPalette::Active, QPalette::Text),
+                                     palette.color(QPalette::Active, background)))
+            << styleName << ": disabled text stands out less than enabled text";
+    }
+}
+
+TEST(AppStyle, BothPalettesKeepEveryTextReadable) {
+    ExpectReadable(LightStylePalette(), "Windows");
+    ExpectReadable(DarkStylePalette(), "Brantevo Dark");
+}
+
+TEST(AppStyle, DarkPaletteHasNoLightSurface) {
+    const QPalette dark = DarkStylePalette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase,
+                                         QPalette::Button, QPalette::ToolTipBase})
+            EXPECT_LT(Luminance(dark.color(group, role)), 0.05) << "group " << group << " role " << role;
+}
+
+TEST(AppStyle, SwitchesTheApplicationByNameAndRefusesUnknownNames) {
+    ASSERT_TRUE(SetActiveStyle(DarkStyleName));
+    EXPECT_EQ(ActiveStyleName(), DarkStyleName);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkStylePalette().color(QPalette::Window));
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+
+    EXPECT_FALSE(SetActiveStyle(QStringLiteral("Carbon")));
+    EXPECT_EQ(ActiveStyleName(), DarkStyleName);
+
+    ASSERT_TRUE(SetActiveStyle(LightStyleName));
+    EXPECT_EQ(ActiveStyleName(), LightStyleName);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), LightStylePalette().color(QPalette::Window));
+}
+
+TEST(ThemeColours, TableForEachStyle) {
+    const QPalette light = LightStylePalette();
+    const ThemeColours expectedLight{QColor(0x00, 0x80, 0x00),
+                                     QColor(0xa0, 0x00, 0x00),
+                                     QColor(0x00, 0xc0, 0x00),
+                                     QColor(0x00, 0xa0, 0x00),
+                                     light.color(QPalette::WindowText),
+                                     8,
+                                     light.color(QPalette::Disabled, QPalette::WindowText)};
+    EXPECT_EQ(ThemeColoursFor(ThemeStyle::Light, light), expectedLight);
+
+    const QPalette dark = DarkStylePalette();
+    const ThemeColours expectedDark{QColor(0x80, 0xff, 0x80),
+                                    QColor(0xff, 0x40, 0x40),
+                                    QColor(0x00, 0xff, 0x00),
+                                    QColor(0x00, 0xe0, 0x00),
+                                    QColor(0xe0, 0xe0, 0xe0),
+                                    4,
+                                    dark.color(QPalette::Disabled, QPalette::WindowText)};
+    EXPECT_EQ(ThemeColoursFor(ThemeStyle::Dark, dark), expectedDark);
+}
+
+} // namespace
+} // namespace bvlc

@@ -1,0 +1,70 @@
+#include "gui/ui/corner_obj.h"
+
+#include "gui/ui/corner_mark.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace bvlc {
+namespace {
+
+struct CornerFixture {
+    QWidget zone;
+    TCornerObj corners;
+
+    CornerFixture() {
+        corners.CornerLT = new TCornerMark(CornerSide::LeftTop, &zone);
+        corners.CornerRT = new TCornerMark(CornerSide::RightTop, &zone);
+        corners.CornerRB = new TCornerMark(CornerSide::RightBottom, &zone);
+        corners.CornerLB = new TCornerMark(CornerSide::LeftBottom, &zone);
+        for (TCornerMark* mark : {corners.CornerLT, corners.CornerRT, corners.CornerRB, corners.CornerLB})
+            mark->resize(60, 60);
+        zone.resize(821, 444);
+        corners.SetColor(Qt::gray);
+        corners.SetOpacity(180);
+        corners.SetVisible(true);
+        corners.SetPosition({410, 222});
+        corners.SetMaxX(821);
+        corners.SetMaxY(444);
+        corners.SetSize({821, 474});
+        zone.show();
+    }
+};
+
+TEST(CornerObj, MarksStartAtTheZoneCornersAndGlideToTheResting400By300Box) {
+    CornerFixture f;
+    EXPECT_EQ(f.corners.CornerLT->pos(), QPoint(0, 0));
+    EXPECT_EQ(f.corners.CornerRB->geometry().bottomRight(), QPoint(819, 443));
+
+    int ticks = 1;
+    while (f.corners.Shrink())
+        ++ticks;
+    EXPECT_EQ(ticks, 42);
+    const QRect framed = f.corners.CornerLT->geometry().united(f.corners.CornerRB->geometry());
+    EXPECT_EQ(framed.size(), QSize(400, 300));
+    EXPECT_EQ(framed.center(), QRect(QPoint(210, 72), QSize(400, 300)).center());
+    EXPECT_EQ(f.corners.CornerRT->pos().y(), f.corners.CornerLT->pos().y());
+    EXPECT_EQ(f.corners.CornerLB->pos().x(), f.corners.CornerLT->pos().x());
+}
+
+TEST(CornerObj, EveryPropertyWriteLaysOutAtOnce) {
+    CornerFixture f;
+    f.corners.SetSize({400, 300});
+    f.corners.SetPosition({500, 300});
+    EXPECT_EQ(f.corners.CornerLT->pos(), QPoint(300, 150));
+    f.corners.SetMaxX(600);
+    EXPECT_EQ(f.corners.CornerRT->pos().x(), 540); // held inside the new right limit
+    f.corners.SetColor(Qt::red);
+    f.corners.SetOpacity(90);
+    f.corners.SetVisible(false);
+    for (TCornerMark* mark :
+         {f.corners.CornerLT, f.corners.CornerRT, f.corners.CornerRB, f.corners.CornerLB}) {
+        EXPECT_EQ(mark->Color(), QColor(Qt::red));
+        EXPECT_EQ(mark->Opacity(), 90);
+        EXPECT_FALSE(mark->isVisible());
+    }
+}
+
+} // namespace
+} // namespace bvlc

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/test_certificate.h"
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace bvlc::test {
+
+// A cpp-httplib server on 127.0.0.1 and an ephemeral port, plain or over TLS. Register handlers
+// through server(), then start(); the destructor stops the server and joins its thread.
+class LoopbackServer {
+public:
+    LoopbackServer();
+    explicit LoopbackServer(const TestCertificate& certificate);
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    httplib::Server& server() { return *server_; }
+    void start();
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" (or https) followed by the path.
+    std::string url(std::string_view path = "/") const;
+    // The same with another host name, for tests that pin that name to 127.0.0.1.
+    std::string urlWithHost(std::string_view host, std::string_view path = "/") const;
+    // The curl --resolve entry that pins the name to this server.
+    std::string resolveEntry(std::string_view host) const;
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+} // namespace bvlc::test

@@ -1,0 +1,133 @@
+#include "support/raw_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace bvlc::test {
+
+namespace {
+
+constexpr int kPollStepMs = 50;
+
+// Waits for data, giving up when the server stops; false on stop, error or the peer's end.
+bool WaitReadable(int fd, const std::atomic<bool>& stopping) {
+    while (!stopping) {
+        pollfd entry{fd, POLLIN, 0};
+        const int ready = poll(&entry, 1, kPollStepMs);
+        if (ready < 0) {
+            return false;
+        }
+        if (ready > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t ExpectedBodyLength(const std::string& head) {
+    for (const char* name : {"Content-Length:", "content-length:"}) {
+        const auto at = head.find(name);
+        if (at != std::string::npos) {
+            return std::strtoul(head.c_str() + at + std::string(name).size(), nullptr, 10);
+        }
+    }
+    return 0;
+}
+
+bool RequestComplete(const std::string& received) {
+    const auto headEnd = received.find("\r\n\r\n");
+    if (headEnd == std::string::npos) {
+        return false;
+    }
+    return received.size() >= headEnd + 4 + ExpectedBodyLength(received.substr(0, headEnd));
+}
+
+} // namespace
+
+RawServer::RawServer(Script script) : script_(std::move(script)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (listener_ >= 0) {
+            close(listener_);
+        }
+        throw std::runtime_error("raw server: cannot listen");
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+RawServer::RawServer(std::string reply, bool holdOpen)
+    : RawServer([reply = std::move(reply), holdOpen](const std::string&) {
+          return Behaviour{reply, holdOpen};
+      }) {}
+
+RawServer::~RawServer() {
+    stopping_ = true;
+    thread_.join();
+    close(listener_);
+}
+
+std::string RawServer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> RawServer::requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void RawServer::serve() {
+    while (WaitReadable(listener_, stopping_)) {
+        const int connection = accept(listener_, nullptr, nullptr);
+        if (connection >= 0) {
+            handle(connection);
+            close(connection);
+        }
+    }
+}
+
+void RawServer::handle(int connection) {
+    std::string received;
+    char buffer[4096];
+    while (!RequestComplete(received) && WaitReadable(connection, stopping_)) {
+        const ssize_t count = recv(connection, buffer, sizeof(buffer), 0);
+        if (count <= 0) {
+            return;
+        }
+        received.append(buffer, static_cast<std::size_t>(count));
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        requests_.push_back(received);
+    }
+    const Behaviour behaviour = script_(received);
+    std::size_t sent = 0;
+    while (sent < behaviour.reply.size()) {
+        const ssize_t count =
+            send(connection, behaviour.reply.data() + sent, behaviour.reply.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0) {
+            return;
+        }
+        sent += static_cast<std::size_t>(count);
+    }
+    while (behaviour.holdOpen && WaitReadable(connection, stopping_)) {
+        if (recv(connection, buffer, sizeof(buffer), 0) <= 0) {
+            return;
+        }
+    }
+}
+
+} // namespace bvlc::test
