@@ -4,6 +4,7 @@
 #include "gui/ui/update_notifier.h"
 #include "gui/update/update_test_files.h"
 #include "gui/update/url_capture.h"
+#include "support/log_capture.h"
 #include "support/temp_environment.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -90,6 +92,7 @@ protected:
     }
 
     test::TempEnvironment env;
+    test::LogCapture log;
     QWidget form;
     test::UrlCapture browser;
     double now = kToday;
@@ -185,6 +188,8 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         EXPECT_DOUBLE_EQ(date2, c.expectedDate2) << c.what;
         ASSERT_TRUE(WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
     }
+    const auto lines = log.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error|Download update info error -3/0"), lines.end());
 }
 
 TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadWaitsForItAndDeliversNothing) {
