@@ -3,6 +3,7 @@
 #include "core/check/link_item.h"
 #include "core/intake/link_index.h"
 #include "gui/app/image_lists.h"
+#include "gui/ui/update_notifier.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -48,9 +49,6 @@ public:
     bool CheckRunning = false;
     std::int32_t ScanningIndex = -1;
     std::int32_t ScanningIconIndex = -1;
-    std::uint32_t NewVersionID = 0;
-    QString NewVersionText;
-    QString NewVersionLink;
     std::uint32_t AppFileVersionID = 0;
     std::uint8_t AppMajorVersion = 0;
     std::uint8_t AppMinorVersion = 0;
@@ -114,8 +112,8 @@ public:
 
     QTimer ConnectionCheckTimer;
     QTimer CornerStartTimer;
-    QTimer ImageDelayTimer;
-    QTimer ShowUpdateTimer;
+    // The daily update check: AdsImage, NewVersionID, ImageDelayTimer and ShowUpdateTimer live there.
+    std::unique_ptr<TUpdateNotifier> UpdateCheck;
 
     // ---- routines of the link view
     void RefreshLinkView();
@@ -166,8 +164,6 @@ public slots:
     void About1Click();
     void Stayontop1Click();
     void ConnectionCheckTimerTimer();
-    void ImageDelayTimerTimer();
-    void ShowUpdateTimerTimer();
     void StatusBar1NoticeClick();
 
 signals:

@@ -175,11 +175,6 @@ void TForm2::CreateTimers() {
     connect(&ConnectionCheckTimer, &QTimer::timeout, this, &TForm2::ConnectionCheckTimerTimer);
     ConnectionCheckTimer.start();
     CornerStartTimer.setInterval(50);
-    ImageDelayTimer.setInterval(1000);
-    ImageDelayTimer.setSingleShot(true);
-    connect(&ImageDelayTimer, &QTimer::timeout, this, &TForm2::ImageDelayTimerTimer);
-    ShowUpdateTimer.setInterval(1000);
-    connect(&ShowUpdateTimer, &QTimer::timeout, this, &TForm2::ShowUpdateTimerTimer);
 }
 
 } // namespace bvlc

@@ -27,7 +27,6 @@ void TForm2::FormCreate() {
     CheckRunning = false;
     ScanningIndex = -1;
     ScanningIconIndex = -1;
-    NewVersionID = 0;
     UpdateInternetState();
     LinkList.clear();
     LinkListIndex.Clear();
@@ -51,8 +50,8 @@ void TForm2::FormCreate() {
     else
         SetLanguageEnglish();
     LogSystemReport();
+    // The picture's delay starts once the update info is evaluated, after the background download.
     DownloadUpdateInfo();
-    ImageDelayTimer.start();
 }
 
 void TForm2::InitVersion() {
@@ -75,6 +74,8 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::FormShow() {
     RestoreWindowPlacement();
     CornerStartTimer.start();
+    if (UpdateCheck)
+        UpdateCheck->PlacePicture();
     // Drops go to the window itself; the grid and the other children accept none of their own.
     setAcceptDrops(true);
 }
@@ -120,8 +121,7 @@ void TForm2::FormDestroy() {
     setAcceptDrops(false);
     ConnectionCheckTimer.stop();
     CornerStartTimer.stop();
-    ImageDelayTimer.stop();
-    ShowUpdateTimer.stop();
+    UpdateCheck.reset(); // waits for a download still under way
     delete ApplicationEvents1;
     ApplicationEvents1 = nullptr;
     // The view goes before the rows it shows.
@@ -156,7 +156,13 @@ void TForm2::ApplyTheme() {}
 
 void TForm2::LogSystemReport() {}
 
-void TForm2::DownloadUpdateInfo() {}
+void TForm2::DownloadUpdateInfo() {
+    UpdateCheck = std::make_unique<TUpdateNotifier>(
+        this, DefaultUpdateCheckSettings(
+                  UpdateFileFilename.toStdString(), AppFileVersionID, [this] { return CurrentLanguage == 7; },
+                  [this] { return StatusBar1->height(); }));
+    UpdateCheck->DownloadUpdateInfo();
+}
 
 void TForm2::RestoreWindowPlacement() {}
 
@@ -171,9 +177,5 @@ void TForm2::Stayontop1Click() {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     show();
 }
-
-void TForm2::ImageDelayTimerTimer() {}
-
-void TForm2::ShowUpdateTimerTimer() {}
 
 } // namespace bvlc

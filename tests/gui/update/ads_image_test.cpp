@@ -1,6 +1,6 @@
 #include "gui/ui/ads_image.h"
+#include "gui/ui/url_capture.h"
 #include "gui/update/update_test_files.h"
-#include "gui/update/url_capture.h"
 
 #include <QPointer>
 #include <QTest>
@@ -117,7 +117,7 @@ TEST_F(AdsImageTest, ClickRegions) {
         auto ads = ShownPicture(c.links);
         ads->StartAnimation();
         QTest::mouseClick(ads->Panel(), Qt::LeftButton, {}, c.at);
-        ASSERT_EQ(browser.opened.size(), c.opens ? 1u : 0u) << c.at.x() << "," << c.at.y();
+        ASSERT_EQ(browser.opened.size(), c.opens ? 1 : 0) << c.at.x() << "," << c.at.y();
         if (c.opens) {
             EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
         }

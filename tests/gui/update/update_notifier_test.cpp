@@ -1,9 +1,10 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/ui/modal_helper.h"
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
+#include "gui/ui/url_capture.h"
 #include "gui/update/update_test_files.h"
-#include "gui/update/url_capture.h"
 #include "support/log_capture.h"
 #include "support/temp_environment.h"
 
@@ -45,19 +46,16 @@ struct DialogSeen {
 
 // Answers the next update dialog with "Download" or "OK".
 void AnswerNextDialog(bool download, DialogSeen& seen) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, download, &seen] {
-        auto* dialog = qobject_cast<TUpdateForm*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            return;
-        }
-        seen = {true, dialog->windowTitle(), dialog->sLabelFX2->text(), dialog->sMemo1->toPlainText(),
-                dialog->WebLink};
-        poll->stop();
-        poll->deleteLater();
-        (download ? dialog->Button2 : dialog->Button1)->click();
-    });
-    poll->start(10);
+    test::WhenModalShows<TUpdateForm>(
+        [download, &seen](TUpdateForm* dialog) {
+            if (!dialog) {
+                return;
+            }
+            seen = {true, dialog->windowTitle(), dialog->sLabelFX2->text(), dialog->sMemo1->toPlainText(),
+                    dialog->WebLink};
+            (download ? dialog->Button2 : dialog->Button1)->click();
+        },
+        20000);
 }
 
 class UpdateNotifierTest : public ::testing::Test {
@@ -147,7 +145,7 @@ TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
     AnswerNextDialog(true, seen);
     ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
     ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
-    ASSERT_EQ(browser.opened.size(), 1u);
+    ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
 }
 
