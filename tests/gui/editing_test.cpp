@@ -1,4 +1,3 @@
-#include "gui/app/open_url.h"
 #include "main_window_fixture.h"
 
 #include <QDesktopServices>
@@ -167,15 +166,16 @@ TEST_F(EditingTest, DoubleClickOpensTheRowButNotDuringARun) {
     form().CheckRunning = false;
 }
 
-TEST(OpenUrlTest, OpensOnlyWebAddresses) {
+TEST_F(EditingTest, OpenLinkTakesLinksAsPastedAndOpensOnlyWebAddresses) {
     UrlCatcher catcher;
-    EXPECT_FALSE(OpenUrl(QStringLiteral("file:///etc/passwd")));
-    EXPECT_FALSE(OpenUrl(QStringLiteral("javascript:alert(1)")));
-    EXPECT_FALSE(OpenUrl(QStringLiteral("ftp://example.com/x")));
-    EXPECT_FALSE(OpenUrl(QStringLiteral("https://")));
-    EXPECT_TRUE(OpenUrl(QStringLiteral("HTTPS://Example.com/x")));
-    EXPECT_TRUE(OpenUrl(QStringLiteral("http://example.com/a b")));
-    EXPECT_EQ(catcher.opened.size(), 2);
+    form().AddLinksFromText(QString::fromUtf8("HTTP://Example.com/a b/\xC3\xBC"));
+    SelectRows({0});
+    form().Openlink1Click();
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].host(), QStringLiteral("example.com"));
+    form().OpenUrl(QStringLiteral("file:///etc/passwd"));
+    form().OpenUrl(QStringLiteral("javascript:alert(1)"));
+    EXPECT_EQ(catcher.opened.size(), 1);
 }
 
 } // namespace

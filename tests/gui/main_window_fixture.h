@@ -6,7 +6,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
-#include "support/temp_environment.h"
+#include "support/network_isolation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +76,7 @@ protected:
         return links;
     }
 
-    TempEnvironment environment_;
+    NetworkTestEnvironment environment_;
     bool internet_ = true;
     std::unique_ptr<TForm2> form_;
 };

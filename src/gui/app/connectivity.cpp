@@ -1,5 +1,7 @@
 #include "gui/app/connectivity.h"
 
+#include "core/platform/connectivity.h"
+
 namespace bvlc {
 
 namespace {
@@ -10,7 +12,7 @@ std::function<bool()>& InternetQuery() {
 }
 
 bool PlatformHasInternet() {
-    return true;
+    return HasInternetConnectivity();
 }
 
 } // namespace

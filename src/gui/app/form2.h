@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/link_item.h"
+#include "core/check/probe_services.h"
 #include "core/intake/link_index.h"
 #include "gui/app/image_lists.h"
 #include "gui/ui/update_notifier.h"
@@ -135,7 +136,10 @@ public:
     // Stops a running check after the row in flight (the Esc key).
     void AbortCheckRun();
     // Where the probes of a run come from; empty means the network layer's real probes.
-    std::function<int()> ProbeServices;
+    std::function<TProbeServices()> ProbeServices;
+
+    // Opens a web address (http or https only) in the default browser.
+    void OpenUrl(const QString& url);
 
     // ---- connectivity
     void UpdateInternetState();

@@ -1,13 +1,13 @@
 // The main window's fixed composition: menu, drop zone, grid, status bar, timers.
 #include "gui/app/form2.h"
 
+#include "core/platform/maker_site.h"
 #include "gui/app/application_events.h"
 #include "gui/app/check_run_driver.h"
 #include "gui/app/drop_zone.h"
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
-#include "gui/app/maker_site.h"
 #include "gui/app/menu_bar_style.h"
 
 #include <QApplication>
@@ -164,8 +164,9 @@ void TForm2::CreateGrid() {
 void TForm2::CreateStatusBar() {
     StatusBar1 = new TLinkStatusBar(StatusBarIconImageList, this);
     setStatusBar(StatusBar1);
-    StatusBar1->Panel2()->setText(maker_site::Notice);
-    StatusBar1->Panel2()->setToolTip(maker_site::WebHost);
+    const QString host = QString::fromUtf8(MakerHost.data(), static_cast<qsizetype>(MakerHost.size()));
+    StatusBar1->Panel2()->setText(QStringLiteral("Freeware by ") + host);
+    StatusBar1->Panel2()->setToolTip(host);
     StatusBar1->Panel1()->hintText = [this] { return InternetHintText(); };
     connect(StatusBar1->Panel2(), &TMakerNoticePanel::clicked, this, &TForm2::StatusBar1NoticeClick);
 }

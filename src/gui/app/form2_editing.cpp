@@ -3,7 +3,6 @@
 
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_table_model.h"
-#include "gui/app/open_url.h"
 
 #include <QAction>
 #include <QClipboard>

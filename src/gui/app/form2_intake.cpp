@@ -2,6 +2,7 @@
 #include "gui/app/form2.h"
 
 #include "core/intake/add_links.h"
+#include "core/intake/host_classifier.h"
 #include "gui/app/dropped_file_text.h"
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_table_model.h"
@@ -16,10 +17,6 @@
 namespace bvlc {
 
 namespace {
-
-THostSupport ClassifyHost(std::string_view /*link*/) {
-    return {};
-}
 
 QStringList LocalFiles(const QMimeData& data) {
     QStringList files;
@@ -37,7 +34,7 @@ QStringList LocalFiles(const QMimeData& data) {
 void TForm2::AddLinksFromText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     const std::size_t added = bvlc::AddLinksFromText(
-        LinkList, LinkListIndex, std::string_view(utf8.constData(), utf8.size()), ClassifyHost);
+        LinkList, LinkListIndex, std::string_view(utf8.constData(), utf8.size()), ClassifyLinkHost);
     if (added == 0)
         return;
     RefreshLinkView();

@@ -1,7 +1,14 @@
 // The window's start-up, show, resize, close and tear-down steps, in their fixed order.
 #include "gui/app/form2.h"
 
+#include "core/check/inet.h"
+#include "core/check/user_agent.h"
+#include "core/log/logging_setup.h"
+#include "core/log/system_report.h"
 #include "core/platform/app_version.h"
+#include "core/platform/data_folder.h"
+#include "core/platform/maker_site.h"
+#include "core/settings/load_settings.h"
 #include "gui/app/application_events.h"
 #include "gui/app/check_run_driver.h"
 #include "gui/app/connectivity.h"
@@ -11,7 +18,11 @@
 #include "gui/app/link_table_model.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace bvlc {
@@ -33,7 +44,8 @@ void TForm2::FormCreate() {
     FillHostTables();
     InitVersion();
     InitAppDataPath();
-    UpdateFileFilename = AppDataPath + QStringLiteral("LCupdates.cdb");
+    UpdateFileFilename =
+        AppDataPath + QString::fromUtf8(UpdateFileName.data(), static_cast<qsizetype>(UpdateFileName.size()));
     SetUpLogging();
     LoadDataBlock();
     SetUserAgentInfo();
@@ -136,25 +148,47 @@ void TForm2::Close1Click() {
 
 // ---- steps whose parts hang on the window
 
-void TForm2::InitAppDataPath() {}
+void TForm2::InitAppDataPath() {
+    AppDataPath = QString::fromStdString(PrepareAppDataPath());
+}
 
-void TForm2::SetUpLogging() {}
+void TForm2::SetUpLogging() {
+    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    bvlc::SetUpLogging(AppDataPath.toStdString(), exeName.toStdString());
+}
 
 void TForm2::FillHostTables() {}
 
 void TForm2::LoadDataBlock() {}
 
-void TForm2::SetUserAgentInfo() {}
+void TForm2::SetUserAgentInfo() {
+    InitNetwork(); // here, on the main thread, rather than on the first probe's
+    bvlc::SetUserAgentInfo(AppMajorVersion, AppMinorVersion, AppReleaseVersion, "Brantevo Link Checker",
+                           "BvLC", MakerHomePageEnglish);
+}
 
 void TForm2::FillHeaderRules() {}
 
-void TForm2::LoadSettings() {}
+void TForm2::LoadSettings() {
+    bvlc::LoadSettings(CurrentLanguage);
+}
 
 void TForm2::SetUpCorners() {}
 
 void TForm2::ApplyTheme() {}
 
-void TForm2::LogSystemReport() {}
+void TForm2::LogSystemReport() {
+    SystemReportFacts facts;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        facts.screen = ScreenFacts{pixels.width(), pixels.height(), static_cast<unsigned>(screen->depth()),
+                                   static_cast<int>(screen->logicalDotsPerInch())};
+    }
+    // Qt's style engine is always there and on: both styles are drawn by Fusion.
+    facts.styleServiceAvailable = true;
+    facts.styleServiceEnabled = true;
+    bvlc::LogSystemReport(facts);
+}
 
 void TForm2::DownloadUpdateInfo() {
     UpdateCheck = std::make_unique<TUpdateNotifier>(

@@ -1,12 +1,12 @@
 // Keeping the grid, the commands and the selection in step with the link list.
 #include "gui/app/form2.h"
 
+#include "core/platform/maker_site.h"
 #include "gui/app/connectivity.h"
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
-#include "gui/app/maker_site.h"
-#include "gui/app/open_url.h"
+#include "gui/ui/url_opener.h"
 
 #include <QAction>
 #include <QLabel>
@@ -122,7 +122,12 @@ QString TForm2::InternetHintText() const {
 }
 
 void TForm2::StatusBar1NoticeClick() {
-    OpenUrl(maker_site::HomeFor(CurrentLanguage));
+    const std::string_view home = CurrentLanguage == 7 ? MakerHomePageGerman : MakerHomePageEnglish;
+    OpenUrl(QString::fromUtf8(home.data(), static_cast<qsizetype>(home.size())));
+}
+
+void TForm2::OpenUrl(const QString& url) {
+    OpenWebUrl(url);
 }
 
 } // namespace bvlc

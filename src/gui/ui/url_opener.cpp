@@ -10,7 +10,8 @@ bool IsWebUrl(const QUrl& url) {
 }
 
 bool OpenWebUrl(const QString& url) {
-    const QUrl parsed(url, QUrl::StrictMode);
+    // Tolerant: links as users paste them may hold blanks or unescaped characters.
+    const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
     return IsWebUrl(parsed) && QDesktopServices::openUrl(parsed);
 }
 

@@ -1,4 +1,5 @@
 #include "core/check/host_tables.h"
+#include "core/intake/host_classifier.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,16 @@ TEST(HostTablesTest, ClassifiesHostsAndLinks) {
         EXPECT_EQ(tables.ClassifyLink(c.link), c.support);
     }
     EXPECT_EQ(tables.Classify("Rg.To"), HostSupport::Supported);
+}
+
+TEST(HostTablesTest, IntakeFlagsComeFromTheProcessTables) {
+    const std::string unsupportedHost = DefaultHostTables().unsupported().entries().front();
+    const THostSupport supported = ClassifyLinkHost("https://Rapidgator.net/file/1");
+    const THostSupport unsupported = ClassifyLinkHost("http://" + unsupportedHost + "/x");
+    const THostSupport unknown = ClassifyLinkHost("https://example.org/");
+    EXPECT_TRUE(supported.Supported && !supported.Unsupported);
+    EXPECT_TRUE(!unsupported.Supported && unsupported.Unsupported);
+    EXPECT_TRUE(!unknown.Supported && !unknown.Unsupported);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fake_probes.h"
 #include "recording_observer.h"
 #include "support/log_capture.h"
+#include "test_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeAnswer;
 using Strings = std::vector<std::string>;
-
-TLinkItem Row(std::string link, std::int32_t result = 0) {
-    TLinkItem item;
-    item.Link = std::move(link);
-    item.Result = result;
-    return item;
-}
+using test::Row;
 
 class CheckEngineTest : public ::testing::Test {
 protected:

@@ -1,10 +1,14 @@
 #include "core/check/check_engine.h"
 
 #include "core/check/header_rules.h"
+#include "core/intake/add_links.h"
+#include "core/intake/host_classifier.h"
 #include "recording_observer.h"
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
+#include "support/test_certificate.h"
+#include "test_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
-
-TLinkItem Row(std::string link, std::int32_t result = 0) {
-    TLinkItem item;
-    item.Link = std::move(link);
-    item.Result = result;
-    return item;
-}
+using test::Row;
 
 // Paths for every kind of answer the run must tell apart, on one loopback server.
 class EngineLoopbackTest : public ::testing::Test {
@@ -130,6 +128,42 @@ TEST_F(EngineLoopbackTest, APasswordInALinkIsNotLogged) {
     EXPECT_EQ(run.Rows()[0].Link, link);
     EXPECT_EQ(log.Lines().back(), "info|Link check: 200 http://ann:***@127.0.0.1:" +
                                       std::to_string(server.port()) + "/ok [unknown]");
+}
+
+// A MEGA API on a TLS loopback server: files whose id holds "Gone" are reported deleted.
+class EngineMegaTest : public EngineLoopbackTest {
+protected:
+    void SetUp() override {
+        EngineLoopbackTest::SetUp();
+        api.server().Post("/cs", [](const httplib::Request& request, httplib::Response& response) {
+            const bool gone = request.body.find("Gone") != std::string::npos;
+            response.set_content(gone ? "[-9]" : R"([{"s":5,"g":"https://gfs1.userstorage.mega.test/dl/x"}])",
+                                 "application/json");
+        });
+        api.start();
+        env.set("CURL_CA_BUNDLE", certificate.pemFile().string());
+        env.set("BVLC_MEGA_API_URL", api.url("/cs"));
+        env.set("BVLC_MEGA_DOWNLOAD_DOMAIN", "userstorage.mega.test");
+    }
+
+    test::TestCertificate certificate;
+    test::LoopbackServer api{certificate};
+};
+
+TEST_F(EngineMegaTest, AMegaRowAfterABareCloudflareAnswerKeepsItsOwnResult) {
+    std::vector<TLinkItem> rows;
+    TLinkIndex index;
+    AddLinksFromText(rows, index,
+                     server.url("/cloudflare") +
+                         "\nhttps://mega.nz/file/AbCd1234#key\nhttps://mega.nz/file/Gone99#key\n",
+                     ClassifyLinkHost);
+    TCheckRun run = MakeRun(rows);
+    run.RunToEnd();
+
+    EXPECT_EQ(run.Rows()[0].Result, 404);
+    EXPECT_EQ(run.Rows()[1].Result, 200);
+    EXPECT_EQ(run.Rows()[2].Result, 404);
+    EXPECT_EQ(log.Lines()[2], "info|Link check: 200 https://mega.nz/file/AbCd1234#key [host supported]");
 }
 
 } // namespace

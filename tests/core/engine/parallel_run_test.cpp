@@ -4,6 +4,7 @@
 #include "fake_probes.h"
 #include "recording_observer.h"
 #include "support/log_capture.h"
+#include "test_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeAnswer;
 using Strings = std::vector<std::string>;
+using test::Row;
 
 // Twelve rows on three hosts with answers that arrive out of row order.
 struct Scenario {
@@ -26,11 +28,9 @@ struct Scenario {
     Scenario() {
         const std::int32_t statuses[] = {200, 404, 204, 500, -3, 200};
         for (int i = 0; i < 12; ++i) {
-            TLinkItem item;
-            item.Link = "http://host" + std::to_string(i % 3) + "/" + std::to_string(i);
-            item.Result = (i == 5) ? 200 : 0; // one final row in the middle
-            rows.push_back(item);
-            network.Set(item.Link,
+            rows.push_back(Row("http://host" + std::to_string(i % 3) + "/" + std::to_string(i),
+                               i == 5 ? 200 : 0)); // one final row in the middle
+            network.Set(rows.back().Link,
                         FakeAnswer::Status(statuses[i % 6]).WithDelay(std::chrono::milliseconds(60 - 5 * i)));
         }
     }

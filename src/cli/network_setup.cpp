@@ -1,0 +1,23 @@
+#include "cli/network_setup.h"
+
+#include "core/check/header_rules.h"
+#include "core/check/host_tables.h"
+#include "core/check/inet.h"
+#include "core/check/user_agent.h"
+#include "core/platform/app_version.h"
+#include "core/platform/maker_site.h"
+
+#include <string>
+
+namespace bvlc::cli {
+
+void SetUpNetworkRules() {
+    InitNetwork();
+    const AppVersion version = GetExeFileVersion();
+    SetUserAgentInfo(version.major(), version.minor(), version.release(), kProductName, "BvLC",
+                     "https://" + std::string(MakerHost));
+    FillHeaderRules();
+    DefaultHostTables(); // built now rather than inside the first look-up
+}
+
+} // namespace bvlc::cli
