@@ -2,8 +2,8 @@
 #include "core/update/update_download.h"
 #include "core/update/update_info_file.h"
 #include "support/log_capture.h"
-#include "support/loopback_server.h"
 #include "support/network_isolation.h"
+#include "support/served_file.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +23,7 @@ TEST(UpdateDownloadLoopback, DownloadsSavesAndReadsTheServedFile) {
 
     test::LoopbackServer server;
     std::atomic<int> requests = 0;
-    server.server().Get("/LCupdates.cdb", [&](const httplib::Request&, httplib::Response& res) {
-        ++requests;
-        res.set_content(std::string(file.begin(), file.end()), "application/octet-stream");
-    });
+    test::ServeFile(server, "/LCupdates.cdb", file, requests);
     server.start();
 
     const auto localCopy = env.root() / "LCupdates.cdb";

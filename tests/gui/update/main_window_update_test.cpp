@@ -10,9 +10,10 @@
 #include "gui/ui/update_form.h"
 #include "gui/ui/url_capture.h"
 #include "gui/update/update_test_files.h"
+#include "gui/update/wait_until.h"
 #include "support/log_capture.h"
-#include "support/loopback_server.h"
 #include "support/network_isolation.h"
+#include "support/served_file.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,16 +25,6 @@
 namespace bvlc {
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 15000) {
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= timeoutMs) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     test::NetworkTestEnvironment env;
     test::LogCapture log;
@@ -42,10 +33,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
                                        "https://example.com/de\r\nhttps://example.com/en");
     test::LoopbackServer server;
     std::atomic<int> requests = 0;
-    server.server().Get("/LCupdates.cdb", [&](const httplib::Request&, httplib::Response& res) {
-        ++requests;
-        res.set_content(std::string(file.begin(), file.end()), "application/octet-stream");
-    });
+    test::ServeFile(server, "/LCupdates.cdb", file, requests);
     server.start();
     env.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
     // The licence was accepted and the picture last shown days ago.
@@ -58,7 +46,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     auto& check = *form.UpdateCheck;
     form.resize(900, 700);
     form.show();
-    ASSERT_TRUE(WaitFor([&] { return check.AdsImage() && check.AdsImage()->AnimationRunning(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return check.AdsImage() && check.AdsImage()->AnimationRunning(); }));
     auto* ads = check.AdsImage();
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(ads->Panel()->isVisible());
@@ -69,7 +57,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
 
     // It rests just above the status bar, then leaves; only then the dialog comes.
     const int restingTop = form.height() - (200 + form.StatusBar1->height() + 8);
-    ASSERT_TRUE(WaitFor([&] { return ads->Panel() && ads->Panel()->y() == restingTop; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return ads->Panel() && ads->Panel()->y() == restingTop; }));
     bool answered = false;
     QString version;
     test::WhenModalShows<TUpdateForm>(
@@ -84,7 +72,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     while (!ads->AnimationFinished()) {
         ads->AdStartTimerTimer();
     }
-    ASSERT_TRUE(WaitFor([&] { return answered; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return answered; }));
     EXPECT_EQ(version, "9.8.7");
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(browser.opened.isEmpty());

@@ -5,6 +5,7 @@
 #include "gui/ui/update_notifier.h"
 #include "gui/ui/url_capture.h"
 #include "gui/update/update_test_files.h"
+#include "gui/update/wait_until.h"
 #include "support/log_capture.h"
 #include "support/temp_environment.h"
 
@@ -27,16 +28,6 @@ namespace {
 constexpr double kToday = 45658.4;
 constexpr std::uint32_t kAppVersion = 0x01000100;
 constexpr std::string_view kLinks = "https://example.com/de\r\nhttps://example.com/en";
-
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= timeoutMs) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // What the update dialog showed, and how the test answered it.
 struct DialogSeen {
@@ -107,7 +98,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     EXPECT_DOUBLE_EQ(date2, kToday); // the showing is recorded
     EXPECT_TRUE(notifier->ShowUpdateTimer.isActive());
     auto* ads = notifier->AdsImage();
-    ASSERT_TRUE(WaitUntil([&] { return ads->AnimationRunning(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return ads->AnimationRunning(); }));
     EXPECT_TRUE(ads->Panel()->isVisible());
 
     DialogSeen seen;
@@ -117,7 +108,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     while (!ads->AnimationFinished()) {
         ads->AdStartTimerTimer();
     }
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
 
     EXPECT_EQ(seen.title, "Update");
     EXPECT_EQ(seen.version, "2.0.0");
@@ -143,8 +134,8 @@ TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
     EXPECT_EQ(notifier->AdsImage(), nullptr); // no picture: the object is dropped
     DialogSeen seen;
     AnswerNextDialog(true, seen);
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
-    ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
 }
@@ -154,8 +145,8 @@ TEST_F(UpdateNotifierTest, DownloadNeverOpensALinkThatIsNoWebAddress) {
     auto notifier = Start();
     DialogSeen seen;
     AnswerNextDialog(true, seen);
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
-    ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
     EXPECT_TRUE(browser.opened.empty());
 }
 
@@ -184,7 +175,7 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         EXPECT_TRUE(!notifier->AdsImage() || !notifier->AdsImage()->Panel()) << c.what;
         EXPECT_FALSE(notifier->ShowUpdateTimer.isActive()) << c.what;
         EXPECT_DOUBLE_EQ(date2, c.expectedDate2) << c.what;
-        ASSERT_TRUE(WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
+        ASSERT_TRUE(test::WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
     }
     const auto lines = log.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error|Download update info error -3/0"), lines.end());
