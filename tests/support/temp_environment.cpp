@@ -29,6 +29,9 @@ TempEnvironment::TempEnvironment() : root_(MakeTempFolder()) {
     set("XDG_DATA_HOME", dataHome().string());
     set("XDG_RUNTIME_DIR", runtimeDir().string());
     set("XDG_CACHE_HOME", (root_ / "cache").string());
+    // A program started inside a test never asks the maker's web host for updates: nothing listens
+    // on the discard port, so the check fails at once.
+    set("BVLC_UPDATE_URL", "http://127.0.0.1:9/LCupdates.cdb");
 }
 
 TempEnvironment::~TempEnvironment() {

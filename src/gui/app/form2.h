@@ -5,6 +5,7 @@
 #include "core/intake/link_index.h"
 #include "core/layout/corner_layout.h"
 #include "gui/app/image_lists.h"
+#include "gui/ui/update_notifier.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -52,9 +53,6 @@ public:
     bool CheckRunning = false;
     std::int32_t ScanningIndex = -1;
     std::int32_t ScanningIconIndex = -1;
-    std::uint32_t NewVersionID = 0;
-    QString NewVersionText;
-    QString NewVersionLink;
     std::uint32_t AppFileVersionID = 0;
     std::uint8_t AppMajorVersion = 0;
     std::uint8_t AppMinorVersion = 0;
@@ -119,8 +117,8 @@ public:
 
     QTimer ConnectionCheckTimer;
     QTimer CornerStartTimer;
-    QTimer ImageDelayTimer;
-    QTimer ShowUpdateTimer;
+    // The daily update check: AdsImage, NewVersionID, ImageDelayTimer and ShowUpdateTimer live there.
+    std::unique_ptr<TUpdateNotifier> UpdateCheck;
 
     // ---- routines of the link view
     void RefreshLinkView();
@@ -177,8 +175,6 @@ public slots:
     void Stayontop1Click();
     void ConnectionCheckTimerTimer();
     void CornerStartTimerTimer();
-    void ImageDelayTimerTimer();
-    void ShowUpdateTimerTimer();
     void StatusBar1NoticeClick();
 
 signals:

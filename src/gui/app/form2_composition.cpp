@@ -179,11 +179,6 @@ void TForm2::CreateTimers() {
     ConnectionCheckTimer.start();
     CornerStartTimer.setInterval(50);
     connect(&CornerStartTimer, &QTimer::timeout, this, &TForm2::CornerStartTimerTimer);
-    ImageDelayTimer.setInterval(1000);
-    ImageDelayTimer.setSingleShot(true);
-    connect(&ImageDelayTimer, &QTimer::timeout, this, &TForm2::ImageDelayTimerTimer);
-    ShowUpdateTimer.setInterval(1000);
-    connect(&ShowUpdateTimer, &QTimer::timeout, this, &TForm2::ShowUpdateTimerTimer);
 }
 
 } // namespace bvlc

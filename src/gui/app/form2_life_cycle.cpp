@@ -41,7 +41,6 @@ void TForm2::FormCreate() {
     CheckRunning = false;
     ScanningIndex = -1;
     ScanningIconIndex = -1;
-    NewVersionID = 0;
     UpdateInternetState();
     LinkList.clear();
     LinkListIndex.Clear();
@@ -66,8 +65,8 @@ void TForm2::FormCreate() {
     else
         SetLanguageEnglish();
     LogSystemReport();
+    // The picture's delay starts once the update info is evaluated, after the background download.
     DownloadUpdateInfo();
-    ImageDelayTimer.start();
 }
 
 void TForm2::InitVersion() {
@@ -93,6 +92,8 @@ void TForm2::FormShow() {
         CornerObj->SetSize(ClientSize());
         CornerStartTimer.start();
     }
+    if (UpdateCheck)
+        UpdateCheck->PlacePicture();
     // Drops go to the window itself; the grid and the other children accept none of their own.
     setAcceptDrops(true);
 }
@@ -139,8 +140,7 @@ void TForm2::FormDestroy() {
     setAcceptDrops(false);
     ConnectionCheckTimer.stop();
     CornerStartTimer.stop();
-    ImageDelayTimer.stop();
-    ShowUpdateTimer.stop();
+    UpdateCheck.reset(); // waits for a download still under way
     delete ApplicationEvents1;
     ApplicationEvents1 = nullptr;
     // The view goes before the rows it shows.
@@ -199,10 +199,12 @@ void TForm2::LogSystemReport() {
     bvlc::LogSystemReport(facts);
 }
 
-void TForm2::DownloadUpdateInfo() {}
-
-void TForm2::ImageDelayTimerTimer() {}
-
-void TForm2::ShowUpdateTimerTimer() {}
+void TForm2::DownloadUpdateInfo() {
+    UpdateCheck = std::make_unique<TUpdateNotifier>(
+        this, DefaultUpdateCheckSettings(
+                  UpdateFileFilename.toStdString(), AppFileVersionID, [this] { return CurrentLanguage == 7; },
+                  [this] { return StatusBar1->height(); }));
+    UpdateCheck->DownloadUpdateInfo();
+}
 
 } // namespace bvlc

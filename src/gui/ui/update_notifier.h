@@ -1,31 +1,16 @@
 #pragma once
 
-#include "core/update/update_download.h"
 #include "gui/ui/ads_image.h"
+#include "gui/ui/update_check_settings.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <thread>
 
 namespace bvlc {
-
-// What the update check needs from the main window and the program.
-struct TUpdateCheckSettings {
-    std::string url;                  // the update-info address
-    std::filesystem::path updateFile; // UpdateFileFilename, the local copy
-    std::uint32_t appVersion = 0;     // AppFileVersionID
-    std::function<bool()> german;     // CurrentLanguage is German
-    DateTimeClock now;                // local time as TDateTime
-    UpdateDownloader download;
-    std::function<double()> readDate2;      // DataBlock.Date2
-    std::function<void(double)> storeDate2; // sets DataBlock.Date2 and writes the block
-    std::function<int()> statusBarHeight;   // bottom margin of the picture
-};
 
 // The daily update check of the main window: downloads the update-info file in the background,
 // decides on the main thread whether to announce a new version and whether to show the picture,

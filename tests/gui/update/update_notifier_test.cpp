@@ -1,9 +1,12 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/support/url_capture.h"
+#include "gui/ui/modal_helper.h"
 #include "gui/ui/update_form.h"
 #include "gui/ui/update_notifier.h"
 #include "gui/update/update_test_files.h"
+#include "gui/update/wait_until.h"
+#include "support/log_capture.h"
 #include "support/temp_environment.h"
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -25,16 +29,6 @@ constexpr double kToday = 45658.4;
 constexpr std::uint32_t kAppVersion = 0x01000100;
 constexpr std::string_view kLinks = "https://example.com/de\r\nhttps://example.com/en";
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= timeoutMs) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 // What the update dialog showed, and how the test answered it.
 struct DialogSeen {
     bool shown = false;
@@ -43,19 +37,16 @@ struct DialogSeen {
 
 // Answers the next update dialog with "Download" or "OK".
 void AnswerNextDialog(bool download, DialogSeen& seen) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, download, &seen] {
-        auto* dialog = qobject_cast<TUpdateForm*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            return;
-        }
-        seen = {true, dialog->windowTitle(), dialog->sLabelFX2->text(), dialog->sMemo1->toPlainText(),
-                dialog->WebLink};
-        poll->stop();
-        poll->deleteLater();
-        (download ? dialog->Button2 : dialog->Button1)->click();
-    });
-    poll->start(10);
+    test::WhenModalShows<TUpdateForm>(
+        [download, &seen](TUpdateForm* dialog) {
+            if (!dialog) {
+                return;
+            }
+            seen = {true, dialog->windowTitle(), dialog->sLabelFX2->text(), dialog->sMemo1->toPlainText(),
+                    dialog->WebLink};
+            (download ? dialog->Button2 : dialog->Button1)->click();
+        },
+        20000);
 }
 
 class UpdateNotifierTest : public ::testing::Test {
@@ -90,6 +81,7 @@ protected:
     }
 
     test::TempEnvironment env;
+    test::LogCapture log;
     QWidget form;
     test::UrlCapture browser;
     double now = kToday;
@@ -106,7 +98,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     EXPECT_DOUBLE_EQ(date2, kToday); // the showing is recorded
     EXPECT_TRUE(notifier->ShowUpdateTimer.isActive());
     auto* ads = notifier->AdsImage();
-    ASSERT_TRUE(WaitUntil([&] { return ads->AnimationRunning(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return ads->AnimationRunning(); }));
     EXPECT_TRUE(ads->Panel()->isVisible());
 
     DialogSeen seen;
@@ -116,7 +108,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     while (!ads->AnimationFinished()) {
         ads->AdStartTimerTimer();
     }
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
 
     EXPECT_EQ(seen.title, "Update");
     EXPECT_EQ(seen.version, "2.0.0");
@@ -142,8 +134,8 @@ TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
     EXPECT_EQ(notifier->AdsImage(), nullptr); // no picture: the object is dropped
     DialogSeen seen;
     AnswerNextDialog(true, seen);
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
-    ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
 }
@@ -153,8 +145,8 @@ TEST_F(UpdateNotifierTest, DownloadNeverOpensALinkThatIsNoWebAddress) {
     auto notifier = Start();
     DialogSeen seen;
     AnswerNextDialog(true, seen);
-    ASSERT_TRUE(WaitUntil([&] { return seen.shown; }));
-    ASSERT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !form.isVisible(); }));
     EXPECT_TRUE(browser.opened.isEmpty());
 }
 
@@ -183,8 +175,10 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         EXPECT_TRUE(!notifier->AdsImage() || !notifier->AdsImage()->Panel()) << c.what;
         EXPECT_FALSE(notifier->ShowUpdateTimer.isActive()) << c.what;
         EXPECT_DOUBLE_EQ(date2, c.expectedDate2) << c.what;
-        ASSERT_TRUE(WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
+        ASSERT_TRUE(test::WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
     }
+    const auto lines = log.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "error|Download update info error -3/0"), lines.end());
 }
 
 TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadWaitsForItAndDeliversNothing) {

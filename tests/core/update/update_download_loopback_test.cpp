@@ -1,0 +1,68 @@
+#include "core/update/ads_image_data.h"
+#include "core/update/update_download.h"
+#include "core/update/update_info_file.h"
+#include "support/log_capture.h"
+#include "support/network_isolation.h"
+#include "support/served_file.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace bvlc {
+namespace {
+
+// The program's downloader against a loopback server that serves a file made by the writer.
+TEST(UpdateDownloadLoopback, DownloadsSavesAndReadsTheServedFile) {
+    test::NetworkTestEnvironment env;
+    TUpdateInfoPayload payload;
+    payload.version = 0x02000000;
+    payload.flags = 0x81;
+    payload.section(UpdSection::Links) = {'A', '\n', 'B'};
+    const auto file = BuildUpdateInfoFile(payload, 42);
+
+    test::LoopbackServer server;
+    std::atomic<int> requests = 0;
+    test::ServeFile(server, "/LCupdates.cdb", file, requests);
+    server.start();
+
+    const auto localCopy = env.root() / "LCupdates.cdb";
+    const DateTimeClock clock = [] { return 45658.5; };
+    const auto source =
+        FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());
+    const auto again =
+        FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());
+
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(source.downloaded, file);
+    EXPECT_TRUE(again.useLocalCopy);
+    TAdsImageData reader;
+    ASSERT_TRUE(reader.LoadUpdFile(localCopy));
+    EXPECT_EQ(reader.GetUpdVersion(), 0x02000000u);
+    EXPECT_EQ(reader.GetUpdateLink(false), "B");
+}
+
+TEST(UpdateDownloadLoopback, ServerErrorKeepsTheOldCopy) {
+    test::NetworkTestEnvironment env;
+    test::LogCapture log;
+    test::LoopbackServer server;
+    server.server().Get("/LCupdates.cdb", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("gone", "text/plain");
+    });
+    server.start();
+    const auto localCopy = env.root() / "LCupdates.cdb";
+    std::string error;
+    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{7}, error));
+    const DateTimeClock clock = [] { return 45658.5; };
+    const auto source =
+        FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());
+    EXPECT_TRUE(source.downloaded.empty());
+    EXPECT_TRUE(source.useLocalCopy);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"error|Download update info error 404/0"});
+    TAdsImageData reader;
+    EXPECT_FALSE(reader.LoadUpdFile(localCopy));
+}
+
+} // namespace
+} // namespace bvlc

@@ -1,0 +1,84 @@
+// The running program against a loopback server that announces a newer version with a picture.
+
+#include "core/settings/data_block_store.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+#include "core/settings/tdatetime.h"
+#include "gui/app/form2.h"
+#include "gui/app/link_status_bar.h"
+#include "gui/support/url_capture.h"
+#include "gui/ui/modal_helper.h"
+#include "gui/ui/update_form.h"
+#include "gui/update/update_test_files.h"
+#include "gui/update/wait_until.h"
+#include "support/log_capture.h"
+#include "support/network_isolation.h"
+#include "support/served_file.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace bvlc {
+namespace {
+
+TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
+    test::NetworkTestEnvironment env;
+    test::LogCapture log;
+    test::UrlCapture browser;
+    const auto file = test::UpdateFile(0x09080700, 0x80, {}, test::SolidPng({400, 200}, Qt::darkGreen),
+                                       "https://example.com/de\r\nhttps://example.com/en");
+    test::LoopbackServer server;
+    std::atomic<int> requests = 0;
+    test::ServeFile(server, "/LCupdates.cdb", file, requests);
+    server.start();
+    env.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
+    // The licence was accepted and the picture last shown days ago.
+    TbvLCDataBlock block;
+    block.Bool1 = true;
+    block.Date2 = NowTDateTime() - 3;
+    ASSERT_TRUE(WriteDataBlock(block));
+
+    TForm2 form;
+    auto& check = *form.UpdateCheck;
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(test::WaitUntil([&] { return check.AdsImage() && check.AdsImage()->AnimationRunning(); }));
+    auto* ads = check.AdsImage();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(ads->Panel()->isVisible());
+    EXPECT_TRUE(check.ShowUpdateTimer.isActive());
+    TbvLCDataBlock stored;
+    ASSERT_TRUE(ReadDataBlock(stored));
+    EXPECT_GT(stored.Date2, block.Date2); // this showing is recorded
+
+    // It rests just above the status bar, then leaves; only then the dialog comes.
+    const int restingTop = form.height() - (200 + form.StatusBar1->height() + 8);
+    ASSERT_TRUE(test::WaitUntil([&] { return ads->Panel() && ads->Panel()->y() == restingTop; }));
+    bool answered = false;
+    QString version;
+    test::WhenModalShows<TUpdateForm>(
+        [&](TUpdateForm* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(ads->AnimationFinished());
+            version = dialog->sLabelFX2->text();
+            answered = true;
+            dialog->Button1->click();
+        },
+        30000);
+    while (!ads->AnimationFinished()) {
+        ads->AdStartTimerTimer();
+    }
+    ASSERT_TRUE(test::WaitUntil([&] { return answered; }));
+    EXPECT_EQ(version, "9.8.7");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(browser.opened.isEmpty());
+    EXPECT_EQ(RegReadInteger(reg::LastKey, "UpdateInfoVersion"), 0x090807);
+    EXPECT_GT(RegReadFloat(reg::LastKey, "UpdateCheck"), 0.0);
+}
+
+} // namespace
+} // namespace bvlc
