@@ -29,7 +29,7 @@ TEST_F(LifeCycleTest, StartUpPreparesDataFolderSettingsAndLog) {
     EXPECT_EQ(form().AppFileVersionID, 0x01000100u);
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Brantevo Link Checker 1.0.1"));
     EXPECT_EQ(form().ScanningIndex, -1);
-    EXPECT_TRUE(form().ImageDelayTimer.isActive());
+    EXPECT_NE(form().UpdateCheck, nullptr); // the daily update check has begun
     EXPECT_TRUE(form().ConnectionCheckTimer.isActive());
     EXPECT_TRUE(form().acceptDrops());
     bool reportFound = false;
