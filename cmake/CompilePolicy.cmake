@@ -10,3 +10,9 @@ if(BVLC_SANITIZE)
   target_compile_options(bvlc_policy INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(bvlc_policy INTERFACE -fsanitize=address,undefined)
 endif()
+# gcc 12 reports -Wrestrict for std::string assignments at -O2 and above that cannot overlap
+# (gcc bug 105329); the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(bvlc_policy INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
