@@ -86,7 +86,6 @@ void TCheckRun::RunToEnd() {
 
 bool TCheckRun::Step() {
     const auto now = std::chrono::steady_clock::now();
-    ReapAbandoned();
     CollectFinished(now);
     CommitInOrder();
     if (abortRequested_.load() && !stopping_) {
@@ -116,12 +115,8 @@ void TCheckRun::CollectFinished(std::chrono::steady_clock::time_point now) {
         const bool finished = probe.task->Finished();
         if (!finished && now - probe.task->StartedAt() < options_.Timeout)
             return false;
-        if (finished) {
-            records_[probe.index] = probe.task->TakeRecord();
-        } else {
-            records_[probe.index] = probe.task->InitialRecord();
-            abandoned_.push_back(std::move(probe.task));
-        }
+        // A probe past the time-out is left to end on its own; what it writes later reaches no row.
+        records_[probe.index] = finished ? probe.task->TakeRecord() : probe.task->InitialRecord();
         rowStates_[probe.index] = RowState::Probed;
         --perHost_[probe.host];
         return true;
@@ -210,19 +205,13 @@ bool TCheckRun::HasSlotFor(const std::string& host) const {
 void TCheckRun::StartProbe(std::size_t index, std::string host) {
     rowStates_[index] = RowState::InFlight;
     observer_.RowStarted(index);
-    auto task = std::make_unique<TProbeTask>(rows_[index], services_, options_.Timeout, signal_);
+    auto task = std::make_unique<TProbeTask>(rows_[index], services_, options_.Timeout, signal_, workers_);
     ++perHost_[host];
     inFlight_.push_back(InFlight{index, std::move(host), std::move(task)});
 }
 
-void TCheckRun::ReapAbandoned() {
-    std::erase_if(abandoned_, [](const std::unique_ptr<TProbeTask>& task) { return task->Finished(); });
-}
-
 void TCheckRun::Finish(std::optional<std::string> error) {
     state_ = State::Ended;
-    for (InFlight& probe : inFlight_)
-        abandoned_.push_back(std::move(probe.task));
     inFlight_.clear();
     waiting_.clear();
     if (error) {

@@ -5,6 +5,7 @@
 #include "core/check/link_item.h"
 #include "core/check/probe_services.h"
 #include "core/check/probe_task.h"
+#include "core/check/worker_pool.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,7 +33,8 @@ class TCheckRun {
 public:
     TCheckRun(std::vector<TLinkItem> rows, TCheckOptions options, TCheckObserver& observer,
               TProbeServices services = DefaultProbeServices());
-    // Waits for probes that the run stopped waiting for; the network layer's time-out bounds that.
+    // Waits for probes still running, those the run stopped waiting for included; the network
+    // layer's time-out bounds that.
     ~TCheckRun();
     TCheckRun(const TCheckRun&) = delete;
     TCheckRun& operator=(const TCheckRun&) = delete;
@@ -76,7 +78,6 @@ private:
     void VisitNewRows();
     bool HasSlotFor(const std::string& host) const;
     void StartProbe(std::size_t index, std::string host);
-    void ReapAbandoned();
     void Finish(std::optional<std::string> error);
     bool Parallel() const { return options_.Jobs > 1; }
 
@@ -97,8 +98,9 @@ private:
     std::vector<std::pair<std::size_t, std::string>> waiting_; // row and host, in row order
     std::vector<InFlight> inFlight_;
     std::map<std::string, std::size_t> perHost_;
-    std::vector<std::unique_ptr<TProbeTask>> abandoned_;
     TRunSummary summary_;
+    // Last, so that it is the first to go: its threads end before anything else of the run does.
+    TWorkerPool workers_;
 };
 
 } // namespace bvlc

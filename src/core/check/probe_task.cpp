@@ -55,21 +55,17 @@ TProbeRecord RunProbe(TProbeRecord record, bool isMega, const TProbeServices& se
 } // namespace
 
 TProbeTask::TProbeTask(const TLinkItem& item, const TProbeServices& services,
-                       std::chrono::milliseconds timeout, std::shared_ptr<TProbeSignal> signal)
+                       std::chrono::milliseconds timeout, std::shared_ptr<TProbeSignal> signal,
+                       TWorkerPool& pool)
     : shared_(std::make_shared<Shared>()), startedAt_(std::chrono::steady_clock::now()) {
     const bool isMega = services.IsMegaLink(item.Link);
     initial_ = InitialRecordFor(item, isMega);
-    worker_ = std::thread([shared = shared_, start = initial_, isMega, services, timeout, signal] {
+    pool.Submit([shared = shared_, start = initial_, isMega, services, timeout, signal = std::move(signal)] {
         TProbeRecord found = RunProbe(start, isMega, services, timeout);
         shared->record = std::move(found);
         shared->done.store(true, std::memory_order_release);
         signal->Notify();
     });
-}
-
-TProbeTask::~TProbeTask() {
-    if (worker_.joinable())
-        worker_.join();
 }
 
 TProbeRecord TProbeTask::TakeRecord() {

@@ -2,6 +2,7 @@
 
 #include "core/check/link_item.h"
 #include "core/check/probe_services.h"
+#include "core/check/worker_pool.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace bvlc {
 
@@ -37,16 +37,13 @@ struct TProbeRecord {
     std::string LRawHeader;
 };
 
-// One probe on a worker thread of its own. The worker writes only into a record it shares with
-// this object; the record is read once, after the worker ended. The destructor waits for the
-// worker, which the network layer's own time-out bounds.
+// One probe on a thread of the pool. The worker writes only into a record it shares with this
+// object; the record is read once, after the worker ended. A task dropped before its probe ended
+// leaves the probe to finish into that record, which nobody reads; the pool waits for it.
 class TProbeTask {
 public:
     TProbeTask(const TLinkItem& item, const TProbeServices& services, std::chrono::milliseconds timeout,
-               std::shared_ptr<TProbeSignal> signal);
-    ~TProbeTask();
-    TProbeTask(const TProbeTask&) = delete;
-    TProbeTask& operator=(const TProbeTask&) = delete;
+               std::shared_ptr<TProbeSignal> signal, TWorkerPool& pool);
 
     bool Finished() const { return shared_->done.load(std::memory_order_acquire); }
     std::chrono::steady_clock::time_point StartedAt() const { return startedAt_; }
@@ -63,7 +60,6 @@ private:
     TProbeRecord initial_;
     std::shared_ptr<Shared> shared_;
     std::chrono::steady_clock::time_point startedAt_;
-    std::thread worker_;
 };
 
 } // namespace bvlc

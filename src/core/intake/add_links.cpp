@@ -15,7 +15,10 @@ std::string_view AuthorityPrefix(std::string_view link) {
     return link.substr(0, link.find_first_of("/?#\\", authority));
 }
 
-// Host look-ups cost a URL parse; a paste usually holds many links of few hosts.
+// Host look-ups cost a URL parse; a paste usually holds many links of few hosts. The look-up is
+// given only the authority prefix, so a link's marks follow from its own host alone: a path that
+// the URL parser refuses must neither lose its host's marks nor hand an empty host to the links
+// after it that share the prefix.
 class THostCache {
 public:
     explicit THostCache(const HostClassifier& classify) : classify_(classify) {}
@@ -24,7 +27,7 @@ public:
         const auto found = known_.find(key);
         if (found != known_.end())
             return found->second;
-        const THostSupport support = classify_(link);
+        const THostSupport support = classify_(key);
         known_.emplace(key, support);
         return support;
     }

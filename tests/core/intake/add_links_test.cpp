@@ -1,5 +1,7 @@
 #include "core/intake/add_links.h"
 
+#include "core/intake/host_classifier.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +87,25 @@ TEST_F(AddLinksTest, HandlesBinaryGarbageWithoutLosingLinks) {
     text.append(garbage, sizeof garbage - 1);
     text += "http://a/2";
     EXPECT_EQ(Add(text), 2u);
+}
+
+// A link's marks come from its host alone: a path the URL parser refuses (a blank, a control
+// character) neither loses the host's marks nor passes an empty host on to the links after it.
+TEST_F(AddLinksTest, HostMarksFollowEachLinksOwnHostWhateverItsPath) {
+    const std::string_view text = "https://mega.nz/a b\n"
+                                  "https://mega.nz/file/x\n"
+                                  "https://uploaded.net/c\x01"
+                                  "d\n"
+                                  "https://uploaded.net/file/y\n"
+                                  "https://example.org/z\n";
+    EXPECT_EQ(AddLinksFromText(list, index, text, ClassifyLinkHost), 5u);
+    const std::vector<std::pair<bool, bool>> expected{
+        {true, false}, {true, false}, {false, true}, {false, true}, {false, false}};
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].Supported, expected[i].first) << list[i].Link;
+        EXPECT_EQ(list[i].Unsupported, expected[i].second) << list[i].Link;
+    }
 }
 
 } // namespace
