@@ -31,9 +31,7 @@ TEST_F(EditingTest, DeleteSelectsTheNeighbourOfTheRemovedRows) {
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.selected));
-        form_.reset();
-        form_ = std::make_unique<TForm2>();
-        form_->show();
+        RecreateForm();
         AddNumberedLinks(5);
         selection().clearSelection();
         for (int row : c.selected)

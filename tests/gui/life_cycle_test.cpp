@@ -48,6 +48,7 @@ int RunProgram() {
 
 TEST(ProcessEntryTest, SecondCopyEndsAtOnceWithStatusZero) {
     NetworkTestEnvironment environment;
+    StoreAcceptedLicence(); // the first copy goes straight to its window
     ChildProcess first(RunProgram);
     // Wait (bounded) until the first copy holds the lock.
     bool firstHoldsLock = false;

@@ -6,6 +6,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
+#include "gui/support/accepted_licence.h"
 #include "support/network_isolation.h"
 
 #include <QAction>
@@ -19,15 +20,22 @@
 
 namespace bvlc::test {
 
-// A real main window in its own temporary HOME and XDG folders, with the Internet reported as
-// available unless a test says otherwise.
+// A real main window in its own temporary HOME and XDG folders, its licence agreement accepted
+// before, with the Internet reported as available unless a test says otherwise.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetInternetQuery([this] { return internet_; });
-        form_ = std::make_unique<TForm2>();
-        form_->show();
+        StoreAcceptedLicence();
+        RecreateForm();
         QApplication::processEvents();
+    }
+
+    // A new window in place of the present one, shown.
+    void RecreateForm() {
+        form_.reset();
+        form_ = std::make_unique<TForm2>(LicenceNeverAsked());
+        form_->show();
     }
 
     void TearDown() override {

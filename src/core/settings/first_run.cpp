@@ -14,14 +14,6 @@ constexpr std::int32_t EnglishLanguageId = 9;
 
 } // namespace
 
-namespace {
-
-// Windows primary language ids, as "LanguageID" stores them.
-constexpr std::int32_t LanguageGerman = 7;
-constexpr std::int32_t LanguageEnglish = 9;
-
-} // namespace
-
 bool FirstRunNeeded(const TbvLCDataBlock& block) {
     return !block.Bool1;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace bvlc {
 
@@ -40,7 +41,17 @@ TDateTime ToTDateTime(std::chrono::system_clock::time_point when) {
 }
 
 std::int32_t DayNumber(TDateTime value) {
-    return static_cast<std::int32_t>(std::trunc(value));
+    // A damaged stored date must not make the cast undefined: NaN is day 0, far dates stop at the ends.
+    if (std::isnan(value))
+        return 0;
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    const double day = std::trunc(value);
+    if (day <= static_cast<double>(lowest))
+        return lowest;
+    if (day >= static_cast<double>(highest))
+        return highest;
+    return static_cast<std::int32_t>(day);
 }
 
 } // namespace bvlc

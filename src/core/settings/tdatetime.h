@@ -22,7 +22,8 @@ inline TDateTime NowTDateTime() {
     return ToTDateTime(std::chrono::system_clock::now());
 }
 
-// The integral part of a TDateTime: the day number.
+// The integral part of a TDateTime: the day number. NaN gives 0; values beyond the 32-bit range give
+// its nearest end.
 std::int32_t DayNumber(TDateTime value);
 
 // Today's day number, local time.

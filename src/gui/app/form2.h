@@ -4,6 +4,8 @@
 #include "core/check/probe_services.h"
 #include "core/intake/link_index.h"
 #include "core/layout/corner_layout.h"
+#include "core/settings/data_block.h"
+#include "core/settings/first_run.h"
 #include "gui/app/image_lists.h"
 #include "gui/ui/update_notifier.h"
 
@@ -40,8 +42,15 @@ class TCornerObj;
 class TForm2 : public QMainWindow {
     Q_OBJECT
 public:
+    // Start-up asks the licence agreement, on a first run, with the TLicenseForm dialog.
     explicit TForm2(QWidget* parent = nullptr);
+    // Start-up asks it with `licenseDialog` instead.
+    explicit TForm2(TLicenseAgreementDialog licenseDialog, QWidget* parent = nullptr);
     ~TForm2() override;
+
+    // Continue, or Quit when the licence agreement was declined or closed: start-up stopped right
+    // after the data block, and the window must not be shown; the program ends with status 0.
+    TStartUpDecision StartUpDecision() const { return startUpDecision_; }
 
     // ---- run-time fields
     std::vector<TLinkItem> LinkList;
@@ -60,6 +69,7 @@ public:
     std::uint8_t AppBuildVersion = 0;
     QString AppDataPath;
     QString UpdateFileFilename;
+    TbvLCDataBlock DataBlock;
 
     QString STR_InternetAvailable;
     QString STR_InternetNotAvailable;
@@ -226,6 +236,8 @@ private:
     TMenuBarStyle* menuBarStyle_ = nullptr;
     TApplicationEvents* ApplicationEvents1 = nullptr;
     std::unique_ptr<TCheckRunDriver> checkRun_;
+    TLicenseAgreementDialog licenseDialog_;
+    TStartUpDecision startUpDecision_ = TStartUpDecision::Continue;
     bool shown_ = false;
     bool destroyed_ = false;
 };

@@ -11,11 +11,14 @@
 #include "gui/app/menu_bar_style.h"
 #include "gui/ui/corner_mark.h"
 #include "gui/ui/corner_obj.h"
+#include "gui/ui/license_form.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <utility>
 
 namespace bvlc {
 
@@ -58,7 +61,10 @@ TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QMainWindow(parent) {
+TForm2::TForm2(QWidget* parent) : TForm2(LicenseFormDialog(), parent) {}
+
+TForm2::TForm2(TLicenseAgreementDialog licenseDialog, QWidget* parent)
+    : QMainWindow(parent), licenseDialog_(std::move(licenseDialog)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Brantevo Link Checker"));
     setFont(WindowFont());

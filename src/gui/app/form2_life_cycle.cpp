@@ -51,6 +51,8 @@ void TForm2::FormCreate() {
         AppDataPath + QString::fromUtf8(UpdateFileName.data(), static_cast<qsizetype>(UpdateFileName.size()));
     SetUpLogging();
     LoadDataBlock();
+    if (startUpDecision_ == TStartUpDecision::Quit)
+        return;
     SetUserAgentInfo();
     setWindowTitle(QStringLiteral("Brantevo Link Checker %1.%2.%3")
                        .arg(AppMajorVersion)
@@ -170,7 +172,9 @@ void TForm2::FillHostTables() {
     DefaultHostTables();
 }
 
-void TForm2::LoadDataBlock() {}
+void TForm2::LoadDataBlock() {
+    startUpDecision_ = bvlc::LoadDataBlock(DataBlock, CurrentLanguage, licenseDialog_);
+}
 
 void TForm2::SetUserAgentInfo() {
     InitNetwork(); // here, on the main thread, rather than on the first probe's
@@ -202,8 +206,8 @@ void TForm2::LogSystemReport() {
 void TForm2::DownloadUpdateInfo() {
     UpdateCheck = std::make_unique<TUpdateNotifier>(
         this, DefaultUpdateCheckSettings(
-                  UpdateFileFilename.toStdString(), AppFileVersionID, [this] { return CurrentLanguage == 7; },
-                  [this] { return StatusBar1->height(); }));
+                  UpdateFileFilename.toStdString(), AppFileVersionID, DataBlock,
+                  [this] { return CurrentLanguage == 7; }, [this] { return StatusBar1->height(); }));
     UpdateCheck->DownloadUpdateInfo();
 }
 

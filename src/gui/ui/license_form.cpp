@@ -81,4 +81,8 @@ bool TLicenseForm::Ask(int& language, QWidget* parent) {
     return true;
 }
 
+TLicenseAgreementDialog LicenseFormDialog() {
+    return [](std::int32_t& language) { return TLicenseForm::Ask(language, nullptr); };
+}
+
 } // namespace bvlc

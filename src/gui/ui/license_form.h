@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/first_run.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -30,5 +32,8 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 };
+
+// TLicenseForm::Ask as start-up's licence step, centred on the screen (the main window is not shown yet).
+TLicenseAgreementDialog LicenseFormDialog();
 
 } // namespace bvlc

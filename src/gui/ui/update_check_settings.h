@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/data_block.h"
 #include "core/update/update_download.h"
 
 #include <cstdint>
@@ -22,10 +23,10 @@ struct TUpdateCheckSettings {
     std::function<int()> statusBarHeight;   // bottom margin of the picture
 };
 
-// The program's settings: the configured address, the network layer, the clock and the data
-// block in the registry.
+// The program's settings: the configured address, the network layer, the clock and the window's
+// data block (`dataBlock`, which must outlive the check), stored again whenever Date2 changes.
 TUpdateCheckSettings DefaultUpdateCheckSettings(std::filesystem::path updateFile, std::uint32_t appVersion,
-                                                std::function<bool()> german,
+                                                TbvLCDataBlock& dataBlock, std::function<bool()> german,
                                                 std::function<int()> statusBarHeight);
 
 } // namespace bvlc

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 
 namespace bvlc {
 namespace {
@@ -36,6 +37,30 @@ TEST(TDateTime, DayNumberIsTheIntegralPart) {
     EXPECT_EQ(DayNumber(45658.0), 45658);
     EXPECT_EQ(DayNumber(45658.99999), 45658);
     EXPECT_EQ(DayNumber(EncodeTDateTime(1899, 12, 29, 6)), -1);
+}
+
+TEST(TDateTime, DayNumberOfADamagedDateIsDefined) {
+    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        double value;
+        std::int32_t expected;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), highest},
+        {-std::numeric_limits<double>::infinity(), lowest},
+        {1e300, highest},
+        {-1e300, lowest},
+        {2147483647.9, highest},
+        {2147483648.0, highest},
+        {-2147483648.5, lowest},
+        {-2147483649.0, lowest},
+        {2147483646.5, highest - 1},
+        {-2147483647.5, lowest + 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DayNumber(c.value), c.expected) << c.value;
 }
 
 // Switches the process's time zone and back.

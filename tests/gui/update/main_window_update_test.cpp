@@ -6,6 +6,7 @@
 #include "core/settings/tdatetime.h"
 #include "gui/app/form2.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/support/accepted_licence.h"
 #include "gui/support/url_capture.h"
 #include "gui/ui/modal_helper.h"
 #include "gui/ui/update_form.h"
@@ -42,7 +43,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     block.Date2 = NowTDateTime() - 3;
     ASSERT_TRUE(WriteDataBlock(block));
 
-    TForm2 form;
+    TForm2 form(test::LicenceNeverAsked());
     auto& check = *form.UpdateCheck;
     form.resize(900, 700);
     form.show();
@@ -54,6 +55,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     TbvLCDataBlock stored;
     ASSERT_TRUE(ReadDataBlock(stored));
     EXPECT_GT(stored.Date2, block.Date2); // this showing is recorded
+    EXPECT_EQ(form.DataBlock.Date2, stored.Date2) << "in the window's block, which was stored";
 
     // It rests just above the status bar, then leaves; only then the dialog comes.
     const int restingTop = form.height() - (200 + form.StatusBar1->height() + 8);

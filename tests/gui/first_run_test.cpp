@@ -1,0 +1,204 @@
+// The first start on the real start-up: the licence agreement is answered by the test.
+
+#include "core/platform/single_instance_lock.h"
+#include "core/settings/data_block_store.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+#include "gui/app/form2.h"
+#include "gui/app/program_run.h"
+#include "gui/support/accepted_licence.h"
+#include "gui/ui/language_tables.h"
+#include "gui/ui/license_form.h"
+#include "gui/ui/modal_helper.h"
+#include "support/network_isolation.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace bvlc::test {
+namespace {
+
+std::optional<std::int32_t> StoredLanguageId() {
+    if (!RegValueExists(reg::SettingsKey, "LanguageID"))
+        return std::nullopt;
+    return RegReadInteger(reg::SettingsKey, "LanguageID");
+}
+
+bool StoredLicenceAccepted() {
+    TbvLCDataBlock block;
+    return ReadDataBlock(block) && block.Bool1;
+}
+
+bool AnyMainWindowVisible() {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<const TForm2*>(widget) != nullptr && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// Answers the licence dialog with a language choice; counts how often it was asked.
+struct ScriptedLicence {
+    bool accepts = false;
+    std::int32_t choice = LanguageEnglish;
+    int asked = 0;
+    bool windowVisibleWhenAsked = false;
+
+    TLicenseAgreementDialog Dialog() {
+        return [this](std::int32_t& language) {
+            ++asked;
+            windowVisibleWhenAsked = AnyMainWindowVisible();
+            language = choice;
+            return accepts;
+        };
+    }
+};
+
+// Notes every main window that is shown, however briefly.
+class MainWindowShowWatch : public QObject {
+public:
+    MainWindowShowWatch() { qApp->installEventFilter(this); }
+    ~MainWindowShowWatch() override { qApp->removeEventFilter(this); }
+    MainWindowShowWatch(const MainWindowShowWatch&) = delete;
+    MainWindowShowWatch& operator=(const MainWindowShowWatch&) = delete;
+
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<TForm2*>(watched) != nullptr)
+            ++shows;
+        return false;
+    }
+};
+
+class FirstStart : public ::testing::Test {
+protected:
+    // The system language is German, so the settings' own default differs from an English choice.
+    FirstStart() { environment_.set("LANGUAGE", "de_DE"); }
+
+    NetworkTestEnvironment environment_;
+};
+
+TEST_F(FirstStart, AcceptingInTheDialogGoesOnStoresTheChoiceAndIsNotAskedAgain) {
+    bool asked = false;
+    bool windowVisibleWhenAsked = true;
+    WhenModalShows<TLicenseForm>([&](TLicenseForm* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        windowVisibleWhenAsked = AnyMainWindowVisible();
+        EXPECT_EQ(dialog->ComboBox1->currentIndex(), 0) << "the system language is preselected";
+        dialog->ComboBox1->setCurrentIndex(1);
+        dialog->Button1->click();
+    });
+    {
+        TForm2 form; // the program's own licence dialog
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(windowVisibleWhenAsked) << "the agreement comes before the window";
+        EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Continue);
+        EXPECT_TRUE(form.DataBlock.Bool1);
+        EXPECT_GE(form.DataBlock.Date1, 1.0);
+        EXPECT_EQ(form.CurrentLanguage, LanguageEnglish);
+        EXPECT_EQ(form.Close1->text(), QStringLiteral("Close")) << "start-up went on in the chosen language";
+        EXPECT_NE(form.UpdateCheck, nullptr);
+    }
+    EXPECT_TRUE(StoredLicenceAccepted());
+    EXPECT_EQ(StoredLanguageId(), LanguageEnglish);
+
+    TForm2 next(LicenceNeverAsked());
+    EXPECT_EQ(next.StartUpDecision(), TStartUpDecision::Continue);
+    EXPECT_EQ(next.CurrentLanguage, LanguageEnglish);
+}
+
+TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) {
+    const struct {
+        const char* name;
+        void (*answer)(TLicenseForm&);
+    } answers[] = {
+        {"declined", [](TLicenseForm& dialog) { dialog.Button2->click(); }},
+        {"closed", [](TLicenseForm& dialog) { dialog.close(); }},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        NetworkTestEnvironment environment;
+        environment.set("LANGUAGE", "de_DE");
+        bool asked = false;
+        WhenModalShows<TLicenseForm>([&](TLicenseForm* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            asked = true;
+            dialog->ComboBox1->setCurrentIndex(1);
+            answer.answer(*dialog);
+        });
+        {
+            TForm2 form;
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Quit);
+            EXPECT_FALSE(form.DataBlock.Bool1);
+            EXPECT_EQ(form.UpdateCheck, nullptr) << "start-up stopped at the data block";
+            EXPECT_FALSE(form.isVisible());
+        }
+        EXPECT_FALSE(StoredLicenceAccepted());
+        EXPECT_EQ(StoredLanguageId(), LanguageGerman) << "the settings' default, not the declined choice";
+
+        ScriptedLicence again{.accepts = true};
+        TForm2 next(again.Dialog());
+        EXPECT_EQ(again.asked, 1);
+        EXPECT_EQ(next.StartUpDecision(), TStartUpDecision::Continue);
+    }
+}
+
+TEST_F(FirstStart, DeclinedProgramEndsWithStatusZeroAndNeverShowsTheWindow) {
+    ScriptedLicence declining{.accepts = false};
+    MainWindowShowWatch watch;
+    EXPECT_EQ(RunProgram(declining.Dialog()), 0);
+    EXPECT_EQ(declining.asked, 1);
+    EXPECT_EQ(watch.shows, 0);
+    EXPECT_FALSE(SingleInstanceLock().AnotherInstanceRuns()) << "the copy's lock went with it";
+    EXPECT_FALSE(StoredLicenceAccepted());
+}
+
+TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
+    const struct {
+        const char* name;
+        void (*damage)(std::vector<std::uint8_t>&);
+    } damages[] = {
+        {"empty", [](std::vector<std::uint8_t>& value) { value.clear(); }},
+        {"salt only", [](std::vector<std::uint8_t>& value) { value.resize(8); }},
+        {"cut in half", [](std::vector<std::uint8_t>& value) { value.resize(value.size() / 2); }},
+        {"flipped byte", [](std::vector<std::uint8_t>& value) { value[value.size() / 2] ^= 0x40; }},
+        {"other salt", [](std::vector<std::uint8_t>& value) { value[0] ^= 0x01; }},
+        {"not a block", [](std::vector<std::uint8_t>& value) { value.assign(500, 0xA5); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        NetworkTestEnvironment environment;
+        StoreAcceptedLicence();
+        std::vector<std::uint8_t> value;
+        ASSERT_TRUE(RegReadStream(reg::SettingsKey, DataValueName, value));
+        damage.damage(value);
+        RegWriteStream(reg::SettingsKey, DataValueName, value);
+
+        ScriptedLicence declining{.accepts = false};
+        {
+            TForm2 form(declining.Dialog());
+            EXPECT_EQ(declining.asked, 1);
+            EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Quit);
+        }
+        ScriptedLicence accepting{.accepts = true};
+        TForm2 form(accepting.Dialog());
+        EXPECT_EQ(accepting.asked, 1);
+        EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Continue);
+        EXPECT_TRUE(StoredLicenceAccepted()) << "the damaged value is replaced";
+    }
+}
+
+} // namespace
+} // namespace bvlc::test
