@@ -155,6 +155,17 @@ TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidthLessHalfTheStatusColumn) {
     EXPECT_EQ(header->sectionSize(2), form().GridView1->viewport()->width() - others - strip);
 }
 
+TEST_F(LinkGridTest, StatusCaptionIsNeverCutShortByTheFont) {
+    QFont wide = form().font();
+    wide.setPixelSize(wide.pixelSize() * 2);
+    form().setFont(wide);
+    form().ApplyTheme();
+    const QHeaderView* header = form().GridView1->horizontalHeader();
+    EXPECT_GE(header->sectionSize(TLinkTableModel::StatusColumn),
+              header->sectionSizeHint(TLinkTableModel::StatusColumn));
+    EXPECT_GE(header->sectionSize(TLinkTableModel::StatusColumn), 40); // never narrower than designed
+}
+
 TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
     std::vector<QString> failures;
     static std::vector<QString>* sink = nullptr;

@@ -17,6 +17,8 @@ TEST_F(StatusBarTest, LeftClickOnTheNoticeOpensTheMakersSiteInTheWindowsLanguage
     UrlCapture browser;
     QWidget* notice = form().StatusBar1->Panel2();
     QTest::mouseClick(notice, Qt::RightButton);
+    // The panel's left edge is its border with the icon panel: only clicks strictly inside count.
+    QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(0, notice->height() / 2));
     EXPECT_TRUE(browser.opened.empty());
     QTest::mouseClick(notice, Qt::LeftButton);
     form().CurrentLanguage = 7;

@@ -48,6 +48,7 @@ void TForm2::ApplyTheme() {
     Recolour(*this,
              ThemeColoursFor(UseDarkSkin ? ThemeStyle::Dark : ThemeStyle::Light, QApplication::palette()));
     StatusBar1->Panel1()->SetDarkBackground(UseDarkSkin);
+    GridView1->ApplyHeaderLook();
     // The image lists draw from their current colours; show them everywhere once.
     menuBar()->update();
     StatusBar1->update();

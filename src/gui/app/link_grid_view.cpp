@@ -131,4 +131,18 @@ void TLinkGridView::resizeEvent(QResizeEvent* event) {
     GridView1Resize();
 }
 
+void TLinkGridView::ApplyHeaderLook() {
+    QPalette headerPalette; // only these roles are the header's own; the rest follow the style
+    const QColor buttonShadow = QApplication::palette(this).color(QPalette::Dark);
+    headerPalette.setColor(QPalette::Button, buttonShadow);
+    headerPalette.setColor(QPalette::Window, buttonShadow); // the strip right of the last section
+    horizontalHeader()->setPalette(headerPalette);
+    // A font wider than the designed one must not cut the status caption short.
+    const int statusCaptionWidth = horizontalHeader()->sectionSizeHint(TLinkTableModel::StatusColumn);
+    if (columnWidth(TLinkTableModel::StatusColumn) < statusCaptionWidth) {
+        setColumnWidth(TLinkTableModel::StatusColumn, statusCaptionWidth);
+        GridView1Resize();
+    }
+}
+
 } // namespace bvlc

@@ -34,6 +34,9 @@ public:
     // Width of the link column for the grid's current client width.
     int StretchedLinkColumnWidth() const;
     void GridView1Resize();
+    // The header in the active style: on its button-shadow colour, every caption in full.
+    // Called whenever the style changes.
+    void ApplyHeaderLook();
 
 signals:
     void keyDown(int key);

@@ -54,7 +54,10 @@ TMakerNoticePanel::TMakerNoticePanel(QWidget* parent) : QLabel(parent) {
 }
 
 void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    // Only strictly inside the panel: a click on its left border (the edge it shares with the
+    // icon panel) opens nothing.
+    const qreal x = event->position().x();
+    if (event->button() == Qt::LeftButton && x > 0 && x < width())
         emit clicked();
     QLabel::mousePressEvent(event);
 }

@@ -2,6 +2,7 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/app/drop_zone.h"
+#include "gui/app/link_grid_view.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/about_form.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -219,6 +221,11 @@ TEST_F(MainWindowLooks, RecolouringIsCompleteInBothDirections) {
         RegWriteBool(reg::SettingsKey, "ForceDarkMode", forceDark);
         form().ApplyTheme();
         EXPECT_EQ(ReadRecoloured(form()), forceDark ? dark : light) << "dark " << forceDark;
+        // The grid's header sits on the style's button-shadow colour.
+        const QPalette active = forceDark ? DarkStylePalette() : LightStylePalette();
+        EXPECT_EQ(form().GridView1->horizontalHeader()->palette().color(QPalette::Button),
+                  active.color(QPalette::Dark))
+            << "dark " << forceDark;
     }
 }
 
