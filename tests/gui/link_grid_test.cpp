@@ -166,6 +166,16 @@ TEST_F(LinkGridTest, StatusCaptionIsNeverCutShortByTheFont) {
     EXPECT_GE(header->sectionSize(TLinkTableModel::StatusColumn), 40); // never narrower than designed
 }
 
+TEST_F(LinkGridTest, NumberColumnGrowsToShowTheLargestRowNumberAndShrinksBack) {
+    TLinkGridView& grid = *form().GridView1;
+    const int designed = grid.columnWidth(TLinkTableModel::NumberColumn);
+    grid.FitNumberColumn(100000);
+    EXPECT_GT(grid.columnWidth(TLinkTableModel::NumberColumn),
+              grid.fontMetrics().horizontalAdvance(QStringLiteral("100000.")));
+    grid.FitNumberColumn(3);
+    EXPECT_EQ(grid.columnWidth(TLinkTableModel::NumberColumn), designed);
+}
+
 TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
     std::vector<QString> failures;
     static std::vector<QString>* sink = nullptr;

@@ -18,6 +18,7 @@ namespace bvlc {
 void TForm2::RefreshLinkView() {
     GridModel->SyncRowCount();
     GridView1->setVisible(!LinkList.empty());
+    GridView1->FitNumberColumn(static_cast<int>(LinkList.size()));
     UpdateCheckCommand();
     StatusBar1->Panel0()->setText(QStringLiteral("   %1 links").arg(LinkList.size()));
     RepaintGrid();

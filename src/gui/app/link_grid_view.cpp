@@ -8,7 +8,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bvlc {
@@ -141,6 +143,16 @@ void TLinkGridView::ApplyHeaderLook() {
     const int statusCaptionWidth = horizontalHeader()->sectionSizeHint(TLinkTableModel::StatusColumn);
     if (columnWidth(TLinkTableModel::StatusColumn) < statusCaptionWidth) {
         setColumnWidth(TLinkTableModel::StatusColumn, statusCaptionWidth);
+        GridView1Resize();
+    }
+}
+
+void TLinkGridView::FitNumberColumn(int rowCount) {
+    const QString widest = QString::number(std::max(rowCount, 1)) + QLatin1Char('.');
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int needed = std::max(Scaled(50), fontMetrics().horizontalAdvance(widest) + margins);
+    if (columnWidth(TLinkTableModel::NumberColumn) != needed) {
+        setColumnWidth(TLinkTableModel::NumberColumn, needed);
         GridView1Resize();
     }
 }

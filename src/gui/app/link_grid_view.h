@@ -37,6 +37,9 @@ public:
     // The header in the active style: on its button-shadow colour, every caption in full.
     // Called whenever the style changes.
     void ApplyHeaderLook();
+    // Widens the number column when the largest row number ("12345.") would not fit; never narrows
+    // it below the designed width.
+    void FitNumberColumn(int rowCount);
 
 signals:
     void keyDown(int key);
