@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -27,7 +28,8 @@ std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0) ||
         seconds > kMaxTimeoutSeconds)
         return std::nullopt;
-    return std::chrono::milliseconds(std::lround(seconds * 1000));
+    // A positive time-out below a millisecond must not round to "no time at all".
+    return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000)));
 }
 
 enum OptionId { kJson = 1000, kJobs, kPerHost, kTimeout, kLog, kHelp };

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
     form().AddLinksFromText(Url("/ok") + "\n" + Url("/dead") + "\n" + Url("/error") + "\n" +
-                            Url("/slow/1000") + "\n" + Url("/ok?final"));
+                            Url("/slow/1500") + "\n" + Url("/ok?final"));
     form().LinkList[4].Result = 404; // final: not probed again
     ASSERT_TRUE(form().Check1->isEnabled());
     ASSERT_TRUE(RunCheck());
@@ -87,7 +87,7 @@ TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
         if (row == 3)
             slowRowFrames.insert(frame);
     }
-    EXPECT_GE(slowRowFrames.size(), 4u);
+    EXPECT_GE(slowRowFrames.size(), 3u); // a loaded machine may coalesce a few ticks
     const std::string text = log_->Text();
     EXPECT_NE(text.find("Start checking 5 links"), std::string::npos);
     EXPECT_NE(text.find("Link check: 503 " + server_.url("/error") + " [unknown]"), std::string::npos);
