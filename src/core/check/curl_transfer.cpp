@@ -14,7 +14,7 @@ constexpr const char* kAllowedProtocols = "http,https";
 
 struct TransferState {
     CURL* easy = nullptr;
-    const TransferSpec* spec = nullptr;
+    const TransferPlan* plan = nullptr;
     TransferResult* result = nullptr;
 };
 
@@ -46,11 +46,11 @@ bool WantsStopAtBody(const TransferState& state) {
     if (interim || redirect) {
         return false;
     }
-    switch (state.spec->bodyMode) {
+    switch (state.plan->bodyMode) {
     case BodyMode::HeadersOnly:
         return true;
     case BodyMode::Collect:
-        return state.spec->collectOnlyStatus200 && status != 200;
+        return state.plan->collectOnlyStatus200 && status != 200;
     case BodyMode::None:
         break;
     }
@@ -82,11 +82,11 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     auto& result = *state.result;
     const size_t length = size * count;
-    if (state.spec->bodyMode != BodyMode::Collect) {
+    if (state.plan->bodyMode != BodyMode::Collect) {
         result.stoppedOnPurpose = true;
         return 0;
     }
-    if (result.body.size() + length > state.spec->bodyLimit) {
+    if (result.body.size() + length > state.plan->bodyLimit) {
         result.bodyTooLarge = true;
         return 0;
     }
@@ -110,12 +110,12 @@ void SetTimeouts(CURL* easy, std::chrono::milliseconds timeout) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
 }
 
-void SetVerb(CURL* easy, const TransferSpec& spec) {
-    if (spec.post) {
+void SetVerb(CURL* easy, const TransferPlan& plan) {
+    if (plan.post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.postBody.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.postBody.c_str());
-    } else if (spec.bodyMode == BodyMode::None) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(plan.postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, plan.postBody.c_str());
+    } else if (plan.bodyMode == BodyMode::None) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -146,9 +146,9 @@ bool AppendToList(CurlList& list, const std::string& entry) {
     return true;
 }
 
-TransferResult RunTransfer(CURL* easy, const TransferSpec& spec, const RequestOptions& options) {
+TransferResult RunTransfer(CURL* easy, const TransferPlan& plan, const RequestOptions& options) {
     TransferResult result;
-    TransferState state{easy, &spec, &result};
+    TransferState state{easy, &plan, &result};
     CurlList resolve;
     for (const auto& entry : options.resolve) {
         if (!AppendToList(resolve, entry)) {
@@ -159,23 +159,23 @@ TransferResult RunTransfer(CURL* easy, const TransferSpec& spec, const RequestOp
     const std::string caFile = CaFileFor(options);
 
     curl_easy_reset(easy);
-    curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, plan.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    if (!spec.agent.empty()) {
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, spec.agent.c_str());
+    if (!plan.agent.empty()) {
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, plan.agent.c_str());
     }
-    if (spec.headers != nullptr) {
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, spec.headers);
+    if (plan.headers != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, plan.headers);
     }
     if (resolve) {
         curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve.get());
     }
     SetTimeouts(easy, options.timeout);
     SetSecurity(easy, caFile);
-    SetVerb(easy, spec);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, spec.chunkSize);
-    if (spec.bodyMode == BodyMode::Collect) {
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.bodyLimit));
+    SetVerb(easy, plan);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, plan.chunkSize);
+    if (plan.bodyMode == BodyMode::Collect) {
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(plan.bodyLimit));
     }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);

@@ -31,7 +31,7 @@ enum class BodyMode {
     Collect,     // keep the body, up to the limit
 };
 
-struct TransferSpec {
+struct TransferPlan {
     std::string url;
     std::string agent;
     BodyMode bodyMode = BodyMode::None;
@@ -57,7 +57,7 @@ struct TransferResult {
 };
 
 // Runs one transfer on the handle (reset first, so the handle can serve a second request).
-TransferResult RunTransfer(CURL* easy, const TransferSpec& spec, const RequestOptions& options);
+TransferResult RunTransfer(CURL* easy, const TransferPlan& plan, const RequestOptions& options);
 
 // The status value a transfer stands for: the HTTP status of the final answer, the 3xx of a
 // redirect we would not follow, or NoResponse / StatusUnreadable.

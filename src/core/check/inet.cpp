@@ -82,9 +82,9 @@ std::string InetProbe(std::string_view Link, std::int32_t& Status, std::uint32_t
     FileSize = 0;
     InitNetwork();
 
-    TransferSpec spec;
-    spec.url = MakeRequestUrl(Link);
-    if (spec.url.empty()) {
+    TransferPlan plan;
+    plan.url = MakeRequestUrl(Link);
+    if (plan.url.empty()) {
         Status = inet_status::NoUsableHost;
         ErrorCode = CURLE_URL_MALFORMAT;
         return {};
@@ -94,13 +94,13 @@ std::string InetProbe(std::string_view Link, std::int32_t& Status, std::uint32_t
         Status = inet_status::NoHandle;
         return {};
     }
-    spec.agent = GetUserAgent();
-    spec.bodyMode = UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+    plan.agent = GetUserAgent();
+    plan.bodyMode = UseHead ? BodyMode::None : BodyMode::HeadersOnly;
 
-    TransferResult result = RunTransfer(easy.get(), spec, options);
+    TransferResult result = RunTransfer(easy.get(), plan, options);
     if (UseHead && RefusesHead(result)) {
-        spec.bodyMode = BodyMode::HeadersOnly;
-        result = RunTransfer(easy.get(), spec, options);
+        plan.bodyMode = BodyMode::HeadersOnly;
+        result = RunTransfer(easy.get(), plan, options);
     }
 
     Status = StatusOfTransfer(result);
@@ -120,21 +120,21 @@ std::string InetPost(std::string_view url, std::string_view body, std::chrono::m
 
 std::string InetPost(std::string_view url, std::string_view body, const RequestOptions& options) {
     InitNetwork();
-    TransferSpec spec;
-    spec.url = MakeRequestUrl(url);
+    TransferPlan plan;
+    plan.url = MakeRequestUrl(url);
     CurlList headers;
     const CurlEasy easy(curl_easy_init());
-    if (spec.url.empty() || !easy || !BuildPostHeaders(headers, spec.url)) {
+    if (plan.url.empty() || !easy || !BuildPostHeaders(headers, plan.url)) {
         return {};
     }
-    spec.headers = headers.get();
-    spec.post = true;
-    spec.postBody = std::string(body);
-    spec.bodyMode = BodyMode::Collect;
-    spec.bodyLimit = kMaxPostAnswerSize;
-    spec.chunkSize = kPostChunkSize;
+    plan.headers = headers.get();
+    plan.post = true;
+    plan.postBody = std::string(body);
+    plan.bodyMode = BodyMode::Collect;
+    plan.bodyLimit = kMaxPostAnswerSize;
+    plan.chunkSize = kPostChunkSize;
 
-    const TransferResult result = RunTransfer(easy.get(), spec, options);
+    const TransferResult result = RunTransfer(easy.get(), plan, options);
     if (result.code != CURLE_OK) {
         return {};
     }
@@ -152,9 +152,9 @@ std::vector<std::uint8_t> InetDownload(std::string_view url, std::int32_t& Statu
     ErrorCode = 0;
     InitNetwork();
 
-    TransferSpec spec;
-    spec.url = MakeRequestUrl(url);
-    if (spec.url.empty()) {
+    TransferPlan plan;
+    plan.url = MakeRequestUrl(url);
+    if (plan.url.empty()) {
         Status = inet_status::NoUsableHost;
         ErrorCode = CURLE_URL_MALFORMAT;
         return {};
@@ -164,13 +164,13 @@ std::vector<std::uint8_t> InetDownload(std::string_view url, std::int32_t& Statu
         Status = inet_status::NoHandle;
         return {};
     }
-    spec.agent = std::string(kProductName);
-    spec.bodyMode = BodyMode::Collect;
-    spec.collectOnlyStatus200 = true;
-    spec.bodyLimit = kMaxDownloadSize;
-    spec.chunkSize = kDownloadChunkSize;
+    plan.agent = std::string(kProductName);
+    plan.bodyMode = BodyMode::Collect;
+    plan.collectOnlyStatus200 = true;
+    plan.bodyLimit = kMaxDownloadSize;
+    plan.chunkSize = kDownloadChunkSize;
 
-    TransferResult result = RunTransfer(easy.get(), spec, options);
+    TransferResult result = RunTransfer(easy.get(), plan, options);
     if (result.code != CURLE_OK && !result.stoppedOnPurpose) {
         ErrorCode = static_cast<std::uint32_t>(result.bodyTooLarge ? CURLE_FILESIZE_EXCEEDED : result.code);
     }
