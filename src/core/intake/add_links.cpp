@@ -56,14 +56,15 @@ std::size_t AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, st
     std::size_t added = 0;
     ForEachLine(text, [&](std::string_view line) {
         const std::string_view candidate = TrimLinkLine(line);
-        if (!HasWebScheme(candidate) || index.Contains(candidate))
+        if (!HasWebScheme(candidate))
             return;
-        const THostSupport support = hostSupport(candidate);
+        const THostSupport support = hostSupport(candidate); // before the index changes: it may throw
+        if (!index.Insert(std::string(candidate)))
+            return;
         TLinkItem item;
         item.Link = std::string(candidate);
         item.Supported = support.Supported;
         item.Unsupported = support.Unsupported;
-        index.Insert(item.Link);
         list.push_back(std::move(item));
         ++added;
     });

@@ -19,7 +19,8 @@ public:
 
     // True when some row has exactly this link (letter case matters).
     bool Contains(std::string_view link) const { return links_.find(link) != links_.end(); }
-    void Insert(std::string link) { links_.insert(std::move(link)); }
+    // False, and nothing changes, when the link is there already.
+    bool Insert(std::string link) { return links_.insert(std::move(link)).second; }
     void Erase(std::string_view link);
     void Rebuild(const std::vector<TLinkItem>& list);
     void Clear() { links_.clear(); }
