@@ -180,10 +180,13 @@ TEST_F(CheckEngineTest, TicksCountFramesWhileARowIsProbed) {
     options.TickInterval = 50ms;
     TCheckRun run({Row("http://h/0"), Row("http://h/1")}, options, observer, network.Services());
     run.RunToEnd();
+    // Only the probed row ticks; its frame moves on with every tick (one frame per 50 ms here).
     ASSERT_GE(observer.ticks.size(), 2u);
-    EXPECT_EQ(observer.ticks.front(), "1:1");
-    for (const std::string& tick : observer.ticks)
-        EXPECT_TRUE(tick >= "1:0" && tick <= "1:4") << tick;
+    for (std::size_t i = 0; i < observer.ticks.size(); ++i) {
+        EXPECT_TRUE(observer.ticks[i] >= "1:0" && observer.ticks[i] <= "1:4") << observer.ticks[i];
+        if (i > 0)
+            EXPECT_NE(observer.ticks[i], observer.ticks[i - 1]);
+    }
 }
 
 // The way a window drives a run: poll when a worker's wake-up arrives or a timer fires.
