@@ -184,8 +184,9 @@ TEST_F(CheckEngineTest, TicksCountFramesWhileARowIsProbed) {
     ASSERT_GE(observer.ticks.size(), 2u);
     for (std::size_t i = 0; i < observer.ticks.size(); ++i) {
         EXPECT_TRUE(observer.ticks[i] >= "1:0" && observer.ticks[i] <= "1:4") << observer.ticks[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(observer.ticks[i], observer.ticks[i - 1]);
+        }
     }
 }
 
