@@ -102,7 +102,7 @@ TEST_F(BvlcCheckTest, ShowsProgressOnlyOnATerminal) {
 TEST_F(BvlcCheckTest, CtrlCStopsAfterTheLinkInFlight) {
     const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/slow") + "\n" +
                                              server.Url("/ok?2") + "\n" + server.Url("/ok?3") + "\n");
-    const auto result = test::RunCheckerInterrupted({"--jobs", "1", list.string()}, env.root(), 0.4);
+    const auto result = test::RunCheckerInterrupted({"--jobs", "1", list.string()}, env.root());
     EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
                                           "200\tOK\tunknown\t" + server.Url("/slow")}));
     EXPECT_EQ(result.exitCode, 1); // not every link was checked

@@ -32,7 +32,7 @@ std::string CheckerCommand(const std::vector<std::string>& args) {
 }
 
 ProcessResult RunShell(const std::string& command, const std::filesystem::path& folder) {
-    const int status = std::system(("cd " + Quote(folder.string()) + " && " + command).c_str());
+    const int status = std::system(("cd " + Quote(folder.string()) + " && (" + command + ")").c_str());
     ProcessResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadFile(folder / "stdout.txt");
@@ -56,11 +56,13 @@ ProcessResult RunChecker(const std::vector<std::string>& args, const std::string
     return RunShell("timeout 60 " + CheckerCommand(args) + " <stdin.txt >stdout.txt 2>stderr.txt", folder);
 }
 
-ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                                    double delaySeconds) {
+ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args,
+                                    const std::filesystem::path& folder) {
+    // Ctrl+C once the first result is out, so the program is surely past its start-up.
     const std::string command = "timeout 60 " + CheckerCommand(args) +
-                                " </dev/null >stdout.txt 2>stderr.txt & pid=$!; sleep " +
-                                std::to_string(delaySeconds) + "; kill -INT $pid; wait $pid";
+                                " </dev/null >stdout.txt 2>stderr.txt & pid=$!; "
+                                "for i in $(seq 200); do [ -s stdout.txt ] && break; sleep 0.05; done; "
+                                "kill -INT $pid; wait $pid";
     return RunShell(command, folder);
 }
 

@@ -18,9 +18,9 @@ struct ProcessResult {
 ProcessResult RunChecker(const std::vector<std::string>& args, const std::string& input,
                          const std::filesystem::path& folder);
 
-// Runs bvlc-check in the background and sends it Ctrl+C (SIGINT) after the delay.
-ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                                    double delaySeconds);
+// Runs bvlc-check in the background and sends it Ctrl+C (SIGINT) once it has printed a result.
+ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args,
+                                    const std::filesystem::path& folder);
 
 // Runs bvlc-check inside a pseudo terminal (util-linux script) with standard output sent to a
 // file; what the terminal showed comes back as err.
