@@ -28,7 +28,10 @@ namespace bvlc {
 //    (for the animation) and whenever the wake handler, which runs on a worker thread, has posted
 //    a call to the window's thread. RequestAbort() (Esc) may be called at any time.
 //  - a command-line program calls RunToEnd(), which alternates Poll() and WaitForActivity().
-// Observer calls come only from Poll(), so they arrive on the driver's thread.
+// Observer calls come only from Start() and Poll(), so they arrive on the driver's thread; a run
+// over rows that are all final ends inside Start(). The window stores each RowFinished item into
+// its list at that index; rows it appends during the run are not part of the snapshot and are
+// not visited. The destructor may wait for a probe still running (at most the time-out).
 class TCheckRun {
 public:
     TCheckRun(std::vector<TLinkItem> rows, TCheckOptions options, TCheckObserver& observer,
