@@ -65,6 +65,30 @@ bool BuildPostHeaders(CurlList& headers, const std::string& requestUrl) {
 
 } // namespace
 
+namespace {
+
+// The common start of a request that reports a status: the initial values, the request URL and a
+// handle; no handle (with Status saying why) when the link has no usable host or none can be made.
+CurlEasy StartStatusRequest(std::string_view link, TransferPlan& plan, std::int32_t& Status,
+                            std::uint32_t& ErrorCode) {
+    Status = inet_status::NoResponse;
+    ErrorCode = 0;
+    InitNetwork();
+    plan.url = MakeRequestUrl(link);
+    if (plan.url.empty()) {
+        Status = inet_status::NoUsableHost;
+        ErrorCode = CURLE_URL_MALFORMAT;
+        return CurlEasy(nullptr);
+    }
+    CurlEasy easy(curl_easy_init());
+    if (!easy) {
+        Status = inet_status::NoHandle;
+    }
+    return easy;
+}
+
+} // namespace
+
 void InitNetwork() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -77,21 +101,10 @@ std::string InetProbe(std::string_view Link, std::int32_t& Status, std::uint32_t
 
 std::string InetProbe(std::string_view Link, std::int32_t& Status, std::uint32_t& ErrorCode,
                       std::int64_t& FileSize, bool UseHead, const RequestOptions& options) {
-    Status = inet_status::NoResponse;
-    ErrorCode = 0;
     FileSize = 0;
-    InitNetwork();
-
     TransferPlan plan;
-    plan.url = MakeRequestUrl(Link);
-    if (plan.url.empty()) {
-        Status = inet_status::NoUsableHost;
-        ErrorCode = CURLE_URL_MALFORMAT;
-        return {};
-    }
-    const CurlEasy easy(curl_easy_init());
+    const CurlEasy easy = StartStatusRequest(Link, plan, Status, ErrorCode);
     if (!easy) {
-        Status = inet_status::NoHandle;
         return {};
     }
     plan.agent = GetUserAgent();
@@ -148,20 +161,9 @@ std::vector<std::uint8_t> InetDownload(std::string_view url, std::int32_t& Statu
 
 std::vector<std::uint8_t> InetDownload(std::string_view url, std::int32_t& Status, std::uint32_t& ErrorCode,
                                        const RequestOptions& options) {
-    Status = inet_status::NoResponse;
-    ErrorCode = 0;
-    InitNetwork();
-
     TransferPlan plan;
-    plan.url = MakeRequestUrl(url);
-    if (plan.url.empty()) {
-        Status = inet_status::NoUsableHost;
-        ErrorCode = CURLE_URL_MALFORMAT;
-        return {};
-    }
-    const CurlEasy easy(curl_easy_init());
+    const CurlEasy easy = StartStatusRequest(url, plan, Status, ErrorCode);
     if (!easy) {
-        Status = inet_status::NoHandle;
         return {};
     }
     plan.agent = std::string(kProductName);
