@@ -1,6 +1,7 @@
 #include "cli/cli_observer.h"
 
 #include "cli/result_format.h"
+#include "core/check/result_json.h"
 
 #include <cstdio>
 
@@ -12,7 +13,7 @@ void TCliObserver::RunStarted(std::size_t rowCount) {
 }
 
 void TCliObserver::RowFinished(std::size_t, const TLinkItem& item) {
-    const std::string line = (json_ ? FormatJsonLine(item) : FormatTextLine(item)) + "\n";
+    const std::string line = (json_ ? ResultJsonLine(item) : FormatTextLine(item)) + "\n";
     if (showProgress_)
         std::fputs("\r\033[K", stderr);
     std::fwrite(line.data(), 1, line.size(), stdout);

@@ -2,8 +2,6 @@
 
 #include "core/check/link_verdict.h"
 
-#include <nlohmann/json.hpp>
-
 namespace bvlc::cli {
 
 std::string FormatTextLine(const TLinkItem& item) {
@@ -15,17 +13,6 @@ std::string FormatTextLine(const TLinkItem& item) {
     line += '\t';
     line += item.Link;
     return line;
-}
-
-std::string FormatJsonLine(const TLinkItem& item) {
-    const nlohmann::json object = {
-        {"link", item.Link},
-        {"status", item.Result},
-        {"verdict", VerdictText(LinkVerdict(item))},
-        {"host_support", HostSupportText(item)},
-        {"file_size", item.FileSize},
-    };
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace bvlc::cli

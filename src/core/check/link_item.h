@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/check/failure_cause.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,7 @@ struct TLinkItem {
     std::int32_t Result = link_status::Unchecked;
     bool Supported = false;
     bool Unsupported = false;
+    TFailureCause Cause = TFailureCause::None; // why the last probe gave no usable answer
 
     friend bool operator==(const TLinkItem&, const TLinkItem&) = default;
 };

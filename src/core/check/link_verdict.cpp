@@ -6,6 +6,8 @@ TLinkVerdict LinkVerdict(const TLinkItem& item) {
     const std::int32_t result = item.Result;
     if (item.Unsupported && result != link_status::Unchecked)
         return TLinkVerdict::UnknownStatus;
+    if (result == 429 || item.Cause == TFailureCause::RateLimited)
+        return TLinkVerdict::TryLater;
     if (result >= 200 && result <= 299)
         return TLinkVerdict::Ok;
     if (result >= 500 || result == link_status::NoResponse)
@@ -31,6 +33,8 @@ std::string_view VerdictText(TLinkVerdict verdict) {
         return "timed out";
     case TLinkVerdict::Unchecked:
         return "unchecked";
+    case TLinkVerdict::TryLater:
+        return "try later";
     case TLinkVerdict::UnknownStatus:
         break;
     }

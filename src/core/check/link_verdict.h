@@ -7,14 +7,15 @@
 namespace bvlc {
 
 // What a row's status means, as its status icon and hint show it.
-enum class TLinkVerdict { Ok, Dead, ServerError, TimedOut, Unchecked, UnknownStatus };
+enum class TLinkVerdict { Ok, Dead, ServerError, TimedOut, Unchecked, UnknownStatus, TryLater };
 
-// The first rule that matches decides: a result on an unsupported host cannot be trusted; then
+// The first rule that matches decides: a result on an unsupported host cannot be trusted; a
+// rate limit (429, or a cause marked RateLimited) asks to try later and is never dead; then
 // 2xx is OK, 5xx and NoResponse a server error, 4xx dead, the other failures timed out; no result
 // yet is unchecked, and an answer that is none of these (a redirect left standing) is unknown.
 TLinkVerdict LinkVerdict(const TLinkItem& item);
 
-// "OK", "dead", "server error", "timed out", "unchecked", "unknown status".
+// "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later".
 std::string_view VerdictText(TLinkVerdict verdict);
 
 // "supported", "unsupported" or "unknown".

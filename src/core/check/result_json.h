@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/check/link_item.h"
+
+#include <string>
+
+namespace bvlc {
+
+// One row as one JSON object on one line, the form bvlc-check --json prints and the window
+// exports: link, status, verdict, host_support, file_size, and error (the failure cause's key,
+// only when there is one). Bytes of the link that are not UTF-8 are replaced and control
+// characters escaped, so the line is always valid JSON.
+std::string ResultJsonLine(const TLinkItem& item);
+
+} // namespace bvlc
