@@ -71,6 +71,7 @@ void TryReserve(std::vector<TLinkItem>& list, TLinkIndex& index, std::size_t fou
         list.reserve(room);
         index.Reserve(room);
     } catch (const std::bad_alloc&) {
+        // the rows are appended one by one below, as far as memory goes
     }
 }
 
