@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -48,21 +50,29 @@ void Complain(const std::string& text) {
 }
 
 // Reads every input into one list; an unreadable input is named and the others still count.
+// What intake took is told on standard error, as the window's status bar tells it.
 bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& list) {
     TLinkIndex index;
     const HostClassifier classify = ClassifyLinkHost;
+    TIntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
         std::string error;
-        const auto text = cli::ReadInput(name, error);
+        std::optional<std::string> text;
+        try {
+            text = cli::ReadInput(name, error);
+        } catch (const std::bad_alloc&) {
+            error = "not enough memory";
+        }
         if (!text) {
             Complain("cannot read '" + name + "': " + error);
             allRead = false;
             continue;
         }
-        AddLinksFromText(list, index, *text, classify);
+        counts += AddLinksFromText(list, index, *text, classify);
     }
-    return allRead;
+    std::fprintf(stderr, "%s\n", IntakeCountsText(counts, false).c_str());
+    return allRead && !counts.OutOfMemory;
 }
 
 int Check(const cli::TCliOptions& options) {

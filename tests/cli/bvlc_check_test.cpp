@@ -82,7 +82,16 @@ TEST_F(BvlcCheckTest, PrintsOneLinePerLinkInInputOrder) {
     const auto result = Run({list.string()});
     EXPECT_EQ(result.OutLines(), MixedLines());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, ""); // no terminal: no progress line
+    EXPECT_EQ(result.err, "5 links added, 1 already in the list\n"); // no terminal: no progress line
+}
+
+TEST_F(BvlcCheckTest, TakesLinksFromAnywhereInTheTextAndSaysWhatItTook) {
+    const std::string post = "Part 1: " + server.Url("/ok") + ", mirror (" + server.Url("/gone") + ").\n" +
+                             "<a href=\"" + server.Url("/ok") + "\">again</a>\n";
+    const auto result = Run({"-"}, post);
+    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
+                                          "404\tdead\tunknown\t" + server.Url("/gone")}));
+    EXPECT_EQ(result.err, "2 links added, 1 already in the list\n");
 }
 
 TEST_F(BvlcCheckTest, ParallelJobsPrintTheSameLines) {
@@ -132,10 +141,11 @@ TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
 }
 
 TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {
-    const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\"quote\n");
+    // A quote mark would end the link; a backslash stays in it and needs escaping too.
+    const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\\back\n");
     ASSERT_EQ(result.OutLines().size(), 1u);
     const auto object = nlohmann::json::parse(result.OutLines()[0]);
-    EXPECT_NE(object["link"].get<std::string>().find("\"quote"), std::string::npos);
+    EXPECT_NE(object["link"].get<std::string>().find("\\back"), std::string::npos);
 }
 
 TEST_F(BvlcCheckTest, NamesAnUnreadableFileAndStillChecksTheOthers) {

@@ -1,4 +1,5 @@
 #include "gui/app/dropped_file_text.h"
+#include "gui/ui/language_tables.h"
 #include "main_window_fixture.h"
 
 #include <QDialog>
@@ -35,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(IntakeTest, PasteKeepsTrimmedWebLinksInOrder) {
+TEST_F(IntakeTest, PasteKeepsWebLinksInTextOrder) {
     QApplication::clipboard()->setText(QStringLiteral(" \tHTTPS://Example.com/A\t \r\n"
                                                       "https://example.com/a\r"
                                                       "ftp://example.com/file\n"
@@ -44,9 +45,9 @@ TEST_F(IntakeTest, PasteKeepsTrimmedWebLinksInOrder) {
                                                       "http://example.com/b\n"
                                                       "\n"));
     form().Paste1Click();
-    EXPECT_EQ(Links(),
-              (QStringList{"HTTPS://Example.com/A", "https://example.com/a", "http://example.com/b"}));
-    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(Links(), (QStringList{"HTTPS://Example.com/A", "https://example.com/a",
+                                    "https://example.com/words", "http://example.com/b"}));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
     EXPECT_EQ(form().focusWidget(), form().GridView1);
 }
 
@@ -62,6 +63,24 @@ TEST_F(IntakeTest, RepeatedLinksAreAddedOnceAndABatchWithoutNewRowsChangesNothin
     EXPECT_EQ(Links().size(), 2);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
     EXPECT_EQ(form().StatusBar1->Panel0()->text(), countText);
+}
+
+TEST_F(IntakeTest, ForumPostGivesItsLinksAndTheStatusBarCountsThem) {
+    form().AddLinksFromText(QStringLiteral("https://example.com/1"));
+    QApplication::clipboard()->setText(QStringLiteral(
+        "Part 1: https://example.com/1\n"
+        "Part 2: https://example.com/2 (mirror: https://mirror.example/2)\n"
+        "<a href=\"https://example.com/3?a=1&amp;b=2\">Part 3</a>, see https://example.com/2.\n"));
+    form().Paste1Click();
+    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2",
+                                    "https://mirror.example/2", "https://example.com/3?a=1&b=2"}));
+    EXPECT_EQ(form().StatusBar1->currentMessage(), QStringLiteral("3 links added, 2 already in the list"));
+
+    form().CurrentLanguage = LanguageGerman;
+    form().Paste1Click();
+    EXPECT_EQ(Links().size(), 4);
+    EXPECT_EQ(form().StatusBar1->currentMessage(),
+              QString::fromUtf8("0 Links hinzugef\xC3\xBCgt, 5 bereits in der Liste"));
 }
 
 TEST_F(IntakeTest, EmptyClipboardPastesNothing) {

@@ -1,8 +1,10 @@
 #include "core/intake/add_links.h"
 
-#include "core/intake/link_text.h"
+#include "core/intake/web_link_scanner.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 #include <unordered_map>
 
 namespace bvlc {
@@ -33,42 +35,77 @@ public:
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     const HostClassifier& classify_;
-    std::unordered_map<std::string_view, THostSupport> known_; // views into the text being added
+    std::unordered_map<std::string, THostSupport, Hash, std::equal_to<>> known_;
 };
 
-// Room for every line of text at once, growing geometrically so that many small pastes stay linear.
-void ReserveForLines(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text) {
-    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    if (list.size() + lines > list.capacity()) {
-        const std::size_t room = std::max(list.size() + lines, 2 * list.capacity());
+// List and index change together or not at all, so that running out of memory half-way through
+// an append leaves them in step.
+bool AppendIfNew(std::vector<TLinkItem>& list, TLinkIndex& index, std::string link, THostSupport support) {
+    if (!index.Insert(link))
+        return false;
+    try {
+        list.emplace_back();
+    } catch (const std::bad_alloc&) {
+        index.Erase(link);
+        throw;
+    }
+    TLinkItem& item = list.back();
+    item.Link = std::move(link);
+    item.Supported = support.Supported;
+    item.Unsupported = support.Unsupported;
+    return true;
+}
+
+// Room for the links found, growing geometrically so that many small pastes stay linear. Room is
+// only a speed-up: without it the rows are appended one by one all the same.
+void TryReserve(std::vector<TLinkItem>& list, TLinkIndex& index, std::size_t found) {
+    if (list.size() + found <= list.capacity())
+        return;
+    const std::size_t room = std::max(list.size() + found, 2 * list.capacity());
+    try {
         list.reserve(room);
         index.Reserve(room);
+    } catch (const std::bad_alloc&) {
+        // the rows are appended one by one below, as far as memory goes
     }
+}
+
+// Every link of text; memory runs out at the worst on a link, never on blank lines.
+std::vector<std::string> FindLinks(std::string_view text, TIntakeCounts& counts) {
+    std::vector<std::string> links;
+    try {
+        ForEachWebLink(text, [&](std::string&& link) { links.push_back(std::move(link)); });
+    } catch (const std::bad_alloc&) {
+        counts.OutOfMemory = true;
+    }
+    return links;
 }
 
 } // namespace
 
-std::size_t AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text,
-                             const HostClassifier& classify) {
-    ReserveForLines(list, index, text);
-    THostCache hostSupport(classify);
-    std::size_t added = 0;
-    ForEachLine(text, [&](std::string_view line) {
-        const std::string_view candidate = TrimLinkLine(line);
-        if (!HasWebScheme(candidate))
-            return;
-        const THostSupport support = hostSupport(candidate); // before the index changes: it may throw
-        if (!index.Insert(std::string(candidate)))
-            return;
-        TLinkItem item;
-        item.Link = std::string(candidate);
-        item.Supported = support.Supported;
-        item.Unsupported = support.Unsupported;
-        list.push_back(std::move(item));
-        ++added;
-    });
-    return added;
+TIntakeCounts AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text,
+                               const HostClassifier& classify) {
+    TIntakeCounts counts;
+    std::vector<std::string> links = FindLinks(text, counts);
+    TryReserve(list, index, links.size());
+    try {
+        THostCache hostSupport(classify);
+        for (std::string& link : links) {
+            const THostSupport support = hostSupport(link); // before the index changes: it may throw
+            if (AppendIfNew(list, index, std::move(link), support))
+                ++counts.Added;
+            else
+                ++counts.AlreadyListed;
+        }
+    } catch (const std::bad_alloc&) {
+        counts.OutOfMemory = true;
+    }
+    return counts;
 }
 
 } // namespace bvlc

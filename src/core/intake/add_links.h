@@ -2,19 +2,20 @@
 
 #include "core/check/link_item.h"
 #include "core/intake/host_support.h"
+#include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
 
-#include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace bvlc {
 
-// Appends every new web link of text to list as an unchecked row, in the order of the lines:
-// each line is trimmed, kept only when it starts with http:// or https:// (any letter case),
-// and skipped when the list already holds exactly that link. index must hold the list's links
-// on entry and is kept in step. Returns how many rows were appended.
-std::size_t AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text,
-                             const HostClassifier& classify);
+// Appends every new web link of text to list as an unchecked row, in text order: every http://
+// and https:// link anywhere in the text counts, any number per line (see FindWebLink for where a
+// link ends), and one that the list already holds with exactly that text is only counted. index
+// must hold the list's links on entry and is kept in step. Never throws for lack of memory: the
+// links taken until then stay, list and index agree, and the counts say that the rest was lost.
+TIntakeCounts AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text,
+                               const HostClassifier& classify);
 
 } // namespace bvlc

@@ -1,5 +1,7 @@
 #include "core/update/key_string_digest.h"
 
+#include "core/text/utf8_append.h"
+
 #include <openssl/evp.h>
 
 #include <cstddef>
@@ -14,25 +16,6 @@ bool IsHighSurrogate(char16_t ch) {
 }
 bool IsLowSurrogate(char16_t ch) {
     return ch >= 0xDC00 && ch <= 0xDFFF;
-}
-
-void AppendUtf8(char32_t codePoint, std::string& out) {
-    const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
-    if (codePoint < 0x80) {
-        put(codePoint);
-    } else if (codePoint < 0x800) {
-        put(0xC0 | (codePoint >> 6));
-        put(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        put(0xE0 | (codePoint >> 12));
-        put(0x80 | ((codePoint >> 6) & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
-    } else {
-        put(0xF0 | (codePoint >> 18));
-        put(0x80 | ((codePoint >> 12) & 0x3F));
-        put(0x80 | ((codePoint >> 6) & 0x3F));
-        put(0x80 | (codePoint & 0x3F));
-    }
 }
 
 } // namespace

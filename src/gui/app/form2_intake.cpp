@@ -5,7 +5,9 @@
 #include "core/intake/host_classifier.h"
 #include "gui/app/dropped_file_text.h"
 #include "gui/app/link_grid_view.h"
+#include "gui/app/link_status_bar.h"
 #include "gui/app/link_table_model.h"
+#include "gui/ui/language_tables.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -13,6 +15,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
+
+#include <new>
 
 namespace bvlc {
 
@@ -29,13 +33,26 @@ QStringList LocalFiles(const QMimeData& data) {
     return files;
 }
 
+// The UTF-8 copy of a huge text may not fit either: that counts as intake running out of memory.
+TIntakeCounts AddLinksFromQString(std::vector<TLinkItem>& list, TLinkIndex& index, const QString& text) {
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        return AddLinksFromText(list, index, std::string_view(utf8.constData(), utf8.size()),
+                                ClassifyLinkHost);
+    } catch (const std::bad_alloc&) {
+        return TIntakeCounts{0, 0, true};
+    }
+}
+
+constexpr int kIntakeMessageMs = 10000;
+
 } // namespace
 
 void TForm2::AddLinksFromText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    const std::size_t added = bvlc::AddLinksFromText(
-        LinkList, LinkListIndex, std::string_view(utf8.constData(), utf8.size()), ClassifyLinkHost);
-    if (added == 0)
+    const TIntakeCounts counts = AddLinksFromQString(LinkList, LinkListIndex, text);
+    StatusBar1->showMessage(QString::fromStdString(IntakeCountsText(counts, IsGerman(CurrentLanguage))),
+                            kIntakeMessageMs);
+    if (counts.Added == 0)
         return;
     RefreshLinkView();
     SelectLastRowAfterIntake();
