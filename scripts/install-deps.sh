@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libcpp-httplib-dev
   curl
+  # the installed desktop files: icons drawn at build time, their validators, the Debian package
+  librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev)

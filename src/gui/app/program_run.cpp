@@ -1,13 +1,15 @@
 #include "gui/app/program_run.h"
 
 #include "core/platform/single_instance_lock.h"
+#include "gui/app/command_line.h"
 #include "gui/app/form2.h"
 
 #include <QApplication>
+#include <QMimeData>
 
 namespace bvlc {
 
-int RunProgram(const TLicenseAgreementDialog& licenseDialog) {
+int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files) {
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns())
         return 0;
@@ -15,6 +17,8 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog) {
     if (form.StartUpDecision() == TStartUpDecision::Quit)
         return 0;
     form.show();
+    if (!files.isEmpty())
+        form.DropLinks(*FilesAsDrop(files));
     return QApplication::exec();
 }
 
