@@ -8,7 +8,9 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace bvlc {
@@ -132,13 +134,27 @@ TEST_F(KeptListFile, SetAsideNeverReplacesAnEarlierOne) {
     EXPECT_EQ(kept, (std::vector<std::string>{"first", "second", "third"}));
 }
 
-TEST_F(KeptListFile, FolderInPlaceOfTheFileIsSetAside) {
-    fs::create_directory(file);
-    const TKeptListLoad load = LoadKeptList(file);
-    EXPECT_EQ(load.Outcome, TKeptListOutcome::Unreadable);
-    EXPECT_TRUE(load.needsTelling());
-    EXPECT_TRUE(fs::is_directory(load.SetAsidePath));
-    EXPECT_TRUE(SaveKeptList(file, test::ManyRows(2)).ok());
+TEST_F(KeptListFile, SomethingElseInPlaceOfTheFileIsSetAsideWithoutHanging) {
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directory(file); }, fs::file_type::directory},
+        {"pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const TKeptListLoad load = LoadKeptList(file);
+        EXPECT_EQ(load.Outcome, TKeptListOutcome::Unreadable);
+        EXPECT_TRUE(load.needsTelling());
+        EXPECT_EQ(fs::symlink_status(load.SetAsidePath).type(), c.type);
+        EXPECT_TRUE(SaveKeptList(file, test::ManyRows(2)).ok());
+        EXPECT_EQ(LoadKeptList(file).Rows, test::ManyRows(2));
+        fs::remove(file);
+    }
 }
 
 TEST_F(KeptListFile, ClearRemovesTheListAndToleratesNone) {
