@@ -131,12 +131,12 @@ TKeptListDecoded DecodeKeptList(std::string_view bytes) {
     if (reader.take(kMagic.size()) != kMagic)
         return Fault(TKeptListFault::WrongMagic);
     const std::uint32_t version = *reader.read<std::uint32_t>();
-    // A newer layout may move the checksum, so the version is judged before it.
-    if (version > KeptListFormatVersion)
-        return Fault(TKeptListFault::NewerVersion, version);
+    // Checked before the version, so that a damaged version field is not taken for a newer one.
     const std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
     if (ByteReader(bytes.substr(body.size())).read<std::uint32_t>() != Crc32(body))
-        return Fault(TKeptListFault::BadChecksum, version);
+        return Fault(TKeptListFault::BadChecksum);
+    if (version > KeptListFormatVersion)
+        return Fault(TKeptListFault::NewerVersion, version);
     if (version == 0)
         return Fault(TKeptListFault::BadLayout, version);
 

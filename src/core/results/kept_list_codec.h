@@ -14,6 +14,8 @@ namespace bvlc {
 //   per row: link length (uint32), link bytes, Result (int32), FileSize (int64),
 //            flags (uint8: 1 = Supported, 2 = Unsupported), Cause (uint8, TFailureCause number),
 //   CRC-32 of every byte before it (uint32).
+// Later versions may change the rows but keep the magic, the version field and the closing CRC-32,
+// so that this version can tell a newer file from a damaged one.
 inline constexpr std::uint32_t KeptListFormatVersion = 1;
 
 std::string EncodeKeptList(const std::vector<TLinkItem>& rows);

@@ -83,6 +83,16 @@ std::string WithVersion(std::string bytes, std::uint8_t version) {
     return bytes;
 }
 
+// Rewrites the closing checksum, so that only the rules behind it can catch a fault.
+std::string Resealed(std::string bytes) {
+    bytes.resize(bytes.size() - 4);
+    const uLong crc =
+        crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
 TEST_F(KeptListFile, UnusableFileIsSetAsideAndToldOnce) {
     const std::string good = EncodeKeptList(test::ManyRows(3));
     std::string flipped = good;
@@ -97,7 +107,9 @@ TEST_F(KeptListFile, UnusableFileIsSetAsideAndToldOnce) {
         {"flipped byte", flipped, TKeptListOutcome::Damaged},
         {"wrong magic", "PK\x03\x04" + good.substr(4), TKeptListOutcome::Damaged},
         {"text file", "https://example.com/a\nhttps://example.com/b\n", TKeptListOutcome::Damaged},
-        {"newer version", WithVersion(good, KeptListFormatVersion + 1), TKeptListOutcome::NewerVersion},
+        {"newer version", Resealed(WithVersion(good, KeptListFormatVersion + 1)),
+         TKeptListOutcome::NewerVersion},
+        {"damaged version field", WithVersion(good, KeptListFormatVersion + 1), TKeptListOutcome::Damaged},
         {"checksum only", good.substr(good.size() - 4), TKeptListOutcome::Damaged},
     };
     for (const std::size_t cut : {std::size_t{1}, std::size_t{8}, std::size_t{12}, std::size_t{20},
@@ -210,15 +222,6 @@ TEST_F(KeptListFile, FailedSaveLeavesTheOldListAndNoTemporaryFile) {
 }
 
 TEST(KeptListCodec, ChecksummedButMalformedRowsAreRefused) {
-    // Rewrites the checksum so that only the layout rules can catch the fault.
-    const auto resealed = [](std::string bytes) {
-        bytes.resize(bytes.size() - 4);
-        const uLong crc =
-            crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<char>((crc >> (8 * i)) & 0xFF));
-        return bytes;
-    };
     const std::string good = EncodeKeptList({test::ResultRow("https://a.example/", 200)});
     const std::size_t causeAt = good.size() - 5;
     const std::size_t flagsAt = good.size() - 6;
@@ -240,9 +243,9 @@ TEST(KeptListCodec, ChecksummedButMalformedRowsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DecodeKeptList(resealed(c.bytes)).Fault, TKeptListFault::BadLayout);
+        EXPECT_EQ(DecodeKeptList(Resealed(c.bytes)).Fault, TKeptListFault::BadLayout);
     }
-    EXPECT_EQ(DecodeKeptList(resealed(good)).Fault, TKeptListFault::None);
+    EXPECT_EQ(DecodeKeptList(Resealed(good)).Fault, TKeptListFault::None);
 }
 
 } // namespace

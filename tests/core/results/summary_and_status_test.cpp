@@ -42,6 +42,9 @@ TEST(SummaryCounts, CountsEachVerdictUnderItsHeading) {
     EXPECT_EQ(counts.Total(), static_cast<std::int64_t>(MixedRows().size()));
     EXPECT_EQ(SummaryText(counts), "2 OK · 1 dead · 4 errors · 2 try later · 2 unchecked");
     EXPECT_EQ(SummaryText(TSummaryCounts{}), "0 OK · 0 dead · 0 errors · 0 try later · 0 unchecked");
+    TSummaryCounts one;
+    one.Add(test::ResultRow("x", 500));
+    EXPECT_EQ(SummaryText(one), "0 OK · 0 dead · 1 error · 0 try later · 0 unchecked");
 }
 
 TEST(SummaryCounts, FollowsRowChangesLikeARecount) {
