@@ -39,7 +39,9 @@ struct TKeptListLoad {
     }
 };
 
-// Reads the kept list. Never fails: whatever is wrong yields an empty list and says why.
+// Reads the kept list. Never fails: whatever is wrong yields an empty list and says why. A window
+// shows one message when needsTelling() (the file is gone by the next start) and logs Detail.
+// Plain blocking I/O: 100 000 rows take tens of milliseconds, so the GUI thread may call it.
 TKeptListLoad LoadKeptList(const std::filesystem::path& file);
 
 // Replaces the kept list atomically; on failure the previous one stays as it was.
