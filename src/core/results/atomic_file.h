@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bvlc {
+
+// How a file write ended: an empty Error means the file is in place.
+struct TFileWriteResult {
+    std::string Error; // "<what failed> <path>: <errno text>"
+
+    bool ok() const { return Error.empty(); }
+};
+
+// Replaces `path` with `bytes` so that a reader, or the next start after a power cut, sees either
+// the old file or the whole new one: a new file beside it, flushed to disk, then renamed over.
+// On any failure the old file is left as it was and no temporary file stays behind.
+TFileWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace bvlc

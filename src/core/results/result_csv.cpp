@@ -1,0 +1,57 @@
+#include "core/results/result_csv.h"
+
+#include "core/check/link_verdict.h"
+#include "core/results/valid_utf8.h"
+
+namespace bvlc {
+
+namespace {
+
+constexpr std::string_view kRecordEnd = "\r\n";
+
+bool StartsFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string CsvTextCell(std::string_view text) {
+    std::string cell = ValidUtf8(text);
+    if (StartsFormula(cell))
+        cell.insert(0, 1, '\'');
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
+    std::string quoted = "\"";
+    for (const char c : cell) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string ResultCsvRecord(const TLinkItem& item) {
+    // Only the link is free text; the other cells are numbers and fixed words of ours.
+    std::string record = CsvTextCell(item.Link);
+    record += ',' + std::to_string(item.Result);
+    record += ',' + std::string(VerdictText(LinkVerdict(item)));
+    record += ',' + std::string(HostSupportText(item));
+    record += ',' + std::to_string(item.FileSize);
+    record += ',' + std::string(FailureCauseKey(item.Cause));
+    return record;
+}
+
+std::string ResultsCsv(const std::vector<TLinkItem>& rows) {
+    std::string out;
+    out.reserve(64 * (rows.size() + 1));
+    out += ResultCsvHeader;
+    out += kRecordEnd;
+    for (const TLinkItem& row : rows) {
+        out += ResultCsvRecord(row);
+        out += kRecordEnd;
+    }
+    return out;
+}
+
+} // namespace bvlc

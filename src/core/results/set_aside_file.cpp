@@ -1,0 +1,55 @@
+#include "core/results/set_aside_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+
+namespace bvlc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kernel refuses to replace an existing name; the checking fallback is for file systems
+// without RENAME_NOREPLACE, where a race can only lose to another process setting the same file aside.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    std::error_code error;
+    if (fs::symlink_status(to, error).type() != fs::file_type::not_found) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
+TSetAsideResult SetFileAside(const fs::path& file, std::string_view suffix, std::string_view stamp) {
+    const std::string baseName = file.filename().string() + std::string(suffix) + std::string(stamp);
+    constexpr int kAttempts = 1000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const fs::path target =
+            file.parent_path() / (attempt == 0 ? baseName : baseName + "-" + std::to_string(attempt));
+        if (RenameNoReplace(file, target))
+            return {target, {}};
+        if (errno != EEXIST)
+            return {{}, "Cannot move " + file.string() + " aside: " + std::strerror(errno)};
+    }
+    return {{}, "Cannot move " + file.string() + " aside: every name is taken"};
+}
+
+std::string FileNameTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+} // namespace bvlc

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/check/link_item.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bvlc {
+
+// What a row's status column says in words, beside its icon.
+enum class TStatusMeaning {
+    Ok,
+    Dead,
+    ServerError,
+    TimedOut,
+    ConnectionRefused,
+    HostNotFound,
+    TlsCertificate,
+    TlsFailure,
+    TooManyRedirects,
+    ConnectionFailed,
+    ConnectionClosed,
+    BadAnswer,
+    TryLater,
+    Unchecked,
+    UnknownStatus,
+    InvalidLink,
+};
+
+struct TRowStatus {
+    std::optional<std::int32_t> HttpCode; // the server's status, when it sent one
+    TStatusMeaning Meaning = TStatusMeaning::Unchecked;
+
+    friend bool operator==(const TRowStatus&, const TRowStatus&) = default;
+};
+
+// From the verdict rules first (OK, dead, try later, unchecked and an unsupported host say what
+// they say whatever the cause), then the failure cause kept with the row, which tells a time-out,
+// a refused connection and a TLS failure apart; rows without a cause keep their verdict.
+TRowStatus RowStatus(const TLinkItem& item);
+
+// English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
+// found", "TLS: certificate not trusted", "429 try later". `timeoutSeconds` is the check time-out
+// the run used.
+std::string RowStatusText(const TRowStatus& status, int timeoutSeconds);
+
+} // namespace bvlc
