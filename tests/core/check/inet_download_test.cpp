@@ -15,13 +15,14 @@ constexpr auto kTimeout = 5s;
 struct Downloaded {
     std::vector<std::uint8_t> bytes;
     std::int32_t status = 12345;
-    std::uint32_t error = 12345;
+    TFailureCause error = TFailureCause::Other;
 };
 
 Downloaded Download(const std::string& url) {
-    Downloaded result;
-    result.bytes = InetDownload(url, result.status, result.error, kTimeout);
-    return result;
+    RequestOptions options;
+    options.timeout = kTimeout;
+    TDownload download = InetDownload(url, options);
+    return Downloaded{std::move(download.Bytes), download.Status, download.Cause};
 }
 
 std::string Pattern(std::size_t size) {
@@ -72,7 +73,7 @@ TEST_F(InetDownloadTest, CompleteBodyGivesStatusZeroAndTheBytes) {
         SCOPED_TRACE(path);
         const auto result = Download(server.url(path));
         EXPECT_EQ(result.status, inet_status::Downloaded);
-        EXPECT_EQ(result.error, 0u);
+        EXPECT_EQ(result.error, TFailureCause::None);
         const std::string expected = Pattern(300'000);
         EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), expected);
         EXPECT_EQ(seenAgent, "Brantevo Link Checker");
@@ -82,7 +83,7 @@ TEST_F(InetDownloadTest, CompleteBodyGivesStatusZeroAndTheBytes) {
 TEST_F(InetDownloadTest, OtherStatusesAreReportedWithoutABody) {
     const auto result = Download(server.url("/nothing-here"));
     EXPECT_EQ(result.status, 404);
-    EXPECT_EQ(result.error, 0u);
+    EXPECT_EQ(result.error, TFailureCause::None);
     EXPECT_TRUE(result.bytes.empty());
 }
 
@@ -91,7 +92,7 @@ TEST_F(InetDownloadTest, BodyOverTheCapIsAFailedRead) {
         SCOPED_TRACE(path);
         const auto result = Download(server.url(path));
         EXPECT_EQ(result.status, inet_status::ReadFailed);
-        EXPECT_EQ(result.error, static_cast<std::uint32_t>(CURLE_FILESIZE_EXCEEDED));
+        EXPECT_EQ(result.error, TFailureCause::BadAnswer);
         EXPECT_LE(result.bytes.size(), kMaxDownloadSize);
     }
 }
@@ -101,7 +102,7 @@ TEST(InetDownloadRawTest, CutOffBodyIsAFailedRead) {
     test::RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nfirst part");
     const auto result = Download(server.url("/update.cdb"));
     EXPECT_EQ(result.status, inet_status::ReadFailed);
-    EXPECT_EQ(result.error, static_cast<std::uint32_t>(CURLE_PARTIAL_FILE));
+    EXPECT_EQ(result.error, TFailureCause::ConnectionClosed);
     EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), "first part");
 }
 
@@ -116,7 +117,7 @@ TEST(InetDownloadRawTest, NoUsableHostAndRefusedConnection) {
     }
     result = Download("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
     EXPECT_EQ(result.status, inet_status::NoResponse);
-    EXPECT_EQ(result.error, static_cast<std::uint32_t>(CURLE_COULDNT_CONNECT));
+    EXPECT_EQ(result.error, TFailureCause::ConnectionRefused);
 }
 
 } // namespace
