@@ -2,6 +2,7 @@
 
 #include "core/check/check_log.h"
 #include "core/check/curl_probe_engine.h"
+#include "core/check/link_verdict.h"
 #include "core/check/post_rules.h"
 #include "core/log/log.h"
 
@@ -202,7 +203,7 @@ void TCheckRun::VisitNewRows() {
     while (visitCursor_ < rows_.size() && inFlight_.size() < options_.Jobs &&
            waiting_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
-        if (rows_[index].Result >= 200) {
+        if (HasFinalStatus(rows_[index])) {
             rowStates_[index] = RowState::Skipped;
             observer_.RowStarted(index);
             observer_.RowSkipped(index);
@@ -234,9 +235,10 @@ void TCheckRun::StartProbe(std::size_t index, std::string host) {
     TProbeRequest request{rows_[index].Link, mega, true, now + options_.Timeout};
     TProbeEngine::Ticket ticket = 0;
     try {
-        ticket = Engine().Start(std::move(request), [inbox = inbox_](TProbeEngine::Ticket done, TProbeResult result) {
-            inbox->Deliver(done, std::move(result));
-        });
+        ticket = Engine().Start(std::move(request),
+                                [inbox = inbox_](TProbeEngine::Ticket done, TProbeResult result) {
+                                    inbox->Deliver(done, std::move(result));
+                                });
     } catch (const std::exception& e) {
         LogError(std::string("A probe could not start: ") + e.what());
         TProbeResult none;

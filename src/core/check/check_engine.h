@@ -18,10 +18,10 @@
 
 namespace bvlc {
 
-// One check run over a snapshot of the link list. Rows are visited in order; a row whose Result
-// is 200 or more is passed over; every other row is probed on the probe engine (several at once
-// when Jobs > 1, within the per-host limit), the header rules are applied, and the row's new
-// values are logged and reported in row order.
+// One check run over a snapshot of the link list. Rows are visited in order; a row with a final
+// status (HasFinalStatus: 200 or more, but not a rate limit) is passed over; every other row is probed on the
+// probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
+// the row's new values are logged and reported in row order.
 //
 // The run never blocks its driver except in WaitForActivity and RunToEnd:
 //  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval

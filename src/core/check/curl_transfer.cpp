@@ -15,7 +15,6 @@ constexpr std::chrono::milliseconds kLongestConnectTimeout = 10s;
 constexpr long kMaxRedirects = 10;
 constexpr const char* kAllowedProtocols = "http,https";
 
-
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
@@ -136,7 +135,8 @@ bool AppendToList(CurlList& list, const std::string& entry) {
     return true;
 }
 
-bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout, const TransferSettings& settings) {
+bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
+                     const TransferSettings& settings) {
     CURL* easy = state.easy;
     const TransferPlan& plan = state.plan;
     state.result = TransferResult();

@@ -61,10 +61,10 @@ struct TransferResult {
 
 // What every request of one run or call shares.
 struct TransferSettings {
-    std::string caFile;             // empty: the system's store
+    std::string caFile; // empty: the system's store
     const curl_slist* resolve = nullptr;
-    CURLSH* share = nullptr;        // DNS answers and TLS sessions kept between handles
-    bool http2 = true;              // offer HTTP/2 over TLS
+    CURLSH* share = nullptr; // DNS answers and TLS sessions kept between handles
+    bool http2 = true;       // offer HTTP/2 over TLS
 };
 
 // A transfer's plan and findings; the handle's callbacks write here, so it must not move while
@@ -77,7 +77,8 @@ struct TransferState {
 
 // Resets the handle and sets it up for state.plan, bounded by timeout; the handle's callbacks write
 // into state. False when the set-up failed (state.result.code says why).
-bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout, const TransferSettings& settings);
+bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
+                     const TransferSettings& settings);
 
 // Records how the handle's transfer ended.
 void CompleteTransfer(TransferState& state, CURLcode code);

@@ -72,8 +72,8 @@ TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
     if (left <= std::chrono::milliseconds::zero())
         return GiveUp(TFailureCause::TimedOut);
     if (!PrepareTransfer(transfer_, left, context_.Transfer()))
-        return Conclude(Failure(request_.Mega ? link_status::Unchecked : link_status::NoHandle,
-                                TFailureCause::Other));
+        return Conclude(
+            Failure(request_.Mega ? link_status::Unchecked : link_status::NoHandle, TFailureCause::Other));
     return Next::Transfer;
 }
 
@@ -121,8 +121,8 @@ TLinkProbe::Next TLinkProbe::AfterMegaAnswer() {
         return Conclude(Failure(link_status::Unchecked, CauseOfTransfer(answer)));
     const std::string text(answer.body.begin(), answer.body.end());
     const std::int32_t verdict = MegaResultOfAnswer(text, context_.Mega().downloadDomain);
-    return Conclude(Failure(verdict, verdict == link_status::Unchecked ? TFailureCause::BadAnswer
-                                                                       : TFailureCause::None));
+    return Conclude(
+        Failure(verdict, verdict == link_status::Unchecked ? TFailureCause::BadAnswer : TFailureCause::None));
 }
 
 TLinkProbe::Next TLinkProbe::Conclude(TProbeResult result) {

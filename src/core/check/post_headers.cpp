@@ -49,5 +49,4 @@ bool BuildPostHeaders(CurlList& headers, const std::string& requestUrl) {
                        [&headers](const std::string& line) { return AppendToList(headers, line); });
 }
 
-
 } // namespace bvlc

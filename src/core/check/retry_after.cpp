@@ -48,7 +48,8 @@ std::optional<std::chrono::seconds> RetryAfterDelay(std::string_view rawHeaders,
     const char* end = value->data() + value->size();
     const auto [last, error] = std::from_chars(value->data(), end, seconds);
     if (error == std::errc() && last == end)
-        return seconds < 0 ? std::nullopt : std::optional(std::chrono::seconds(std::min(seconds, kLongestWait)));
+        return seconds < 0 ? std::nullopt
+                           : std::optional(std::chrono::seconds(std::min(seconds, kLongestWait)));
     if (error == std::errc::result_out_of_range && last == end)
         return std::chrono::seconds(kLongestWait);
     const std::string date(*value);

@@ -7,7 +7,8 @@ namespace bvlc {
 namespace {
 
 TFailureCause CauseOfConnectFailure(const TransferResult& result) {
-    return result.osErrno == ECONNREFUSED ? TFailureCause::ConnectionRefused : TFailureCause::ConnectionFailed;
+    return result.osErrno == ECONNREFUSED ? TFailureCause::ConnectionRefused
+                                          : TFailureCause::ConnectionFailed;
 }
 
 TFailureCause CauseOfTls(CURLcode code) {

@@ -15,8 +15,8 @@ class TForm2;
 
 // Drives the check engine from the window's event loop: a timer and the engine's wake-ups poll
 // the run, so the window stays responsive while probes are out. One probe engine serves every
-// run of the window, so connections and TLS sessions carry over from run to run. The engine's events become the
-// window's row selection, ping animation, stored results and progress.
+// run of the window, so connections and TLS sessions carry over from run to run. The engine's events become
+// the window's row selection, ping animation, stored results and progress.
 class TCheckRunDriver final : public QObject, public TCheckObserver {
     Q_OBJECT
 public:

@@ -137,8 +137,9 @@ TEST_F(InetProbeTest, RedirectsEndOnTheRedirectsStatusWhenNotFollowed) {
         std::string path;
         TFailureCause error;
     };
-    for (const Case& c : {Case{"/hop/11", TFailureCause::TooManyRedirects},
-                          Case{"/loop", TFailureCause::TooManyRedirects}, Case{"/to-file", TFailureCause::Other}}) {
+    for (const Case& c :
+         {Case{"/hop/11", TFailureCause::TooManyRedirects}, Case{"/loop", TFailureCause::TooManyRedirects},
+          Case{"/to-file", TFailureCause::Other}}) {
         SCOPED_TRACE(c.path);
         const auto outcome = Probe(server.url(c.path));
         EXPECT_EQ(outcome.status, 302);

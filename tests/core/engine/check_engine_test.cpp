@@ -75,6 +75,17 @@ TEST_F(CheckEngineTest, ProbesRowsInOrderAndPassesOverFinalOnes) {
     EXPECT_EQ(result[4].Result, -1);
 }
 
+// A rate limit is no verdict on the link: the next run asks again.
+TEST_F(CheckEngineTest, RateLimitedRowsAreProbedAgain) {
+    std::vector<TLinkItem> rows{Row("http://h/429", 429), Row("http://h/503", 503),
+                                Row("http://h/503-limited", 503), Row("http://h/404", 404)};
+    rows[2].Cause = TFailureCause::RateLimited;
+    const auto result = Run(rows);
+    EXPECT_EQ(network.Probed(), (Strings{"http://h/429", "http://h/503-limited"}));
+    EXPECT_EQ(result[0].Result, 200);
+    EXPECT_EQ(result[2].Cause, TFailureCause::None);
+}
+
 TEST_F(CheckEngineTest, AListOfFinalRowsIsSweptWithoutProbes) {
     Run({Row("http://h/0", 200), Row("http://h/1", 302), Row("http://h/2", 503)});
     EXPECT_TRUE(network.Probed().empty());

@@ -2,10 +2,10 @@
 
 #include "core/check/probe_services.h"
 
-#include <memory>
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>

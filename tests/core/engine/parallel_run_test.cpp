@@ -121,8 +121,9 @@ TEST(ParallelRun, AnAbortCutsOffTheProbesInFlightAndKeepsTheAnswersIn) {
         EXPECT_EQ(run.Rows()[i].Result, i == 3 ? 404 : 0) << i;
     EXPECT_EQ(network.Cancelled(), (Strings{"http://host0/x", "http://host1/x", "http://host2/x"}));
     EXPECT_EQ(network.Probed().size(), 4u);
-    EXPECT_EQ(log.Lines(), (Strings{"info|Start checking 8 links", "info|Link check: 404 http://host3/x [unknown]",
-                                    "warning|Aborted at 3"}));
+    EXPECT_EQ(log.Lines(),
+              (Strings{"info|Start checking 8 links", "info|Link check: 404 http://host3/x [unknown]",
+                       "warning|Aborted at 3"}));
 }
 
 // Dropping a run with a hanging probe in flight cuts it off; nothing waits for its time-out.

@@ -19,10 +19,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
-#include <chrono>
 #include <thread>
 
 namespace bvlc {
@@ -66,7 +66,8 @@ protected:
         settings.appVersion = kAppVersion;
         settings.german = [] { return false; };
         settings.now = [this] { return now; };
-        settings.download = [this](const std::string&, std::int32_t& status, std::uint32_t&, std::stop_token) {
+        settings.download = [this](const std::string&, std::int32_t& status, std::uint32_t&,
+                                   std::stop_token) {
             ++downloads;
             status = downloadStatus;
             return served;
