@@ -1,11 +1,15 @@
 #include "core/check/inet.h"
 #include "core/check/user_agent.h"
+#include "support/keep_alive_server.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 #include "support/raw_server.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include <stop_token>
+#include <thread>
 
 namespace bvlc {
 namespace {
@@ -118,6 +122,30 @@ TEST(InetDownloadRawTest, NoUsableHostAndRefusedConnection) {
     result = Download("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
     EXPECT_EQ(result.status, inet_status::NoResponse);
     EXPECT_EQ(result.error, TFailureCause::ConnectionRefused);
+}
+
+// The time-out is far beyond the test's own: only the stop request can end the download in time.
+TEST(InetDownloadRawTest, AStopRequestEndsAHangingDownloadAtOnce) {
+    test::NetworkTestEnvironment environment;
+    test::KeepAliveServer server([](const std::string&) {
+        return test::KeepAliveServer::Answer{{}, {}, true};
+    });
+    std::stop_source stop;
+    TDownload download;
+    std::thread downloading([&] {
+        RequestOptions options;
+        options.timeout = 600s;
+        options.stop = stop.get_token();
+        download = InetDownload(server.url("/update.cdb"), options);
+    });
+    while (server.requests().empty())
+        std::this_thread::sleep_for(5ms);
+    stop.request_stop();
+    downloading.join();
+    EXPECT_EQ(download.Status, inet_status::NoResponse);
+    EXPECT_TRUE(download.Bytes.empty());
+    while (server.closedByClient() == 0)
+        std::this_thread::sleep_for(5ms);
 }
 
 } // namespace

@@ -137,8 +137,9 @@ TEST_F(CurlEngineTest, ARateLimitIsAskedAgainAfterRetryAfterWhenItFits) {
         EXPECT_EQ(rows[0].Result, c.result);
         EXPECT_EQ(rows[0].Cause, c.cause);
         EXPECT_EQ(server.requests().size(), c.requests);
-        if (c.cause == TFailureCause::RateLimited)
+        if (c.cause == TFailureCause::RateLimited) {
             EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::TryLater);
+        }
     }
 }
 
