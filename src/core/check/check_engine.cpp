@@ -52,9 +52,11 @@ void TCheckRun::Start() {
 }
 
 bool TCheckRun::Poll() {
-    if (state_ != State::Running)
-        return false;
+    if (state_ != State::Running || polling_)
+        return IsRunning(); // a call from inside an observer call waits for the next poll
+    polling_ = true;
     Advance([this] { return Step(); });
+    polling_ = false;
     return IsRunning();
 }
 

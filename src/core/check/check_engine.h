@@ -107,6 +107,7 @@ private:
     State state_ = State::Idle;
     std::atomic<bool> abortRequested_{false};
     bool stopping_ = false;
+    bool polling_ = false;
     std::vector<RowState> rowStates_;
     std::vector<std::optional<ProbeRecord>> records_; // probed, not yet committed
     std::size_t visitCursor_ = 0;

@@ -16,7 +16,7 @@ struct TRunSummary {
 };
 
 // Follows a check run. Every call comes from the thread that drives the run (TCheckRun::Poll),
-// never from a probe's worker thread. The default implementations ignore the event.
+// never from the probe engine's thread. The default implementations ignore the event.
 class TCheckObserver {
 public:
     virtual ~TCheckObserver() = default;

@@ -30,12 +30,13 @@ void TCheckRunDriver::Start(std::vector<TLinkItem> rows, TCheckOptions options, 
     PollRun();
 }
 
-// Polls at once, so that the probes in flight are cut off now.
+// Polls as soon as the event loop is back, so that the probes in flight are cut off now; Esc may
+// come from inside an observer call, where the run must not be polled again.
 void TCheckRunDriver::RequestAbort() {
     if (!run_)
         return;
     run_->RequestAbort();
-    PollRun();
+    QMetaObject::invokeMethod(this, &TCheckRunDriver::PollRun, Qt::QueuedConnection);
 }
 
 std::shared_ptr<TProbeEngine> TCheckRunDriver::KeptEngine() {
