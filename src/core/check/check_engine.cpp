@@ -44,11 +44,13 @@ void TCheckRun::Start() {
     abortRequested_.store(false);
     rowStates_.assign(rows_.size(), RowState::NotVisited);
     records_.resize(rows_.size());
+    polling_ = true;
     Advance([this] {
         LogInfo(StartCheckingLine(rows_.size()));
         observer_.RunStarted(rows_.size());
         return Step();
     });
+    polling_ = false;
 }
 
 bool TCheckRun::Poll() {
