@@ -12,7 +12,7 @@ packages=(
   curl
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
-  packages+=(libbenchmark-dev)
+  packages+=(libbenchmark-dev python3 bc) # bench/tls: TLS server and delay proxy; figures
 fi
 if [ "${BVLC_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
