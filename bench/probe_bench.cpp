@@ -32,11 +32,7 @@ double ProbeRate(const std::vector<std::string>& links, int& failures) {
     failures = 0;
     const auto start = Clock::now();
     for (const auto& link : links) {
-        std::int32_t status = 0;
-        std::uint32_t error = 0;
-        std::int64_t size = 0;
-        bvlc::InetProbe(link, status, error, size, true);
-        failures += status == 200 ? 0 : 1;
+        failures += bvlc::InetProbe(link).Status == 200 ? 0 : 1;
     }
     return static_cast<double>(links.size()) / Seconds(Clock::now() - start);
 }

@@ -14,7 +14,7 @@ packages=(
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
-  packages+=(libbenchmark-dev)
+  packages+=(libbenchmark-dev python3 bc) # bench/tls: TLS server and delay proxy; figures
 fi
 if [ "${BVLC_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)

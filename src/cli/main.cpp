@@ -4,6 +4,7 @@
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
 #include "core/check/check_engine.h"
+#include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <new>
@@ -23,6 +25,7 @@ using namespace bvlc;
 constexpr int kAllOk = 0;
 constexpr int kSomeNotOk = 1;
 constexpr int kUsageOrInputError = 2;
+constexpr std::chrono::milliseconds kInterruptCheckInterval{20};
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -30,7 +33,8 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
-// Ctrl+C stops the run after the links in flight; a second one ends the program at once.
+// Ctrl+C stops the run at once: the links in flight are cut off and stay unchecked. The wait
+// below returns every tick, so the flag is seen within one.
 void RunUntilDoneOrInterrupted(TCheckRun& run) {
     std::signal(SIGINT, OnInterrupt);
     run.Start();
@@ -90,8 +94,11 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.Jobs = options.jobs;
     checkOptions.PerHost = options.perHost;
     checkOptions.Timeout = options.timeout;
+    checkOptions.TickInterval = kInterruptCheckInterval;
     cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
-    TCheckRun run(std::move(list), checkOptions, observer);
+    // One engine for the run: its connections and TLS sessions serve every link of it.
+    TCheckRun run(std::move(list), checkOptions, observer,
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
     RunUntilDoneOrInterrupted(run);
 
     if (!allRead || run.Summary().Error)
@@ -116,5 +123,10 @@ int main(int argc, char** argv) {
         std::fputs(cli::UsageText().c_str(), stdout);
         return kAllOk;
     }
-    return Check(*parsed.options);
+    try {
+        return Check(*parsed.options);
+    } catch (const std::exception& e) {
+        Complain(e.what());
+        return kUsageOrInputError;
+    }
 }

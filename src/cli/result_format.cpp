@@ -1,6 +1,7 @@
 #include "cli/result_format.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/printable_text.h"
 
 namespace bvlc::cli {
 
@@ -11,7 +12,7 @@ std::string FormatTextLine(const TLinkItem& item) {
     line += '\t';
     line += HostSupportText(item);
     line += '\t';
-    line += item.Link;
+    line += EscapeControlCharacters(item.Link);
     return line;
 }
 

@@ -108,12 +108,12 @@ TEST_F(BvlcCheckTest, ShowsProgressOnlyOnATerminal) {
     EXPECT_EQ(result.out.find("checked"), std::string::npos);
 }
 
-TEST_F(BvlcCheckTest, CtrlCStopsAfterTheLinkInFlight) {
+// The link in flight is cut off: it is not reported, and the next run checks it again.
+TEST_F(BvlcCheckTest, CtrlCStopsAtOnceWithoutTheLinkInFlight) {
     const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/slow") + "\n" +
                                              server.Url("/ok?2") + "\n" + server.Url("/ok?3") + "\n");
     const auto result = test::RunCheckerInterrupted({"--jobs", "1", list.string()}, env.root());
-    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
-                                          "200\tOK\tunknown\t" + server.Url("/slow")}));
+    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok")}));
     EXPECT_EQ(result.exitCode, 1); // not every link was checked
 }
 

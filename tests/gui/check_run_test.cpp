@@ -120,7 +120,8 @@ TEST_F(CheckRunTest, WindowStaysResponsiveAndCommandsAreOffDuringARun) {
     EXPECT_TRUE(form().Check1->isEnabled());
 }
 
-TEST_F(CheckRunTest, EscapeStopsTheRunAfterTheRowInFlight) {
+// The row in flight is cut off and stays unchecked, for the next run.
+TEST_F(CheckRunTest, EscapeStopsTheRunAtOnceWithoutTheRowInFlight) {
     QString text;
     for (int i = 0; i < 6; ++i)
         text += Url("/slow/200/" + std::to_string(i)) + "\n";
@@ -134,9 +135,9 @@ TEST_F(CheckRunTest, EscapeStopsTheRunAfterTheRowInFlight) {
     });
     ASSERT_TRUE(RunCheck());
     EXPECT_TRUE(escapeSent);
-    EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 200, 200, 200, 0, 0}));
+    EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 200, 200, 0, 0, 0}));
     EXPECT_FALSE(form().DoAbort);
-    EXPECT_NE(log_->Text().find("Aborted at 3"), std::string::npos);
+    EXPECT_NE(log_->Text().find("Aborted at 2"), std::string::npos);
 }
 
 TEST_F(CheckRunTest, WaitLimitFollowsTheCheckTimeoutSetting) {

@@ -1,6 +1,8 @@
 #include "core/check/check_engine.h"
 
 #include "core/check/check_log.h"
+#include "core/check/curl_probe_engine.h"
+#include "core/check/link_verdict.h"
 #include "core/check/post_rules.h"
 #include "core/log/log.h"
 
@@ -26,7 +28,13 @@ TCheckRun::TCheckRun(std::vector<TLinkItem> rows, TCheckOptions options, TCheckO
 }
 
 TCheckRun::~TCheckRun() {
-    signal_->SetWakeHandler({});
+    inbox_->SetWakeHandler({});
+    CutOffInFlight();
+}
+
+void TCheckRun::RequestAbort() {
+    abortRequested_.store(true);
+    inbox_->Notify();
 }
 
 void TCheckRun::Start() {
@@ -36,17 +44,21 @@ void TCheckRun::Start() {
     abortRequested_.store(false);
     rowStates_.assign(rows_.size(), RowState::NotVisited);
     records_.resize(rows_.size());
+    polling_ = true;
     Advance([this] {
         LogInfo(StartCheckingLine(rows_.size()));
         observer_.RunStarted(rows_.size());
         return Step();
     });
+    polling_ = false;
 }
 
 bool TCheckRun::Poll() {
-    if (state_ != State::Running)
-        return false;
+    if (state_ != State::Running || polling_)
+        return IsRunning(); // a call from inside an observer call waits for the next poll
+    polling_ = true;
     Advance([this] { return Step(); });
+    polling_ = false;
     return IsRunning();
 }
 
@@ -65,15 +77,12 @@ void TCheckRun::Advance(const std::function<bool()>& step) {
 }
 
 void TCheckRun::WaitForActivity() {
-    if (inFlight_.empty())
+    if (inFlight_.empty() || abortRequested_.load())
         return;
     auto deadline = std::chrono::steady_clock::time_point::max();
-    for (const InFlight& probe : inFlight_) {
-        const auto start = probe.task->StartedAt();
-        deadline =
-            std::min({deadline, start + (probe.ticks + 1) * options_.TickInterval, start + options_.Timeout});
-    }
-    signal_->WaitUntil(deadline);
+    for (const InFlight& probe : inFlight_)
+        deadline = std::min(deadline, probe.startedAt + (probe.ticks + 1) * options_.TickInterval);
+    inbox_->WaitUntil(deadline);
 }
 
 void TCheckRun::RunToEnd() {
@@ -86,12 +95,13 @@ void TCheckRun::RunToEnd() {
 
 bool TCheckRun::Step() {
     const auto now = std::chrono::steady_clock::now();
-    CollectFinished(now);
-    CommitInOrder();
+    CollectFinished();
     if (abortRequested_.load() && !stopping_) {
         stopping_ = true;
+        CutOffInFlight();
         waiting_.clear();
     }
+    CommitInOrder();
     if (!stopping_) {
         StartProbes();
         CommitInOrder();
@@ -110,18 +120,36 @@ bool TCheckRun::Step() {
     return visitCursor_ == rows_.size() && waiting_.empty();
 }
 
-void TCheckRun::CollectFinished(std::chrono::steady_clock::time_point now) {
-    auto settled = [&](InFlight& probe) {
-        const bool finished = probe.task->Finished();
-        if (!finished && now - probe.task->StartedAt() < options_.Timeout)
-            return false;
-        // A probe past the time-out is left to end on its own; what it writes later reaches no row.
-        records_[probe.index] = finished ? probe.task->TakeRecord() : probe.task->InitialRecord();
-        rowStates_[probe.index] = RowState::Probed;
+void TCheckRun::CollectFinished() {
+    for (auto& [ticket, result] : inbox_->TakeAll()) {
+        const auto probe = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                        [ticket](const InFlight& entry) { return entry.ticket == ticket; });
+        if (probe == inFlight_.end())
+            continue; // cut off before its result came
+        records_[probe->index] = RecordOf(probe->index, probe->mega, std::move(result));
+        rowStates_[probe->index] = RowState::Probed;
+        --perHost_[probe->host];
+        inFlight_.erase(probe);
+    }
+}
+
+// Rows cut off stay as they were; the next run probes them again.
+void TCheckRun::CutOffInFlight() {
+    for (const InFlight& probe : inFlight_) {
+        services_.Engine->Cancel(probe.ticket);
+        rowStates_[probe.index] = RowState::NotVisited;
         --perHost_[probe.host];
-        return true;
-    };
-    std::erase_if(inFlight_, settled);
+    }
+    inFlight_.clear();
+}
+
+TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, bool mega, TProbeResult result) const {
+    ProbeRecord record{rows_[index], std::move(result.Header)};
+    record.item.Result = result.Status;
+    record.item.Cause = result.Cause;
+    if (!mega)
+        record.item.FileSize = result.FileSize;
+    return record;
 }
 
 void TCheckRun::CommitInOrder() {
@@ -139,10 +167,10 @@ void TCheckRun::CommitInOrder() {
 }
 
 void TCheckRun::CommitRow(std::size_t index) {
-    TProbeRecord record = std::move(*records_[index]);
+    ProbeRecord record = std::move(*records_[index]);
     records_[index].reset();
-    TLinkItem& item = record.LItem;
-    item.Result = ApplyPostRules(item.Result, item.Link, record.LRawHeader);
+    TLinkItem& item = record.item;
+    item.Result = ApplyPostRules(item.Result, item.Link, record.rawHeader);
     LogInfo(LinkCheckLine(item));
     rows_[index] = std::move(item);
     rowStates_[index] = RowState::Committed;
@@ -152,7 +180,7 @@ void TCheckRun::CommitRow(std::size_t index) {
 
 void TCheckRun::EmitTicks(std::chrono::steady_clock::time_point now) {
     for (InFlight& probe : inFlight_) {
-        const long ticks = static_cast<long>((now - probe.task->StartedAt()) / options_.TickInterval);
+        const long ticks = static_cast<long>((now - probe.startedAt) / options_.TickInterval);
         if (ticks > probe.ticks) {
             probe.ticks = ticks;
             observer_.AnimationTick(probe.index, static_cast<int>(ticks % 5));
@@ -179,7 +207,7 @@ void TCheckRun::VisitNewRows() {
     while (visitCursor_ < rows_.size() && inFlight_.size() < options_.Jobs &&
            waiting_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
-        if (rows_[index].Result >= 200) {
+        if (HasFinalStatus(rows_[index])) {
             rowStates_[index] = RowState::Skipped;
             observer_.RowStarted(index);
             observer_.RowSkipped(index);
@@ -203,16 +231,41 @@ bool TCheckRun::HasSlotFor(const std::string& host) const {
 }
 
 void TCheckRun::StartProbe(std::size_t index, std::string host) {
-    rowStates_[index] = RowState::InFlight;
     observer_.RowStarted(index);
-    auto task = std::make_unique<TProbeTask>(rows_[index], services_, options_.Timeout, signal_, workers_);
+    if (abortRequested_.load())
+        return; // asked for by the observer: the row stays unvisited
+    const bool mega = services_.IsMegaLink(rows_[index].Link);
+    const auto now = std::chrono::steady_clock::now();
+    TProbeRequest request{rows_[index].Link, mega, true, now + options_.Timeout};
+    TProbeEngine::Ticket ticket = 0;
+    try {
+        ticket = Engine().Start(std::move(request),
+                                [inbox = inbox_](TProbeEngine::Ticket done, TProbeResult result) {
+                                    inbox->Deliver(done, std::move(result));
+                                });
+    } catch (const std::exception& e) {
+        LogError(std::string("A probe could not start: ") + e.what());
+        TProbeResult none;
+        none.Status = mega ? link_status::Unchecked : link_status::NoResponse;
+        none.Cause = TFailureCause::Other;
+        records_[index] = RecordOf(index, mega, std::move(none));
+        rowStates_[index] = RowState::Probed;
+        return;
+    }
+    rowStates_[index] = RowState::InFlight;
     ++perHost_[host];
-    inFlight_.push_back(InFlight{index, std::move(host), std::move(task)});
+    inFlight_.push_back(InFlight{index, std::move(host), ticket, mega, now});
+}
+
+TProbeEngine& TCheckRun::Engine() {
+    if (!services_.Engine)
+        services_.Engine = std::make_shared<TCurlProbeEngine>();
+    return *services_.Engine;
 }
 
 void TCheckRun::Finish(std::optional<std::string> error) {
     state_ = State::Ended;
-    inFlight_.clear();
+    CutOffInFlight();
     waiting_.clear();
     if (error) {
         LogError(*error);

@@ -4,8 +4,7 @@
 #include "core/check/check_options.h"
 #include "core/check/link_item.h"
 #include "core/check/probe_services.h"
-#include "core/check/probe_task.h"
-#include "core/check/worker_pool.h"
+#include "core/check/run_inbox.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,40 +18,45 @@
 
 namespace bvlc {
 
-// One check run over a snapshot of the link list. Rows are visited in order; a row whose Result
-// is 200 or more is passed over; every other row is probed on a worker thread, the header rules
-// are applied, and the row's new values are logged and reported in row order.
+// One check run over a snapshot of the link list. Rows are visited in order; a row with a final
+// status (HasFinalStatus: 200 or more, but not a rate limit) is passed over; every other row is probed on the
+// probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
+// the row's new values are logged and reported in row order.
 //
 // The run never blocks its driver except in WaitForActivity and RunToEnd:
 //  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
-//    (for the animation) and whenever the wake handler, which runs on a worker thread, has posted
-//    a call to the window's thread. RequestAbort() (Esc) may be called at any time.
-//  - a command-line program calls RunToEnd(), which alternates Poll() and WaitForActivity().
+//    (for the animation) and whenever the wake handler, which runs on the engine's thread, has
+//    posted a call to the window's thread. RequestAbort() (Esc) may be called at any time.
+//  - a command-line program calls RunToEnd(), or alternates Poll() and WaitForActivity().
 // Observer calls come only from Start() and Poll(), so they arrive on the driver's thread; a run
 // over rows that are all final ends inside Start(). The window stores each RowFinished item into
 // its list at that index; rows it appends during the run are not part of the snapshot and are
-// not visited. The destructor may wait for a probe still running (at most the time-out).
+// not visited.
+//
+// Stopping is immediate: an abort, or the run's end for any other reason, cancels every probe in
+// flight (its transfer ends at once) and leaves those rows as they were, so that the next run
+// probes them again. The destructor does the same and never waits for the network.
 class TCheckRun {
 public:
     TCheckRun(std::vector<TLinkItem> rows, TCheckOptions options, TCheckObserver& observer,
               TProbeServices services = DefaultProbeServices());
-    // Waits for probes still running, those the run stopped waiting for included; the network
-    // layer's time-out bounds that.
     ~TCheckRun();
     TCheckRun(const TCheckRun&) = delete;
     TCheckRun& operator=(const TCheckRun&) = delete;
 
-    // Set before Start(). Called on a worker thread each time a probe ends.
-    void SetWakeHandler(std::function<void()> handler) { signal_->SetWakeHandler(std::move(handler)); }
+    // Set before Start(). Called on the engine's thread when there is something for Poll (a probe
+    // ended, an abort was asked for).
+    void SetWakeHandler(std::function<void()> handler) { inbox_->SetWakeHandler(std::move(handler)); }
 
     void Start();
     // Does whatever is due now and returns at once; false once the run has ended.
     bool Poll();
-    // Blocks until a probe ends or the next tick or time-out is due.
+    // Blocks until a probe ends, an abort is asked for, or the next tick is due.
     void WaitForActivity();
     void RunToEnd();
-    // The run stops after the row in flight (after all rows in flight, when several are).
-    void RequestAbort() { abortRequested_.store(true); }
+    // From any thread (not from a signal handler): the next Poll cuts off every probe in flight
+    // and ends the run.
+    void RequestAbort();
 
     bool IsRunning() const { return state_ == State::Running; }
     // The snapshot with every stored result.
@@ -65,14 +69,22 @@ private:
     struct InFlight {
         std::size_t index;
         std::string host;
-        std::unique_ptr<TProbeTask> task;
+        TProbeEngine::Ticket ticket;
+        bool mega;
+        std::chrono::steady_clock::time_point startedAt;
         long ticks = 0;
+    };
+    // What a probe found: the row's new values and the header text of an HTTP answer.
+    struct ProbeRecord {
+        TLinkItem item;
+        std::string rawHeader;
     };
 
     // Runs step; a failure in it ends the run in an orderly way, as does the end of the work.
     void Advance(const std::function<bool()>& step);
     bool Step(); // true when the run is over
-    void CollectFinished(std::chrono::steady_clock::time_point now);
+    void CollectFinished();
+    void CutOffInFlight();
     void CommitInOrder();
     void CommitRow(std::size_t index);
     void EmitTicks(std::chrono::steady_clock::time_point now);
@@ -81,6 +93,8 @@ private:
     void VisitNewRows();
     bool HasSlotFor(const std::string& host) const;
     void StartProbe(std::size_t index, std::string host);
+    ProbeRecord RecordOf(std::size_t index, bool mega, TProbeResult result) const;
+    TProbeEngine& Engine();
     void Finish(std::optional<std::string> error);
     bool Parallel() const { return options_.Jobs > 1; }
 
@@ -88,13 +102,14 @@ private:
     TCheckOptions options_;
     TCheckObserver& observer_;
     TProbeServices services_;
-    std::shared_ptr<TProbeSignal> signal_ = std::make_shared<TProbeSignal>();
+    std::shared_ptr<TRunInbox> inbox_ = std::make_shared<TRunInbox>();
 
     State state_ = State::Idle;
     std::atomic<bool> abortRequested_{false};
     bool stopping_ = false;
+    bool polling_ = false;
     std::vector<RowState> rowStates_;
-    std::vector<std::optional<TProbeRecord>> records_; // probed, not yet committed
+    std::vector<std::optional<ProbeRecord>> records_; // probed, not yet committed
     std::size_t visitCursor_ = 0;
     std::size_t commitCursor_ = 0;
     std::optional<std::size_t> lastProbedCommitted_;
@@ -102,8 +117,6 @@ private:
     std::vector<InFlight> inFlight_;
     std::map<std::string, std::size_t> perHost_;
     TRunSummary summary_;
-    // Last, so that it is the first to go: its threads end before anything else of the run does.
-    TWorkerPool workers_;
 };
 
 } // namespace bvlc

@@ -1,5 +1,6 @@
 #include "core/check/check_log.h"
 
+#include "core/check/printable_text.h"
 #include "core/log/redact.h"
 
 namespace bvlc {
@@ -18,7 +19,7 @@ std::string StartCheckingLine(std::size_t rowCount) {
 
 std::string LinkCheckLine(const TLinkItem& item) {
     std::string line = "Link check: " + std::to_string(item.Result) + " ";
-    line += RedactUrlPassword(item.Link);
+    line += EscapeControlCharacters(RedactUrlPassword(item.Link));
     line += " [";
     line += SupportText(item);
     line += "]";

@@ -12,7 +12,7 @@ namespace bvlc {
 std::string_view SupportText(const TLinkItem& item);
 
 std::string StartCheckingLine(std::size_t rowCount);
-// A password in the link is written as "***".
+// A password in the link is written as "***", control characters as \xNN.
 std::string LinkCheckLine(const TLinkItem& item);
 std::string AbortedAtLine(std::size_t index);
 

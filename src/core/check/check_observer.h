@@ -16,14 +16,14 @@ struct TRunSummary {
 };
 
 // Follows a check run. Every call comes from the thread that drives the run (TCheckRun::Poll),
-// never from a probe's worker thread. The default implementations ignore the event.
+// never from the probe engine's thread. The default implementations ignore the event.
 class TCheckObserver {
 public:
     virtual ~TCheckObserver() = default;
     virtual void RunStarted(std::size_t /*rowCount*/) {}
     // The run visits a row: either its probe starts now, or RowSkipped follows at once.
     virtual void RowStarted(std::size_t /*index*/) {}
-    // A row whose status is final (200 or more) was passed over without a probe.
+    // A row whose status is final (HasFinalStatus) was passed over without a probe.
     virtual void RowSkipped(std::size_t /*index*/) {}
     // Every tick interval while a row's probe runs; frame counts 0..4 and then starts again.
     virtual void AnimationTick(std::size_t /*index*/, int /*frame*/) {}

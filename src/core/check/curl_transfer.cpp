@@ -1,22 +1,19 @@
 #include "core/check/curl_transfer.h"
 
+#include "core/check/link_item.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 namespace bvlc {
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::chrono::milliseconds kLongestConnectTimeout = 10s;
 constexpr long kMaxRedirects = 10;
 constexpr const char* kAllowedProtocols = "http,https";
-
-struct TransferState {
-    CURL* easy = nullptr;
-    const TransferPlan* plan = nullptr;
-    TransferResult* result = nullptr;
-};
 
 std::string_view WithoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
@@ -46,11 +43,11 @@ bool WantsStopAtBody(const TransferState& state) {
     if (interim || redirect) {
         return false;
     }
-    switch (state.plan->bodyMode) {
+    switch (state.plan.bodyMode) {
     case BodyMode::HeadersOnly:
         return true;
     case BodyMode::Collect:
-        return state.plan->collectOnlyStatus200 && status != 200;
+        return state.plan.collectOnlyStatus200 && status != 200;
     case BodyMode::None:
         break;
     }
@@ -59,7 +56,7 @@ bool WantsStopAtBody(const TransferState& state) {
 
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
-    auto& result = *state.result;
+    auto& result = state.result;
     const size_t length = size * count;
     const std::string_view line = WithoutLineEnd(std::string_view(data, length));
     result.answered = true;
@@ -80,26 +77,18 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
 
 size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
-    auto& result = *state.result;
+    auto& result = state.result;
     const size_t length = size * count;
-    if (state.plan->bodyMode != BodyMode::Collect) {
+    if (state.plan.bodyMode != BodyMode::Collect) {
         result.stoppedOnPurpose = true;
         return 0;
     }
-    if (result.body.size() + length > state.plan->bodyLimit) {
+    if (result.body.size() + length > state.plan.bodyLimit) {
         result.bodyTooLarge = true;
         return 0;
     }
     result.body.insert(result.body.end(), data, data + length);
     return length;
-}
-
-std::string CaFileFor(const RequestOptions& options) {
-    if (!options.caFile.empty()) {
-        return options.caFile;
-    }
-    const char* bundle = std::getenv("CURL_CA_BUNDLE");
-    return bundle != nullptr ? std::string(bundle) : std::string();
 }
 
 void SetTimeouts(CURL* easy, std::chrono::milliseconds timeout) {
@@ -146,18 +135,11 @@ bool AppendToList(CurlList& list, const std::string& entry) {
     return true;
 }
 
-TransferResult RunTransfer(CURL* easy, const TransferPlan& plan, const RequestOptions& options) {
-    TransferResult result;
-    TransferState state{easy, &plan, &result};
-    CurlList resolve;
-    for (const auto& entry : options.resolve) {
-        if (!AppendToList(resolve, entry)) {
-            result.code = CURLE_OUT_OF_MEMORY;
-            return result;
-        }
-    }
-    const std::string caFile = CaFileFor(options);
-
+bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
+                     const TransferSettings& settings) {
+    CURL* easy = state.easy;
+    const TransferPlan& plan = state.plan;
+    state.result = TransferResult();
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, plan.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -167,11 +149,17 @@ TransferResult RunTransfer(CURL* easy, const TransferPlan& plan, const RequestOp
     if (plan.headers != nullptr) {
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, plan.headers);
     }
-    if (resolve) {
-        curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve.get());
+    if (settings.resolve != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_RESOLVE, settings.resolve);
     }
-    SetTimeouts(easy, options.timeout);
-    SetSecurity(easy, caFile);
+    if (settings.share != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_SHARE, settings.share);
+    }
+    if (settings.http2) {
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+    }
+    SetTimeouts(easy, timeout);
+    SetSecurity(easy, settings.caFile);
     SetVerb(easy, plan);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, plan.chunkSize);
     if (plan.bodyMode == BodyMode::Collect) {
@@ -181,26 +169,32 @@ TransferResult RunTransfer(CURL* easy, const TransferPlan& plan, const RequestOp
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    return true;
+}
 
-    result.code = curl_easy_perform(easy);
-    if (result.code == CURLE_FILESIZE_EXCEEDED) {
+void CompleteTransfer(TransferState& state, CURLcode code) {
+    CURL* easy = state.easy;
+    TransferResult& result = state.result;
+    result.code = code;
+    if (code == CURLE_FILESIZE_EXCEEDED) {
         result.bodyTooLarge = true;
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &result.osErrno);
     long connects = 0;
     curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
-    result.connected = connects > 0;
     curl_off_t length = -1;
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
         result.contentLength = length;
     }
-    return result;
+    // A reused connection counts as one: the answer came over it.
+    result.connected = connects > 0 || result.answered;
 }
 
 std::int32_t StatusOfTransfer(const TransferResult& result) {
     const bool completed = result.code == CURLE_OK || result.stoppedOnPurpose;
     if (completed) {
-        return result.status > 0 ? static_cast<std::int32_t>(result.status) : inet_status::StatusUnreadable;
+        return result.status > 0 ? static_cast<std::int32_t>(result.status) : link_status::StatusUnreadable;
     }
     const bool refusedRedirect =
         result.code == CURLE_TOO_MANY_REDIRECTS || result.code == CURLE_UNSUPPORTED_PROTOCOL;
@@ -211,9 +205,9 @@ std::int32_t StatusOfTransfer(const TransferResult& result) {
     const bool unreadableAnswer = result.code == CURLE_WEIRD_SERVER_REPLY ||
                                   (result.code == CURLE_UNSUPPORTED_PROTOCOL && result.connected);
     if (result.status == 0 && (unreadableAnswer || result.answered)) {
-        return inet_status::StatusUnreadable;
+        return link_status::StatusUnreadable;
     }
-    return inet_status::NoResponse;
+    return link_status::NoResponse;
 }
 
 } // namespace bvlc

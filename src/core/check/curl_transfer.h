@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/check/inet.h"
-
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +23,9 @@ using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
 
 // Builds a list; false when an entry could not be added.
 bool AppendToList(CurlList& list, const std::string& entry);
+
+// Largest raw header text a probe hands back; a longer header block gives an empty text.
+inline constexpr std::size_t kMaxRawHeaderLength = 32768;
 
 enum class BodyMode {
     None,        // HEAD: the answer has no body
@@ -46,6 +48,7 @@ struct TransferPlan {
 struct TransferResult {
     CURLcode code = CURLE_OK;
     long status = 0;
+    long osErrno = 0;
     bool answered = false;         // a header line came back
     bool connected = false;        // a connection to the server was made
     bool stoppedOnPurpose = false; // we ended the transfer at the body; not a failure
@@ -56,8 +59,29 @@ struct TransferResult {
     std::int64_t contentLength = -1;
 };
 
-// Runs one transfer on the handle (reset first, so the handle can serve a second request).
-TransferResult RunTransfer(CURL* easy, const TransferPlan& plan, const RequestOptions& options);
+// What every request of one run or call shares.
+struct TransferSettings {
+    std::string caFile; // empty: the system's store
+    const curl_slist* resolve = nullptr;
+    CURLSH* share = nullptr; // DNS answers and TLS sessions kept between handles
+    bool http2 = true;       // offer HTTP/2 over TLS
+};
+
+// A transfer's plan and findings; the handle's callbacks write here, so it must not move while
+// the handle runs.
+struct TransferState {
+    CURL* easy = nullptr;
+    TransferPlan plan;
+    TransferResult result;
+};
+
+// Resets the handle and sets it up for state.plan, bounded by timeout; the handle's callbacks write
+// into state. False when the set-up failed (state.result.code says why).
+bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
+                     const TransferSettings& settings);
+
+// Records how the handle's transfer ended.
+void CompleteTransfer(TransferState& state, CURLcode code);
 
 // The status value a transfer stands for: the HTTP status of the final answer, the 3xx of a
 // redirect we would not follow, or NoResponse / StatusUnreadable.

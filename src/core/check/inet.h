@@ -1,16 +1,20 @@
 #pragma once
 
-#include "core/check/url_parts.h"
+#include "core/check/link_item.h"
+#include "core/check/network_settings.h"
+#include "core/check/probe_result.h"
 
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The network layer: blocking HTTP(S) requests over libcurl. No routine throws for a network
-// failure; each reports through its result and out-parameters and releases its handle on every
-// path. Every call has its own handle, so calls may run on any thread at the same time.
+// The network layer's single requests: each call runs to its end on the calling thread (a check
+// run uses TCurlProbeEngine instead). No routine throws for a network failure; each reports
+// through its result and releases its handle on every path. Calls may run on any thread at once,
+// and a stop request through RequestOptions ends a call at once.
 //
 // Links are requested with their own scheme and port, TLS certificates are always verified,
 // redirects are followed only to http and https (at most 10), and every request ends at its
@@ -22,46 +26,38 @@ using namespace std::chrono_literals;
 
 inline constexpr std::chrono::milliseconds kDefaultRequestTimeout = 10s;
 
-// Status values of InetProbe and InetDownload besides HTTP statuses.
-namespace inet_status {
-inline constexpr std::int32_t Downloaded = 0;        // InetDownload: the whole body was read
-inline constexpr std::int32_t NoUsableHost = -1;     // the link has no host to connect to
-inline constexpr std::int32_t NoHandle = -2;         // no request handle could be made
-inline constexpr std::int32_t NoResponse = -3;       // not sent or not answered (refused, DNS, TLS, time-out)
-inline constexpr std::int32_t StatusUnreadable = -4; // an answer came, but no status could be read
-inline constexpr std::int32_t ReadFailed = -5;       // InetDownload: the body was cut off or too large
-} // namespace inet_status
+// The status values besides HTTP statuses are the core's one set.
+namespace inet_status = link_status;
 
-// Largest raw header text InetProbe hands back; a longer header block gives an empty text.
-inline constexpr std::size_t kMaxRawHeaderLength = 32768;
 // Largest body InetDownload accepts; a larger one counts as a failed read.
 inline constexpr std::size_t kMaxDownloadSize = 16u << 20;
 // Largest answer InetPost accepts; a larger one counts as a failed request.
 inline constexpr std::size_t kMaxPostAnswerSize = 1u << 20;
 
 struct RequestOptions {
-    // Bounds the whole request, redirects included; the connection set-up has its own shorter bound.
+    // Bounds the whole call: redirects, and the GET after a refused HEAD, included.
     std::chrono::milliseconds timeout = kDefaultRequestTimeout;
     // "host:port:address" entries as curl's --resolve takes them; tests pin names to loopback.
     std::vector<std::string> resolve;
     // A CA file to trust instead of CURL_CA_BUNDLE; empty means the environment's choice.
     std::string caFile;
+    // Ends the call at once when stop is requested.
+    std::stop_token stop;
 };
+
+// The environment's network settings with the call's own resolve entries and CA file.
+TNetworkSettings NetworkSettingsFor(const RequestOptions& options);
 
 // Sets up libcurl for the process; runs once, later calls do nothing. Every routine below calls
 // it, so start-up may call it early to keep the set-up off the first probe's thread.
 void InitNetwork();
 
-// Asks for the link's status with HEAD (UseHead) or GET; a body is never read. A HEAD answered
-// 405 or 501 is asked once more with GET. Status: the final answer's HTTP status, or one of
-// inet_status; ErrorCode: the CURLcode of a failed request, else 0. For a 200: FileSize from
-// Content-Length (0 when absent) and the result is the final answer's raw header text (status
-// line and header lines, each ended by CR LF); otherwise FileSize 0 and an empty result.
-std::string InetProbe(std::string_view Link, std::int32_t& Status, std::uint32_t& ErrorCode,
-                      std::int64_t& FileSize, bool UseHead,
-                      std::chrono::milliseconds timeout = kDefaultRequestTimeout);
-std::string InetProbe(std::string_view Link, std::int32_t& Status, std::uint32_t& ErrorCode,
-                      std::int64_t& FileSize, bool UseHead, const RequestOptions& options);
+// Asks for the link's status with HEAD (useHead) or GET; a body is never read. A HEAD answered
+// 405 or 501 is asked once more with GET; a 429, or a 503 with Retry-After, once more after the
+// wait when it fits in the time-out. Status: the final answer's HTTP status or a link_status
+// value; Cause: why there is no usable answer. For a 200: FileSize from Content-Length (0 when
+// absent) and the final answer's raw header text (empty when longer than kMaxRawHeaderLength).
+TProbeResult InetProbe(std::string_view link, const RequestOptions& options = {}, bool useHead = true);
 
 // POSTs the UTF-8 body with a browser-like header block and returns the answer body; empty when
 // the request fails or the answer exceeds kMaxPostAnswerSize.
@@ -69,13 +65,15 @@ std::string InetPost(std::string_view url, std::string_view body,
                      std::chrono::milliseconds timeout = kDefaultRequestTimeout);
 std::string InetPost(std::string_view url, std::string_view body, const RequestOptions& options);
 
-// GETs the whole resource with the product name as agent. Status 0 (inet_status::Downloaded)
-// only when a 200's body is complete; ReadFailed when it was cut off or exceeds
-// kMaxDownloadSize; another HTTP status (body not read) or inet_status value otherwise.
-// Returns the bytes read, possibly partial when Status is not 0.
-std::vector<std::uint8_t> InetDownload(std::string_view url, std::int32_t& Status, std::uint32_t& ErrorCode,
-                                       std::chrono::milliseconds timeout = kDefaultRequestTimeout);
-std::vector<std::uint8_t> InetDownload(std::string_view url, std::int32_t& Status, std::uint32_t& ErrorCode,
-                                       const RequestOptions& options);
+struct TDownload {
+    // link_status::Downloaded only when a 200's body is complete; ReadFailed when it was cut off
+    // or exceeds kMaxDownloadSize; another HTTP status (body not read) or link_status otherwise.
+    std::int32_t Status = link_status::NoResponse;
+    TFailureCause Cause = TFailureCause::None;
+    std::vector<std::uint8_t> Bytes; // possibly partial when Status is not Downloaded
+};
+
+// GETs the whole resource with the product name as agent.
+TDownload InetDownload(std::string_view url, const RequestOptions& options = {});
 
 } // namespace bvlc

@@ -7,13 +7,18 @@
 
 namespace bvlc {
 
-// Status codes of a row besides HTTP statuses; rows below 200 are probed again by the next run.
+// Status codes of a row besides HTTP statuses, the one set the whole core uses; rows below 200 are
+// probed again by the next run.
 namespace link_status {
 inline constexpr std::int32_t Unchecked = 0;
-inline constexpr std::int32_t ConnectFailed = -1;
-inline constexpr std::int32_t OpenFailed = -2;
-inline constexpr std::int32_t NoResponse = -3;
-inline constexpr std::int32_t StatusUnreadable = -4;
+inline constexpr std::int32_t ConnectFailed = -1;    // the link has no host to connect to
+inline constexpr std::int32_t OpenFailed = -2;       // no request handle could be made
+inline constexpr std::int32_t NoResponse = -3;       // not sent or not answered (refused, DNS, TLS, time-out)
+inline constexpr std::int32_t StatusUnreadable = -4; // an answer came, but no status could be read
+inline constexpr std::int32_t ReadFailed = -5;       // a download's body was cut off or too large
+inline constexpr std::int32_t NoUsableHost = ConnectFailed;
+inline constexpr std::int32_t NoHandle = OpenFailed;
+inline constexpr std::int32_t Downloaded = 0; // a download's whole body was read
 } // namespace link_status
 
 // One row of the link list.

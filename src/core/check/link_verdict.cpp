@@ -21,6 +21,10 @@ TLinkVerdict LinkVerdict(const TLinkItem& item) {
     return TLinkVerdict::UnknownStatus;
 }
 
+bool HasFinalStatus(const TLinkItem& item) {
+    return item.Result >= 200 && item.Result != 429 && item.Cause != TFailureCause::RateLimited;
+}
+
 std::string_view VerdictText(TLinkVerdict verdict) {
     switch (verdict) {
     case TLinkVerdict::Ok:

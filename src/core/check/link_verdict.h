@@ -15,6 +15,10 @@ enum class TLinkVerdict { Ok, Dead, ServerError, TimedOut, Unchecked, UnknownSta
 // yet is unchecked, and an answer that is none of these (a redirect left standing) is unknown.
 TLinkVerdict LinkVerdict(const TLinkItem& item);
 
+// A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited),
+// which the next run asks about again.
+bool HasFinalStatus(const TLinkItem& item);
+
 // "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later".
 std::string_view VerdictText(TLinkVerdict verdict);
 

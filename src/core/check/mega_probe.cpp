@@ -1,11 +1,14 @@
 #include "core/check/mega_probe.h"
 
 #include "core/check/ascii_case.h"
+#include "core/check/blocking_transfer.h"
+#include "core/check/link_probe.h"
+#include "core/check/probe_context.h"
 #include "core/check/url_parts.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace bvlc {
 
@@ -24,11 +27,6 @@ constexpr int kMaxNesting = 16;
 
 constexpr std::int64_t kErrorNotFound = -9;
 constexpr std::int64_t kErrorTermsViolation = -16;
-
-std::string EnvironmentOr(const char* name, std::string fallback) {
-    const char* value = std::getenv(name);
-    return (value != nullptr && *value != '\0') ? std::string(value) : std::move(fallback);
-}
 
 bool IsOnDomain(std::string_view address, std::string_view domain) {
     const std::string host = AsciiLower(GetUrlHost(address));
@@ -102,13 +100,6 @@ std::int32_t VerdictOf(const Json& answer, std::string_view downloadDomain) {
 
 } // namespace
 
-MegaEndpoints CurrentMegaEndpoints() {
-    MegaEndpoints endpoints;
-    endpoints.apiUrl = EnvironmentOr("BVLC_MEGA_API_URL", endpoints.apiUrl);
-    endpoints.downloadDomain = EnvironmentOr("BVLC_MEGA_DOWNLOAD_DOMAIN", endpoints.downloadDomain);
-    return endpoints;
-}
-
 bool IsMegaLink(std::string_view Link) {
     const std::string lowered = AsciiLower(Link);
     const std::string host = AsciiLower(MegaEndpoints().webHost);
@@ -143,17 +134,12 @@ std::int32_t MegaResultOfAnswer(std::string_view answer, std::string_view downlo
     return VerdictOf(parsed, downloadDomain);
 }
 
-void InetMegaProbe(std::string_view Link, std::int32_t& Result, std::chrono::milliseconds timeout) {
-    RequestOptions options;
-    options.timeout = timeout;
-    InetMegaProbe(Link, Result, options);
-}
-
-void InetMegaProbe(std::string_view Link, std::int32_t& Result, const RequestOptions& options) {
-    Result = kUndecided;
-    const MegaEndpoints endpoints = CurrentMegaEndpoints();
-    const std::string answer = InetPost(endpoints.apiUrl, MegaRequestBody(MegaFileId(Link)), options);
-    Result = MegaResultOfAnswer(answer, endpoints.downloadDomain);
+TProbeResult InetMegaProbe(std::string_view Link, const RequestOptions& options) {
+    InitNetwork();
+    const TProbeContext context(NetworkSettingsFor(options));
+    TLinkProbe probe(TProbeRequest{std::string(Link), true, true, TLinkProbe::Clock::now() + options.timeout},
+                     context);
+    return RunProbeUntilStopped(probe, options.stop);
 }
 
 } // namespace bvlc

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/check/inet.h"
+#include "core/check/mega_probe_endpoints.h"
+#include "core/check/probe_result.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,16 +11,6 @@
 
 // MEGA links are not requested themselves: the MEGA API says whether the file exists.
 namespace bvlc {
-
-struct MegaEndpoints {
-    std::string webHost = "mega.nz";
-    std::string apiUrl = "https://g.api.mega.co.nz/cs";
-    std::string downloadDomain = "userstorage.mega.co.nz";
-};
-
-// The built-in endpoints, with BVLC_MEGA_API_URL and BVLC_MEGA_DOWNLOAD_DOMAIN taking the place
-// of the API URL and the download-server domain when set.
-MegaEndpoints CurrentMegaEndpoints();
 
 // The lower-cased link mentions "https://" or "http://" followed by the MEGA web host anywhere.
 bool IsMegaLink(std::string_view Link);
@@ -33,9 +25,8 @@ std::string MegaRequestBody(std::string_view fileId);
 // object whose "l" is 1 or 2), 0 for anything else, so that the link is asked about again.
 std::int32_t MegaResultOfAnswer(std::string_view answer, std::string_view downloadDomain);
 
-// Sets Result to 0 first, then to the answer's verdict.
-void InetMegaProbe(std::string_view Link, std::int32_t& Result,
-                   std::chrono::milliseconds timeout = kDefaultRequestTimeout);
-void InetMegaProbe(std::string_view Link, std::int32_t& Result, const RequestOptions& options);
+// Asks the MEGA API about the link: Status 200, 404 or 0 as above (0 also when the call failed,
+// with its Cause).
+TProbeResult InetMegaProbe(std::string_view Link, const RequestOptions& options = {});
 
 } // namespace bvlc

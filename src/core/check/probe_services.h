@@ -1,31 +1,25 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
+#include "core/check/probe_engine.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace bvlc {
 
 // What a check run asks of the network. The defaults are the real probes; tests put fakes in.
-// The probe functions run on worker threads and must not share mutable state.
 struct TProbeServices {
-    // Blocking HTTP probe with HEAD: writes status and size, returns the raw header text of a 200.
-    using HttpProbe = std::function<std::string(const std::string& link, std::int32_t& status,
-                                                std::int64_t& fileSize, std::chrono::milliseconds timeout)>;
-    // Blocking MEGA API probe: writes 0, 200 or 404.
-    using MegaProbe =
-        std::function<void(const std::string& link, std::int32_t& result, std::chrono::milliseconds timeout)>;
-
     std::function<bool(std::string_view link)> IsMegaLink;
-    HttpProbe Http;
-    MegaProbe Mega;
     // Groups links for the per-host limit of a parallel run: the link's host, lower case.
     std::function<std::string(std::string_view link)> HostKey;
+    // Runs the probes. A run given none starts a TCurlProbeEngine of its own; one kept by the
+    // caller serves run after run with the connections it has open.
+    std::shared_ptr<TProbeEngine> Engine;
 };
 
-// The real probes over the network layer.
-TProbeServices DefaultProbeServices();
+// The real probes over the network layer, on the given engine (or one of the run's own).
+TProbeServices DefaultProbeServices(std::shared_ptr<TProbeEngine> engine = nullptr);
 
 } // namespace bvlc

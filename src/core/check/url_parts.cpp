@@ -29,6 +29,39 @@ bool HasSchemePrefix(std::string_view text) {
     return std::all_of(scheme.begin(), scheme.end(), isSchemeChar);
 }
 
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Characters a browser percent-encodes in a path or query before it sends them.
+bool NeedsEncoding(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == ' ' || byte >= 0x80 || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' ||
+           c == '}' || c == '|' || c == '^';
+}
+
+// Encodes what follows the host the way a browser does; the host itself is left to the IDN step.
+std::string EncodeAfterHost(std::string text) {
+    const auto authority = text.find("://");
+    const auto rest = text.find_first_of("/?#", authority == std::string::npos ? 0 : authority + 3);
+    if (rest == std::string::npos)
+        return text;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded = text.substr(0, rest);
+    for (std::size_t i = rest; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (NeedsEncoding(text[i])) {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0xF];
+        } else {
+            encoded += text[i];
+        }
+    }
+    return encoded;
+}
+
 // Browsers read "http:\\host\path" as "http://host/path"; so do we, up to the query or fragment.
 std::string NormaliseUrlText(std::string_view url) {
     std::string text(url);
@@ -41,12 +74,14 @@ std::string NormaliseUrlText(std::string_view url) {
     if (!HasSchemePrefix(text)) {
         text.insert(0, "http://");
     }
-    return text;
+    return EncodeAfterHost(std::move(text));
 }
 
 CurlUrl ParseUrl(std::string_view url) {
     CurlUrl parsed(curl_url());
-    if (!parsed) {
+    // A control character would be dropped or changed somewhere on the way: that would be
+    // another address, so such a text is no URL at all.
+    if (!parsed || std::any_of(url.begin(), url.end(), IsControlCharacter)) {
         return nullptr;
     }
     const std::string text = NormaliseUrlText(url);

@@ -16,7 +16,8 @@ std::string GetUrlHost(std::string_view url);
 std::string GetUrlPathAndParams(std::string_view url);
 
 // The URL to put on the wire: scheme and port as given, an internationalised host in its ASCII
-// form, no fragment. Empty when the text has no usable host.
+// form, blanks and other characters a browser would encode percent-encoded after the host, no
+// fragment. Empty when the text has no usable host or holds a control character.
 std::string MakeRequestUrl(std::string_view url);
 
 } // namespace bvlc

@@ -30,13 +30,13 @@ bool WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint
     return static_cast<bool>(out);
 }
 
-ByteVector DownloadLogged(const std::string& url, const DateTimeClock& now,
-                          const UpdateDownloader& download) {
+ByteVector DownloadLogged(const std::string& url, const DateTimeClock& now, const UpdateDownloader& download,
+                          const std::stop_token& stop) {
     std::int32_t status = -1;
     std::uint32_t errorCode = 0;
     ByteVector body;
     try {
-        body = download(url, status, errorCode);
+        body = download(url, status, errorCode, stop);
     } catch (const std::exception& e) {
         LogError(e.what());
         return {};
@@ -72,11 +72,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
 }
 
 TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
-                                  const DateTimeClock& now, const UpdateDownloader& download) {
+                                  const DateTimeClock& now, const UpdateDownloader& download,
+                                  std::stop_token stop) {
     TUpdateInfoSource source;
     const double lastCheck = RegReadFloat(reg::LastKey, kUpdateCheckValue);
     if (WholeDay(now()) != WholeDay(lastCheck)) {
-        source.downloaded = DownloadLogged(url, now, download);
+        source.downloaded = DownloadLogged(url, now, download, stop);
         if (std::string error;
             !source.downloaded.empty() && !ReplaceFileAtomically(localCopy, source.downloaded, error)) {
             LogError(error);

@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 // Keeps the local copy of the update-info file current: at most one successful download per
 // calendar day ("UpdateCheck" under the Last key). Safe to run on a worker thread.
 namespace bvlc {
 
-// Fetches `url`; status 0 means the whole body arrived, anything else is a failure.
-using UpdateDownloader =
-    std::function<ByteVector(const std::string& url, std::int32_t& status, std::uint32_t& errorCode)>;
+// Fetches `url`; status 0 means the whole body arrived, anything else is a failure (errorCode then
+// says why: a TFailureCause number). A stop request ends the download at once.
+using UpdateDownloader = std::function<ByteVector(const std::string& url, std::int32_t& status,
+                                                  std::uint32_t& errorCode, std::stop_token stop)>;
 // The program's downloader: InetDownload with its default time-out.
 UpdateDownloader InetUpdateDownloader();
 
@@ -25,8 +27,10 @@ struct TUpdateInfoSource {
     bool useLocalCopy = false; // else read the local copy (it exists)
 };
 
+// A stop request ends a download under way at once; nothing is then downloaded.
 TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
-                                  const DateTimeClock& now, const UpdateDownloader& download);
+                                  const DateTimeClock& now, const UpdateDownloader& download,
+                                  std::stop_token stop = {});
 
 // Replaces `path` with `bytes` through a temporary file and a rename, so a reader never sees half
 // a file. False when any step fails; the old file then stays as it was.

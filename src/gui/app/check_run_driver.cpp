@@ -1,5 +1,6 @@
 #include "gui/app/check_run_driver.h"
 
+#include "core/check/curl_probe_engine.h"
 #include "core/log/log.h"
 #include "gui/app/form2.h"
 #include "gui/app/link_status_bar.h"
@@ -11,15 +12,17 @@ TCheckRunDriver::TCheckRunDriver(TForm2& form) : form_(form) {
     connect(&tick_, &QTimer::timeout, this, &TCheckRunDriver::PollRun);
 }
 
-// The run waits for probes it stopped waiting for before the window's state goes.
+// The run cuts off its probes at once, before the window's state goes.
 TCheckRunDriver::~TCheckRunDriver() {
     run_.reset();
 }
 
 void TCheckRunDriver::Start(std::vector<TLinkItem> rows, TCheckOptions options, TProbeServices services) {
     tick_.setInterval(static_cast<int>(options.TickInterval.count()));
+    if (!services.Engine)
+        services.Engine = KeptEngine();
     run_ = std::make_unique<TCheckRun>(std::move(rows), options, *this, std::move(services));
-    // Runs on a probe's worker thread: only posts a poll to this object's thread.
+    // Runs on the engine's thread: only posts a poll to this object's thread.
     run_->SetWakeHandler(
         [this] { QMetaObject::invokeMethod(this, &TCheckRunDriver::PollRun, Qt::QueuedConnection); });
     tick_.start();
@@ -27,9 +30,24 @@ void TCheckRunDriver::Start(std::vector<TLinkItem> rows, TCheckOptions options, 
     PollRun();
 }
 
+// Polls as soon as the event loop is back, so that the probes in flight are cut off now; Esc may
+// come from inside an observer call, where the run must not be polled again.
 void TCheckRunDriver::RequestAbort() {
-    if (run_)
-        run_->RequestAbort();
+    if (!run_)
+        return;
+    run_->RequestAbort();
+    QMetaObject::invokeMethod(this, &TCheckRunDriver::PollRun, Qt::QueuedConnection);
+}
+
+std::shared_ptr<TProbeEngine> TCheckRunDriver::KeptEngine() {
+    if (!engine_) {
+        try {
+            engine_ = std::make_shared<TCurlProbeEngine>();
+        } catch (const std::exception& e) {
+            LogError(e.what()); // the run then tries an engine of its own
+        }
+    }
+    return engine_;
 }
 
 void TCheckRunDriver::PollRun() {

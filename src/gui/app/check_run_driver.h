@@ -13,9 +13,10 @@ namespace bvlc {
 
 class TForm2;
 
-// Drives the check engine from the window's event loop: a timer and the probes' wake-ups poll
-// the run, so the window stays responsive while a probe is out. The engine's events become the
-// window's row selection, ping animation, stored results and progress.
+// Drives the check engine from the window's event loop: a timer and the engine's wake-ups poll
+// the run, so the window stays responsive while probes are out. One probe engine serves every
+// run of the window, so connections and TLS sessions carry over from run to run. The engine's events become
+// the window's row selection, ping animation, stored results and progress.
 class TCheckRunDriver final : public QObject, public TCheckObserver {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 
 private:
     void PollRun();
+    std::shared_ptr<TProbeEngine> KeptEngine();
 
     void RunStarted(std::size_t rowCount) override;
     void RowStarted(std::size_t index) override;
@@ -40,6 +42,8 @@ private:
 
     TForm2& form_;
     QTimer tick_;
+    // Kept from run to run, with its open connections; goes after the run.
+    std::shared_ptr<TProbeEngine> engine_;
     std::unique_ptr<TCheckRun> run_;
     int total_ = 0;
     int visited_ = 0;

@@ -129,8 +129,12 @@ void TForm2::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// Nothing the window started outlives it: the run and the update download end at once.
 void TForm2::FormClose() {
     SaveWindowPlacement();
+    AbortCheckRun();
+    if (UpdateCheck)
+        UpdateCheck->StopDownload();
 }
 
 void TForm2::FormDestroy() {
@@ -142,7 +146,7 @@ void TForm2::FormDestroy() {
     setAcceptDrops(false);
     ConnectionCheckTimer.stop();
     CornerStartTimer.stop();
-    UpdateCheck.reset(); // waits for a download still under way
+    UpdateCheck.reset(); // stops a download still under way
     delete ApplicationEvents1;
     ApplicationEvents1 = nullptr;
     // The view goes before the rows it shows.

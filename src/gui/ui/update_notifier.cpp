@@ -33,9 +33,10 @@ TUpdateNotifier::TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings)
     connect(&ShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::ShowUpdateTimerTimer);
 }
 
+// The download stops at once; its result has nowhere to go once this object is gone.
 TUpdateNotifier::~TUpdateNotifier() {
-    // The download is bounded by its time-out; its result has nowhere to go once this object is gone.
     if (FDownloadThread.joinable()) {
+        FDownloadThread.request_stop();
         FDownloadThread.join();
     }
 }
@@ -44,8 +45,12 @@ void TUpdateNotifier::DownloadUpdateInfo() {
     if (FDownloadThread.joinable()) {
         return; // one check per start
     }
-    FDownloadThread = std::jthread([this] {
-        auto source = FetchUpdateInfo(FSettings.url, FSettings.updateFile, FSettings.now, FSettings.download);
+    FDownloadThread = std::jthread([this](std::stop_token stop) {
+        auto source =
+            FetchUpdateInfo(FSettings.url, FSettings.updateFile, FSettings.now, FSettings.download, stop);
+        if (stop.stop_requested()) {
+            return;
+        }
         QMetaObject::invokeMethod(
             this, [this, source = std::move(source)] { LoadUpdateInfo(source); }, Qt::QueuedConnection);
     });

@@ -23,6 +23,8 @@ public:
 
     // Starts the background download; the rest follows on the main thread when it is done.
     void DownloadUpdateInfo();
+    // Ends a download under way at once; its result is dropped.
+    void StopDownload() { FDownloadThread.request_stop(); }
     // Places a prepared picture below the visible area (the window's first show).
     void PlacePicture();
 

@@ -1,11 +1,15 @@
 #include "core/check/inet.h"
 #include "core/check/user_agent.h"
+#include "support/keep_alive_server.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 #include "support/raw_server.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+
+#include <stop_token>
+#include <thread>
 
 namespace bvlc {
 namespace {
@@ -15,13 +19,14 @@ constexpr auto kTimeout = 5s;
 struct Downloaded {
     std::vector<std::uint8_t> bytes;
     std::int32_t status = 12345;
-    std::uint32_t error = 12345;
+    TFailureCause error = TFailureCause::Other;
 };
 
 Downloaded Download(const std::string& url) {
-    Downloaded result;
-    result.bytes = InetDownload(url, result.status, result.error, kTimeout);
-    return result;
+    RequestOptions options;
+    options.timeout = kTimeout;
+    TDownload download = InetDownload(url, options);
+    return Downloaded{std::move(download.Bytes), download.Status, download.Cause};
 }
 
 std::string Pattern(std::size_t size) {
@@ -72,7 +77,7 @@ TEST_F(InetDownloadTest, CompleteBodyGivesStatusZeroAndTheBytes) {
         SCOPED_TRACE(path);
         const auto result = Download(server.url(path));
         EXPECT_EQ(result.status, inet_status::Downloaded);
-        EXPECT_EQ(result.error, 0u);
+        EXPECT_EQ(result.error, TFailureCause::None);
         const std::string expected = Pattern(300'000);
         EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), expected);
         EXPECT_EQ(seenAgent, "Brantevo Link Checker");
@@ -82,7 +87,7 @@ TEST_F(InetDownloadTest, CompleteBodyGivesStatusZeroAndTheBytes) {
 TEST_F(InetDownloadTest, OtherStatusesAreReportedWithoutABody) {
     const auto result = Download(server.url("/nothing-here"));
     EXPECT_EQ(result.status, 404);
-    EXPECT_EQ(result.error, 0u);
+    EXPECT_EQ(result.error, TFailureCause::None);
     EXPECT_TRUE(result.bytes.empty());
 }
 
@@ -91,7 +96,7 @@ TEST_F(InetDownloadTest, BodyOverTheCapIsAFailedRead) {
         SCOPED_TRACE(path);
         const auto result = Download(server.url(path));
         EXPECT_EQ(result.status, inet_status::ReadFailed);
-        EXPECT_EQ(result.error, static_cast<std::uint32_t>(CURLE_FILESIZE_EXCEEDED));
+        EXPECT_EQ(result.error, TFailureCause::BadAnswer);
         EXPECT_LE(result.bytes.size(), kMaxDownloadSize);
     }
 }
@@ -101,7 +106,7 @@ TEST(InetDownloadRawTest, CutOffBodyIsAFailedRead) {
     test::RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nfirst part");
     const auto result = Download(server.url("/update.cdb"));
     EXPECT_EQ(result.status, inet_status::ReadFailed);
-    EXPECT_EQ(result.error, static_cast<std::uint32_t>(CURLE_PARTIAL_FILE));
+    EXPECT_EQ(result.error, TFailureCause::ConnectionClosed);
     EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), "first part");
 }
 
@@ -116,7 +121,31 @@ TEST(InetDownloadRawTest, NoUsableHostAndRefusedConnection) {
     }
     result = Download("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
     EXPECT_EQ(result.status, inet_status::NoResponse);
-    EXPECT_EQ(result.error, static_cast<std::uint32_t>(CURLE_COULDNT_CONNECT));
+    EXPECT_EQ(result.error, TFailureCause::ConnectionRefused);
+}
+
+// The time-out is far beyond the test's own: only the stop request can end the download in time.
+TEST(InetDownloadRawTest, AStopRequestEndsAHangingDownloadAtOnce) {
+    test::NetworkTestEnvironment environment;
+    test::KeepAliveServer server([](const std::string&) {
+        return test::KeepAliveServer::Answer{{}, {}, true};
+    });
+    std::stop_source stop;
+    TDownload download;
+    std::thread downloading([&] {
+        RequestOptions options;
+        options.timeout = 600s;
+        options.stop = stop.get_token();
+        download = InetDownload(server.url("/update.cdb"), options);
+    });
+    while (server.requests().empty())
+        std::this_thread::sleep_for(5ms);
+    stop.request_stop();
+    downloading.join();
+    EXPECT_EQ(download.Status, inet_status::NoResponse);
+    EXPECT_TRUE(download.Bytes.empty());
+    while (server.closedByClient() == 0)
+        std::this_thread::sleep_for(5ms);
 }
 
 } // namespace

@@ -21,14 +21,13 @@ using test::RawServer;
 struct ProbeOutcome {
     std::string headers;
     std::int32_t status = 12345;
-    std::uint32_t error = 12345;
+    TFailureCause error = TFailureCause::Other;
     std::int64_t size = 12345;
 };
 
 ProbeOutcome Probe(std::string_view link, bool useHead = true, const RequestOptions& options = {}) {
-    ProbeOutcome outcome;
-    outcome.headers = InetProbe(link, outcome.status, outcome.error, outcome.size, useHead, options);
-    return outcome;
+    TProbeResult result = InetProbe(link, options, useHead);
+    return ProbeOutcome{std::move(result.Header), result.Status, result.Cause, result.FileSize};
 }
 
 RequestOptions ShortTimeout() {
@@ -107,7 +106,7 @@ TEST_F(InetProbeTest, StatusOfTheAnswerAndHeaderTextOnlyFor200) {
         SCOPED_TRACE(c.path);
         const auto outcome = Probe(server.url(c.path));
         EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.error, 0u);
+        EXPECT_EQ(outcome.error, TFailureCause::None);
         EXPECT_EQ(outcome.size, 0);
         EXPECT_EQ(outcome.headers, "");
     }
@@ -116,7 +115,7 @@ TEST_F(InetProbeTest, StatusOfTheAnswerAndHeaderTextOnlyFor200) {
 TEST_F(InetProbeTest, OkAnswerGivesSizeAndRawHeaderText) {
     const auto outcome = Probe(server.url("/file.zip"));
     EXPECT_EQ(outcome.status, 200);
-    EXPECT_EQ(outcome.error, 0u);
+    EXPECT_EQ(outcome.error, TFailureCause::None);
     EXPECT_EQ(outcome.size, 1234);
     EXPECT_TRUE(outcome.headers.starts_with("HTTP/1.1 200 OK\r\n")) << outcome.headers;
     EXPECT_NE(outcome.headers.find("\r\nX-Test: yes\r\n"), std::string::npos) << outcome.headers;
@@ -136,14 +135,15 @@ TEST_F(InetProbeTest, RedirectChainEndsWithTheFinalAnswersHeaders) {
 TEST_F(InetProbeTest, RedirectsEndOnTheRedirectsStatusWhenNotFollowed) {
     struct Case {
         std::string path;
-        CURLcode error;
+        TFailureCause error;
     };
-    for (const Case& c : {Case{"/hop/11", CURLE_TOO_MANY_REDIRECTS}, Case{"/loop", CURLE_TOO_MANY_REDIRECTS},
-                          Case{"/to-file", CURLE_UNSUPPORTED_PROTOCOL}}) {
+    for (const Case& c :
+         {Case{"/hop/11", TFailureCause::TooManyRedirects}, Case{"/loop", TFailureCause::TooManyRedirects},
+          Case{"/to-file", TFailureCause::Other}}) {
         SCOPED_TRACE(c.path);
         const auto outcome = Probe(server.url(c.path));
         EXPECT_EQ(outcome.status, 302);
-        EXPECT_EQ(outcome.error, static_cast<std::uint32_t>(c.error));
+        EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.headers, "");
     }
 }
@@ -155,10 +155,10 @@ TEST_F(InetProbeTest, HeaderBlockOverTheLimitGivesEmptyText) {
     EXPECT_EQ(outcome.headers, "");
 }
 
-TEST_F(InetProbeTest, RefusedConnectionLeavesNoResponseWithCurlCode) {
+TEST_F(InetProbeTest, RefusedConnectionLeavesNoResponseWithItsCause) {
     const auto outcome = Probe("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x");
     EXPECT_EQ(outcome.status, inet_status::NoResponse);
-    EXPECT_EQ(outcome.error, static_cast<std::uint32_t>(CURLE_COULDNT_CONNECT));
+    EXPECT_EQ(outcome.error, TFailureCause::ConnectionRefused);
     EXPECT_EQ(outcome.headers, "");
 }
 
@@ -167,14 +167,14 @@ TEST_F(InetProbeTest, LinksWithoutUsableHostGiveNoUsableHost) {
         SCOPED_TRACE(link);
         const auto outcome = Probe(link);
         EXPECT_EQ(outcome.status, inet_status::NoUsableHost);
-        EXPECT_EQ(outcome.error, static_cast<std::uint32_t>(CURLE_URL_MALFORMAT));
+        EXPECT_EQ(outcome.error, TFailureCause::InvalidLink);
     }
 }
 
 TEST_F(InetProbeTest, OnlyHttpAndHttpsAreRequested) {
     const auto outcome = Probe("ftp://127.0.0.1:" + std::to_string(server.port()) + "/file.zip");
     EXPECT_EQ(outcome.status, inet_status::NoResponse);
-    EXPECT_EQ(outcome.error, static_cast<std::uint32_t>(CURLE_UNSUPPORTED_PROTOCOL));
+    EXPECT_EQ(outcome.error, TFailureCause::InvalidLink);
 }
 
 TEST(InetProbeRawTest, ServerThatNeverAnswersEndsAtTheTimeout) {
@@ -184,7 +184,7 @@ TEST(InetProbeRawTest, ServerThatNeverAnswersEndsAtTheTimeout) {
     options.timeout = 300ms;
     const auto outcome = Probe(silent.url("/x"), true, options);
     EXPECT_EQ(outcome.status, inet_status::NoResponse);
-    EXPECT_EQ(outcome.error, static_cast<std::uint32_t>(CURLE_OPERATION_TIMEDOUT));
+    EXPECT_EQ(outcome.error, TFailureCause::TimedOut);
 }
 
 TEST(InetProbeRawTest, AnswerWithoutReadableStatusGivesStatusUnreadable) {
@@ -193,8 +193,8 @@ TEST(InetProbeRawTest, AnswerWithoutReadableStatusGivesStatusUnreadable) {
         SCOPED_TRACE(reply);
         RawServer broken(reply);
         const auto outcome = Probe(broken.url("/x"), true, ShortTimeout());
-        EXPECT_EQ(outcome.status, inet_status::StatusUnreadable) << outcome.error;
-        EXPECT_NE(outcome.error, 0u);
+        EXPECT_EQ(outcome.status, inet_status::StatusUnreadable);
+        EXPECT_EQ(outcome.error, TFailureCause::BadAnswer);
     }
 }
 
@@ -247,7 +247,7 @@ TEST(InetProbeRawTest, RefusedHeadIsAskedAgainWithGetWithoutReadingTheBody) {
         });
         const auto outcome = Probe(server.url("/x"), true, ShortTimeout());
         EXPECT_EQ(outcome.status, 200);
-        EXPECT_EQ(outcome.error, 0u);
+        EXPECT_EQ(outcome.error, TFailureCause::None);
         EXPECT_EQ(outcome.size, 1000000);
         EXPECT_EQ(outcome.headers, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n");
         const auto requests = server.requests();

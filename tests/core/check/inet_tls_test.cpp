@@ -15,15 +15,14 @@ constexpr const char* kPinnedName = "files.example.com";
 
 struct Probed {
     std::int32_t status = 0;
-    std::uint32_t error = 0;
+    TFailureCause error = TFailureCause::None;
     std::int64_t size = 0;
     std::string headers;
 };
 
 Probed ProbeWith(const std::string& link, const RequestOptions& options) {
-    Probed outcome;
-    outcome.headers = InetProbe(link, outcome.status, outcome.error, outcome.size, true, options);
-    return outcome;
+    TProbeResult result = InetProbe(link, options);
+    return Probed{result.Status, result.Cause, result.FileSize, std::move(result.Header)};
 }
 
 class InetTlsTest : public ::testing::Test {
@@ -52,7 +51,7 @@ TEST_F(InetTlsTest, HttpsLinkGoesOverTlsToItsOwnPortWhateverTheSchemesCase) {
         const auto outcome =
             ProbeWith(scheme + "://127.0.0.1:" + std::to_string(server.port()) + "/file.zip", options);
         EXPECT_EQ(outcome.status, 200);
-        EXPECT_EQ(outcome.error, 0u);
+        EXPECT_EQ(outcome.error, TFailureCause::None);
         EXPECT_EQ(outcome.size, 77);
     }
 }
@@ -70,13 +69,13 @@ TEST_F(InetTlsTest, CertificateThatIsNotTrustedOrNotForTheNameFails) {
     untrusted.caFile = stranger.pemFile().string();
     const auto notTrusted = ProbeWith(server.url("/file.zip"), untrusted);
     EXPECT_EQ(notTrusted.status, inet_status::NoResponse);
-    EXPECT_EQ(notTrusted.error, static_cast<std::uint32_t>(CURLE_PEER_FAILED_VERIFICATION));
+    EXPECT_EQ(notTrusted.error, TFailureCause::TlsCertificate);
 
     RequestOptions otherName = options;
     otherName.resolve = {server.resolveEntry("other.example.com")};
     const auto wrongName = ProbeWith(server.urlWithHost("other.example.com", "/file.zip"), otherName);
     EXPECT_EQ(wrongName.status, inet_status::NoResponse);
-    EXPECT_EQ(wrongName.error, static_cast<std::uint32_t>(CURLE_PEER_FAILED_VERIFICATION));
+    EXPECT_EQ(wrongName.error, TFailureCause::TlsCertificate);
     EXPECT_EQ(wrongName.headers, "");
 }
 

@@ -107,9 +107,9 @@ protected:
     std::int32_t ProbeAnswering(std::string text,
                                 std::string_view link = "https://mega.nz/file/AbCd1234#key") {
         answer = std::move(text);
-        std::int32_t result = 12345;
-        InetMegaProbe(link, result, 5s);
-        return result;
+        RequestOptions options;
+        options.timeout = 5s;
+        return InetMegaProbe(link, options).Status;
     }
 
     test::NetworkTestEnvironment environment;
@@ -150,9 +150,11 @@ TEST(MegaProbeOfflineTest, UnreachableApiLeavesTheLinkUnchecked) {
         closedPort = gone.port();
     }
     environment.set("BVLC_MEGA_API_URL", "https://127.0.0.1:" + std::to_string(closedPort) + "/cs");
-    std::int32_t result = 12345;
-    InetMegaProbe("https://mega.nz/file/AbCd1234#key", result, 2s);
-    EXPECT_EQ(result, 0);
+    RequestOptions options;
+    options.timeout = 2s;
+    const TProbeResult result = InetMegaProbe("https://mega.nz/file/AbCd1234#key", options);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Cause, TFailureCause::ConnectionRefused);
 }
 
 TEST(MegaEndpointsTest, EnvironmentOverridesTheDefaults) {

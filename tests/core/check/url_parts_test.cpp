@@ -65,6 +65,12 @@ TEST(UrlPartsTest, RequestUrlKeepsSchemeAndPortAndUsesAsciiHosts) {
              Case{"http://B\xC3\x9C"
                   "CHER.example/",
                   "http://xn--bcher-kva.example/"},
+             Case{"http://example.com/my file.zip?name=a b#frag x",
+                  "http://example.com/my%20file.zip?name=a%20b"},
+             Case{"http://example.com/\xC3\xBC\"<x>", "http://example.com/%C3%BC%22%3Cx%3E"},
+             Case{"http://example.com/a%20b", "http://example.com/a%20b"},
+             Case{"http://example.com/a\nb", ""},
+             Case{"http://example.com/a\x7F", ""},
              Case{"http://", ""},
              Case{"", ""},
          }) {

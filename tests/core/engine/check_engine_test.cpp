@@ -75,6 +75,17 @@ TEST_F(CheckEngineTest, ProbesRowsInOrderAndPassesOverFinalOnes) {
     EXPECT_EQ(result[4].Result, -1);
 }
 
+// A rate limit is no verdict on the link: the next run asks again.
+TEST_F(CheckEngineTest, RateLimitedRowsAreProbedAgain) {
+    std::vector<TLinkItem> rows{Row("http://h/429", 429), Row("http://h/503", 503),
+                                Row("http://h/503-limited", 503), Row("http://h/404", 404)};
+    rows[2].Cause = TFailureCause::RateLimited;
+    const auto result = Run(rows);
+    EXPECT_EQ(network.Probed(), (Strings{"http://h/429", "http://h/503-limited"}));
+    EXPECT_EQ(result[0].Result, 200);
+    EXPECT_EQ(result[2].Cause, TFailureCause::None);
+}
+
 TEST_F(CheckEngineTest, AListOfFinalRowsIsSweptWithoutProbes) {
     Run({Row("http://h/0", 200), Row("http://h/1", 302), Row("http://h/2", 503)});
     EXPECT_TRUE(network.Probed().empty());
@@ -117,7 +128,7 @@ TEST_F(CheckEngineTest, AProbeThatThrowsLeavesItsInitialValues) {
     EXPECT_EQ(observer.events.back(), "end");
 }
 
-TEST_F(CheckEngineTest, AnAbortDuringRowThreeEndsTheRunAfterThatRow) {
+TEST_F(CheckEngineTest, AnAbortWhenRowThreeStartsLeavesItAndTheRestUnchecked) {
     abortAtRow = 3;
     for (int i = 0; i < 6; ++i)
         network.Set("http://h/" + std::to_string(i), FakeAnswer::Status(404));
@@ -127,16 +138,17 @@ TEST_F(CheckEngineTest, AnAbortDuringRowThreeEndsTheRunAfterThatRow) {
         rows.push_back(Row("http://h/" + std::to_string(i)));
     const auto result = Run(rows);
 
-    EXPECT_EQ(result[3].Result, 404);
+    EXPECT_EQ(result[2].Result, 404);
+    EXPECT_EQ(result[3], rows[3]);
     EXPECT_EQ(result[4], rows[4]);
     EXPECT_EQ(result[5], rows[5]);
-    EXPECT_EQ(network.Probed().size(), 4u);
+    EXPECT_EQ(network.Probed().size(), 3u);
     const Strings lines = log.Lines();
-    ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[4], "info|Link check: 404 http://h/3 [unknown]");
-    EXPECT_EQ(lines[5], "warning|Aborted at 3");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "info|Link check: 404 http://h/2 [unknown]");
+    EXPECT_EQ(lines[4], "warning|Aborted at 2");
     EXPECT_TRUE(summary.Aborted);
-    EXPECT_EQ(summary.AbortedAt, 3u);
+    EXPECT_EQ(summary.AbortedAt, 2u);
     EXPECT_EQ(observer.events.back(), "end aborted");
 }
 

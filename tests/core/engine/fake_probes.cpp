@@ -1,6 +1,7 @@
 #include "fake_probes.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <stdexcept>
 #include <thread>
 
@@ -14,40 +15,113 @@ std::string FakeHost(std::string_view link) {
     return std::string(link.substr(hostStart, link.find('/', hostStart) - hostStart));
 }
 
+// One thread that delivers each answer when it is due.
+class FakeEngine final : public TProbeEngine {
+public:
+    explicit FakeEngine(FakeNetwork& network) : network_(network), thread_([this] { Loop(); }) {}
+    ~FakeEngine() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    Ticket Start(TProbeRequest request, Completion done) override {
+        const FakeAnswer answer = network_.Answer(request.Link);
+        if (answer.fail)
+            throw std::runtime_error("probe failed");
+        network_.Enter(request.Link);
+        Pending pending{request.Link, std::chrono::steady_clock::now() + answer.delay, {}, std::move(done)};
+        pending.result.Status = answer.status;
+        pending.result.FileSize = answer.fileSize;
+        pending.result.Header = answer.header;
+        if (pending.dueAt > request.Deadline) {
+            pending.dueAt = request.Deadline;
+            pending.result = TProbeResult{request.Mega ? 0 : -3, TFailureCause::TimedOut, 0, {}};
+        }
+        std::lock_guard lock(mutex_);
+        const Ticket ticket = next_++;
+        pending_.emplace(ticket, std::move(pending));
+        changed_.notify_all();
+        return ticket;
+    }
+
+    void Cancel(Ticket ticket) override {
+        std::lock_guard lock(mutex_);
+        const auto found = pending_.find(ticket);
+        if (found == pending_.end())
+            return;
+        network_.Leave(found->second.link, true);
+        pending_.erase(found);
+    }
+
+private:
+    struct Pending {
+        std::string link;
+        std::chrono::steady_clock::time_point dueAt;
+        TProbeResult result;
+        Completion done;
+    };
+
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            auto due = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
+                return a.second.dueAt < b.second.dueAt;
+            });
+            if (due == pending_.end()) {
+                changed_.wait(lock);
+                continue;
+            }
+            if (due->second.dueAt > std::chrono::steady_clock::now()) {
+                changed_.wait_until(lock, due->second.dueAt);
+                continue;
+            }
+            const Ticket ticket = due->first;
+            Pending done = std::move(due->second);
+            pending_.erase(due);
+            network_.Leave(done.link, false);
+            // Under the lock, as the real engine does: no completion once Cancel has returned.
+            done.done(ticket, std::move(done.result));
+        }
+    }
+
+    FakeNetwork& network_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<Ticket, Pending> pending_;
+    Ticket next_ = 1;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+FakeNetwork::FakeNetwork() : engine_(std::make_shared<FakeEngine>(*this)) {}
+
+FakeNetwork::~FakeNetwork() = default;
+
 TProbeServices FakeNetwork::Services() {
     TProbeServices services;
     services.IsMegaLink = [](std::string_view link) { return FakeHost(link) == "mega"; };
     services.HostKey = [](std::string_view link) { return FakeHost(link); };
-    auto probe = [this](const std::string& link, std::int32_t& status) {
-        const std::string host = FakeHost(link);
-        Enter(host);
-        {
-            std::lock_guard lock(mutex_);
-            probed_.push_back(link);
-        }
-        const FakeAnswer answer = Answer(link);
-        std::this_thread::sleep_for(answer.delay);
-        Leave(host);
-        if (answer.fail)
-            throw std::runtime_error("probe failed");
-        status = answer.status;
-        return answer;
-    };
-    services.Http = [probe](const std::string& link, std::int32_t& status, std::int64_t& fileSize,
-                            std::chrono::milliseconds) {
-        const FakeAnswer answer = probe(link, status);
-        fileSize = answer.fileSize;
-        return answer.header;
-    };
-    services.Mega = [probe](const std::string& link, std::int32_t& result, std::chrono::milliseconds) {
-        probe(link, result);
-    };
+    services.Engine = engine_;
     return services;
 }
 
 std::vector<std::string> FakeNetwork::Probed() const {
     std::lock_guard lock(mutex_);
     return probed_;
+}
+
+std::vector<std::string> FakeNetwork::Cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+int FakeNetwork::MaxInFlight() const {
+    std::lock_guard lock(mutex_);
+    return maxInFlight_;
 }
 
 int FakeNetwork::MaxInFlightPerHost() const {
@@ -63,18 +137,22 @@ FakeAnswer FakeNetwork::Answer(const std::string& link) const {
     return found == answers_.end() ? FakeAnswer{} : found->second;
 }
 
-void FakeNetwork::Enter(const std::string& host) {
+void FakeNetwork::Enter(const std::string& link) {
     std::lock_guard lock(mutex_);
+    probed_.push_back(link);
     ++inFlight_;
-    maxInFlight_.store(std::max(maxInFlight_.load(), inFlight_));
+    maxInFlight_ = std::max(maxInFlight_, inFlight_);
+    const std::string host = FakeHost(link);
     const int onHost = ++inFlightPerHost_[host];
     maxPerHost_[host] = std::max(maxPerHost_[host], onHost);
 }
 
-void FakeNetwork::Leave(const std::string& host) {
+void FakeNetwork::Leave(const std::string& link, bool cancelled) {
     std::lock_guard lock(mutex_);
     --inFlight_;
-    --inFlightPerHost_[host];
+    --inFlightPerHost_[FakeHost(link)];
+    if (cancelled)
+        cancelled_.push_back(link);
 }
 
 } // namespace bvlc::test

@@ -2,10 +2,10 @@
 
 #include "core/check/probe_services.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,7 +18,7 @@ struct FakeAnswer {
     std::string header;
     std::int64_t fileSize = 0;
     std::chrono::milliseconds delay{0};
-    bool fail = false; // the probe throws
+    bool fail = false; // the probe cannot start: the engine throws
 
     static FakeAnswer Status(std::int32_t status) {
         FakeAnswer answer;
@@ -44,29 +44,39 @@ struct FakeAnswer {
     }
 };
 
-// Probes that answer from a table, keyed by link, and note which links were probed and how many
-// probes ran at once. Links of host "mega" take the MEGA road. Unknown links answer 200 at once.
+class FakeEngine;
+
+// A probe engine that answers from a table, keyed by link, on one thread of its own, each answer
+// after its delay (a delay past the deadline ends as a time-out). It notes which links were
+// probed, how many were in flight at once, and which were cancelled. Links of host "mega" take the
+// MEGA road. Unknown links answer 200 at once.
 class FakeNetwork {
 public:
+    FakeNetwork();
+    ~FakeNetwork();
     void Set(const std::string& link, FakeAnswer answer) { answers_[link] = std::move(answer); }
     TProbeServices Services();
 
     std::vector<std::string> Probed() const;
-    int MaxInFlight() const { return maxInFlight_.load(); }
+    std::vector<std::string> Cancelled() const;
+    int MaxInFlight() const;
     int MaxInFlightPerHost() const;
 
 private:
+    friend class FakeEngine;
     FakeAnswer Answer(const std::string& link) const;
-    void Enter(const std::string& host);
-    void Leave(const std::string& host);
+    void Enter(const std::string& link);
+    void Leave(const std::string& link, bool cancelled);
 
     std::map<std::string, FakeAnswer> answers_; // written before a run only
     mutable std::mutex mutex_;
     std::vector<std::string> probed_;
+    std::vector<std::string> cancelled_;
     std::map<std::string, int> inFlightPerHost_;
     std::map<std::string, int> maxPerHost_;
     int inFlight_ = 0;
-    std::atomic<int> maxInFlight_{0};
+    int maxInFlight_ = 0;
+    std::shared_ptr<FakeEngine> engine_;
 };
 
 // The host of a link such as "http://host/path", for the fakes.

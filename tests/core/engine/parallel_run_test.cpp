@@ -93,22 +93,53 @@ TEST(ParallelRun, KeepsToTheLimitPerHost) {
     EXPECT_EQ(limited.log, sequential.log);
 }
 
-TEST(ParallelRun, AnAbortStartsNoNewProbesAndStoresTheOnesInFlightInOrder) {
-    const Outcome aborted = RunScenario(4, 4, 2);
-    EXPECT_TRUE(aborted.summary.Aborted);
-    ASSERT_TRUE(aborted.summary.AbortedAt);
-    // Rows 0 to 2 were in flight when the abort came; nothing after them starts.
-    EXPECT_EQ(*aborted.summary.AbortedAt, 2u);
-    for (std::size_t i = *aborted.summary.AbortedAt + 1; i < aborted.rows.size(); ++i) {
-        if (i != 5) {
-            EXPECT_EQ(aborted.rows[i].Result, 0) << i;
-        }
+// Rows 0 to 2 hang; row 3 answers at once, which frees the slot for row 4, and the abort comes as
+// row 4 starts. The hanging probes are cut off and stay unchecked, row 3's answer is kept.
+TEST(ParallelRun, AnAbortCutsOffTheProbesInFlightAndKeepsTheAnswersIn) {
+    FillHeaderRules();
+    test::FakeNetwork network;
+    std::vector<TLinkItem> rows;
+    for (int i = 0; i < 8; ++i) {
+        rows.push_back(Row("http://host" + std::to_string(i) + "/x"));
+        network.Set(rows.back().Link, FakeAnswer::Status(404).WithDelay(i < 3 ? 60s : 0s));
     }
-    EXPECT_EQ(aborted.log.back(), "warning|Aborted at " + std::to_string(*aborted.summary.AbortedAt));
-    // The link lines before it are in row order.
-    const Outcome sequential = RunScenario(1, 4);
-    const Strings expected(sequential.log.begin(), sequential.log.begin() + (aborted.log.size() - 1));
-    EXPECT_EQ(Strings(aborted.log.begin(), aborted.log.end() - 1), expected);
+    test::LogCapture log;
+    test::RecordingObserver observer;
+    TCheckOptions options;
+    options.Jobs = 4;
+    options.Timeout = 60s; // the test's own time-out guards that the abort does not wait for it
+    TCheckRun run(rows, options, observer, network.Services());
+    observer.onRowStarted = [&](std::size_t index) {
+        if (index == 4)
+            run.RequestAbort();
+    };
+    run.RunToEnd();
+
+    EXPECT_TRUE(run.Summary().Aborted);
+    EXPECT_EQ(run.Summary().AbortedAt, 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(run.Rows()[i].Result, i == 3 ? 404 : 0) << i;
+    EXPECT_EQ(network.Cancelled(), (Strings{"http://host0/x", "http://host1/x", "http://host2/x"}));
+    EXPECT_EQ(network.Probed().size(), 4u);
+    EXPECT_EQ(log.Lines(),
+              (Strings{"info|Start checking 8 links", "info|Link check: 404 http://host3/x [unknown]",
+                       "warning|Aborted at 3"}));
+}
+
+// Dropping a run with a hanging probe in flight cuts it off; nothing waits for its time-out.
+TEST(ParallelRun, DroppingARunCutsOffItsProbes) {
+    test::FakeNetwork network;
+    network.Set("http://h/hang", FakeAnswer::Status(200).WithDelay(60s));
+    test::RecordingObserver observer;
+    TCheckOptions options;
+    options.Timeout = 60s;
+    {
+        TCheckRun run({Row("http://h/hang")}, options, observer, network.Services());
+        run.Start();
+        run.Poll();
+        ASSERT_TRUE(run.IsRunning());
+    }
+    EXPECT_EQ(network.Cancelled(), Strings{"http://h/hang"});
 }
 
 } // namespace

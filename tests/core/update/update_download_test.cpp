@@ -29,7 +29,7 @@ struct FakeDownloader {
     bool throws = false;
 
     UpdateDownloader get() {
-        return [this](const std::string&, std::int32_t& s, std::uint32_t& e) {
+        return [this](const std::string&, std::int32_t& s, std::uint32_t& e, std::stop_token) {
             ++calls;
             if (throws) {
                 throw std::runtime_error("connection reset");

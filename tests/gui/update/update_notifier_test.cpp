@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 namespace bvlc {
@@ -63,7 +66,8 @@ protected:
         settings.appVersion = kAppVersion;
         settings.german = [] { return false; };
         settings.now = [this] { return now; };
-        settings.download = [this](const std::string&, std::int32_t& status, std::uint32_t&) {
+        settings.download = [this](const std::string&, std::int32_t& status, std::uint32_t&,
+                                   std::stop_token) {
             ++downloads;
             status = downloadStatus;
             return served;
@@ -181,22 +185,29 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error|Download update info error -3/0"), lines.end());
 }
 
-TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadWaitsForItAndDeliversNothing) {
+// The download below would hang for a minute; the test's own time-out guards the "at once".
+TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadStopsItAndDeliversNothing) {
     TUpdateCheckSettings settings;
     settings.updateFile = env.root() / "LCupdates.cdb";
     settings.german = [] { return false; };
     settings.now = [] { return kToday; };
-    std::atomic<bool> finished = false;
-    settings.download = [&](const std::string&, std::int32_t& status, std::uint32_t&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        status = 0;
-        finished = true;
-        return test::UpdateFile(0x7F000000, 0, {}, {}, kLinks);
+    std::atomic<bool> started = false;
+    std::atomic<bool> stopped = false;
+    settings.download = [&](const std::string&, std::int32_t& status, std::uint32_t&, std::stop_token stop) {
+        started = true;
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        stopped = never.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; }) ||
+                  stop.stop_requested();
+        status = -3;
+        return ByteVector();
     };
     auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
     notifier->DownloadUpdateInfo();
+    ASSERT_TRUE(test::WaitUntil([&] { return started.load(); }));
     notifier.reset();
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(stopped);
     QTest::qWait(50); // a result posted to the gone object must not run
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

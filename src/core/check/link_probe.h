@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/check/curl_transfer.h"
+#include "core/check/probe_context.h"
+#include "core/check/probe_request.h"
+#include "core/check/probe_result.h"
+
+#include <chrono>
+
+namespace bvlc {
+
+// The requests made for one link, one at a time on one handle, all within the link's deadline:
+// HEAD, a GET when the server refuses HEAD, one more try after a rate limit's Retry-After, or the
+// MEGA API call. Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
+// reports its end; the probe says what comes next.
+class TLinkProbe {
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class Next {
+        Transfer, // run Easy() and call Finished
+        Wait,     // call Resume at WakeAt()
+        Done,     // TakeResult
+    };
+
+    TLinkProbe(TProbeRequest request, const TProbeContext& context);
+    TLinkProbe(const TLinkProbe&) = delete;
+    TLinkProbe& operator=(const TLinkProbe&) = delete;
+
+    Next Begin(Clock::time_point now);
+    Next Finished(CURLcode code, Clock::time_point now);
+    Next Resume(Clock::time_point now);
+    // Gives up: the values of a link that was not answered.
+    Next GiveUp(TFailureCause cause);
+
+    CURL* Easy() const { return easy_.get(); }
+    Clock::time_point WakeAt() const { return wakeAt_; }
+    Clock::time_point Deadline() const { return request_.Deadline; }
+    TProbeResult TakeResult() { return std::move(result_); }
+
+private:
+    Next StartRequest(Clock::time_point now);
+    Next Conclude(TProbeResult result);
+    Next AfterHttpAnswer(Clock::time_point now);
+    Next AfterMegaAnswer();
+    bool PlanFirstRequest();
+
+    TProbeRequest request_;
+    const TProbeContext& context_;
+    CurlEasy easy_;
+    CurlList postHeaders_;
+    TransferState transfer_;
+    bool askedAgain_ = false;
+    Clock::time_point wakeAt_;
+    TProbeResult result_;
+};
+
+} // namespace bvlc

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/check/mega_probe_endpoints.h"
+
+#include <string>
+#include <vector>
+
+namespace bvlc {
+
+// What the environment says about the network, read once for a run (or a single request) rather
+// than for every probe. Proxies are libcurl's own business (the usual variables).
+struct TNetworkSettings {
+    // "host:port:address" entries as curl's --resolve takes them; tests pin names to loopback.
+    std::vector<std::string> Resolve;
+    // A CA file to trust; empty means the system's store.
+    std::string CaFile;
+    MegaEndpoints Mega;
+};
+
+// CURL_CA_BUNDLE names the CA file, as with the curl tool; BVLC_MEGA_API_URL and
+// BVLC_MEGA_DOWNLOAD_DOMAIN replace the MEGA endpoints.
+TNetworkSettings NetworkSettingsFromEnvironment();
+
+} // namespace bvlc

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bvlc {
+
+// The text with every control character (below 0x20, and 0x7F) written as \xNN, so that a link
+// cannot break a line or steer a terminal when it is printed or logged.
+std::string EscapeControlCharacters(std::string_view text);
+
+} // namespace bvlc

@@ -1,0 +1,13 @@
+#include "core/check/probe_context.h"
+
+namespace bvlc {
+
+TProbeContext::TProbeContext(const TNetworkSettings& settings, CURLSH* share) : mega_(settings.Mega) {
+    for (const std::string& entry : settings.Resolve)
+        AppendToList(resolve_, entry);
+    transfer_.caFile = settings.CaFile;
+    transfer_.resolve = resolve_.get();
+    transfer_.share = share;
+}
+
+} // namespace bvlc

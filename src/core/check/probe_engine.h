@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/check/probe_request.h"
+#include "core/check/probe_result.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace bvlc {
+
+// Runs the probes of check runs. An engine may outlive a run and serve the next one, keeping what
+// it learnt about the network (connections, TLS sessions, DNS answers).
+class TProbeEngine {
+public:
+    using Ticket = std::uint64_t;
+    // Called once per probe that was not cancelled, on the engine's thread; it must only hand the
+    // result on (it runs while the engine holds its lock, so it must not call the engine).
+    using Completion = std::function<void(Ticket ticket, TProbeResult result)>;
+
+    virtual ~TProbeEngine() = default;
+
+    // Starts the probe; it ends by the request's deadline. Throws when it cannot be started.
+    virtual Ticket Start(TProbeRequest request, Completion done) = 0;
+    // Once it returns, done is not called for the ticket; a transfer in flight ends at once.
+    virtual void Cancel(Ticket ticket) = 0;
+};
+
+} // namespace bvlc

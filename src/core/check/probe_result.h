@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/check/failure_cause.h"
+
+#include <cstdint>
+#include <string>
+
+namespace bvlc {
+
+// What one link's probe found. Status is an HTTP status or one of link_status; Cause says why
+// there is no usable answer; FileSize and Header belong to a 200 only.
+struct TProbeResult {
+    std::int32_t Status = 0;
+    TFailureCause Cause = TFailureCause::None;
+    std::int64_t FileSize = 0;
+    std::string Header; // the final answer's raw header text, each line ended by CR LF
+
+    friend bool operator==(const TProbeResult&, const TProbeResult&) = default;
+};
+
+} // namespace bvlc

@@ -1,0 +1,62 @@
+#include "core/check/retry_after.h"
+
+#include "core/check/ascii_case.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace bvlc {
+
+namespace {
+
+constexpr std::string_view kName = "retry-after:";
+// Longer waits never fit a link's deadline; the cap keeps the arithmetic small.
+constexpr std::int64_t kLongestWait = 24 * 60 * 60;
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<std::string_view> RetryAfterValue(std::string_view rawHeaders) {
+    std::size_t start = 0;
+    while (start < rawHeaders.size()) {
+        auto end = rawHeaders.find('\n', start);
+        if (end == std::string_view::npos)
+            end = rawHeaders.size();
+        const std::string_view line = rawHeaders.substr(start, end - start);
+        if (line.size() >= kName.size() && AsciiLower(line.substr(0, kName.size())) == kName)
+            return Trimmed(line.substr(kName.size()));
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::chrono::seconds> RetryAfterDelay(std::string_view rawHeaders, std::time_t now) {
+    const auto value = RetryAfterValue(rawHeaders);
+    if (!value || value->empty())
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    const char* end = value->data() + value->size();
+    const auto [last, error] = std::from_chars(value->data(), end, seconds);
+    if (error == std::errc() && last == end)
+        return seconds < 0 ? std::nullopt
+                           : std::optional(std::chrono::seconds(std::min(seconds, kLongestWait)));
+    if (error == std::errc::result_out_of_range && last == end)
+        return std::chrono::seconds(kLongestWait);
+    const std::string date(*value);
+    const std::time_t at = curl_getdate(date.c_str(), nullptr);
+    if (at < 0)
+        return std::nullopt;
+    return std::chrono::seconds(std::clamp<std::int64_t>(at - now, 0, kLongestWait));
+}
+
+} // namespace bvlc

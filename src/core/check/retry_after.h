@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+namespace bvlc {
+
+// The wait a Retry-After line of the raw header text asks for: delay-seconds, or an HTTP date
+// measured from now (a date already past asks for no wait). Nothing when the line is missing or
+// unreadable.
+std::optional<std::chrono::seconds> RetryAfterDelay(std::string_view rawHeaders, std::time_t now);
+
+} // namespace bvlc

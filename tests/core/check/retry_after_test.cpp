@@ -1,0 +1,34 @@
+#include "core/check/retry_after.h"
+
+#include <gtest/gtest.h>
+
+namespace bvlc {
+namespace {
+
+using std::chrono::seconds;
+
+TEST(RetryAfter, ReadsSecondsAndHttpDatesFromTheHeaderText) {
+    // Sun, 06 Nov 1994 08:49:37 GMT
+    constexpr std::time_t kNow = 784111777;
+    struct Case {
+        const char* headers;
+        std::optional<seconds> wait;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 429 Too Many Requests\r\nRetry-After: 7\r\n", seconds(7)},
+        {"HTTP/1.1 503 x\r\nretry-after:   120  \r\n", seconds(120)},
+        {"HTTP/1.1 503 x\r\nRetry-After: Sun, 06 Nov 1994 08:50:07 GMT\r\n", seconds(30)},
+        {"HTTP/1.1 503 x\r\nRetry-After: Sun, 06 Nov 1994 08:00:00 GMT\r\n", seconds(0)}, // past
+        {"HTTP/1.1 429 x\r\nRetry-After: 99999999999999999999999\r\n", seconds(24 * 60 * 60)},
+        {"HTTP/1.1 429 x\r\nRetry-After: -5\r\n", std::nullopt},
+        {"HTTP/1.1 429 x\r\nRetry-After: soon\r\n", std::nullopt},
+        {"HTTP/1.1 429 x\r\nRetry-After:\r\n", std::nullopt},
+        {"HTTP/1.1 429 x\r\nX-Retry-After: 5\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RetryAfterDelay(c.headers, kNow), c.wait) << c.headers;
+}
+
+} // namespace
+} // namespace bvlc

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bvlc::test {
+
+// An HTTP/1.1 server on 127.0.0.1 and an ephemeral port that keeps connections open between
+// requests and serves several connections at once, each on a thread of its own. A script gives
+// each request's answer, after a delay or never. It counts connections, the requests in flight at
+// once, and connections the client ended, so tests can see reuse, overlap and cut-off transfers.
+class KeepAliveServer {
+public:
+    struct Answer {
+        std::string reply; // sent as is; give it a Content-Length so that the connection stays usable
+        std::chrono::milliseconds delay{0};
+        bool never = false; // hold the request unanswered until the client leaves or the server ends
+    };
+    using Script = std::function<Answer(const std::string& requestHead)>;
+
+    explicit KeepAliveServer(Script script);
+    ~KeepAliveServer();
+    KeepAliveServer(const KeepAliveServer&) = delete;
+    KeepAliveServer& operator=(const KeepAliveServer&) = delete;
+
+    std::string url(const std::string& path) const;
+    std::vector<std::string> requests() const; // request heads in the order they arrived
+    int connections() const { return connections_.load(); }
+    int maxInFlight() const { return maxInFlight_.load(); }
+    int closedByClient() const { return closedByClient_.load(); }
+
+private:
+    void accept();
+    void serve(int connection);
+    bool answer(int connection, const std::string& head);
+
+    Script script_;
+    int listener_ = -1;
+    int port_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<int> inFlight_{0};
+    std::atomic<int> maxInFlight_{0};
+    std::atomic<int> closedByClient_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::vector<std::thread> workers_;
+    std::thread acceptor_;
+};
+
+// A complete answer with an empty body, for the scripts.
+std::string EmptyAnswer(const std::string& statusLine, const std::string& extraHeaders = {});
+
+} // namespace bvlc::test
