@@ -1,7 +1,7 @@
 #include "gui/app/program_run.h"
 
 #include "core/platform/single_instance_lock.h"
-#include "gui/app/form2.h"
+#include "gui/app/main_window.h"
 
 #include <QApplication>
 
@@ -11,10 +11,10 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog) {
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns())
         return 0;
-    TForm2 form(licenseDialog);
-    if (form.StartUpDecision() == TStartUpDecision::Quit)
+    MainWindow window(licenseDialog);
+    if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
-    form.show();
+    window.show();
     return QApplication::exec();
 }
 
