@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libcpp-httplib-dev
   curl
+  xvfb openbox xdotool x11-utils
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev)
