@@ -165,10 +165,10 @@ void MainWindow::loadSettings() {
 
 void MainWindow::setUpCorners() {
     corners_ = std::make_unique<TCornerObj>();
-    corners_->CornerLT = cornerTopLeft_;
-    corners_->CornerRT = cornerTopRight_;
-    corners_->CornerRB = cornerBottomRight_;
-    corners_->CornerLB = cornerBottomLeft_;
+    corners_->TopLeft = cornerTopLeft_;
+    corners_->TopRight = cornerTopRight_;
+    corners_->BottomRight = cornerBottomRight_;
+    corners_->BottomLeft = cornerBottomLeft_;
     corners_->SetSize(clientSize());
     corners_->SetColor(palette().color(QPalette::Disabled, QPalette::WindowText));
     corners_->SetOpacity(180);
