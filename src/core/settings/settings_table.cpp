@@ -31,6 +31,14 @@ bool WriteSetting(const TBoolSetting& setting, bool value) {
     return RegWriteBool(reg::SettingsKey, setting.name, value);
 }
 
+bool DeleteSetting(const TIntegerSetting& setting) {
+    return RegDeleteValue(reg::SettingsKey, setting.name);
+}
+
+bool DeleteSetting(const TBoolSetting& setting) {
+    return RegDeleteValue(reg::SettingsKey, setting.name);
+}
+
 bool IsSettingStored(const TIntegerSetting& setting) {
     return RegReadDword(reg::SettingsKey, setting.name).has_value();
 }

@@ -52,6 +52,10 @@ bool ReadSetting(const TBoolSetting& setting);
 bool WriteSetting(const TIntegerSetting& setting, std::int32_t value);
 bool WriteSetting(const TBoolSetting& setting, bool value);
 
+// Removes the stored value; readers see the default again.
+bool DeleteSetting(const TIntegerSetting& setting);
+bool DeleteSetting(const TBoolSetting& setting);
+
 // Whether a value of the setting's storage form is stored, whatever its value.
 bool IsSettingStored(const TIntegerSetting& setting);
 bool IsSettingStored(const TBoolSetting& setting);

@@ -64,6 +64,10 @@ TEST_F(SettingsTableTest, BooleansAreStoredAsDwords) {
     RegWriteInteger(SettingsKey, "ForceDarkMode", 0);
     EXPECT_TRUE(IsSettingStored(setting::ForceDarkMode));
     EXPECT_FALSE(ReadSetting(setting::ForceDarkMode));
+    RegWriteBool(SettingsKey, "FollowDarkMode", false);
+    DeleteSetting(setting::FollowDarkMode);
+    EXPECT_FALSE(IsSettingStored(setting::FollowDarkMode));
+    EXPECT_TRUE(ReadSetting(setting::FollowDarkMode)) << "the default again";
 }
 
 } // namespace
