@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalSpy>
 
 #include <string>
 
@@ -99,6 +100,28 @@ TEST_F(LinkGridTest, ProbedRowShowsThePingFrameUntilItsResultIsBack) {
               QStringLiteral("Link is dead"));
     model().clearProbeFrames();
     EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::Dead);
+}
+
+// The grid repaints only what changed: a probe frame is one status cell, a result one row.
+TEST_F(LinkGridTest, ChangesAreAnnouncedNarrowly) {
+    AddNumberedLinks(3);
+    QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
+    model().setProbeFrame(1, 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model().index(1, LinkListModel::StatusColumn));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model().index(1, LinkListModel::StatusColumn));
+    EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{LinkListModel::StatusIconRole});
+    model().setProbeFrame(1, 2); // the same frame again: nothing to repaint
+    EXPECT_EQ(changed.count(), 1);
+    SetResult(1, 200);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[1][0].toModelIndex(), model().index(1, 0));
+    EXPECT_EQ(changed[1][1].toModelIndex(), model().index(1, LinkListModel::ColumnCount - 1));
+    EXPECT_FALSE(model().isProbed(1));
+    TLinkItem other = model().rows()[2];
+    other.Link = "https://example.com/elsewhere";
+    EXPECT_FALSE(model().storeResult(2, other)) << "a row that no longer holds the link is left alone";
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(LinkGridTest, TextsAreRowNumbersAndLinks) {

@@ -2,6 +2,8 @@
 // on a free display and stopped by their own process ids.
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/app/link_grid_view.h"
+#include "gui/app/link_list_model.h"
 #include "gui/app/main_window.h"
 #include "gui/support/accepted_licence.h"
 #include "support/child_process.h"
@@ -217,14 +219,29 @@ TEST(WindowManagerInside, DISABLED_StayOnTopNeverMovesTheWindow) {
     EXPECT_TRUE(stayOnTop.isChecked());
 }
 
-TEST_F(WindowManagerTest, StayOnTopNeverMovesTheWindow) {
+// Row numbers in the fonts of a real display: "100." and up show in full at the default width.
+TEST(WindowManagerInside, DISABLED_RowNumbersShowInFull) {
+    MainWindow window(LicenceNeverAsked());
+    window.show();
+    QString links;
+    for (int i = 1; i <= 150; ++i)
+        links += QStringLiteral("https://example.com/%1\n").arg(i);
+    window.addLinksFromText(links);
+    auto& grid = *window.findChild<TLinkGridView*>(QStringLiteral("linkGrid"));
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(LinkListModel::NumberColumn),
+              grid.sizeHintForColumn(LinkListModel::NumberColumn));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+TEST_F(WindowManagerTest, MendedFaultsStayMendedOnARealDisplay) {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     ChildProcess inside([this, &self] {
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        execl(self, self, "--gtest_also_run_disabled_tests",
-              "--gtest_filter=WindowManagerInside.DISABLED_StayOnTopNeverMovesTheWindow",
+        execl(self, self, "--gtest_also_run_disabled_tests", "--gtest_filter=WindowManagerInside.*",
               static_cast<char*>(nullptr));
         return 127;
     });
