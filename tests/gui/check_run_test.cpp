@@ -1,15 +1,18 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/app/check_controller.h"
 #include "gui/app/image_lists.h"
 #include "main_window_fixture.h"
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
 
+#include <QMenu>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <set>
@@ -32,15 +35,25 @@ protected:
                              [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         server_.server().Get("/error",
                              [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
-        server_.server().Get(R"(/slow/(\d+)(/.*)?)", [](const httplib::Request& req, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1].str())));
-            res.status = 200;
-        });
+        server_.server().Get(
+            R"(/slow/(\d+)(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
+                const int inFlight = ++inFlight_;
+                for (int seen = maxInFlight_.load();
+                     inFlight > seen && !maxInFlight_.compare_exchange_weak(seen, inFlight);) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1].str())));
+                --inFlight_;
+                res.status = 200;
+            });
         server_.start();
-        // Every repaint of a row records which row shows which ping frame.
-        QObject::connect(&model(), &QAbstractItemModel::dataChanged, [this] {
-            if (form().ScanningIndex >= 0)
-                frames_.insert({form().ScanningIndex, form().ScanningIconIndex});
+        // Every change of a status cell records which row shows which ping frame, and how many
+        // rows show one at once.
+        QObject::connect(&model(), &QAbstractItemModel::dataChanged, [this](const QModelIndex& from) {
+            const int icon =
+                from.siblingAtColumn(LinkListModel::StatusColumn).data(LinkListModel::StatusIconRole).toInt();
+            if (icon >= status_icon::FirstPing && icon < status_icon::FirstPing + status_icon::PingFrames)
+                frames_.insert({from.row(), icon - status_icon::FirstPing});
+            maxProbed_ = std::max(maxProbed_, model().probedRowCount());
         });
     }
 
@@ -48,14 +61,14 @@ protected:
 
     // Starts the Check command and waits (bounded) for the run's end.
     bool RunCheck(std::chrono::milliseconds limit = 20s) {
-        QSignalSpy finished(&form(), &TForm2::checkRunFinished);
-        form().Check1->trigger();
+        QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+        action("checkAction").trigger();
         return finished.count() > 0 || finished.wait(static_cast<int>(limit.count()));
     }
 
-    std::vector<std::int32_t> Results() const {
+    std::vector<std::int32_t> Results() {
         std::vector<std::int32_t> results;
-        for (const TLinkItem& item : form_->LinkList)
+        for (const TLinkItem& item : model().rows())
             results.push_back(item.Result);
         return results;
     }
@@ -63,23 +76,28 @@ protected:
     std::optional<LogCapture> log_;
     LoopbackServer server_;
     std::set<std::pair<int, int>> frames_;
+    std::size_t maxProbed_ = 0;
+    std::atomic<int> inFlight_ = 0;
+    std::atomic<int> maxInFlight_ = 0; // requests the server answered at once
 };
 
 TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
-    form().AddLinksFromText(Url("/ok") + "\n" + Url("/dead") + "\n" + Url("/error") + "\n" +
-                            Url("/slow/1500") + "\n" + Url("/ok?final"));
-    form().LinkList[4].Result = 404; // final: not probed again
-    ASSERT_TRUE(form().Check1->isEnabled());
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 1));
+    window().addLinksFromText(Url("/ok") + "\n" + Url("/dead") + "\n" + Url("/error") + "\n" +
+                              Url("/slow/1500") + "\n" + Url("/ok?final"));
+    SetResult(4, 404); // final: not probed again
+    ASSERT_TRUE(action("checkAction").isEnabled());
     ASSERT_TRUE(RunCheck());
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 404, 503, 200, 404}));
-    EXPECT_FALSE(form().CheckRunning);
-    EXPECT_EQ(form().ScanningIndex, -1);
-    EXPECT_EQ(form().ScanningIconIndex, -1);
-    EXPECT_TRUE(form().Check1->isEnabled());
-    EXPECT_FALSE(form().StatusBar1->Progress()->isVisible());
-    // The last visited row is the selected one, and the commands follow it again.
+    EXPECT_FALSE(window().isCheckRunning());
+    EXPECT_EQ(model().probedRowCount(), 0u);
+    EXPECT_EQ(maxProbed_, 1u) << "one link at a time";
+    EXPECT_TRUE(action("checkAction").isEnabled());
+    EXPECT_FALSE(statusBar().Progress()->isVisible());
+    // The last visited row is the selected and the current one, and the commands follow it again.
     EXPECT_EQ(SelectedRows(), std::vector<int>{4});
-    EXPECT_TRUE(form().Delete1->isEnabled());
+    EXPECT_EQ(grid().currentIndex().row(), 4);
+    EXPECT_TRUE(action("deleteAction").isEnabled());
     // The slow row played the ping animation: frames from the poll timer's ticks, each in range.
     std::set<int> slowRowFrames;
     for (const auto& [row, frame] : frames_) {
@@ -95,84 +113,141 @@ TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
 }
 
 TEST_F(CheckRunTest, WindowStaysResponsiveAndCommandsAreOffDuringARun) {
-    form().AddLinksFromText(Url("/slow/600") + "\n" + Url("/ok"));
-    QSignalSpy finished(&form(), &TForm2::checkRunFinished);
-    form().Check1->trigger();
-    ASSERT_TRUE(form().CheckRunning);
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 1));
+    window().addLinksFromText(Url("/slow/600") + "\n" + Url("/ok"));
+    QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+    action("checkAction").trigger();
+    ASSERT_TRUE(window().isCheckRunning());
     // A timer of the window's thread fires while the first probe is out.
     bool timerFired = false;
     QTimer::singleShot(100, [&] { timerFired = true; });
     QTest::qWait(300);
     EXPECT_TRUE(timerFired);
-    EXPECT_EQ(form().ScanningIndex, 0);
+    EXPECT_TRUE(model().isProbed(0));
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
-    for (QAction* action :
-         {form().Check1, form().Copy1, form().Paste1, form().Cut1, form().Delete1, form().Openlink1})
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-    EXPECT_TRUE(form().StatusBar1->Progress()->isVisible());
-    EXPECT_EQ(form().StatusBar1->Progress()->text(), QStringLiteral("0 / 2"));
+    for (const char* name :
+         {"checkAction", "copyAction", "pasteAction", "cutAction", "deleteAction", "openLinkAction"})
+        EXPECT_FALSE(action(name).isEnabled()) << name;
+    EXPECT_TRUE(statusBar().Progress()->isVisible());
+    EXPECT_EQ(statusBar().Progress()->text(), QStringLiteral("0 / 2"));
     // A second Check does nothing; rows pasted now are not visited by this run.
-    form().Check1Click();
-    form().AddLinksFromText(Url("/dead"));
-    EXPECT_FALSE(form().Check1->isEnabled());
+    window().checkLinks();
+    window().addLinksFromText(Url("/dead"));
+    EXPECT_FALSE(action("checkAction").isEnabled());
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 200, 0}));
-    EXPECT_TRUE(form().Check1->isEnabled());
+    EXPECT_TRUE(action("checkAction").isEnabled());
 }
 
 // The row in flight is cut off and stays unchecked, for the next run.
 TEST_F(CheckRunTest, EscapeStopsTheRunAtOnceWithoutTheRowInFlight) {
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 1));
     QString text;
     for (int i = 0; i < 6; ++i)
         text += Url("/slow/200/" + std::to_string(i)) + "\n";
-    form().AddLinksFromText(text);
+    window().addLinksFromText(text);
     bool escapeSent = false;
     QObject::connect(&model(), &QAbstractItemModel::dataChanged, [&] {
-        if (!escapeSent && form().ScanningIndex == 3) {
+        if (!escapeSent && model().isProbed(3)) {
             escapeSent = true;
-            QTest::keyClick(form().GridView1, Qt::Key_Escape);
+            QTest::keyClick(&grid(), Qt::Key_Escape);
         }
     });
     ASSERT_TRUE(RunCheck());
     EXPECT_TRUE(escapeSent);
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 200, 200, 0, 0, 0}));
-    EXPECT_FALSE(form().DoAbort);
     EXPECT_NE(log_->Text().find("Aborted at 2"), std::string::npos);
+}
+
+// An Esc that closes a menu belongs to the menu: the run goes on. Only one that reaches the window
+// (here through the grid, which leaves the key to it) stops the run.
+TEST_F(CheckRunTest, EscapeThatClosesAMenuLeavesTheRunAlone) {
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 1));
+    GatedProbes probes;
+    AddNumberedLinks(2);
+    StartHeldRun(probes);
+    for (QMenu* open : {&menu("gridMenu"), &menu("editMenu")}) {
+        SCOPED_TRACE(open->objectName().toStdString());
+        open->popup(window().mapToGlobal(QPoint(20, 20)));
+        QTest::keyClick(open, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(open->isVisible());
+        EXPECT_TRUE(window().isCheckRunning());
+    }
+    QTest::keyClick(&grid(), Qt::Key_Escape);
+    FinishHeldRun(probes);
+    EXPECT_EQ(Results(), (std::vector<std::int32_t>{0, 0})) << "the row in flight is cut off at once";
+}
+
+// Several links are probed at once, each row playing its own animation; the results still land in
+// row order.
+TEST_F(CheckRunTest, LinksCheckedAtOnceFollowTheSettings) {
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 3));
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckPerHost", 3));
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += Url("/slow/" + std::to_string(600 - i * 100)) + "\n";
+    window().addLinksFromText(text);
+    std::vector<int> finishedRows;
+    QObject::connect(&model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         if (from.column() == 0 && to.column() == LinkListModel::ColumnCount - 1)
+                             finishedRows.push_back(from.row());
+                     });
+    ASSERT_TRUE(RunCheck());
+    EXPECT_EQ(Results(), std::vector<std::int32_t>(6, 200));
+    EXPECT_EQ(finishedRows, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_GE(maxProbed_, 2u) << "several rows showed the animation at once";
+    EXPECT_GE(maxInFlight_, 2);
+    EXPECT_LE(maxInFlight_, 3) << "never more links at once than the setting allows";
+}
+
+TEST_F(CheckRunTest, OptionsComeFromTheSettingsTable) {
+    const TCheckOptions defaults = CheckOptionsFromSettings();
+    EXPECT_EQ(defaults.Timeout, std::chrono::seconds(10));
+    EXPECT_EQ(defaults.Jobs, 8u);
+    EXPECT_EQ(defaults.PerHost, 4u);
+    RegWriteInteger(reg::SettingsKey, "CheckTimeout", 3);
+    RegWriteInteger(reg::SettingsKey, "CheckJobs", 1);
+    RegWriteInteger(reg::SettingsKey, "CheckPerHost", 60);
+    const TCheckOptions stored = CheckOptionsFromSettings();
+    EXPECT_EQ(stored.Timeout, std::chrono::seconds(3));
+    EXPECT_EQ(stored.Jobs, 1u);
+    EXPECT_EQ(stored.PerHost, 4u) << "out of range: the default";
 }
 
 TEST_F(CheckRunTest, WaitLimitFollowsTheCheckTimeoutSetting) {
     ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckTimeout", 1));
-    form().AddLinksFromText(Url("/slow/2500") + "\n" + Url("/ok"));
+    window().addLinksFromText(Url("/slow/2500") + "\n" + Url("/ok"));
     ASSERT_TRUE(RunCheck());
     // The server answers 200 after 2.5 s: the row kept the value of a probe cut off at 1 s.
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{link_status::NoResponse, 200}));
 }
 
 TEST_F(CheckRunTest, EnterKeyStartsTheRunOnlyWhileCheckIsEnabled) {
-    form().AddLinksFromText(Url("/ok"));
+    window().addLinksFromText(Url("/ok"));
     SetInternet(false);
-    EXPECT_FALSE(form().Check1->isEnabled());
-    QTest::keyClick(form().GridView1, Qt::Key_Return);
-    EXPECT_FALSE(form().CheckRunning);
+    EXPECT_FALSE(action("checkAction").isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    EXPECT_FALSE(window().isCheckRunning());
     EXPECT_EQ(Results(), std::vector<std::int32_t>{0});
     SetInternet(true);
-    EXPECT_TRUE(form().Check1->isEnabled());
-    QSignalSpy finished(&form(), &TForm2::checkRunFinished);
-    QTest::keyClick(form().GridView1, Qt::Key_Return);
+    EXPECT_TRUE(action("checkAction").isEnabled());
+    QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+    QTest::keyClick(&grid(), Qt::Key_Return);
     ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
     EXPECT_EQ(Results(), std::vector<std::int32_t>{200});
 }
 
 TEST_F(CheckRunTest, NoInternetKeepsCheckOffAndShowsTheOfflineIcon) {
-    form().AddLinksFromText(Url("/ok"));
+    window().addLinksFromText(Url("/ok"));
     SetInternet(false);
-    EXPECT_FALSE(form().Internet);
-    EXPECT_FALSE(form().Check1->isEnabled());
-    EXPECT_FALSE(form().StatusBar1->Panel1()->Internet());
-    form().ConnectionCheckTimer.setInterval(10);
+    EXPECT_FALSE(action("checkAction").isEnabled());
+    EXPECT_FALSE(statusBar().Connectivity()->Internet());
+    Child<QTimer>("connectivityTimer")->setInterval(10);
     internet_ = true;
-    QTRY_VERIFY_WITH_TIMEOUT(form().Check1->isEnabled(), 2000);
-    EXPECT_TRUE(form().StatusBar1->Panel1()->Internet());
+    QTRY_VERIFY_WITH_TIMEOUT(action("checkAction").isEnabled(), 2000);
+    EXPECT_TRUE(statusBar().Connectivity()->Internet());
 }
 
 } // namespace

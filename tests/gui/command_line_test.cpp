@@ -55,7 +55,7 @@ TEST_F(OpenedFilesTest, LinksOfTheFilesAreTakenInLikeADrop) {
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(environment_.root().string())));
     const auto drop = FilesAsDrop({"first.txt", "missing.txt", (environment_.root() / "second.txt").c_str()});
     QDir::setCurrent(previous);
-    EXPECT_TRUE(form().DropLinks(*drop));
+    EXPECT_TRUE(window().dropLinks(*drop));
     EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2"}));
 }
 

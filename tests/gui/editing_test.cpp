@@ -1,4 +1,5 @@
 #include "gui/support/url_capture.h"
+#include "gui/ui/url_opener.h"
 #include "main_window_fixture.h"
 
 #include <QTest>
@@ -31,21 +32,21 @@ TEST_F(EditingTest, DeleteSelectsTheNeighbourOfTheRemovedRows) {
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.selected));
-        RecreateForm();
+        RecreateWindow();
         AddNumberedLinks(5);
         selection().clearSelection();
         for (int row : c.selected)
             selection().select(model().index(row, 0),
                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        form().Delete1Click();
+        window().deleteLinks();
         EXPECT_EQ(Links(), c.remaining);
         if (c.selectedAfter) {
             EXPECT_EQ(SelectedRows(), std::vector<int>{*c.selectedAfter});
-            EXPECT_EQ(form().GridView1->currentIndex().row(), *c.selectedAfter);
+            EXPECT_EQ(grid().currentIndex().row(), *c.selectedAfter);
         } else {
             EXPECT_TRUE(SelectedRows().empty());
         }
-        EXPECT_EQ(form().GridView1->isHidden(), c.remaining.isEmpty());
+        EXPECT_EQ(grid().isHidden(), c.remaining.isEmpty());
     }
 }
 
@@ -54,66 +55,66 @@ TEST_F(EditingTest, CopyPutsTheSelectedLinksInRowOrderEachEndedByCrLf) {
     selection().clearSelection();
     selection().select(model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection().select(model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form().Copy1Click();
+    window().copyLinks();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("https://example.com/1\r\nhttps://example.com/3\r\n"));
     selection().clearSelection();
-    form().Copy1Click();
+    window().copyLinks();
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
 }
 
 TEST_F(EditingTest, CutAndPasteBackAppendsTheRowsUncheckedWithTheLastSelected) {
     AddNumberedLinks(4);
-    form().LinkList[1].Result = 404;
+    SetResult(1, 404);
     SelectRows({1, 2});
-    form().Cut1Click();
+    window().cutLinks();
     EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/4"}));
     EXPECT_TRUE(SelectedRows().empty());
-    form().Paste1Click();
+    window().pasteLinks();
     EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/4", "https://example.com/2",
                                     "https://example.com/3"}));
-    EXPECT_EQ(form().LinkList[2].Result, 0);
+    EXPECT_EQ(model().rows()[2].Result, 0);
     EXPECT_EQ(SelectedRows(), std::vector<int>{3});
 }
 
 struct EnablingCase {
     std::vector<int> selected;
-    bool running;
     bool editing;
     bool openLink;
 };
 
+// The Edit menu and the grid's pop-up menu show the same actions, so they cannot disagree.
 TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
     AddNumberedLinks(3);
-    const EnablingCase cases[] = {
-        {{}, false, false, false}, {{1}, false, true, true},     {{0, 2}, false, true, false},
-        {{1}, true, false, false}, {{0, 2}, true, false, false},
+    EXPECT_EQ(menu("gridMenu").actions(), menu("editMenu").actions());
+    const auto check = [this](const std::vector<EnablingCase>& cases) {
+        for (const EnablingCase& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c.selected) +
+                         (window().isCheckRunning() ? " running" : ""));
+            selection().clearSelection();
+            for (int row : c.selected)
+                selection().select(model().index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            for (const char* name : {"copyAction", "pasteAction", "cutAction", "deleteAction"})
+                EXPECT_EQ(action(name).isEnabled(), c.editing) << name;
+            EXPECT_EQ(action("openLinkAction").isEnabled(), c.openLink);
+        }
     };
-    for (const EnablingCase& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.selected) + (c.running ? " running" : ""));
-        form().CheckRunning = c.running;
-        selection().clearSelection();
-        for (int row : c.selected)
-            selection().select(model().index(row, 0),
-                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        form().UpdateEditCommands();
-        form().GridPopupMenuPopup();
-        for (QAction* action : {form().Copy1, form().Paste1, form().Cut1, form().Delete1, form().Copy2,
-                                form().Paste2, form().Cut2, form().Delete2})
-            EXPECT_EQ(action->isEnabled(), c.editing) << action->text().toStdString();
-        EXPECT_EQ(form().Openlink1->isEnabled(), c.openLink);
-        EXPECT_EQ(form().Openlink2->isEnabled(), c.openLink);
-    }
-    form().CheckRunning = false;
+    check({{{}, false, false}, {{1}, true, true}, {{0, 2}, true, false}});
+    GatedProbes probes;
+    StartHeldRun(probes);
+    check({{{1}, false, false}, {{0, 2}, false, false}});
+    window().stopCheck();
+    FinishHeldRun(probes);
 }
 
 TEST_F(EditingTest, DeleteKeyRemovesOnlyWithASelection) {
     AddNumberedLinks(3);
     selection().clearSelection();
-    QTest::keyClick(form().GridView1, Qt::Key_Delete);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
     EXPECT_EQ(Links().size(), 3);
     SelectRows({0});
-    QTest::keyClick(form().GridView1, Qt::Key_Delete);
+    QTest::keyClick(&grid(), Qt::Key_Delete);
     EXPECT_EQ(Links(), (QStringList{"https://example.com/2", "https://example.com/3"}));
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
 }
@@ -122,11 +123,11 @@ TEST_F(EditingTest, OpenLinkOpensTheFocusedRowOnlyWhenOneRowIsSelected) {
     UrlCapture catcher;
     AddNumberedLinks(3);
     SelectRows({1});
-    form().Openlink1Click();
+    window().openLink();
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.com/2")));
     SelectRows({0, 2});
-    form().Openlink1Click();
+    window().openLink();
     EXPECT_EQ(catcher.opened.size(), 1);
 }
 
@@ -134,28 +135,49 @@ TEST_F(EditingTest, DoubleClickOpensTheRowButNotDuringARun) {
     UrlCapture catcher;
     AddNumberedLinks(3);
     QApplication::processEvents();
-    const QRect cell = form().GridView1->visualRect(model().index(2, 2));
-    QTest::mouseClick(form().GridView1->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(form().GridView1->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = grid().visualRect(model().index(2, 2));
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.com/3")));
-    form().CheckRunning = true;
-    form().UpdateEditCommands();
-    QTest::mouseDClick(form().GridView1->viewport(), Qt::LeftButton, {}, cell.center());
+    GatedProbes probes;
+    StartHeldRun(probes);
+    QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(catcher.opened.size(), 1);
-    form().CheckRunning = false;
+    window().stopCheck();
+    FinishHeldRun(probes);
 }
 
 TEST_F(EditingTest, OpenLinkTakesLinksAsPastedAndOpensOnlyWebAddresses) {
     UrlCapture catcher;
-    form().AddLinksFromText(QString::fromUtf8("HTTP://Example.com/a b/\xC3\xBC"));
+    window().addLinksFromText(QString::fromUtf8("HTTP://Example.com/a b/\xC3\xBC"));
     SelectRows({0});
-    form().Openlink1Click();
+    window().openLink();
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].host(), QStringLiteral("example.com"));
-    form().OpenUrl(QStringLiteral("file:///etc/passwd"));
-    form().OpenUrl(QStringLiteral("javascript:alert(1)"));
+    EXPECT_FALSE(OpenWebUrl(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(OpenWebUrl(QStringLiteral("javascript:alert(1)")));
     EXPECT_EQ(catcher.opened.size(), 1);
+}
+
+// After a paste and after a run the highlighted row is the current one, so Open link opens the row
+// the user sees highlighted, even when another row was current before.
+TEST_F(EditingTest, OpenLinkOpensTheHighlightedRowAfterAPasteAndARun) {
+    UrlCapture catcher;
+    AddNumberedLinks(3);
+    SelectRows({0});
+    window().addLinksFromText(QStringLiteral("https://example.com/pasted"));
+    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+    window().openLink();
+    GatedProbes probes;
+    SelectRows({0});
+    StartHeldRun(probes);
+    FinishHeldRun(probes);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{3}) << "the last row the run visited";
+    window().openLink();
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.com/pasted")));
+    EXPECT_EQ(catcher.opened[1], QUrl(QStringLiteral("https://example.com/pasted")));
 }
 
 } // namespace

@@ -4,14 +4,16 @@
 #include "core/settings/data_block_store.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
-#include "gui/app/form2.h"
+#include "gui/app/main_window.h"
 #include "gui/app/program_run.h"
 #include "gui/support/accepted_licence.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/license_form.h"
 #include "gui/ui/modal_helper.h"
+#include "gui/ui/update_notifier.h"
 #include "support/network_isolation.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -34,12 +36,12 @@ std::optional<std::int32_t> StoredLanguageId() {
 
 bool StoredLicenceAccepted() {
     TbvLCDataBlock block;
-    return ReadDataBlock(block) && block.Bool1;
+    return ReadDataBlock(block) && block.licenceAccepted;
 }
 
 bool AnyMainWindowVisible() {
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<const TForm2*>(widget) != nullptr && widget->isVisible())
+        if (qobject_cast<const MainWindow*>(widget) != nullptr && widget->isVisible())
             return true;
     }
     return false;
@@ -48,12 +50,12 @@ bool AnyMainWindowVisible() {
 // Answers the licence dialog with a language choice; counts how often it was asked.
 struct ScriptedLicence {
     bool accepts = false;
-    std::int32_t choice = LanguageEnglish;
+    TInterfaceLanguage choice = TInterfaceLanguage::English;
     int asked = 0;
     bool windowVisibleWhenAsked = false;
 
     TLicenseAgreementDialog Dialog() {
-        return [this](std::int32_t& language) {
+        return [this](TInterfaceLanguage& language) {
             ++asked;
             windowVisibleWhenAsked = AnyMainWindowVisible();
             language = choice;
@@ -74,7 +76,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && qobject_cast<TForm2*>(watched) != nullptr)
+        if (event->type() == QEvent::Show && qobject_cast<MainWindow*>(watched) != nullptr)
             ++shows;
         return false;
     }
@@ -91,67 +93,73 @@ protected:
 TEST_F(FirstStart, AcceptingInTheDialogGoesOnStoresTheChoiceAndIsNotAskedAgain) {
     bool asked = false;
     bool windowVisibleWhenAsked = true;
-    WhenModalShows<TLicenseForm>([&](TLicenseForm* dialog) {
+    WhenModalShows<LicenceDialog>([&](LicenceDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         asked = true;
         windowVisibleWhenAsked = AnyMainWindowVisible();
-        EXPECT_EQ(dialog->ComboBox1->currentIndex(), 0) << "the system language is preselected";
-        dialog->ComboBox1->setCurrentIndex(1);
-        dialog->Button1->click();
+        EXPECT_EQ(dialog->chosenLanguage(), TInterfaceLanguage::German)
+            << "the system language is preselected";
+        dialog->setChosenLanguage(TInterfaceLanguage::English);
+        dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
     });
     {
-        TForm2 form; // the program's own licence dialog
+        MainWindow form; // the program's own licence dialog
         EXPECT_TRUE(asked);
         EXPECT_FALSE(windowVisibleWhenAsked) << "the agreement comes before the window";
-        EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Continue);
-        EXPECT_TRUE(form.DataBlock.Bool1);
-        EXPECT_GE(form.DataBlock.Date1, 1.0);
-        EXPECT_EQ(form.CurrentLanguage, LanguageEnglish);
-        EXPECT_EQ(form.Close1->text(), QStringLiteral("Close")) << "start-up went on in the chosen language";
-        EXPECT_NE(form.UpdateCheck, nullptr);
+        EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Continue);
+        EXPECT_TRUE(form.dataBlock().licenceAccepted);
+        EXPECT_GE(form.dataBlock().Date1, 1.0);
+        EXPECT_EQ(form.interfaceLanguage(), TInterfaceLanguage::English);
+        EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("Close"))
+            << "start-up went on in the chosen language";
+        EXPECT_NE(form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr);
     }
     EXPECT_TRUE(StoredLicenceAccepted());
-    EXPECT_EQ(StoredLanguageId(), LanguageEnglish);
+    EXPECT_EQ(StoredLanguageId(), 9);
 
-    TForm2 next(LicenceNeverAsked());
-    EXPECT_EQ(next.StartUpDecision(), TStartUpDecision::Continue);
-    EXPECT_EQ(next.CurrentLanguage, LanguageEnglish);
+    MainWindow next(LicenceNeverAsked());
+    EXPECT_EQ(next.startUpDecision(), TStartUpDecision::Continue);
+    EXPECT_EQ(next.interfaceLanguage(), TInterfaceLanguage::English);
 }
 
 TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) {
     const struct {
         const char* name;
-        void (*answer)(TLicenseForm&);
+        void (*answer)(LicenceDialog&);
     } answers[] = {
-        {"declined", [](TLicenseForm& dialog) { dialog.Button2->click(); }},
-        {"closed", [](TLicenseForm& dialog) { dialog.close(); }},
+        {"declined",
+         [](LicenceDialog& dialog) {
+             dialog.findChild<QPushButton*>(QStringLiteral("declineButton"))->click();
+         }},
+        {"closed", [](LicenceDialog& dialog) { dialog.close(); }},
     };
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.name);
         NetworkTestEnvironment environment;
         environment.set("LANGUAGE", "de_DE");
         bool asked = false;
-        WhenModalShows<TLicenseForm>([&](TLicenseForm* dialog) {
+        WhenModalShows<LicenceDialog>([&](LicenceDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             asked = true;
-            dialog->ComboBox1->setCurrentIndex(1);
+            dialog->setChosenLanguage(TInterfaceLanguage::English);
             answer.answer(*dialog);
         });
         {
-            TForm2 form;
+            MainWindow form;
             EXPECT_TRUE(asked);
-            EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Quit);
-            EXPECT_FALSE(form.DataBlock.Bool1);
-            EXPECT_EQ(form.UpdateCheck, nullptr) << "start-up stopped at the data block";
+            EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Quit);
+            EXPECT_FALSE(form.dataBlock().licenceAccepted);
+            EXPECT_EQ(form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr)
+                << "start-up stopped at the data block";
             EXPECT_FALSE(form.isVisible());
         }
         EXPECT_FALSE(StoredLicenceAccepted());
-        EXPECT_EQ(StoredLanguageId(), LanguageGerman) << "the settings' default, not the declined choice";
+        EXPECT_EQ(StoredLanguageId(), 7) << "the settings' default, not the declined choice";
 
         ScriptedLicence again{.accepts = true};
-        TForm2 next(again.Dialog());
+        MainWindow next(again.Dialog());
         EXPECT_EQ(again.asked, 1);
-        EXPECT_EQ(next.StartUpDecision(), TStartUpDecision::Continue);
+        EXPECT_EQ(next.startUpDecision(), TStartUpDecision::Continue);
     }
 }
 
@@ -188,14 +196,14 @@ TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
 
         ScriptedLicence declining{.accepts = false};
         {
-            TForm2 form(declining.Dialog());
+            MainWindow form(declining.Dialog());
             EXPECT_EQ(declining.asked, 1);
-            EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Quit);
+            EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Quit);
         }
         ScriptedLicence accepting{.accepts = true};
-        TForm2 form(accepting.Dialog());
+        MainWindow form(accepting.Dialog());
         EXPECT_EQ(accepting.asked, 1);
-        EXPECT_EQ(form.StartUpDecision(), TStartUpDecision::Continue);
+        EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Continue);
         EXPECT_TRUE(StoredLicenceAccepted()) << "the damaged value is replaced";
     }
 }

@@ -26,12 +26,12 @@ protected:
 
     // Sends a real drop event to the window; true when the window accepted it.
     bool Drop(QMimeData& data) {
-        const QPoint centre = form().rect().center();
+        const QPoint centre = window().rect().center();
         QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &enter);
+        QApplication::sendEvent(&window(), &enter);
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form(), &drop);
+        QApplication::sendEvent(&window(), &drop);
         return drop.isAccepted();
     }
 };
@@ -44,54 +44,54 @@ TEST_F(IntakeTest, PasteKeepsWebLinksInTextOrder) {
                                                       "see https://example.com/words\n"
                                                       "http://example.com/b\n"
                                                       "\n"));
-    form().Paste1Click();
+    window().pasteLinks();
     EXPECT_EQ(Links(), (QStringList{"HTTPS://Example.com/A", "https://example.com/a",
                                     "https://example.com/words", "http://example.com/b"}));
     EXPECT_EQ(SelectedRows(), std::vector<int>{3});
-    EXPECT_EQ(form().focusWidget(), form().GridView1);
+    EXPECT_EQ(window().focusWidget(), &grid());
 }
 
 TEST_F(IntakeTest, RepeatedLinksAreAddedOnceAndABatchWithoutNewRowsChangesNothing) {
     const QString text =
         QStringLiteral("https://example.com/1\nhttps://example.com/1\nhttps://example.com/1");
-    form().AddLinksFromText(text);
-    form().AddLinksFromText(QStringLiteral("https://example.com/2"));
+    window().addLinksFromText(text);
+    window().addLinksFromText(QStringLiteral("https://example.com/2"));
     EXPECT_EQ(Links().size(), 2);
     SelectRows({0});
-    const QString countText = form().StatusBar1->Panel0()->text();
-    form().AddLinksFromText(text);
+    const QString countText = statusBar().LinkCount()->text();
+    window().addLinksFromText(text);
     EXPECT_EQ(Links().size(), 2);
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
-    EXPECT_EQ(form().StatusBar1->Panel0()->text(), countText);
+    EXPECT_EQ(statusBar().LinkCount()->text(), countText);
 }
 
 TEST_F(IntakeTest, ForumPostGivesItsLinksAndTheStatusBarCountsThem) {
-    form().AddLinksFromText(QStringLiteral("https://example.com/1"));
+    window().addLinksFromText(QStringLiteral("https://example.com/1"));
     QApplication::clipboard()->setText(QStringLiteral(
         "Part 1: https://example.com/1\n"
         "Part 2: https://example.com/2 (mirror: https://mirror.example/2)\n"
         "<a href=\"https://example.com/3?a=1&amp;b=2\">Part 3</a>, see https://example.com/2.\n"));
-    form().Paste1Click();
+    window().pasteLinks();
     EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2",
                                     "https://mirror.example/2", "https://example.com/3?a=1&b=2"}));
-    EXPECT_EQ(form().StatusBar1->currentMessage(), QStringLiteral("3 links added, 2 already in the list"));
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("3 links added, 2 already in the list"));
 
-    form().CurrentLanguage = LanguageGerman;
-    form().Paste1Click();
+    window().setInterfaceLanguage(TInterfaceLanguage::German);
+    window().pasteLinks();
     EXPECT_EQ(Links().size(), 4);
-    EXPECT_EQ(form().StatusBar1->currentMessage(),
+    EXPECT_EQ(statusBar().currentMessage(),
               QString::fromUtf8("0 Links hinzugef\xC3\xBCgt, 5 bereits in der Liste"));
 }
 
 TEST_F(IntakeTest, EmptyClipboardPastesNothing) {
     QApplication::clipboard()->clear();
-    form().Paste1Click();
+    window().pasteLinks();
     EXPECT_TRUE(Links().isEmpty());
-    EXPECT_TRUE(form().GridView1->isHidden());
+    EXPECT_TRUE(grid().isHidden());
 }
 
 TEST_F(IntakeTest, CtrlVInAnotherWindowAddsToTheListNotToTheEditField) {
-    QDialog dialog(&form());
+    QDialog dialog(&window());
     auto* edit = new QLineEdit(&dialog);
     dialog.show();
     edit->setFocus();
@@ -99,25 +99,25 @@ TEST_F(IntakeTest, CtrlVInAnotherWindowAddsToTheListNotToTheEditField) {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Links(), QStringList{"https://example.com/from-dialog"});
     EXPECT_TRUE(edit->text().isEmpty());
-    EXPECT_FALSE(form().GridView1->isHidden());
+    EXPECT_FALSE(grid().isHidden());
 }
 
 TEST_F(IntakeTest, CtrlCCopiesTheSelectionWhateverTheMenuState) {
     AddNumberedLinks(2);
     SelectRows({1});
-    form().Copy1->setEnabled(false);
-    QTest::keyClick(form().GridView1, Qt::Key_C, Qt::ControlModifier);
+    action("copyAction").setEnabled(false);
+    QTest::keyClick(&grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://example.com/2\r\n"));
 }
 
 TEST_F(IntakeTest, EscapeOutsideARunIsPassedOn) {
-    QDialog dialog(&form());
+    QDialog dialog(&window());
     auto* edit = new QLineEdit(&dialog);
     dialog.show();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible()); // the dialog saw Esc and closed
-    EXPECT_FALSE(form().DoAbort);
+    EXPECT_FALSE(window().isCheckRunning());
 }
 
 TEST_F(IntakeTest, DroppedFilesAreReadInOrderAndWinOverText) {

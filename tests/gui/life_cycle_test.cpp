@@ -1,12 +1,20 @@
 #include "core/platform/single_instance_lock.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/ui/update_notifier.h"
+#include "gui/update/update_test_files.h"
 #include "main_window_fixture.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
+#include "support/loopback_server.h"
+#include "support/served_file.h"
+
+#include <QDialog>
+#include <QTimer>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -20,24 +28,62 @@ class LifeCycleTest : public MainWindowTest {};
 
 TEST_F(LifeCycleTest, StartUpPreparesDataFolderSettingsAndLog) {
     const std::filesystem::path dataPath = environment_.dataHome() / "Brantevo" / "BvLC";
-    EXPECT_EQ(form().AppDataPath.toStdString(), dataPath.string() + "/");
-    EXPECT_EQ(form().UpdateFileFilename.toStdString(), dataPath.string() + "/LCupdates.cdb");
     EXPECT_TRUE(std::filesystem::is_directory(dataPath));
     EXPECT_TRUE(RegReadBool(reg::LastKey, "ForceDirectories"));
     EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckTimeout"), 10);
     EXPECT_TRUE(RegReadBool(reg::SettingsKey, "FollowDarkMode"));
-    EXPECT_EQ(form().AppFileVersionID, 0x01000100u);
-    EXPECT_EQ(form().windowTitle(), QStringLiteral("Brantevo Link Checker 1.0.1"));
-    EXPECT_EQ(form().ScanningIndex, -1);
-    EXPECT_NE(form().UpdateCheck, nullptr); // the daily update check has begun
-    EXPECT_TRUE(form().ConnectionCheckTimer.isActive());
-    EXPECT_TRUE(form().acceptDrops());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Brantevo Link Checker 1.0.1"));
+    EXPECT_FALSE(window().isCheckRunning());
+    EXPECT_NE(Child<TUpdateNotifier>("updateNotifier"), nullptr); // the daily update check has begun
+    EXPECT_TRUE(Child<QTimer>("connectivityTimer")->isActive());
+    EXPECT_TRUE(window().acceptDrops());
     bool reportFound = false;
     for (const auto& entry : std::filesystem::directory_iterator(dataPath)) {
         if (entry.path().extension() == ".log")
             reportFound = ReadWholeFile(entry.path()).find("Graphic card:") != std::string::npos;
     }
     EXPECT_TRUE(reportFound);
+}
+
+// The logo is the icon of every window of the program, the title bar's and the task switcher's.
+TEST_F(LifeCycleTest, ProgramLogoIsTheApplicationsWindowIcon) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.pixmap(32, 32).isNull());
+    EXPECT_EQ(window().windowIcon().cacheKey(), icon.cacheKey());
+    QDialog dialog;
+    EXPECT_EQ(dialog.windowIcon().cacheKey(), icon.cacheKey());
+}
+
+// Without HOME and XDG_DATA_HOME there is no data folder: the window starts, runs its update
+// check, and writes nothing into the current directory (neither the update file nor a log).
+TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
+    NetworkTestEnvironment environment;
+    StoreAcceptedLicence();
+    const std::filesystem::path working = environment.root() / "working";
+    std::filesystem::create_directories(working);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(working);
+    environment.set("XDG_DATA_HOME", std::nullopt);
+    environment.set("HOME", std::nullopt);
+    // A downloadable file, which a known data folder would keep as its local copy.
+    LoopbackServer server;
+    std::atomic<int> requests = 0;
+    ServeFile(server, "/LCupdates.cdb", UpdateFile(0x01000100, 0, {}, {}, ""), requests);
+    server.start();
+    environment.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
+    {
+        MainWindow window(LicenceNeverAsked());
+        auto* notifier = window.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
+        ASSERT_NE(notifier, nullptr);
+        QSignalSpy evaluated(notifier, &TUpdateNotifier::updateInfoEvaluated);
+        window.show();
+        EXPECT_TRUE(evaluated.count() > 0 || evaluated.wait(20000));
+        window.close();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(working));
 }
 
 // Runs the program itself as a child process.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalSpy>
 
 #include <string>
 
@@ -32,75 +33,103 @@ const CellCase CellCases[] = {
     {0, false, true, status_icon::None, 2, 2, LinkTextLook::Unchanged, "", NotSupported},
     {200, true, false, status_icon::Ok, 6, 3, LinkTextLook::Bold, "Link is OK", Supported},
     {299, false, false, status_icon::Ok, 7, 4, LinkTextLook::Bold, "Link is OK", Unknown},
-    {200, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Unchanged, "Link is OK", NotSupported},
-    {200, true, true, status_icon::Unknown, 6, 3, LinkTextLook::Unchanged, "Link is OK", Supported},
+    {200, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Unchanged, "", NotSupported},
+    {200, true, true, status_icon::Unknown, 6, 3, LinkTextLook::Unchanged, "", Supported},
     {404, true, false, status_icon::Dead, 0, 0, LinkTextLook::Grey, "Link is dead", Supported},
-    {302, false, false, status_icon::None, 1, 1, LinkTextLook::Grey, "", Unknown},
+    {302, false, false, status_icon::Unknown, 1, 1, LinkTextLook::Grey, "", Unknown},
     {503, false, false, status_icon::ServerError, 1, 1, LinkTextLook::Grey, "Server error", Unknown},
-    {-1, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "", Unknown},
+    {-1, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "Connection timed out", Unknown},
     {-2, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "Connection timed out", Unknown},
     {-3, false, false, status_icon::ServerError, 1, 1, LinkTextLook::Grey, "Server error", Unknown},
-    {-4, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "", Unknown},
-    {-3, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Grey, "Server error", NotSupported},
+    {-4, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "Connection timed out", Unknown},
+    {-3, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Grey, "", NotSupported},
 };
 
 class LinkGridTest : public MainWindowTest {
 protected:
     QVariant Cell(int row, int column, int role) { return model().index(row, column).data(role); }
+
+    // Replaces a row's values as a finished probe does.
+    void StoreRow(int row, std::int32_t result, bool supported, bool unsupported) {
+        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.Result = result;
+        item.Supported = supported;
+        item.Unsupported = unsupported;
+        ASSERT_TRUE(model().storeResult(row, item));
+    }
 };
+
+// The icon and the hint of the status cell come from one verdict, the one bvlc-check prints.
 
 TEST_F(LinkGridTest, CellsFollowTheRowsResultAndHostMarks) {
     AddNumberedLinks(1);
     for (const CellCase& c : CellCases) {
         SCOPED_TRACE("Result " + std::to_string(c.result) + (c.supported ? " supported" : "") +
                      (c.unsupported ? " unsupported" : ""));
-        TLinkItem& item = form().LinkList[0];
-        item.Result = c.result;
-        item.Supported = c.supported;
-        item.Unsupported = c.unsupported;
-        const QVariant status = Cell(0, TLinkTableModel::StatusColumn, TLinkTableModel::StatusIconRole);
+        StoreRow(0, c.result, c.supported, c.unsupported);
+        const QVariant status = Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole);
         EXPECT_EQ(status.toInt(), c.statusIcon);
-        form().UseDarkSkin = false;
-        EXPECT_EQ(Cell(0, TLinkTableModel::HostColumn, TLinkTableModel::HostIconRole).toInt(),
-                  c.hostIconLight);
-        form().UseDarkSkin = true;
-        EXPECT_EQ(Cell(0, TLinkTableModel::HostColumn, TLinkTableModel::HostIconRole).toInt(),
-                  c.hostIconDark);
-        EXPECT_EQ(Cell(0, TLinkTableModel::LinkColumn, TLinkTableModel::TextLookRole).toInt(),
+        model().setDarkStyle(false);
+        EXPECT_EQ(Cell(0, LinkListModel::HostColumn, LinkListModel::HostIconRole).toInt(), c.hostIconLight);
+        model().setDarkStyle(true);
+        EXPECT_EQ(Cell(0, LinkListModel::HostColumn, LinkListModel::HostIconRole).toInt(), c.hostIconDark);
+        EXPECT_EQ(Cell(0, LinkListModel::LinkColumn, LinkListModel::TextLookRole).toInt(),
                   static_cast<int>(c.look));
-        EXPECT_EQ(Cell(0, TLinkTableModel::StatusColumn, Qt::ToolTipRole).toString().toStdString(),
+        EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, Qt::ToolTipRole).toString().toStdString(),
                   c.statusHint);
-        EXPECT_EQ(Cell(0, TLinkTableModel::HostColumn, Qt::ToolTipRole).toString().toStdString(), c.hostHint);
-        EXPECT_FALSE(Cell(0, TLinkTableModel::NumberColumn, Qt::ToolTipRole).isValid());
-        EXPECT_FALSE(Cell(0, TLinkTableModel::LinkColumn, Qt::ToolTipRole).isValid());
+        EXPECT_EQ(Cell(0, LinkListModel::HostColumn, Qt::ToolTipRole).toString().toStdString(), c.hostHint);
+        EXPECT_FALSE(Cell(0, LinkListModel::NumberColumn, Qt::ToolTipRole).isValid());
+        EXPECT_FALSE(Cell(0, LinkListModel::LinkColumn, Qt::ToolTipRole).isValid());
     }
 }
 
-TEST_F(LinkGridTest, ProbedRowShowsThePingFrameEvenForAnUnsupportedHost) {
+TEST_F(LinkGridTest, ProbedRowShowsThePingFrameUntilItsResultIsBack) {
     AddNumberedLinks(2);
-    form().LinkList[0].Unsupported = true;
-    form().LinkList[0].Result = 200;
-    form().ScanningIndex = 0;
+    StoreRow(0, 404, false, false);
+    const TImageLists icons;
     for (int frame = 0; frame < 5; ++frame) {
-        form().ScanningIconIndex = frame;
-        EXPECT_EQ(Cell(0, TLinkTableModel::StatusColumn, TLinkTableModel::StatusIconRole).toInt(),
+        model().setProbeFrame(0, frame);
+        EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(),
                   status_icon::FirstPing + frame);
-        EXPECT_EQ(form().LinkStatusImageList.Name(status_icon::FirstPing + frame),
+        EXPECT_EQ(icons.LinkStatusImageList.Name(status_icon::FirstPing + frame),
                   QStringLiteral("Ping%1").arg(frame + 1));
     }
-    EXPECT_EQ(Cell(1, TLinkTableModel::StatusColumn, TLinkTableModel::StatusIconRole).toInt(),
-              status_icon::None);
+    EXPECT_EQ(Cell(1, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::None);
     // The hint still follows the result.
-    EXPECT_EQ(Cell(0, TLinkTableModel::StatusColumn, Qt::ToolTipRole).toString(),
-              QStringLiteral("Link is OK"));
+    EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, Qt::ToolTipRole).toString(),
+              QStringLiteral("Link is dead"));
+    model().clearProbeFrames();
+    EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::Dead);
+}
+
+// The grid repaints only what changed: a probe frame is one status cell, a result one row.
+TEST_F(LinkGridTest, ChangesAreAnnouncedNarrowly) {
+    AddNumberedLinks(3);
+    QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
+    model().setProbeFrame(1, 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), model().index(1, LinkListModel::StatusColumn));
+    EXPECT_EQ(changed[0][1].toModelIndex(), model().index(1, LinkListModel::StatusColumn));
+    EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{LinkListModel::StatusIconRole});
+    model().setProbeFrame(1, 2); // the same frame again: nothing to repaint
+    EXPECT_EQ(changed.count(), 1);
+    SetResult(1, 200);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[1][0].toModelIndex(), model().index(1, 0));
+    EXPECT_EQ(changed[1][1].toModelIndex(), model().index(1, LinkListModel::ColumnCount - 1));
+    EXPECT_FALSE(model().isProbed(1));
+    TLinkItem other = model().rows()[2];
+    other.Link = "https://example.com/elsewhere";
+    EXPECT_FALSE(model().storeResult(2, other)) << "a row that no longer holds the link is left alone";
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(LinkGridTest, TextsAreRowNumbersAndLinks) {
-    form().AddLinksFromText(QStringLiteral("https://a.example/x\nhttps://b.example/y"));
-    EXPECT_EQ(model().GridView1GetCellText(0, 0), QStringLiteral("1."));
-    EXPECT_EQ(model().GridView1GetCellText(1, 0), QStringLiteral("2."));
-    EXPECT_EQ(model().GridView1GetCellText(1, 2), QStringLiteral("https://b.example/y"));
-    EXPECT_EQ(model().GridView1GetCellText(2, 0), QString());
+    window().addLinksFromText(QStringLiteral("https://a.example/x\nhttps://b.example/y"));
+    EXPECT_EQ(Cell(0, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("1."));
+    EXPECT_EQ(Cell(1, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("2."));
+    EXPECT_FALSE(Cell(2, 0, LinkListModel::RowNumberRole).isValid());
+    EXPECT_FALSE(Cell(1, 2, LinkListModel::RowNumberRole).isValid());
     EXPECT_EQ(Cell(1, 2, Qt::DisplayRole).toString(), QStringLiteral("https://b.example/y"));
     EXPECT_EQ(Cell(1, 1, Qt::DisplayRole).toString(), QString());
     EXPECT_EQ(Cell(1, 3, Qt::DisplayRole).toString(), QString());
@@ -112,68 +141,86 @@ TEST_F(LinkGridTest, TextsAreRowNumbersAndLinks) {
 
 TEST_F(LinkGridTest, DelegateDrawsBoldAndGreyLinkText) {
     AddNumberedLinks(2);
-    form().LinkList[0].Result = 200;
-    form().LinkList[1].Result = 404;
-    auto* delegate = qobject_cast<TLinkCellDelegate*>(form().GridView1->itemDelegate());
+    SetResult(0, 200);
+    SetResult(1, 404);
+    auto* delegate = qobject_cast<TLinkCellDelegate*>(grid().itemDelegate());
     ASSERT_NE(delegate, nullptr);
     QStyleOptionViewItem bold;
-    bold.palette = form().GridView1->palette();
-    delegate->initStyleOption(&bold, model().index(0, TLinkTableModel::LinkColumn));
+    bold.palette = grid().palette();
+    delegate->initStyleOption(&bold, model().index(0, LinkListModel::LinkColumn));
     EXPECT_TRUE(bold.font.bold());
     QStyleOptionViewItem grey;
-    grey.palette = form().GridView1->palette();
-    delegate->initStyleOption(&grey, model().index(1, TLinkTableModel::LinkColumn));
+    grey.palette = grid().palette();
+    delegate->initStyleOption(&grey, model().index(1, LinkListModel::LinkColumn));
     EXPECT_FALSE(grey.font.bold());
     EXPECT_EQ(grey.palette.color(QPalette::Text), grey.palette.color(QPalette::Disabled, QPalette::Text));
     QStyleOptionViewItem number;
-    number.palette = form().GridView1->palette();
-    delegate->initStyleOption(&number, model().index(1, TLinkTableModel::NumberColumn));
+    number.palette = grid().palette();
+    delegate->initStyleOption(&number, model().index(1, LinkListModel::NumberColumn));
     EXPECT_FALSE(number.font.bold());
     EXPECT_EQ(number.text, QStringLiteral("2."));
 }
 
 TEST_F(LinkGridTest, GridShowsExactlyWhenTheListHasRows) {
-    EXPECT_TRUE(form().GridView1->isHidden());
-    EXPECT_TRUE(form().StatusBar1->Panel0()->text().isEmpty());
+    EXPECT_TRUE(grid().isHidden());
+    EXPECT_TRUE(statusBar().LinkCount()->text().isEmpty());
     AddNumberedLinks(3);
-    EXPECT_FALSE(form().GridView1->isHidden());
-    EXPECT_EQ(form().StatusBar1->Panel0()->text(), QStringLiteral("   3 links"));
+    EXPECT_FALSE(grid().isHidden());
+    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   3 links"));
     SelectRows({0, 1, 2});
-    form().Delete1Click();
-    EXPECT_TRUE(form().GridView1->isHidden());
-    EXPECT_EQ(form().StatusBar1->Panel0()->text(), QStringLiteral("   0 links"));
-    EXPECT_FALSE(form().Check1->isEnabled());
+    window().deleteLinks();
+    EXPECT_TRUE(grid().isHidden());
+    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   0 links"));
+    EXPECT_FALSE(action("checkAction").isEnabled());
 }
 
 TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidthLessHalfTheStatusColumn) {
     AddNumberedLinks(1);
-    form().resize(900, 500);
+    window().resize(900, 500);
     QApplication::processEvents();
-    const QHeaderView* header = form().GridView1->horizontalHeader();
+    const QHeaderView* header = grid().horizontalHeader();
     const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
     const int strip = static_cast<int>(std::nearbyint(header->sectionSize(3) * 0.5));
-    EXPECT_EQ(header->sectionSize(2), form().GridView1->viewport()->width() - others - strip);
+    EXPECT_EQ(header->sectionSize(2), grid().viewport()->width() - others - strip);
 }
 
 TEST_F(LinkGridTest, StatusCaptionIsNeverCutShortByTheFont) {
-    QFont wide = form().font();
+    QFont wide = window().font();
     wide.setPixelSize(wide.pixelSize() * 2);
-    form().setFont(wide);
-    form().ApplyTheme();
-    const QHeaderView* header = form().GridView1->horizontalHeader();
-    EXPECT_GE(header->sectionSize(TLinkTableModel::StatusColumn),
-              header->sectionSizeHint(TLinkTableModel::StatusColumn));
-    EXPECT_GE(header->sectionSize(TLinkTableModel::StatusColumn), 40); // never narrower than designed
+    window().setFont(wide);
+    grid().ApplyHeaderLook(); // as the window does whenever the style changes
+    const QHeaderView* header = grid().horizontalHeader();
+    EXPECT_GE(header->sectionSize(LinkListModel::StatusColumn),
+              header->sectionSizeHint(LinkListModel::StatusColumn));
+    EXPECT_GE(header->sectionSize(LinkListModel::StatusColumn), 40); // never narrower than designed
 }
 
-TEST_F(LinkGridTest, NumberColumnGrowsToShowTheLargestRowNumberAndShrinksBack) {
-    TLinkGridView& grid = *form().GridView1;
-    const int designed = grid.columnWidth(TLinkTableModel::NumberColumn);
-    grid.FitNumberColumn(100000);
-    EXPECT_GT(grid.columnWidth(TLinkTableModel::NumberColumn),
-              grid.fontMetrics().horizontalAdvance(QStringLiteral("100000.")));
-    grid.FitNumberColumn(3);
-    EXPECT_EQ(grid.columnWidth(TLinkTableModel::NumberColumn), designed);
+// The grid's own measure of the number column (delegate and grid line) is what must fit.
+TEST_F(LinkGridTest, RowNumbersFromOneHundredUpShowInFull) {
+    const int designed = grid().columnWidth(LinkListModel::NumberColumn);
+    for (const int rows : {100, 1000}) {
+        SCOPED_TRACE(rows);
+        RecreateWindow();
+        AddNumberedLinks(rows);
+        grid().scrollToBottom();
+        QApplication::processEvents();
+        EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
+                  grid().sizeHintForColumn(LinkListModel::NumberColumn));
+    }
+    QFont larger = window().font();
+    larger.setPixelSize(larger.pixelSize() * 2);
+    window().setFont(larger);
+    QApplication::processEvents();
+    EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
+              grid().sizeHintForColumn(LinkListModel::NumberColumn))
+        << "a larger font widens the column again";
+    window().setFont(QFont());
+    SelectRows({0});
+    for (int row = 1; row < model().rowCount(); ++row)
+        selection().select(model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window().deleteLinks();
+    window().addLinksFromText(QStringLiteral("https://example.com/only"));
+    EXPECT_EQ(grid().columnWidth(LinkListModel::NumberColumn), designed) << "and shrinks back to the design";
 }
 
 TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
@@ -189,12 +236,14 @@ TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
         QAbstractItemModelTester tester(&model(), QAbstractItemModelTester::FailureReportingMode::Warning);
         AddNumberedLinks(10);
         SelectRows({1, 2, 5, 9});
-        form().Delete1Click();
-        form().AddLinksFromText(QStringLiteral("https://example.com/new"));
-        form().LinkList[0].Result = 200;
-        model().RowChanged(0);
+        window().deleteLinks();
+        window().addLinksFromText(QStringLiteral("https://example.com/new"));
+        model().setProbeFrame(0, 2);
+        SetResult(0, 200);
+        model().setProbeFrame(1, 0);
+        model().clearProbeFrames();
         SelectRows({0, 1, 2, 3, 4, 5, 6});
-        form().Cut1Click();
+        window().cutLinks();
     }
     qInstallMessageHandler(previous);
     sink = nullptr;
@@ -205,30 +254,30 @@ TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
 TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
     AddNumberedLinks(6);
     SelectRows({4, 1, 2});
-    form().Delete1Click();
+    window().deleteLinks();
     EXPECT_EQ(Links(),
               (QStringList{"https://example.com/1", "https://example.com/4", "https://example.com/6"}));
-    EXPECT_FALSE(form().IsLinkInList(QStringLiteral("https://example.com/2")));
-    EXPECT_TRUE(form().IsLinkInList(QStringLiteral("https://example.com/4")));
-    form().AddLinksFromText(QStringLiteral("https://example.com/2"));
+    EXPECT_FALSE(model().contains(QStringLiteral("https://example.com/2")));
+    EXPECT_TRUE(model().contains(QStringLiteral("https://example.com/4")));
+    window().addLinksFromText(QStringLiteral("https://example.com/2"));
     EXPECT_EQ(Links().last(), QStringLiteral("https://example.com/2"));
 }
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
-    const QList<QAction*> top = form().menuBar()->actions();
+    const QList<QAction*> top = window().menuBar()->actions();
     ASSERT_EQ(top.size(), 6);
     EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("Edit"));
     EXPECT_EQ(top[2]->text(), QStringLiteral("Settings"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("Help"));
     EXPECT_FALSE(top[4]->isEnabled());
-    EXPECT_EQ(top[5], form().Check1);
-    EXPECT_TRUE(form().Check1->font().bold());
-    EXPECT_FALSE(form().Check1->isEnabled());
-    for (QAction* action : {form().Copy1, form().Paste1, form().Cut1, form().Delete1, form().Openlink1})
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-    EXPECT_TRUE(form().Stayontop1->isCheckable());
-    EXPECT_EQ(form().windowTitle(), QStringLiteral("Brantevo Link Checker 1.0.1"));
+    EXPECT_EQ(top[5], &action("checkAction"));
+    EXPECT_TRUE(action("checkAction").font().bold());
+    EXPECT_FALSE(action("checkAction").isEnabled());
+    for (const char* name : {"copyAction", "pasteAction", "cutAction", "deleteAction", "openLinkAction"})
+        EXPECT_FALSE(action(name).isEnabled()) << name;
+    EXPECT_TRUE(action("stayOnTopAction").isCheckable());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Brantevo Link Checker 1.0.1"));
 }
 
 } // namespace

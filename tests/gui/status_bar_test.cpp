@@ -1,4 +1,6 @@
 #include "core/platform/maker_site.h"
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
 #include "gui/support/url_capture.h"
 #include "main_window_fixture.h"
 
@@ -15,22 +17,23 @@ class StatusBarTest : public MainWindowTest {};
 
 TEST_F(StatusBarTest, LeftClickOnTheNoticeOpensTheMakersSiteInTheWindowsLanguage) {
     UrlCapture browser;
-    QWidget* notice = form().StatusBar1->Panel2();
+    QWidget* notice = statusBar().MakerNotice();
     QTest::mouseClick(notice, Qt::RightButton);
     // The panel's left edge is its border with the icon panel: only clicks strictly inside count.
     QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(0, notice->height() / 2));
     EXPECT_TRUE(browser.opened.empty());
     QTest::mouseClick(notice, Qt::LeftButton);
-    form().CurrentLanguage = 7;
-    QTest::mouseClick(notice, Qt::LeftButton);
+    RegWriteInteger(reg::SettingsKey, "LanguageID", 7);
+    RecreateWindow();
+    QTest::mouseClick(statusBar().MakerNotice(), Qt::LeftButton);
     ASSERT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(browser.opened[0].toString().toStdString(), MakerHomePageEnglish);
     EXPECT_EQ(browser.opened[1].toString().toStdString(), MakerHomePageGerman);
-    EXPECT_NE(form().StatusBar1->Panel2()->text().indexOf(QString::fromUtf8(MakerHost.data())), -1);
+    EXPECT_NE(statusBar().MakerNotice()->text().indexOf(QString::fromUtf8(MakerHost.data())), -1);
 }
 
 TEST_F(StatusBarTest, HintOverTheIconAsksTheConnectivityAfresh) {
-    TConnectivityPanel* icon = form().StatusBar1->Panel1();
+    TConnectivityPanel* icon = statusBar().Connectivity();
     ASSERT_TRUE(icon->hintText);
     EXPECT_EQ(icon->hintText(), QStringLiteral("Internet available"));
     internet_ = false; // no timer tick in between: the hint still asks afresh
@@ -42,11 +45,11 @@ TEST_F(StatusBarTest, HintOverTheIconAsksTheConnectivityAfresh) {
 }
 
 TEST_F(StatusBarTest, ProgressShowsVisitedRowsOfTheRun) {
-    form().StatusBar1->ShowProgress(3, 10);
-    EXPECT_EQ(form().StatusBar1->Progress()->text(), QStringLiteral("3 / 10"));
-    EXPECT_TRUE(form().StatusBar1->Progress()->isVisible());
-    form().StatusBar1->ShowProgress(0, -1);
-    EXPECT_FALSE(form().StatusBar1->Progress()->isVisible());
+    statusBar().ShowProgress(3, 10);
+    EXPECT_EQ(statusBar().Progress()->text(), QStringLiteral("3 / 10"));
+    EXPECT_TRUE(statusBar().Progress()->isVisible());
+    statusBar().ShowProgress(0, -1);
+    EXPECT_FALSE(statusBar().Progress()->isVisible());
 }
 
 } // namespace

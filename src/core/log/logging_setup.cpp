@@ -1,8 +1,7 @@
 #include "core/log/logging_setup.h"
 
 #include "core/platform/app_version.h"
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
+#include "core/settings/settings_table.h"
 
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -144,7 +143,7 @@ LogFileState SetUpLogging(const std::filesystem::path& appDataPath, std::string_
 }
 
 LogFileState SetUpLogging(const LogFileOptions& options) {
-    const bool switchedOff = RegReadBool(reg::SettingsKey, "NoLogFile");
+    const bool switchedOff = ReadSetting(setting::NoLogFile);
     const auto sink = switchedOff ? nullptr : OpenLogFile(options);
     ReleaseHeldEntries(sink.get());
     InstallDefaultLogger(sink ? std::make_shared<spdlog::logger>("bvlc", sink) : LoggerWithoutSinks());

@@ -24,6 +24,13 @@ std::string AppDataPathIn(std::string_view appDataFolder) {
     return path + "Brantevo/BvLC/";
 }
 
+std::string UpdateFilePathIn(std::string_view appDataPath) {
+    if (appDataPath.empty()) {
+        return {};
+    }
+    return std::string(appDataPath) + std::string(UpdateFileName);
+}
+
 std::string PrepareAppDataPath() {
     const std::string appDataPath = AppDataPathIn(GetAppDataFolder());
     std::error_code error;

@@ -22,4 +22,8 @@ std::string PrepareAppDataPath();
 // The local copy of the update-info file, inside AppDataPath.
 inline constexpr std::string_view UpdateFileName = "LCupdates.cdb";
 
+// Where the local copy lives: inside `appDataPath`, or empty when no data folder is known, so that
+// nothing lands in the current directory.
+std::string UpdateFilePathIn(std::string_view appDataPath);
+
 } // namespace bvlc

@@ -63,7 +63,7 @@ private:
 
 // The one list of fields in stored order, shared by both directions.
 template <typename Block, typename Visitor> void VisitFields(Block& block, Visitor&& visit) {
-    visit(block.Bool1);
+    visit(block.licenceAccepted);
     visit(block.Bool2);
     visit(block.Bool3);
     visit(block.Bool4);

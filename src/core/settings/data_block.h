@@ -13,7 +13,7 @@ using TShortString = std::array<std::uint8_t, 256>;
 // The small record kept enciphered in the registry value "Data". Its stored form is a packed,
 // little-endian layout of DataBlockSize bytes; the offsets are part of the stored format.
 struct TbvLCDataBlock {
-    bool Bool1 = false; // licence agreement accepted
+    bool licenceAccepted = false; // licence agreement accepted
     bool Bool2 = false;
     bool Bool3 = false;
     bool Bool4 = false;

@@ -4,6 +4,7 @@
 #include "core/settings/data_block_codec.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "core/settings/settings_table.h"
 #include "core/settings/tdatetime.h"
 
 #include <exception>
@@ -55,9 +56,9 @@ void LoadStoredDataBlock(TbvLCDataBlock& block) {
 }
 
 void ResetSettings() {
-    for (const auto name : {"FollowDarkMode", "ForceDarkMode", "LanguageID"}) {
-        RegDeleteValue(reg::SettingsKey, name);
-    }
+    DeleteSetting(setting::FollowDarkMode);
+    DeleteSetting(setting::ForceDarkMode);
+    DeleteSetting(setting::LanguageId);
     for (const auto name : {"UpdateCheck", "UpdateInfo", "UpdateInfoVersion"}) {
         RegDeleteValue(reg::LastKey, name);
     }

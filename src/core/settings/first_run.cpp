@@ -2,55 +2,47 @@
 
 #include "core/settings/data_block_store.h"
 #include "core/settings/load_settings.h"
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
+#include "core/settings/settings_table.h"
 
 namespace bvlc {
-namespace {
-
-// Windows primary language identifiers, as "LanguageID" stores them.
-constexpr std::int32_t GermanLanguageId = 7;
-constexpr std::int32_t EnglishLanguageId = 9;
-
-} // namespace
 
 bool FirstRunNeeded(const TbvLCDataBlock& block) {
-    return !block.Bool1;
+    return !block.licenceAccepted;
 }
 
 void MarkLicenceAccepted(TbvLCDataBlock& block) {
-    block.Bool1 = true;
+    block.licenceAccepted = true;
     WriteDataBlock(block);
 }
 
-bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, const TLicenseAgreementDialog& dialog) {
-    std::int32_t chosen = CurrentLanguage;
+bool ShowLicenseAgreement(TInterfaceLanguage& language, const TLicenseAgreementDialog& dialog) {
+    TInterfaceLanguage chosen = language;
     if (!dialog || !dialog(chosen)) {
         return false;
     }
-    CurrentLanguage = chosen == GermanLanguageId ? GermanLanguageId : EnglishLanguageId;
-    RegWriteInteger(reg::SettingsKey, "LanguageID", CurrentLanguage);
+    language = chosen;
+    WriteSetting(setting::LanguageId, LanguageIdOf(language));
     return true;
 }
 
-TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, std::int32_t& CurrentLanguage,
+TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, TInterfaceLanguage& language,
                                  const TLicenseAgreementDialog& dialog) {
     if (!FirstRunNeeded(block)) {
         return TStartUpDecision::Continue;
     }
     ResetSettings();
-    LoadSettings(CurrentLanguage);
-    if (!ShowLicenseAgreement(CurrentLanguage, dialog)) {
+    LoadSettings(language);
+    if (!ShowLicenseAgreement(language, dialog)) {
         return TStartUpDecision::Quit;
     }
     MarkLicenceAccepted(block);
     return TStartUpDecision::Continue;
 }
 
-TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, std::int32_t& CurrentLanguage,
+TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, TInterfaceLanguage& language,
                                const TLicenseAgreementDialog& dialog) {
     LoadStoredDataBlock(block);
-    return RunFirstRunFlow(block, CurrentLanguage, dialog);
+    return RunFirstRunFlow(block, language, dialog);
 }
 
 } // namespace bvlc

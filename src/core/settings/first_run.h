@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/data_block.h"
+#include "core/settings/interface_language.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,9 +10,9 @@
 // reading, resetting, the settings defaults and storing all happen here.
 namespace bvlc {
 
-// Shows the licence agreement modally with `language` preselected (7 German, 9 English). True when
+// Shows the licence agreement modally with `language` preselected. True when
 // accepted, `language` then holding the one chosen; declining or closing gives false. Stores nothing.
-using TLicenseAgreementDialog = std::function<bool(std::int32_t& language)>;
+using TLicenseAgreementDialog = std::function<bool(TInterfaceLanguage& language)>;
 
 enum class TStartUpDecision {
     Continue,
@@ -25,17 +26,17 @@ bool FirstRunNeeded(const TbvLCDataBlock& block);
 // Records the acceptance in the block and stores it.
 void MarkLicenceAccepted(TbvLCDataBlock& block);
 
-// Runs the dialog with CurrentLanguage preselected. Accepted: CurrentLanguage becomes the choice
+// Runs the dialog with `language` preselected. Accepted: `language` becomes the choice
 // (German or English) and is stored as "LanguageID". Declined or no dialog: nothing changes.
-bool ShowLicenseAgreement(std::int32_t& CurrentLanguage, const TLicenseAgreementDialog& dialog);
+bool ShowLicenseAgreement(TInterfaceLanguage& language, const TLicenseAgreementDialog& dialog);
 
 // When FirstRunNeeded: ResetSettings, LoadSettings, ShowLicenseAgreement; accepted →
 // MarkLicenceAccepted and Continue, otherwise Quit. Without a first run: Continue, nothing done.
-TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, std::int32_t& CurrentLanguage,
+TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, TInterfaceLanguage& language,
                                  const TLicenseAgreementDialog& dialog);
 
 // The whole step: LoadStoredDataBlock, then RunFirstRunFlow.
-TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, std::int32_t& CurrentLanguage,
+TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, TInterfaceLanguage& language,
                                const TLicenseAgreementDialog& dialog);
 
 } // namespace bvlc

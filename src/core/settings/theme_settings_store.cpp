@@ -1,12 +1,11 @@
 #include "core/settings/theme_settings_store.h"
 
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
+#include "core/settings/settings_table.h"
 
 namespace bvlc {
 
 ThemeSettings ReadThemeSettings() {
-    return {RegReadBool(reg::SettingsKey, "FollowDarkMode"), RegReadBool(reg::SettingsKey, "ForceDarkMode")};
+    return {ReadSetting(setting::FollowDarkMode), ReadSetting(setting::ForceDarkMode)};
 }
 
 } // namespace bvlc

@@ -78,12 +78,13 @@ TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem:
     const double lastCheck = RegReadFloat(reg::LastKey, kUpdateCheckValue);
     if (WholeDay(now()) != WholeDay(lastCheck)) {
         source.downloaded = DownloadLogged(url, now, download, stop);
-        if (std::string error;
-            !source.downloaded.empty() && !ReplaceFileAtomically(localCopy, source.downloaded, error)) {
+        // Without a data folder there is no local copy: the body is used but kept nowhere.
+        if (std::string error; !source.downloaded.empty() && !localCopy.empty() &&
+                               !ReplaceFileAtomically(localCopy, source.downloaded, error)) {
             LogError(error);
         }
     }
-    if (source.downloaded.empty()) {
+    if (source.downloaded.empty() && !localCopy.empty()) {
         std::error_code ignored;
         source.useLocalCopy = std::filesystem::exists(localCopy, ignored);
     }

@@ -23,7 +23,7 @@ void TSvgPicture::paintEvent(QPaintEvent*) {
 }
 
 TDropZone::TDropZone(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("DropZone"));
+    setObjectName(QStringLiteral("dropZone"));
 }
 
 void TDropZone::resizeEvent(QResizeEvent* event) {

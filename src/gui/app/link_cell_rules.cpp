@@ -4,26 +4,33 @@
 
 namespace bvlc {
 
+namespace {
+
 bool IsResultOk(std::int32_t result) {
     return result >= 200 && result <= 299;
 }
 
-int StatusIconIndex(const TLinkItem& item, bool isProbedRow, std::int32_t scanningIconIndex) {
-    const std::int32_t r = item.Result;
-    if (item.Unsupported && r != 0 && !isProbedRow)
-        return status_icon::Unknown;
-    if (isProbedRow)
-        return scanningIconIndex >= 0 ? status_icon::FirstPing + scanningIconIndex % status_icon::PingFrames
-                                      : status_icon::None;
-    if (IsResultOk(r))
+} // namespace
+
+int StatusIconOf(TLinkVerdict verdict) {
+    switch (verdict) {
+    case TLinkVerdict::Ok:
         return status_icon::Ok;
-    if (r >= 500 || r == link_status::NoResponse)
-        return status_icon::ServerError;
-    if (r >= 400)
+    case TLinkVerdict::Dead:
         return status_icon::Dead;
-    if (r < 0)
+    case TLinkVerdict::ServerError:
+        return status_icon::ServerError;
+    case TLinkVerdict::TimedOut:
         return status_icon::TimedOut;
-    return status_icon::None;
+    case TLinkVerdict::Unchecked:
+        return status_icon::None;
+    default: // an unknown status, and any verdict without a picture of its own
+        return status_icon::Unknown;
+    }
+}
+
+int ProbeIconOf(int frame) {
+    return frame >= 0 ? status_icon::FirstPing + frame % status_icon::PingFrames : status_icon::None;
 }
 
 int HostIconIndex(const TLinkItem& item, bool darkStyle) {
@@ -41,18 +48,6 @@ LinkTextLook LinkTextLookOf(const TLinkItem& item) {
     if (IsResultOk(item.Result))
         return item.Unsupported ? LinkTextLook::Unchanged : LinkTextLook::Bold;
     return LinkTextLook::Grey;
-}
-
-StatusHint StatusHintOf(std::int32_t result) {
-    if (result == link_status::OpenFailed)
-        return StatusHint::TimedOut;
-    if (IsResultOk(result))
-        return StatusHint::LinkIsOK;
-    if (result >= 400 && result <= 499)
-        return StatusHint::LinkIsDead;
-    if (result >= 500 || result == link_status::NoResponse)
-        return StatusHint::ServerError;
-    return StatusHint::None;
 }
 
 HostHint HostHintOf(const TLinkItem& item) {

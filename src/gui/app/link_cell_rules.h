@@ -1,31 +1,21 @@
 #pragma once
 
 #include "core/check/link_item.h"
+#include "core/check/link_verdict.h"
 
-#include <cstdint>
-
-// How a row of the link grid looks: which icons, which font, which hint. Pure rules over a row,
-// so the model, the painting and the tests share one definition.
+// How a row of the link grid looks: which icons, which font. The verdict comes from the core, so
+// the grid, the status bar and bvlc-check judge a row alike; only its pictures are decided here.
 namespace bvlc {
 
-// The row being probed and the animation frame it shows; -1 when no row is probed.
-struct TProbeFrame {
-    std::int32_t ScanningIndex = -1;
-    std::int32_t ScanningIconIndex = -1;
-};
-
-bool IsResultOk(std::int32_t result);
-
-// Index into the link-status icons, or status_icon::None.
-int StatusIconIndex(const TLinkItem& item, bool isProbedRow, std::int32_t scanningIconIndex);
+// Index into the link-status icons for a verdict, or status_icon::None.
+int StatusIconOf(TLinkVerdict verdict);
+// The animation frame's icon for a row being probed.
+int ProbeIconOf(int frame);
 // Index into the host-support icons.
 int HostIconIndex(const TLinkItem& item, bool darkStyle);
 
 enum class LinkTextLook { Unchanged, Bold, Grey };
 LinkTextLook LinkTextLookOf(const TLinkItem& item);
-
-enum class StatusHint { None, TimedOut, LinkIsOK, LinkIsDead, ServerError };
-StatusHint StatusHintOf(std::int32_t result);
 
 enum class HostHint { Supported, Unsupported, Unknown };
 HostHint HostHintOf(const TLinkItem& item);

@@ -1,7 +1,7 @@
 #include "gui/app/link_grid_view.h"
 
 #include "gui/app/link_cell_rules.h"
-#include "gui/app/link_table_model.h"
+#include "gui/app/link_list_model.h"
 #include "gui/app/svg_image_list.h"
 
 #include <QApplication>
@@ -31,11 +31,11 @@ TLinkCellDelegate::TLinkCellDelegate(const SvgImageList& statusIcons, const SvgI
 void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~QStyle::State_HasFocus;
-    if (index.column() == TLinkTableModel::NumberColumn) {
-        if (const auto* model = qobject_cast<const TLinkTableModel*>(index.model()); model != nullptr)
-            option->text = model->GridView1GetCellText(index.row(), index.column());
+    if (const QVariant number = index.data(LinkListModel::RowNumberRole); number.isValid()) {
+        option->text = number.toString();
+        option->features |= QStyleOptionViewItem::HasDisplay;
     }
-    const QVariant look = index.data(TLinkTableModel::TextLookRole);
+    const QVariant look = index.data(LinkListModel::TextLookRole);
     if (!look.isValid())
         return;
     switch (static_cast<LinkTextLook>(look.toInt())) {
@@ -62,14 +62,14 @@ void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 void TLinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    if (const QVariant status = index.data(TLinkTableModel::StatusIconRole); status.isValid())
+    if (const QVariant status = index.data(LinkListModel::StatusIconRole); status.isValid())
         statusIcons_.PaintCentred(*painter, option.rect, status.toInt());
-    if (const QVariant host = index.data(TLinkTableModel::HostIconRole); host.isValid())
+    if (const QVariant host = index.data(LinkListModel::HostIconRole); host.isValid())
         hostIcons_.PaintCentred(*painter, option.rect, host.toInt());
 }
 
 TLinkGridView::TLinkGridView(QWidget* parent) : QTableView(parent) {
-    setObjectName(QStringLiteral("GridView1"));
+    setObjectName(QStringLiteral("linkGrid"));
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
     setShowGrid(true);
@@ -94,17 +94,21 @@ TLinkGridView::TLinkGridView(QWidget* parent) : QTableView(parent) {
 
 void TLinkGridView::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
-    setColumnWidth(TLinkTableModel::NumberColumn, Scaled(50));
-    setColumnWidth(TLinkTableModel::HostColumn, Scaled(32));
-    setColumnWidth(TLinkTableModel::LinkColumn, Scaled(600));
-    setColumnWidth(TLinkTableModel::StatusColumn, Scaled(60));
+    if (model != nullptr) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TLinkGridView::FitNumberColumn);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TLinkGridView::FitNumberColumn);
+    }
+    setColumnWidth(LinkListModel::NumberColumn, Scaled(50));
+    setColumnWidth(LinkListModel::HostColumn, Scaled(32));
+    setColumnWidth(LinkListModel::LinkColumn, Scaled(600));
+    setColumnWidth(LinkListModel::StatusColumn, Scaled(60));
 }
 
 int TLinkGridView::StretchedLinkColumnWidth() const {
     const QHeaderView* header = horizontalHeader();
     int others = 0;
     for (int column = 0; column < header->count(); ++column) {
-        if (column != TLinkTableModel::LinkColumn)
+        if (column != LinkListModel::LinkColumn)
             others += header->sectionSize(column);
     }
     const int lastWidth = header->count() > 0 ? header->sectionSize(header->count() - 1) : 0;
@@ -113,9 +117,9 @@ int TLinkGridView::StretchedLinkColumnWidth() const {
     return viewport()->width() - others - freeStrip;
 }
 
-void TLinkGridView::GridView1Resize() {
+void TLinkGridView::StretchLinkColumn() {
     if (model() != nullptr)
-        setColumnWidth(TLinkTableModel::LinkColumn, StretchedLinkColumnWidth());
+        setColumnWidth(LinkListModel::LinkColumn, StretchedLinkColumnWidth());
 }
 
 void TLinkGridView::keyPressEvent(QKeyEvent* event) {
@@ -130,7 +134,7 @@ void TLinkGridView::keyPressEvent(QKeyEvent* event) {
 
 void TLinkGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    GridView1Resize();
+    StretchLinkColumn();
 }
 
 void TLinkGridView::ApplyHeaderLook() {
@@ -140,21 +144,35 @@ void TLinkGridView::ApplyHeaderLook() {
     headerPalette.setColor(QPalette::Window, buttonShadow); // the strip right of the last section
     horizontalHeader()->setPalette(headerPalette);
     // A font wider than the designed one must not cut the status caption short.
-    const int statusCaptionWidth = horizontalHeader()->sectionSizeHint(TLinkTableModel::StatusColumn);
-    if (columnWidth(TLinkTableModel::StatusColumn) < statusCaptionWidth) {
-        setColumnWidth(TLinkTableModel::StatusColumn, statusCaptionWidth);
-        GridView1Resize();
+    const int statusCaptionWidth = horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn);
+    if (columnWidth(LinkListModel::StatusColumn) < statusCaptionWidth) {
+        setColumnWidth(LinkListModel::StatusColumn, statusCaptionWidth);
+        StretchLinkColumn();
     }
 }
 
-void TLinkGridView::FitNumberColumn(int rowCount) {
-    const QString widest = QString::number(std::max(rowCount, 1)) + QLatin1Char('.');
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int needed = std::max(Scaled(50), fontMetrics().horizontalAdvance(widest) + margins);
-    if (columnWidth(TLinkTableModel::NumberColumn) != needed) {
-        setColumnWidth(TLinkTableModel::NumberColumn, needed);
-        GridView1Resize();
+void TLinkGridView::FitNumberColumn() {
+    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    // The widest number is the last one; the delegate measures it as it will draw it, in the
+    // grid's present font and style, and the grid line takes a pixel of the cell.
+    int needed = Scaled(50);
+    if (rows > 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex last = model()->index(rows - 1, LinkListModel::NumberColumn);
+        needed = std::max(needed,
+                          itemDelegateForIndex(last)->sizeHint(option, last).width() + (showGrid() ? 1 : 0));
     }
+    if (columnWidth(LinkListModel::NumberColumn) != needed) {
+        setColumnWidth(LinkListModel::NumberColumn, needed);
+        StretchLinkColumn();
+    }
+}
+
+void TLinkGridView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitNumberColumn();
 }
 
 } // namespace bvlc

@@ -33,13 +33,15 @@ public:
 
     // Width of the link column for the grid's current client width.
     int StretchedLinkColumnWidth() const;
-    void GridView1Resize();
+    void StretchLinkColumn();
     // The header in the active style: on its button-shadow colour, every caption in full.
     // Called whenever the style changes.
     void ApplyHeaderLook();
-    // Widens the number column when the largest row number ("12345.") would not fit; never narrows
-    // it below the designed width.
-    void FitNumberColumn(int rowCount);
+    // Sizes the number column so that the largest row number ("12345.") shows in full; never
+    // narrower than the designed width. Follows the rows, the font and the style by itself.
+    void FitNumberColumn();
+    // The width a column's visible cells ask for, as the view measures them.
+    using QTableView::sizeHintForColumn;
 
 signals:
     void keyDown(int key);
@@ -47,6 +49,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 };
 
 } // namespace bvlc

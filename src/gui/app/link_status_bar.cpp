@@ -4,6 +4,7 @@
 #include "gui/app/svg_image_list.h"
 #include "gui/ui/app_style.h"
 
+#include <QAbstractItemModel>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +15,7 @@ namespace bvlc {
 
 TConnectivityPanel::TConnectivityPanel(const SvgImageList& icons, QWidget* parent)
     : QWidget(parent), icons_(icons) {
-    setObjectName(QStringLiteral("StatusBar1Panel1"));
+    setObjectName(QStringLiteral("connectivityPanel"));
     setFixedWidth(32 * 2 / 3);
 }
 
@@ -47,7 +48,7 @@ bool TConnectivityPanel::event(QEvent* event) {
 }
 
 TMakerNoticePanel::TMakerNoticePanel(QWidget* parent) : QLabel(parent) {
-    setObjectName(QStringLiteral("StatusBar1Panel2"));
+    setObjectName(QStringLiteral("makerNotice"));
     setAlignment(Qt::AlignCenter);
     setFixedWidth(300 * 2 / 3);
     setCursor(Qt::PointingHandCursor);
@@ -63,20 +64,29 @@ void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
 }
 
 TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
-    : QStatusBar(parent), panel0_(new QLabel(this)), progress_(new QProgressBar(this)),
-      panel1_(new TConnectivityPanel(icons, this)), panel2_(new TMakerNoticePanel(this)) {
-    setObjectName(QStringLiteral("StatusBar1"));
+    : QStatusBar(parent), linkCount_(new QLabel(this)), progress_(new QProgressBar(this)),
+      connectivity_(new TConnectivityPanel(icons, this)), makerNotice_(new TMakerNoticePanel(this)) {
+    setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
-    panel0_->setObjectName(QStringLiteral("StatusBar1Panel0"));
-    progress_->setObjectName(QStringLiteral("CheckProgressBar"));
+    linkCount_->setObjectName(QStringLiteral("linkCountLabel"));
+    progress_->setObjectName(QStringLiteral("checkProgress"));
     progress_->setTextVisible(true);
     progress_->setMaximumWidth(160);
     progress_->setMaximumHeight(14);
     progress_->hide();
-    addWidget(panel0_, 1);
+    addWidget(linkCount_, 1);
     addWidget(progress_);
-    addPermanentWidget(panel1_);
-    addPermanentWidget(panel2_);
+    addPermanentWidget(connectivity_);
+    addPermanentWidget(makerNotice_);
+}
+
+void TLinkStatusBar::ObserveLinkList(const QAbstractItemModel& links) {
+    const auto showCount = [this, &links] {
+        linkCount_->setText(QStringLiteral("   %1 links").arg(links.rowCount()));
+    };
+    connect(&links, &QAbstractItemModel::rowsInserted, this, showCount);
+    connect(&links, &QAbstractItemModel::rowsRemoved, this, showCount);
+    connect(&links, &QAbstractItemModel::modelReset, this, showCount);
 }
 
 void TLinkStatusBar::ShowProgress(int done, int total) {

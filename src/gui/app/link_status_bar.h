@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QProgressBar;
 
 namespace bvlc {
@@ -54,19 +55,22 @@ class TLinkStatusBar final : public QStatusBar {
 public:
     TLinkStatusBar(const SvgImageList& icons, QWidget* parent);
 
-    QLabel* Panel0() const { return panel0_; }
-    TConnectivityPanel* Panel1() const { return panel1_; }
-    TMakerNoticePanel* Panel2() const { return panel2_; }
+    QLabel* LinkCount() const { return linkCount_; }
+    TConnectivityPanel* Connectivity() const { return connectivity_; }
+    TMakerNoticePanel* MakerNotice() const { return makerNotice_; }
     QProgressBar* Progress() const { return progress_; }
 
     // Shows "done / total" in the progress bar; a negative total hides it.
     void ShowProgress(int done, int total);
 
+    // Follows the number of rows of `links` ("   N links"); it only observes the list.
+    void ObserveLinkList(const QAbstractItemModel& links);
+
 private:
-    QLabel* panel0_;
+    QLabel* linkCount_;
     QProgressBar* progress_;
-    TConnectivityPanel* panel1_;
-    TMakerNoticePanel* panel2_;
+    TConnectivityPanel* connectivity_;
+    TMakerNoticePanel* makerNotice_;
 };
 
 } // namespace bvlc

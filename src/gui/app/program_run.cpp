@@ -2,7 +2,7 @@
 
 #include "core/platform/single_instance_lock.h"
 #include "gui/app/command_line.h"
-#include "gui/app/form2.h"
+#include "gui/app/main_window.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -13,12 +13,12 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns())
         return 0;
-    TForm2 form(licenseDialog);
-    if (form.StartUpDecision() == TStartUpDecision::Quit)
+    MainWindow window(licenseDialog);
+    if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
-    form.show();
+    window.show();
     if (!files.isEmpty())
-        form.DropLinks(*FilesAsDrop(files));
+        window.dropLinks(*FilesAsDrop(files));
     return QApplication::exec();
 }
 

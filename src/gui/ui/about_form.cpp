@@ -50,23 +50,23 @@ QGroupBox* CreditGroup(const Credit& credit, QWidget* parent) {
 
 } // namespace
 
-TAbout::TAbout(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      VersionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
-      Button1(new QPushButton(QStringLiteral("OK"), this)),
-      Label2(new TWebLabel(FromView(MakerHost), QString(), this)),
-      SVGIconImage2(new TSvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
+      versionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
+      okButton(new QPushButton(QStringLiteral("OK"), this)),
+      makerHostLabel(new TWebLabel(FromView(MakerHost), QString(), this)),
+      globeIcon(new TSvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
     setObjectName(QStringLiteral("About"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildUpperArea(), 1);
     layout->addWidget(BuildBottomPanel());
     setFixedSize(457, 271);
-    ApplyLanguage(LanguageEnglish);
+    ApplyLanguage(TInterfaceLanguage::English);
 }
 
-QWidget* TAbout::BuildUpperArea() {
+QWidget* AboutDialog::BuildUpperArea() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     auto* productName = new QLabel(QStringLiteral("Brantevo Link Checker"), content);
@@ -74,10 +74,10 @@ QWidget* TAbout::BuildUpperArea() {
     productName->setAlignment(Qt::AlignCenter);
     auto* logo = new TSvgImage(QStringLiteral(":/dialogs/logo.svg"), content);
     logo->setFixedSize(75, 78);
-    VersionLabel->setAlignment(Qt::AlignCenter);
+    versionLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(productName);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addWidget(VersionLabel);
+    column->addWidget(versionLabel);
     column->addSpacing(24);
     column->addWidget(BuildCredits());
 
@@ -88,7 +88,7 @@ QWidget* TAbout::BuildUpperArea() {
     return scroll;
 }
 
-QWidget* TAbout::BuildCredits() {
+QWidget* AboutDialog::BuildCredits() {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
     auto* heading = new QLabel(QStringLiteral("Credits"), panel);
@@ -100,44 +100,44 @@ QWidget* TAbout::BuildCredits() {
     return panel;
 }
 
-QWidget* TAbout::BuildBottomPanel() {
+QWidget* AboutDialog::BuildBottomPanel() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    Button1->setDefault(true);
-    SVGIconImage2->setFixedSize(27, 27);
-    SVGIconImage2->setToolTip(FromView(MakerHost));
-    SVGIconImage2->setCursor(Qt::PointingHandCursor);
-    Label2->setObjectName(QStringLiteral("MakerHostLabel"));
+    okButton->setDefault(true);
+    globeIcon->setFixedSize(27, 27);
+    globeIcon->setToolTip(FromView(MakerHost));
+    globeIcon->setCursor(Qt::PointingHandCursor);
+    makerHostLabel->setObjectName(QStringLiteral("MakerHostLabel"));
     // A 27-pixel spacer on the left balances the globe so the button sits in the middle.
-    row->addSpacing(27 + Label2->sizeHint().width());
+    row->addSpacing(27 + makerHostLabel->sizeHint().width());
     row->addStretch();
-    row->addWidget(Button1);
+    row->addWidget(okButton);
     row->addStretch();
-    row->addWidget(Label2);
-    row->addWidget(SVGIconImage2);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Label2, &TWebLabel::clicked, this, &TAbout::SVGIconImage2Click);
-    connect(SVGIconImage2, &TSvgImage::clicked, this, &TAbout::SVGIconImage2Click);
+    row->addWidget(makerHostLabel);
+    row->addWidget(globeIcon);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(makerHostLabel, &TWebLabel::clicked, this, &AboutDialog::openMakerPage);
+    connect(globeIcon, &TSvgImage::clicked, this, &AboutDialog::openMakerPage);
     return panel;
 }
 
-void TAbout::ApplyLanguage(int language) {
+void AboutDialog::ApplyLanguage(TInterfaceLanguage language) {
     const AboutTexts& texts = AboutTextsFor(language);
     setWindowTitle(texts.caption.toString());
-    WebLink = FromView(texts.makerLink);
+    makerLink = FromView(texts.makerLink);
 }
 
-void TAbout::SetVersion(const QString& version) {
-    VersionLabel->setText(version);
+void AboutDialog::SetVersion(const QString& version) {
+    versionLabel->setText(version);
 }
 
-void TAbout::SVGIconImage2Click() {
-    OpenWebUrl(WebLink);
+void AboutDialog::openMakerPage() {
+    OpenWebUrl(makerLink);
 }
 
-void RunAboutDialog(QWidget* parent, int language) {
-    TAbout about(parent);
+void RunAboutDialog(QWidget* parent, TInterfaceLanguage language) {
+    AboutDialog about(parent);
     about.ApplyLanguage(language);
     const AppVersion version = GetExeFileVersion();
     about.SetVersion(

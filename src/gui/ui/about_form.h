@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/interface_language.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,23 +14,23 @@ namespace bvlc {
 class TWebLabel;
 class TSvgImage;
 
-class TAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAbout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     // Caption and maker link in the given language.
-    void ApplyLanguage(int language);
+    void ApplyLanguage(TInterfaceLanguage language);
     void SetVersion(const QString& version);
 
     // Opens the maker's page; shared by the globe icon and the host label.
-    void SVGIconImage2Click();
+    void openMakerPage();
 
-    QString WebLink;
-    QLabel* VersionLabel;
-    QPushButton* Button1;
-    TWebLabel* Label2;
-    TSvgImage* SVGIconImage2;
+    QString makerLink;
+    QLabel* versionLabel;
+    QPushButton* okButton;
+    TWebLabel* makerHostLabel;
+    TSvgImage* globeIcon;
 
 private:
     QWidget* BuildUpperArea();
@@ -37,6 +39,6 @@ private:
 };
 
 // Shows the About dialog modally for the running program's version.
-void RunAboutDialog(QWidget* parent, int language);
+void RunAboutDialog(QWidget* parent, TInterfaceLanguage language);
 
 } // namespace bvlc

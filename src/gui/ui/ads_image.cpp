@@ -5,10 +5,10 @@
 namespace bvlc {
 
 TAdsImageClass::TAdsImageClass(QWidget* aForm, int aWidth, int aHeight)
-    : FForm(aForm), FWidth(aWidth), FHeight(aHeight) {
+    : FWindow(aForm), FWidth(aWidth), FHeight(aHeight) {
     AdStartTimer.setObjectName("AdStartTimer");
     AdStartTimer.setInterval(kAdsSlideIntervalMs);
-    connect(&AdStartTimer, &QTimer::timeout, this, &TAdsImageClass::AdStartTimerTimer);
+    connect(&AdStartTimer, &QTimer::timeout, this, &TAdsImageClass::onSlideTick);
 }
 
 TAdsImageClass::~TAdsImageClass() {
@@ -28,8 +28,8 @@ bool TAdsImageClass::SetUpImage(bool aGerman) {
 
 void TAdsImageClass::CreatePicturePanel(std::span<const std::uint8_t> pictureBytes) {
     RemovePanel();
-    auto* panel = new TAdsPicturePanel(FForm, QSize(FWidth, FHeight), pictureBytes);
-    panel->move(kAdsLeft, FForm->height() + kAdsMargin);
+    auto* panel = new TAdsPicturePanel(FWindow, QSize(FWidth, FHeight), pictureBytes);
+    panel->move(kAdsLeft, FWindow->height() + kAdsMargin);
     panel->hide();
     connect(panel, &TAdsPicturePanel::clicked, this, &TAdsImageClass::AdsImageClick);
     FAdsImage = panel;
@@ -59,12 +59,12 @@ void TAdsImageClass::StartAnimation() {
     }
 }
 
-void TAdsImageClass::AdStartTimerTimer() {
+void TAdsImageClass::onSlideTick() {
     if (!FAdsImage) {
         AdStartTimer.stop();
         return;
     }
-    const auto step = FMotion.Tick(FAdsImage->y(), FForm->height(), FAdsImage->height(), FPosOffsetY);
+    const auto step = FMotion.Tick(FAdsImage->y(), FWindow->height(), FAdsImage->height(), FPosOffsetY);
     FAdsImage->move(FAdsImage->x(), step.top);
     if (step.finished) {
         AdStartTimer.stop();

@@ -35,19 +35,19 @@ public:
     // The panel's reaction to a click at `position` (panel coordinates).
     void AdsImageClick(QPoint position);
     // One slide step, as the timer runs it.
-    void AdStartTimerTimer();
+    void onSlideTick();
 
 private:
     void CreatePicturePanel(std::span<const std::uint8_t> pictureBytes);
     void RemovePanel();
 
-    QWidget* FForm;
+    QWidget* FWindow;
     int FWidth;
     int FHeight;
     int FPosOffsetX = 0;
     int FPosOffsetY = 0;
     QString FWebLink;
-    QPointer<TAdsPicturePanel> FAdsImage; // child of FForm while it exists
+    QPointer<TAdsPicturePanel> FAdsImage; // child of FWindow while it exists
     // A member, so that no tick can outlive the object.
     QTimer AdStartTimer;
     TAdsSlideMotion FMotion;

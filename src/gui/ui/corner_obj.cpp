@@ -47,15 +47,15 @@ bool TCornerObj::Shrink() {
 
 void TCornerObj::LayOut() {
     // All four marks share one size; the first one present gives it.
-    for (TCornerMark* mark : {CornerLT, CornerRT, CornerRB, CornerLB}) {
+    for (TCornerMark* mark : {TopLeft, TopRight, BottomRight, BottomLeft}) {
         if (!mark)
             continue;
         const CornerMarkPositions positions =
             LayOutCornerMarks({FPosition, FSize, FMaxX, FMaxY}, {mark->width(), mark->height()});
-        Place(CornerLT, positions.leftTop);
-        Place(CornerRT, positions.rightTop);
-        Place(CornerRB, positions.rightBottom);
-        Place(CornerLB, positions.leftBottom);
+        Place(TopLeft, positions.leftTop);
+        Place(TopRight, positions.rightTop);
+        Place(BottomRight, positions.rightBottom);
+        Place(BottomLeft, positions.leftBottom);
         return;
     }
 }

@@ -15,10 +15,10 @@ class TCornerMark;
 class TCornerObj {
 public:
     // The marks belong to the window; the object only places them.
-    TCornerMark* CornerLT = nullptr;
-    TCornerMark* CornerRT = nullptr;
-    TCornerMark* CornerRB = nullptr;
-    TCornerMark* CornerLB = nullptr;
+    TCornerMark* TopLeft = nullptr;
+    TCornerMark* TopRight = nullptr;
+    TCornerMark* BottomRight = nullptr;
+    TCornerMark* BottomLeft = nullptr;
 
     QColor Color() const { return FColor; }
     void SetColor(const QColor& color);

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "core/settings/interface_language.h"
+
 #include <QStringView>
 
 #include <string_view>
 
-// Every interface text that differs between German and English, as data. The language number is
-// a Windows primary language id: 7 is German, every other number English.
+// Every interface text that differs between German and English, as data.
 namespace bvlc {
 
-inline constexpr int LanguageGerman = 7;
-inline constexpr int LanguageEnglish = 9;
-
-constexpr bool IsGerman(int language) {
-    return language == LanguageGerman;
+constexpr bool IsGerman(TInterfaceLanguage language) {
+    return language == TInterfaceLanguage::German;
 }
 
 // Texts the main window shows as hints at run time.
@@ -28,7 +26,7 @@ struct MainWindowHintTexts {
     QStringView unknownSupport;
 };
 
-// Captions of the main menu, the grid's pop-up menu and the drop zone.
+// Captions of the main menu (the grid's pop-up menu shares its commands) and the drop zone.
 struct MainWindowCaptions {
     QStringView file;
     QStringView close;
@@ -43,11 +41,6 @@ struct MainWindowCaptions {
     QStringView preferences;
     QStringView help;
     QStringView about;
-    QStringView popupCopy;
-    QStringView popupPaste;
-    QStringView popupCut;
-    QStringView popupDelete;
-    QStringView popupOpenLink;
     QStringView dropZone;
     QStringView dropZoneSmall;
 };
@@ -62,6 +55,8 @@ struct PreferencesTexts {
     QStringView ok;
     QStringView cancel;
     QStringView language;
+    QStringView linksAtOnce;
+    QStringView perHost;
 };
 
 struct LicenseTexts {
@@ -77,10 +72,9 @@ struct AboutTexts {
     std::string_view makerLink;
 };
 
-const MainWindowTexts& MainWindowTextsFor(int language);
-const PreferencesTexts& PreferencesTextsFor(int language);
-const AboutTexts& AboutTextsFor(int language);
-// The licence dialog follows its own list: item 0 is German, any other item English.
-const LicenseTexts& LicenseTextsForItem(int languageItem);
+const MainWindowTexts& MainWindowTextsFor(TInterfaceLanguage language);
+const PreferencesTexts& PreferencesTextsFor(TInterfaceLanguage language);
+const AboutTexts& AboutTextsFor(TInterfaceLanguage language);
+const LicenseTexts& LicenseTextsFor(TInterfaceLanguage language);
 
 } // namespace bvlc

@@ -22,67 +22,89 @@ QString ReadDocument(QStringView resource) {
     return QString::fromUtf8(file.readAll());
 }
 
+QPushButton* MakeButton(const QString& icon, const QString& name, QWidget* parent) {
+    auto* button = new QPushButton(QIcon(icon), QString(), parent);
+    button->setObjectName(name);
+    return button;
+}
+
 } // namespace
 
-TLicenseForm::TLicenseForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      RichEdit1(new QTextBrowser(this)), Label1(new QLabel(this)), ComboBox1(new QComboBox(this)),
-      Button1(new QPushButton(QIcon(QStringLiteral(":/dialogs/accept.svg")), QString(), this)),
-      Button2(new QPushButton(QIcon(QStringLiteral(":/dialogs/decline.svg")), QString(), this)) {
-    setObjectName(QStringLiteral("LicenseForm"));
+LicenceDialog::LicenceDialog(QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
+      agreementText_(new QTextBrowser(this)), languageLabel_(new QLabel(this)),
+      languageBox_(new QComboBox(this)),
+      acceptButton_(MakeButton(QStringLiteral(":/dialogs/accept.svg"), QStringLiteral("acceptButton"), this)),
+      declineButton_(
+          MakeButton(QStringLiteral(":/dialogs/decline.svg"), QStringLiteral("declineButton"), this)) {
+    setObjectName(QStringLiteral("LicenceDialog"));
+    agreementText_->setObjectName(QStringLiteral("agreementText"));
+    languageLabel_->setObjectName(QStringLiteral("languageLabel"));
+    languageBox_->setObjectName(QStringLiteral("languageBox"));
     setModal(true);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setOpenLinks(false);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ComboBox1->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
-    Label1->setFont([font = Label1->font()]() mutable {
+    setSizeGripEnabled(true);
+    agreementText_->setReadOnly(true);
+    agreementText_->setOpenLinks(false);
+    agreementText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    languageBox_->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
+    languageLabel_->setFont([font = languageLabel_->font()]() mutable {
         font.setPointSizeF(font.pointSizeF() * 0.85);
         return font;
     }());
 
     auto* bottom = new QGridLayout;
-    bottom->addWidget(Label1, 0, 0);
-    bottom->addWidget(ComboBox1, 1, 0);
+    bottom->addWidget(languageLabel_, 0, 0);
+    bottom->addWidget(languageBox_, 1, 0);
     bottom->setColumnStretch(1, 1);
-    bottom->addWidget(Button1, 1, 2);
-    bottom->addWidget(Button2, 1, 3);
+    bottom->addWidget(acceptButton_, 1, 2);
+    bottom->addWidget(declineButton_, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RichEdit1, 1);
+    layout->addWidget(agreementText_, 1);
     layout->addLayout(bottom);
-    setFixedSize(426, 345);
+    // The designed size is the smallest; the text gains the room of a larger dialog.
+    setMinimumSize(426, 345);
+    resize(426, 345);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TLicenseForm::ComboBox1Change);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-    ComboBox1Change();
+    connect(languageBox_, &QComboBox::currentIndexChanged, this, &LicenceDialog::onLanguageChosen);
+    connect(acceptButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(declineButton_, &QPushButton::clicked, this, &QDialog::reject);
+    onLanguageChosen();
 }
 
-void TLicenseForm::ComboBox1Change() {
-    const LicenseTexts& texts = LicenseTextsForItem(ComboBox1->currentIndex());
-    setWindowTitle(texts.caption.toString());
-    Label1->setText(texts.language.toString());
-    Button1->setText(texts.accept.toString());
-    Button2->setText(texts.decline.toString());
-    RichEdit1->setHtml(ReadDocument(texts.documentResource));
+TInterfaceLanguage LicenceDialog::chosenLanguage() const {
+    return languageBox_->currentIndex() == 0 ? TInterfaceLanguage::German : TInterfaceLanguage::English;
 }
 
-bool TLicenseForm::Ask(int& language, QWidget* parent) {
-    TLicenseForm form(parent);
+void LicenceDialog::setChosenLanguage(TInterfaceLanguage language) {
     {
-        const QSignalBlocker quiet(form.ComboBox1);
-        form.ComboBox1->setCurrentIndex(IsGerman(language) ? 0 : 1);
+        const QSignalBlocker quiet(languageBox_);
+        languageBox_->setCurrentIndex(IsGerman(language) ? 0 : 1);
     }
-    form.ComboBox1Change();
-    if (form.exec() != QDialog::Accepted)
+    onLanguageChosen();
+}
+
+void LicenceDialog::onLanguageChosen() {
+    const LicenseTexts& texts = LicenseTextsFor(chosenLanguage());
+    setWindowTitle(texts.caption.toString());
+    languageLabel_->setText(texts.language.toString());
+    acceptButton_->setText(texts.accept.toString());
+    declineButton_->setText(texts.decline.toString());
+    agreementText_->setHtml(ReadDocument(texts.documentResource));
+}
+
+bool LicenceDialog::Ask(TInterfaceLanguage& language, QWidget* parent) {
+    LicenceDialog dialog(parent);
+    dialog.setChosenLanguage(language);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    language = form.ComboBox1->currentIndex() == 0 ? LanguageGerman : LanguageEnglish;
+    language = dialog.chosenLanguage();
     return true;
 }
 
 TLicenseAgreementDialog LicenseFormDialog() {
-    return [](std::int32_t& language) { return TLicenseForm::Ask(language, nullptr); };
+    return [](TInterfaceLanguage& language) { return LicenceDialog::Ask(language, nullptr); };
 }
 
 } // namespace bvlc

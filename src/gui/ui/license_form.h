@@ -9,31 +9,35 @@ class QLabel;
 class QPushButton;
 class QTextBrowser;
 
-// The licence agreement, in German or English as its own language list says.
+// The licence agreement, in German or English as its own language list says. It can be enlarged;
+// its fields carry object names, so tests reach them by name.
 namespace bvlc {
 
-class TLicenseForm : public QDialog {
+class LicenceDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TLicenseForm(QWidget* parent = nullptr);
-
-    // Sets caption, labels, buttons and the agreement text for the selected list item.
-    void ComboBox1Change();
+    explicit LicenceDialog(QWidget* parent = nullptr);
 
     // Shows the agreement with `language` preselected. Accepting returns true and sets `language`
-    // to the one chosen in the dialog (7 German, 9 English); declining or closing the dialog
-    // returns false and leaves `language` alone. Stores nothing; start-up's first-run flow takes
-    // it as its licence dialog.
-    static bool Ask(int& language, QWidget* parent = nullptr);
+    // to the one chosen in the dialog; declining or closing the dialog returns false and leaves
+    // `language` alone. Stores nothing; start-up's first-run flow takes it as its licence dialog.
+    static bool Ask(TInterfaceLanguage& language, QWidget* parent = nullptr);
 
-    QTextBrowser* RichEdit1;
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    TInterfaceLanguage chosenLanguage() const;
+    void setChosenLanguage(TInterfaceLanguage language);
+
+private:
+    // Sets caption, labels, buttons and the agreement text for the selected list item.
+    void onLanguageChosen();
+
+    QTextBrowser* agreementText_;
+    QLabel* languageLabel_;
+    QComboBox* languageBox_;
+    QPushButton* acceptButton_;
+    QPushButton* declineButton_;
 };
 
-// TLicenseForm::Ask as start-up's licence step, centred on the screen (the main window is not shown yet).
+// LicenceDialog::Ask as start-up's licence step, centred on the screen (the main window is not shown yet).
 TLicenseAgreementDialog LicenseFormDialog();
 
 } // namespace bvlc

@@ -1,11 +1,11 @@
 #include "gui/ui/settings_form.h"
 
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
+#include "core/settings/settings_table.h"
 #include "gui/ui/language_tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,117 +16,129 @@ namespace bvlc {
 
 namespace {
 
-constexpr std::string_view FollowDarkModeValue = "FollowDarkMode";
-constexpr std::string_view ForceDarkModeValue = "ForceDarkMode";
-constexpr std::string_view CheckTimeoutValue = "CheckTimeout";
-constexpr std::string_view LanguageIdValue = "LanguageID";
-
-int LanguageOfItem(int item) {
-    return item == 0 ? LanguageGerman : LanguageEnglish;
+// The language list: item 0 is German, item 1 English.
+TInterfaceLanguage LanguageOfItem(int item) {
+    return item == 0 ? TInterfaceLanguage::German : TInterfaceLanguage::English;
 }
 
-void LoadSettingsInto(TSettingsForm& form, int currentLanguage) {
-    form.ComboBox1->setCurrentIndex(IsGerman(currentLanguage) ? 0 : 1);
-    if (IsGerman(currentLanguage))
-        form.Make_Ger();
-    else
-        form.Make_Eng();
-    form.CheckBox1->setChecked(RegReadBool(reg::SettingsKey, FollowDarkModeValue));
-    form.CheckBox2->setChecked(RegReadBool(reg::SettingsKey, ForceDarkModeValue));
-    form.CheckBox1Click();
-    // The spin box holds its value within its range: a stored value outside shows as the limit.
-    form.NumberBox1->setValue(RegReadInteger(reg::SettingsKey, CheckTimeoutValue));
+QSpinBox* MakeSettingBox(const TIntegerSetting& setting, const QString& name, QWidget* parent) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(setting.minimum, setting.maximum);
+    box->setValue(setting.defaultValue);
+    box->setAlignment(Qt::AlignRight);
+    box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    return box;
 }
 
-int StoreSettingsFrom(const TSettingsForm& form) {
-    const int language = LanguageOfItem(form.ComboBox1->currentIndex());
-    RegWriteInteger(reg::SettingsKey, LanguageIdValue, language);
-    RegWriteInteger(reg::SettingsKey, CheckTimeoutValue, form.NumberBox1->value());
-    RegWriteBool(reg::SettingsKey, FollowDarkModeValue, form.CheckBox1->isChecked());
-    RegWriteBool(reg::SettingsKey, ForceDarkModeValue, form.CheckBox2->isChecked());
-    return language;
+template <typename Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    row->addStretch();
+    return row;
 }
 
 } // namespace
 
-TSettingsForm::TSettingsForm(QWidget* parent)
+PreferencesDialog::PreferencesDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      CheckBox1(new QCheckBox(QStringLiteral("Follow Windows dark mode setting"), this)),
-      CheckBox2(new QCheckBox(QStringLiteral("Dark mode"), this)), Label1(new QLabel(this)),
-      ComboBox1(new QComboBox(this)), Label2(new QLabel(QStringLiteral("Timeout"), this)),
-      NumberBox1(new QSpinBox(this)), Label3(new QLabel(QStringLiteral("s"), this)),
-      Button1(new QPushButton(QStringLiteral("OK"), this)), Button2(new QPushButton(this)) {
-    setObjectName(QStringLiteral("SettingsForm"));
-    setWindowTitle(QStringLiteral("Settings"));
+      followDarkModeBox_(Named(new QCheckBox(QStringLiteral("Follow Windows dark mode setting"), this),
+                               "followDarkModeBox")),
+      forceDarkModeBox_(Named(new QCheckBox(QStringLiteral("Dark mode"), this), "forceDarkModeBox")),
+      languageLabel_(Named(new QLabel(this), "languageLabel")),
+      languageBox_(Named(new QComboBox(this), "languageBox")),
+      timeoutLabel_(Named(new QLabel(QStringLiteral("Timeout"), this), "timeoutLabel")),
+      timeoutBox_(MakeSettingBox(setting::CheckTimeout, QStringLiteral("timeoutBox"), this)),
+      linksAtOnceLabel_(Named(new QLabel(this), "linksAtOnceLabel")),
+      linksAtOnceBox_(MakeSettingBox(setting::CheckJobs, QStringLiteral("linksAtOnceBox"), this)),
+      perHostLabel_(Named(new QLabel(this), "perHostLabel")),
+      perHostBox_(MakeSettingBox(setting::CheckPerHost, QStringLiteral("perHostBox"), this)),
+      okButton_(Named(new QPushButton(QStringLiteral("OK"), this), "okButton")),
+      cancelButton_(Named(new QPushButton(this), "cancelButton")) {
+    setObjectName(QStringLiteral("PreferencesDialog"));
     setModal(true);
-    ComboBox1->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
-    NumberBox1->setRange(CheckTimeoutMinimum, CheckTimeoutMaximum);
-    NumberBox1->setValue(10);
-    NumberBox1->setAlignment(Qt::AlignRight);
-    NumberBox1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    Button1->setDefault(true);
-    ApplyTexts(LanguageEnglish);
-
-    auto* timeoutRow = new QHBoxLayout;
-    timeoutRow->addWidget(Label2);
-    timeoutRow->addWidget(NumberBox1);
-    timeoutRow->addWidget(Label3);
-    timeoutRow->addStretch();
+    languageBox_->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
+    okButton_->setDefault(true);
+    applyTexts(TInterfaceLanguage::English);
 
     auto* content = new QVBoxLayout;
-    content->addWidget(CheckBox1);
+    content->addWidget(followDarkModeBox_);
     auto* indented = new QHBoxLayout;
     indented->addSpacing(24);
-    indented->addWidget(CheckBox2);
+    indented->addWidget(forceDarkModeBox_);
     content->addLayout(indented);
     content->addSpacing(12);
-    content->addWidget(Label1);
-    content->addWidget(ComboBox1);
+    content->addWidget(languageLabel_);
+    content->addWidget(languageBox_);
     content->addSpacing(12);
-    content->addLayout(timeoutRow);
+    content->addLayout(Row({timeoutLabel_, timeoutBox_, new QLabel(QStringLiteral("s"), this)}));
+    content->addLayout(Row({linksAtOnceLabel_, linksAtOnceBox_, perHostLabel_, perHostBox_}));
     content->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
     layout->addLayout(buttons);
-    resize(351, 225);
+    resize(380, 250);
 
-    connect(CheckBox1, &QCheckBox::clicked, this, &TSettingsForm::CheckBox1Click);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(followDarkModeBox_, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSettingsForm::Make_Ger() {
-    ApplyTexts(LanguageGerman);
+void PreferencesDialog::loadSettings(TInterfaceLanguage language) {
+    languageBox_->setCurrentIndex(IsGerman(language) ? 0 : 1);
+    applyTexts(language);
+    followDarkModeBox_->setChecked(ReadSetting(setting::FollowDarkMode));
+    forceDarkModeBox_->setChecked(ReadSetting(setting::ForceDarkMode));
+    onFollowDarkModeToggled();
+    // A stored value outside its range shows, and is stored again, as the nearest limit.
+    timeoutBox_->setValue(ReadSettingWithinRange(setting::CheckTimeout));
+    linksAtOnceBox_->setValue(ReadSettingWithinRange(setting::CheckJobs));
+    perHostBox_->setValue(ReadSettingWithinRange(setting::CheckPerHost));
 }
 
-void TSettingsForm::Make_Eng() {
-    ApplyTexts(LanguageEnglish);
+TInterfaceLanguage PreferencesDialog::storeSettings() const {
+    const TInterfaceLanguage language = LanguageOfItem(languageBox_->currentIndex());
+    WriteSetting(setting::LanguageId, LanguageIdOf(language));
+    WriteSetting(setting::CheckTimeout, timeoutBox_->value());
+    WriteSetting(setting::CheckJobs, linksAtOnceBox_->value());
+    WriteSetting(setting::CheckPerHost, perHostBox_->value());
+    WriteSetting(setting::FollowDarkMode, followDarkModeBox_->isChecked());
+    WriteSetting(setting::ForceDarkMode, forceDarkModeBox_->isChecked());
+    return language;
 }
 
-void TSettingsForm::CheckBox1Click() {
-    CheckBox2->setEnabled(!CheckBox1->isChecked());
+void PreferencesDialog::onFollowDarkModeToggled() {
+    forceDarkModeBox_->setEnabled(!followDarkModeBox_->isChecked());
 }
 
-void TSettingsForm::ApplyTexts(int language) {
+void PreferencesDialog::applyTexts(TInterfaceLanguage language) {
     const PreferencesTexts& texts = PreferencesTextsFor(language);
     setWindowTitle(texts.caption.toString());
-    Button1->setText(texts.ok.toString());
-    Button2->setText(texts.cancel.toString());
-    Label1->setText(texts.language.toString());
+    okButton_->setText(texts.ok.toString());
+    cancelButton_->setText(texts.cancel.toString());
+    languageLabel_->setText(texts.language.toString());
+    linksAtOnceLabel_->setText(texts.linksAtOnce.toString());
+    perHostLabel_->setText(texts.perHost.toString());
 }
 
-std::optional<int> RunPreferencesDialog(QWidget* parent, int currentLanguage) {
-    TSettingsForm form(parent);
-    LoadSettingsInto(form, currentLanguage);
-    if (form.exec() != QDialog::Accepted)
+std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage) {
+    PreferencesDialog dialog(parent);
+    dialog.loadSettings(currentLanguage);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return StoreSettingsFrom(form);
+    return dialog.storeSettings();
 }
 
 } // namespace bvlc

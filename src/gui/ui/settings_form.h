@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/interface_language.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -10,39 +12,43 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-// The preferences dialog: language, colour style and check time-out.
+// The preferences dialog: language, colour style, check time-out and how many links are checked at
+// once. Its fields carry object names, so tests and the window reach them by name.
 namespace bvlc {
 
-class TSettingsForm : public QDialog {
+class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TSettingsForm(QWidget* parent = nullptr);
+    explicit PreferencesDialog(QWidget* parent = nullptr);
 
-    void Make_Ger();
-    void Make_Eng();
-    // "Dark mode" can be chosen only while the style does not follow the system.
-    void CheckBox1Click();
-
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QLabel* Label2;
-    QSpinBox* NumberBox1;
-    QLabel* Label3;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    // Fills the fields from the settings table and shows the texts of `language`.
+    void loadSettings(TInterfaceLanguage language);
+    // Stores every field in the settings table; returns the chosen language.
+    TInterfaceLanguage storeSettings() const;
 
 private:
-    void ApplyTexts(int language);
+    void applyTexts(TInterfaceLanguage language);
+    // "Dark mode" can be chosen only while the style does not follow the system.
+    void onFollowDarkModeToggled();
+
+    QCheckBox* followDarkModeBox_;
+    QCheckBox* forceDarkModeBox_;
+    QLabel* languageLabel_;
+    QComboBox* languageBox_;
+    QLabel* timeoutLabel_;
+    QSpinBox* timeoutBox_;
+    QLabel* linksAtOnceLabel_;
+    QSpinBox* linksAtOnceBox_;
+    QLabel* perHostLabel_;
+    QSpinBox* perHostBox_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
-inline constexpr int CheckTimeoutMinimum = 1;
-inline constexpr int CheckTimeoutMaximum = 30;
-
-// Shows the dialog filled from the Settings key. On OK it stores "LanguageID", "CheckTimeout",
-// "FollowDarkMode" and "ForceDarkMode" and returns the chosen language; Cancel or closing the
-// dialog stores nothing and returns empty. The caller then applies language and style.
-std::optional<int> RunPreferencesDialog(QWidget* parent, int currentLanguage);
+// Shows the dialog filled from the settings. On OK it stores "LanguageID", "CheckTimeout",
+// "CheckJobs", "CheckPerHost", "FollowDarkMode" and "ForceDarkMode" and returns the chosen
+// language; Cancel or closing the dialog stores nothing and returns empty. The caller then applies
+// language and style.
+std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage);
 
 } // namespace bvlc

@@ -1,6 +1,7 @@
 #include "gui/ui/stay_on_top.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace bvlc {
 
@@ -11,13 +12,16 @@ bool IsStayOnTop(const QWidget& window) {
 void SetStayOnTop(QWidget& window, bool onTop) {
     if (IsStayOnTop(window) == onTop)
         return;
-    // Changing a window flag hides the window; show it again where it was.
-    const bool wasVisible = window.isVisible();
-    const QPoint position = window.pos();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    window.move(position);
-    if (wasVisible)
-        window.show();
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    QWindow* native = window.windowHandle();
+    if (native == nullptr) {
+        window.setWindowFlags(flags); // no window yet: nothing to move or hide
+        return;
+    }
+    // QWidget::setWindowFlags would hide the window and create it afresh, and the window manager
+    // would place the new one anew. Telling the existing window changes only its stacking.
+    window.overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 TopmostSuspender::TopmostSuspender(QWidget& window) : FWindow(window), FWasOnTop(IsStayOnTop(window)) {

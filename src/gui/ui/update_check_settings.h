@@ -13,7 +13,7 @@ namespace bvlc {
 // What the update check needs from the main window and the program.
 struct TUpdateCheckSettings {
     std::string url;                  // the update-info address
-    std::filesystem::path updateFile; // UpdateFileFilename, the local copy
+    std::filesystem::path updateFile; // the local copy; empty without a data folder
     std::uint32_t appVersion = 0;     // AppFileVersionID
     std::function<bool()> german;     // CurrentLanguage is German
     DateTimeClock now;                // local time as TDateTime

@@ -56,40 +56,41 @@ QString ReleaseText(std::uint32_t version) {
     return QStringLiteral("%1.%2.%3").arg(version >> 24).arg(version >> 16 & 0xFF).arg(version >> 8 & 0xFF);
 }
 
-TUpdateForm::TUpdateForm(QWidget* parent)
-    : QDialog(parent), sImage1(WebSyncIcon(this)), sLabelFX1(CentredLabel("Update verfügbar", 32, this)),
-      sLabelFX2(CentredLabel(QString(), 48, this)), sMemo1(DescriptionMemo(this)),
-      Button1(new QPushButton("OK", this)), Button2(new QPushButton("Download", this)) {
+UpdateDialog::UpdateDialog(QWidget* parent)
+    : QDialog(parent), webSyncIcon(WebSyncIcon(this)),
+      headingLabel(CentredLabel("Update verfügbar", 32, this)),
+      versionLabel(CentredLabel(QString(), 48, this)), descriptionText(DescriptionMemo(this)),
+      okButton(new QPushButton("OK", this)), downloadButton(new QPushButton("Download", this)) {
     setWindowTitle("Update");
     setFixedSize(749, 530);
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(sLabelFX1);
-    titles->addWidget(sLabelFX2);
+    titles->addWidget(headingLabel);
+    titles->addWidget(versionLabel);
     top->addLayout(titles, 1);
-    top->addWidget(sImage1, 0, Qt::AlignTop | Qt::AlignRight);
+    top->addWidget(webSyncIcon, 0, Qt::AlignTop | Qt::AlignRight);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(downloadButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(sMemo1, 1);
+    layout->addWidget(descriptionText, 1);
     layout->addLayout(buttons);
 
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(Button2, &QPushButton::clicked, this, [this] { done(DownloadResult); });
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(downloadButton, &QPushButton::clicked, this, [this] { done(DownloadResult); });
 }
 
-void TUpdateForm::SetUpdate(std::uint32_t version, const QString& text, const QString& link) {
-    sLabelFX2->setText(ReleaseText(version));
-    sMemo1->setPlainText(text);
-    WebLink = link;
-    sImage1->setToolTip(link);
+void UpdateDialog::SetUpdate(std::uint32_t version, const QString& text, const QString& link) {
+    versionLabel->setText(ReleaseText(version));
+    descriptionText->setPlainText(text);
+    downloadLink = link;
+    webSyncIcon->setToolTip(link);
 }
 
 } // namespace bvlc

@@ -15,25 +15,25 @@ class TSvgImage;
 
 // The update dialog: announces a new version with its description and offers the download page.
 // Its texts are not translated.
-class TUpdateForm : public QDialog {
+class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
     // The result of the "Download" button; "OK" gives QDialog::Accepted.
     static constexpr int DownloadResult = 6;
 
-    explicit TUpdateForm(QWidget* parent);
+    explicit UpdateDialog(QWidget* parent);
 
     // Fills the version label (major.minor.release), the description and the link.
     void SetUpdate(std::uint32_t version, const QString& text, const QString& link);
 
-    QString WebLink;
+    QString downloadLink;
 
-    TSvgImage* sImage1;
-    QLabel* sLabelFX1;
-    QLabel* sLabelFX2;
-    QPlainTextEdit* sMemo1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    TSvgImage* webSyncIcon;
+    QLabel* headingLabel;
+    QLabel* versionLabel;
+    QPlainTextEdit* descriptionText;
+    QPushButton* okButton;
+    QPushButton* downloadButton;
 };
 
 // "1.2.3" from a packed version; the build number is left out.

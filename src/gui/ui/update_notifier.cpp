@@ -25,12 +25,12 @@ QString JoinLines(const std::vector<std::string>& lines) {
 } // namespace
 
 TUpdateNotifier::TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings)
-    : FForm(form), FSettings(std::move(settings)) {
+    : FWindow(form), FSettings(std::move(settings)) {
     ImageDelayTimer.setInterval(kTimerIntervalMs);
     ImageDelayTimer.setSingleShot(true);
     ShowUpdateTimer.setInterval(kTimerIntervalMs);
-    connect(&ImageDelayTimer, &QTimer::timeout, this, &TUpdateNotifier::ImageDelayTimerTimer);
-    connect(&ShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::ShowUpdateTimerTimer);
+    connect(&ImageDelayTimer, &QTimer::timeout, this, &TUpdateNotifier::onImageDelayElapsed);
+    connect(&ShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::onShowUpdateElapsed);
 }
 
 // The download stops at once; its result has nowhere to go once this object is gone.
@@ -58,7 +58,7 @@ void TUpdateNotifier::DownloadUpdateInfo() {
 
 void TUpdateNotifier::LoadUpdateInfo(const TUpdateInfoSource& source) {
     if (!source.downloaded.empty() || source.useLocalCopy) {
-        FAdsImage = std::make_unique<TAdsImageClass>(FForm, kPictureWidth, kPictureHeight);
+        FAdsImage = std::make_unique<TAdsImageClass>(FWindow, kPictureWidth, kPictureHeight);
         // The result is not needed: an unreadable file leaves version 0 and flags 0.
         if (!source.downloaded.empty()) {
             FAdsImage->LoadUpdFileFromStream(source.downloaded);
@@ -98,11 +98,11 @@ void TUpdateNotifier::EvaluateUpdateInfo() {
 void TUpdateNotifier::PlacePicture() {
     if (FAdsImage) {
         FAdsImage->SetPosOffset(0, FSettings.statusBarHeight());
-        FAdsImage->SetTopPosition(FForm->height());
+        FAdsImage->SetTopPosition(FWindow->height());
     }
 }
 
-void TUpdateNotifier::ImageDelayTimerTimer() {
+void TUpdateNotifier::onImageDelayElapsed() {
     ImageDelayTimer.stop();
     if (FAdsImage) {
         FAdsImage->SetImageVisible(true);
@@ -110,17 +110,17 @@ void TUpdateNotifier::ImageDelayTimerTimer() {
     }
 }
 
-void TUpdateNotifier::ShowUpdateTimerTimer() {
+void TUpdateNotifier::onShowUpdateElapsed() {
     if (FAdsImage && !FAdsImage->AnimationFinished()) {
         return; // the picture first
     }
     ShowUpdateTimer.stop();
     RememberAnnouncement(NewVersionID, FSettings.now());
-    TUpdateForm dialog(FForm);
+    UpdateDialog dialog(FWindow);
     dialog.SetUpdate(NewVersionID, NewVersionText, NewVersionLink);
-    if (dialog.exec() == TUpdateForm::DownloadResult) {
-        OpenWebUrl(dialog.WebLink);
-        FForm->close();
+    if (dialog.exec() == UpdateDialog::DownloadResult) {
+        OpenWebUrl(dialog.downloadLink);
+        FWindow->close();
     }
 }
 

@@ -43,10 +43,10 @@ signals:
 private:
     void LoadUpdateInfo(const TUpdateInfoSource& source);
     void EvaluateUpdateInfo();
-    void ImageDelayTimerTimer();
-    void ShowUpdateTimerTimer();
+    void onImageDelayElapsed();
+    void onShowUpdateElapsed();
 
-    QWidget* FForm;
+    QWidget* FWindow;
     TUpdateCheckSettings FSettings;
     std::unique_ptr<TAdsImageClass> FAdsImage;
     std::jthread FDownloadThread;

@@ -11,15 +11,18 @@ namespace bvlc {
 
 namespace {
 
-WindowBounds OuterBounds(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    return {frame.left(), frame.top(), frame.width(), frame.height()};
+// The bounds stored and restored are the client area's in its normal state (before maximising):
+// Qt places a top-level window by its client area and the window manager keeps it there, so what
+// is saved comes back unchanged at the next start, whatever frame the window manager draws.
+WindowBounds NormalBounds(const QWidget& window) {
+    const QRect normal = window.isMaximized() || window.isMinimized() || window.isFullScreen()
+                             ? window.normalGeometry()
+                             : window.geometry();
+    return {normal.left(), normal.top(), normal.width(), normal.height()};
 }
 
-void SetOuterBounds(QWidget& window, const WindowBounds& bounds) {
-    const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
-    window.resize(bounds.width - frameExtra.width(), bounds.height - frameExtra.height());
-    window.move(bounds.left, bounds.top); // moves the frame's corner
+void SetNormalBounds(QWidget& window, const WindowBounds& bounds) {
+    window.setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
 std::optional<std::int32_t> ScreenIndex(const QScreen* screen) {
@@ -45,7 +48,7 @@ DesktopRect VirtualDesktopRect() {
 
 void SaveWindowPlacement(const QWidget& window) {
     WindowPlacementToSave placement;
-    placement.normalBounds = OuterBounds(window);
+    placement.normalBounds = NormalBounds(window);
     placement.minimized = window.isMinimized();
     placement.maximized = window.isMaximized();
     placement.monitor = NearestScreenIndex(window);
@@ -56,7 +59,7 @@ void SaveWindowPlacement(const QWidget& window) {
 
 void RestoreWindowPlacement(QWidget& window) {
     const StoredWindowPlacement stored = ReadWindowPlacement();
-    SetOuterBounds(window, MergeStoredBounds(stored, OuterBounds(window)));
+    SetNormalBounds(window, MergeStoredBounds(stored, NormalBounds(window)));
     if (stored.maximized) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.repaint();
@@ -64,7 +67,7 @@ void RestoreWindowPlacement(QWidget& window) {
     }
     const DesktopRect desktop = VirtualDesktopRect();
     if (desktop.right > desktop.left && desktop.bottom > desktop.top)
-        SetOuterBounds(window, CorrectWindowPlacement(OuterBounds(window), desktop));
+        SetNormalBounds(window, CorrectWindowPlacement(NormalBounds(window), desktop));
 }
 
 } // namespace bvlc

@@ -22,6 +22,8 @@ TEST(DataFolder, IsXdgDataHomeWithTheProgramsFolders) {
     EXPECT_EQ(AppDataPathIn("/home/ann/.local/share"), "/home/ann/.local/share/Brantevo/BvLC/");
     EXPECT_EQ(AppDataPathIn("/srv/data/"), "/srv/data/Brantevo/BvLC/");
     EXPECT_EQ(AppDataPathIn(""), "");
+    EXPECT_EQ(UpdateFilePathIn("/srv/data/Brantevo/BvLC/"), "/srv/data/Brantevo/BvLC/LCupdates.cdb");
+    EXPECT_EQ(UpdateFilePathIn(""), "") << "no data folder, no file in the current directory";
     environment.set("XDG_DATA_HOME", std::nullopt);
     EXPECT_EQ(GetAppDataFolder(), (environment.root() / "home" / ".local/share").string());
 }

@@ -17,7 +17,7 @@ constexpr std::uint64_t Salt = 0x1234abcd5678ef01ull;
 
 TbvLCDataBlock SampleBlock() {
     TbvLCDataBlock block;
-    block.Bool1 = true;
+    block.licenceAccepted = true;
     block.Date1 = 45658.75;
     block.Date2 = 45660.125;
     block.Value2 = 77;

@@ -32,7 +32,7 @@ TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
     block.Value1 = 5;
     LoadStoredDataBlock(block);
 
-    EXPECT_FALSE(block.Bool1);
+    EXPECT_FALSE(block.licenceAccepted);
     EXPECT_EQ(block.Value1, 0);
     EXPECT_GT(block.Date1, 45658.0);
     const auto stored = DecodeDataValue(StoredData());
@@ -42,7 +42,7 @@ TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
 
 TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
     TbvLCDataBlock written;
-    written.Bool1 = true;
+    written.licenceAccepted = true;
     written.Date2 = 45700.5;
     ASSERT_TRUE(WriteDataBlock(written));
 
@@ -67,7 +67,7 @@ TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
 
 TEST_F(DataBlockStore, TwoWritesStoreDifferentBytesThatReadTheSame) {
     TbvLCDataBlock block;
-    block.Bool1 = true;
+    block.licenceAccepted = true;
     ASSERT_TRUE(WriteDataBlock(block));
     const Bytes first = StoredData();
     ASSERT_TRUE(WriteDataBlock(block));
@@ -86,10 +86,10 @@ TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
     for (const auto& c : cases) {
         ASSERT_TRUE(RegWriteStream(reg::SettingsKey, DataValueName, c.value)) << c.name;
         TbvLCDataBlock block;
-        block.Bool1 = true;
+        block.licenceAccepted = true;
         block.Date1 = 45000.0;
         EXPECT_FALSE(ReadDataBlock(block)) << c.name;
-        EXPECT_TRUE(block.Bool1) << "a failed read leaves the block alone: " << c.name;
+        EXPECT_TRUE(block.licenceAccepted) << "a failed read leaves the block alone: " << c.name;
 
         LoadStoredDataBlock(block);
         EXPECT_EQ(block, TbvLCDataBlock{}) << c.name;

@@ -10,7 +10,7 @@ namespace {
 
 TbvLCDataBlock DistinctBlock() {
     TbvLCDataBlock block;
-    block.Bool1 = true;
+    block.licenceAccepted = true;
     block.Bool3 = true;
     block.Date1 = 45658.25;
     block.Date2 = 45700.5;
@@ -41,7 +41,7 @@ TEST(DataBlockLayout, FieldsSitAtTheirStoredOffsetsLittleEndian) {
         std::size_t size;
         std::uint64_t value;
     } fields[] = {
-        {"Bool1", 0, 1, 1},
+        {"licenceAccepted", 0, 1, 1},
         {"Bool2", 1, 1, 0},
         {"Bool3", 2, 1, 1},
         {"Bool4", 3, 1, 0},
@@ -77,7 +77,7 @@ TEST(DataBlockLayout, AnyNonzeroBooleanByteIsTrue) {
     bytes[0] = 0x80;
     bytes[3] = 0x01;
     const TbvLCDataBlock block = DeserializeDataBlock(bytes);
-    EXPECT_TRUE(block.Bool1);
+    EXPECT_TRUE(block.licenceAccepted);
     EXPECT_FALSE(block.Bool2);
     EXPECT_TRUE(block.Bool4);
 }

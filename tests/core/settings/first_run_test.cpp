@@ -34,14 +34,14 @@ public:
     FakeLicenseDialog(bool accepts, std::int32_t choice) : accepts_(accepts), choice_(choice) {}
 
     TLicenseAgreementDialog Dialog() {
-        return [this](std::int32_t& language) {
+        return [this](TInterfaceLanguage& language) {
             ++shown;
-            preselected = language;
+            preselected = LanguageIdOf(language);
             dataStored = RegValueExists(reg::SettingsKey, DataValueName);
             languageIdAtDialog = StoredLanguageId();
             forceDarkModeAtDialog = RegValueExists(reg::SettingsKey, "ForceDarkMode");
             updateCheckAtDialog = RegValueExists(reg::LastKey, "UpdateCheck");
-            language = choice_;
+            language = InterfaceLanguageFromId(choice_);
             return accepts_;
         };
     }
@@ -67,13 +67,13 @@ protected:
     }
 
     test::TempEnvironment environment;
-    std::int32_t CurrentLanguage = 9;
+    TInterfaceLanguage language = TInterfaceLanguage::English;
 };
 
 TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
     FakeLicenseDialog dialog(true, 9);
     TbvLCDataBlock block;
-    EXPECT_EQ(LoadDataBlock(block, CurrentLanguage, dialog.Dialog()), TStartUpDecision::Continue);
+    EXPECT_EQ(LoadDataBlock(block, language, dialog.Dialog()), TStartUpDecision::Continue);
 
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_TRUE(dialog.dataStored) << "a fresh block is stored before the dialog";
@@ -82,9 +82,9 @@ TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
     EXPECT_EQ(dialog.languageIdAtDialog, 7) << "LoadSettings took the system language";
     EXPECT_EQ(dialog.preselected, 7);
 
-    EXPECT_EQ(CurrentLanguage, 9);
+    EXPECT_EQ(LanguageIdOf(language), 9);
     EXPECT_EQ(StoredLanguageId(), 9) << "the dialog's choice is stored on acceptance";
-    EXPECT_TRUE(block.Bool1);
+    EXPECT_TRUE(block.licenceAccepted);
     EXPECT_FALSE(FirstRunNeeded(block));
     EXPECT_EQ(StoredBlock(), block);
 }
@@ -92,30 +92,30 @@ TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
 TEST_F(FirstRun, DeclinedStartQuitsStoresNoChoiceAndAsksAgainNextTime) {
     FakeLicenseDialog declining(false, 9);
     TbvLCDataBlock block;
-    EXPECT_EQ(LoadDataBlock(block, CurrentLanguage, declining.Dialog()), TStartUpDecision::Quit);
+    EXPECT_EQ(LoadDataBlock(block, language, declining.Dialog()), TStartUpDecision::Quit);
     EXPECT_EQ(StoredLanguageId(), 7) << "only LoadSettings' default, not the declined choice";
     const TbvLCDataBlock stored = StoredBlock();
-    EXPECT_FALSE(stored.Bool1);
+    EXPECT_FALSE(stored.licenceAccepted);
     EXPECT_GE(stored.Date1, 1.0);
 
     FakeLicenseDialog accepting(true, 7);
     TbvLCDataBlock next;
-    EXPECT_EQ(LoadDataBlock(next, CurrentLanguage, accepting.Dialog()), TStartUpDecision::Continue);
+    EXPECT_EQ(LoadDataBlock(next, language, accepting.Dialog()), TStartUpDecision::Continue);
     EXPECT_EQ(accepting.shown, 1);
-    EXPECT_EQ(CurrentLanguage, 7);
+    EXPECT_EQ(LanguageIdOf(language), 7);
     EXPECT_EQ(next.Date1, stored.Date1) << "the first start's date stays";
 }
 
 TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {
     FakeLicenseDialog first(true, 7);
     TbvLCDataBlock block;
-    ASSERT_EQ(LoadDataBlock(block, CurrentLanguage, first.Dialog()), TStartUpDecision::Continue);
+    ASSERT_EQ(LoadDataBlock(block, language, first.Dialog()), TStartUpDecision::Continue);
     RegWriteInteger(reg::SettingsKey, "LanguageID", 9);
     RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
 
     FakeLicenseDialog later(false, 7);
     TbvLCDataBlock again;
-    EXPECT_EQ(LoadDataBlock(again, CurrentLanguage, later.Dialog()), TStartUpDecision::Continue);
+    EXPECT_EQ(LoadDataBlock(again, language, later.Dialog()), TStartUpDecision::Continue);
     EXPECT_EQ(later.shown, 0);
     EXPECT_EQ(again, block);
     EXPECT_EQ(StoredLanguageId(), 9);
@@ -125,7 +125,7 @@ TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {
 TEST_F(FirstRun, UnreadableDataRunsTheFlowAgain) {
     FakeLicenseDialog first(true, 7);
     TbvLCDataBlock block;
-    ASSERT_EQ(LoadDataBlock(block, CurrentLanguage, first.Dialog()), TStartUpDecision::Continue);
+    ASSERT_EQ(LoadDataBlock(block, language, first.Dialog()), TStartUpDecision::Continue);
     std::vector<std::uint8_t> value;
     RegReadStream(reg::SettingsKey, DataValueName, value);
     value[value.size() / 2] ^= 0x40;
@@ -133,22 +133,22 @@ TEST_F(FirstRun, UnreadableDataRunsTheFlowAgain) {
 
     FakeLicenseDialog asked(false, 7);
     TbvLCDataBlock again;
-    EXPECT_EQ(LoadDataBlock(again, CurrentLanguage, asked.Dialog()), TStartUpDecision::Quit);
+    EXPECT_EQ(LoadDataBlock(again, language, asked.Dialog()), TStartUpDecision::Quit);
     EXPECT_EQ(asked.shown, 1);
     EXPECT_EQ(again, TbvLCDataBlock{});
 }
 
 TEST_F(FirstRun, MissingDialogCountsAsDeclined) {
     TbvLCDataBlock block;
-    EXPECT_EQ(LoadDataBlock(block, CurrentLanguage, TLicenseAgreementDialog{}), TStartUpDecision::Quit);
-    EXPECT_FALSE(block.Bool1);
-    EXPECT_FALSE(StoredBlock().Bool1);
+    EXPECT_EQ(LoadDataBlock(block, language, TLicenseAgreementDialog{}), TStartUpDecision::Quit);
+    EXPECT_FALSE(block.licenceAccepted);
+    EXPECT_FALSE(StoredBlock().licenceAccepted);
 }
 
 TEST_F(FirstRun, AnyChoiceOtherThanGermanMeansEnglish) {
     FakeLicenseDialog dialog(true, 1031);
-    EXPECT_TRUE(ShowLicenseAgreement(CurrentLanguage, dialog.Dialog()));
-    EXPECT_EQ(CurrentLanguage, 9);
+    EXPECT_TRUE(ShowLicenseAgreement(language, dialog.Dialog()));
+    EXPECT_EQ(LanguageIdOf(language), 9);
     EXPECT_EQ(StoredLanguageId(), 9);
 }
 

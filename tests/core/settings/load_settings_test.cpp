@@ -28,22 +28,23 @@ protected:
 };
 
 TEST_F(LoadSettingsTest, FirstStartWritesEveryDefault) {
-    std::int32_t language = 9;
+    TInterfaceLanguage language = TInterfaceLanguage::English;
     LoadSettings(language, 45658, "DE");
-    EXPECT_EQ(language, 7);
-    EXPECT_EQ(SettingsContent(), "CheckTimeout=4:10|FollowDarkMode=4:1|InstallDate=4:45658|LanguageID=4:7");
+    EXPECT_EQ(LanguageIdOf(language), 7);
+    EXPECT_EQ(SettingsContent(), "CheckJobs=4:8|CheckPerHost=4:4|CheckTimeout=4:10|FollowDarkMode=4:1|"
+                                 "InstallDate=4:45658|LanguageID=4:7");
 }
 
 TEST_F(LoadSettingsTest, LaterStartWritesNothing) {
-    std::int32_t language = 9;
+    TInterfaceLanguage language = TInterfaceLanguage::English;
     LoadSettings(language, 45658, "DE");
     RegWriteBool(SettingsKey, "FollowDarkMode", false);
     RegWriteInteger(SettingsKey, "CheckTimeout", 25);
     const auto before = SettingsContent();
 
-    language = 9;
+    language = TInterfaceLanguage::English;
     LoadSettings(language, 46000, "EN");
-    EXPECT_EQ(language, 7);
+    EXPECT_EQ(LanguageIdOf(language), 7);
     EXPECT_EQ(SettingsContent(), before);
     EXPECT_EQ(RegReadInteger(SettingsKey, "InstallDate"), 45658);
 }
@@ -54,9 +55,9 @@ TEST_F(LoadSettingsTest, LanguageFromTheUICodeWhenNoneIsStored) {
     };
     for (const auto& [code, expected] : cases) {
         RegDeleteValue(SettingsKey, "LanguageID");
-        std::int32_t language = 0;
+        TInterfaceLanguage language = TInterfaceLanguage::English;
         LoadSettings(language, 45658, code);
-        EXPECT_EQ(language, expected) << code;
+        EXPECT_EQ(LanguageIdOf(language), expected) << code;
         EXPECT_EQ(RegReadDword(SettingsKey, "LanguageID"), expected) << code;
     }
 }
@@ -65,9 +66,9 @@ TEST_F(LoadSettingsTest, StoredLanguageWinsAndIsKept) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{7, 7}, {9, 9}, {8, 9}, {0, 9}, {1031, 9}};
     for (const auto& [stored, expected] : cases) {
         RegWriteInteger(SettingsKey, "LanguageID", stored);
-        std::int32_t language = 0;
+        TInterfaceLanguage language = TInterfaceLanguage::English;
         LoadSettings(language, 45658, stored == 7 ? "EN" : "DE");
-        EXPECT_EQ(language, expected) << stored;
+        EXPECT_EQ(LanguageIdOf(language), expected) << stored;
         EXPECT_EQ(RegReadInteger(SettingsKey, "LanguageID"), stored);
     }
 }
@@ -76,14 +77,15 @@ TEST_F(LoadSettingsTest, ValuesOfTheWrongFormAreReplacedByTheirDefaults) {
     for (const char* name : {"FollowDarkMode", "CheckTimeout", "LanguageID", "InstallDate"}) {
         RegWriteString(SettingsKey, name, "7");
     }
-    std::int32_t language = 9;
+    TInterfaceLanguage language = TInterfaceLanguage::English;
     LoadSettings(language, 45700, "DE");
-    EXPECT_EQ(language, 7);
-    EXPECT_EQ(SettingsContent(), "CheckTimeout=4:10|FollowDarkMode=4:1|InstallDate=4:45700|LanguageID=4:7");
+    EXPECT_EQ(LanguageIdOf(language), 7);
+    EXPECT_EQ(SettingsContent(), "CheckJobs=4:8|CheckPerHost=4:4|CheckTimeout=4:10|FollowDarkMode=4:1|"
+                                 "InstallDate=4:45700|LanguageID=4:7");
 }
 
 TEST_F(LoadSettingsTest, NoForceDarkModeDefault) {
-    std::int32_t language = 9;
+    TInterfaceLanguage language = TInterfaceLanguage::English;
     LoadSettings(language, 45658, "");
     EXPECT_FALSE(RegValueExists(SettingsKey, "ForceDarkMode"));
 }
@@ -92,10 +94,10 @@ TEST_F(LoadSettingsTest, WithoutArgumentsUsesTheEnvironmentAndToday) {
     environment_.set("LANGUAGE", std::nullopt);
     environment_.set("LC_ALL", "de_AT.UTF-8");
     const auto before = TodayDayNumber();
-    std::int32_t language = 9;
+    TInterfaceLanguage language = TInterfaceLanguage::English;
     LoadSettings(language);
     const auto after = TodayDayNumber();
-    EXPECT_EQ(language, 7);
+    EXPECT_EQ(LanguageIdOf(language), 7);
     const auto installDate = RegReadInteger(SettingsKey, "InstallDate");
     EXPECT_GE(installDate, before);
     EXPECT_LE(installDate, after);

@@ -115,6 +115,23 @@ TEST_F(UpdateDownloadTest, UnsavableCopyIsLoggedButTheBytesAreStillUsed) {
     EXPECT_FALSE(std::filesystem::exists(missingFolder));
 }
 
+TEST_F(UpdateDownloadTest, WithoutADataFolderNothingLandsInTheCurrentDirectory) {
+    const auto workingFolder = env.root() / "cwd";
+    std::filesystem::create_directories(workingFolder);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(workingFolder);
+    server.body = {1, 2};
+    auto fresh = FetchUpdateInfo("u", std::filesystem::path(), clock, server.get());
+    now += 1.0;
+    server.body.clear();
+    auto none = FetchUpdateInfo("u", std::filesystem::path(), clock, server.get());
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(fresh.downloaded, (ByteVector{1, 2})) << "the fresh body is still used";
+    EXPECT_FALSE(none.useLocalCopy);
+    EXPECT_TRUE(std::filesystem::is_empty(workingFolder));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(UpdateDownloadTest, ReplacementLeavesNoTemporaryFiles) {
     std::string error;
     ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{1, 2, 3}, error)) << error;

@@ -8,12 +8,12 @@ namespace bvlc::test {
 
 void StoreAcceptedLicence() {
     TbvLCDataBlock block;
-    block.Bool1 = true;
+    block.licenceAccepted = true;
     ASSERT_TRUE(WriteDataBlock(block));
 }
 
 TLicenseAgreementDialog LicenceNeverAsked() {
-    return [](std::int32_t&) {
+    return [](TInterfaceLanguage&) {
         ADD_FAILURE() << "the licence agreement was asked again";
         return false;
     };

@@ -26,7 +26,7 @@ TEST(AboutCredits, NameTheLibrariesTheProgramLinks) {
 }
 
 TEST(AboutCredits, EachGroupLinksItsLicenceAndItsSource) {
-    TAbout about;
+    AboutDialog about;
     const QList<QGroupBox*> groups = about.findChildren<QGroupBox*>();
     ASSERT_EQ(static_cast<std::size_t>(groups.size()), OpenSourceCredits().size());
     std::size_t index = 0;
@@ -47,33 +47,34 @@ TEST(AboutCredits, EachGroupLinksItsLicenceAndItsSource) {
 
 TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
     struct Case {
-        int language;
+        TInterfaceLanguage language;
         QString caption;
         QString link;
     };
     const Case cases[] = {
-        {LanguageGerman, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.com/?BLC")},
-        {LanguageEnglish, QStringLiteral("About"),
+        {TInterfaceLanguage::German, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.com/?BLC")},
+        {TInterfaceLanguage::English, QStringLiteral("About"),
          QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
-        {8, QStringLiteral("About"), QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
+        {InterfaceLanguageFromId(8), QStringLiteral("About"),
+         QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
     };
     for (const Case& c : cases) {
         test::UrlCapture capture;
-        TAbout about;
+        AboutDialog about;
         about.ApplyLanguage(c.language);
         EXPECT_EQ(about.windowTitle(), c.caption);
-        EXPECT_EQ(about.WebLink, c.link);
-        about.Label2->resize(100, 20);
-        QTest::mouseClick(about.Label2, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(about.makerLink, c.link);
+        about.makerHostLabel->resize(100, 20);
+        QTest::mouseClick(about.makerHostLabel, Qt::LeftButton, {}, QPoint(3, 3));
         ASSERT_EQ(capture.opened.size(), 1);
         EXPECT_EQ(capture.opened.front(), QUrl(c.link));
     }
 }
 
 TEST(About, ShowsTheVersionItIsGiven) {
-    TAbout about;
+    AboutDialog about;
     about.SetVersion(QStringLiteral("1.0.1"));
-    EXPECT_EQ(about.VersionLabel->text(), QStringLiteral("1.0.1"));
+    EXPECT_EQ(about.versionLabel->text(), QStringLiteral("1.0.1"));
 }
 
 } // namespace

@@ -22,43 +22,51 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace bvlc {
 namespace {
 
 using test::WhenModalShows;
 
-// Every translated caption and text field of the main window, in one list.
-QStringList Texts(const TForm2& f) {
-    return {f.STR_InternetAvailable,
-            f.STR_InternetNotAvailable,
-            f.STR_TimedOut,
-            f.STR_LinkIsOK,
-            f.STR_LinkIsDead,
-            f.STR_ServerError,
-            f.Str_Supported,
-            f.Str_Unsupported,
-            f.Str_UnknownSupport,
-            f.File2->title(),
-            f.Close1->text(),
-            f.Edit1->title(),
-            f.Copy1->text(),
-            f.Paste1->text(),
-            f.Cut1->text(),
-            f.Delete1->text(),
-            f.Openlink1->text(),
-            f.Check1->text(),
-            f.Settings1->title(),
-            f.Preferences1->text(),
-            f.Help1->title(),
-            f.About1->text(),
-            f.Copy2->text(),
-            f.Paste2->text(),
-            f.Cut2->text(),
-            f.Delete2->text(),
-            f.Openlink2->text(),
-            f.BackgroundLabel->text(),
-            f.BackgroundLabel2->text()};
+// Every translated caption and text field of the main window, in one list, found by name as the
+// user finds them on the screen. The hints are those the connectivity icon and the grid show.
+QStringList Texts(test::MainWindowTest& t) {
+    QStringList texts;
+    t.window().addLinksFromText(QStringLiteral("https://example.com/hint"));
+    LinkListModel& model = t.model();
+    const auto statusHint = [&model](std::int32_t result) {
+        TLinkItem item = model.rows()[0];
+        item.Result = result;
+        model.storeResult(0, item);
+        return model.index(0, LinkListModel::StatusColumn).data(Qt::ToolTipRole).toString();
+    };
+    const auto hostHint = [&model](bool supported, bool unsupported) {
+        TLinkItem item = model.rows()[0];
+        item.Supported = supported;
+        item.Unsupported = unsupported;
+        item.Result = 0;
+        model.storeResult(0, item);
+        return model.index(0, LinkListModel::HostColumn).data(Qt::ToolTipRole).toString();
+    };
+    const auto hint = t.statusBar().Connectivity()->hintText;
+    texts << hint();
+    t.internet_ = false;
+    texts << hint();
+    t.internet_ = true;
+    texts << statusHint(link_status::OpenFailed) << statusHint(200) << statusHint(404) << statusHint(503)
+          << hostHint(true, false) << hostHint(false, true) << hostHint(false, false);
+    for (const char* menu : {"fileMenu", "editMenu", "settingsMenu", "helpMenu"}) {
+        texts << t.menu(menu).title();
+        for (const QAction* action : t.menu(menu).actions()) {
+            if (!action->isSeparator() && action->objectName() != QStringLiteral("stayOnTopAction"))
+                texts << action->text();
+        }
+        if (QString::fromLatin1(menu) == QStringLiteral("helpMenu"))
+            texts << t.action("checkAction").text();
+    }
+    texts << t.Child<QLabel>("dropZoneCaption")->text() << t.Child<QLabel>("dropZoneHint")->text();
+    return texts;
 }
 
 const QStringList German{
@@ -79,16 +87,11 @@ const QStringList German{
     QStringLiteral("Ausschneiden"),
     QStringLiteral("Löschen"),
     QStringLiteral("Link öffnen"),
-    QStringLiteral("Links überprüfen"),
     QStringLiteral("Einstellungen"),
     QStringLiteral("Optionen"),
     QStringLiteral("Hilfe"),
     QStringLiteral("Über"),
-    QStringLiteral("Kopieren"),
-    QStringLiteral("Einfügen"),
-    QStringLiteral("Ausschneiden"),
-    QStringLiteral("Löschen"),
-    QStringLiteral("Link öffnen"),
+    QStringLiteral("Links überprüfen"),
     QStringLiteral("Drag & Drop Web-Links"),
     QStringLiteral("oder Copy & Paste Web-Links"),
 };
@@ -112,16 +115,11 @@ const QStringList English{
     QStringLiteral("Cut"),
     QStringLiteral("Delete"),
     QStringLiteral("Open link"),
-    QStringLiteral("Check links"),
     QStringLiteral("Settings"),
     QStringLiteral("Preferences"),
     QStringLiteral("Help"),
     QStringLiteral("About"),
-    QStringLiteral("Copy"),
-    QStringLiteral("Paste"),
-    QStringLiteral("Cut"),
-    QStringLiteral("Delete"),
-    QStringLiteral("Open link"),
+    QStringLiteral("Check links"),
     QStringLiteral("Drag & Drop web links"),
     QStringLiteral("or Copy & Paste web links"),
 };
@@ -129,52 +127,49 @@ const QStringList English{
 using MainWindowLooks = test::MainWindowTest;
 
 TEST_F(MainWindowLooks, SwitchingTheLanguageChangesEveryCaptionBothWays) {
-    form().SetLanguageGerman();
-    EXPECT_EQ(Texts(form()), German);
-    form().SetLanguageEnglish();
-    EXPECT_EQ(Texts(form()), English);
-    form().SetLanguageGerman();
-    EXPECT_EQ(Texts(form()), German);
+    window().setInterfaceLanguage(TInterfaceLanguage::German);
+    EXPECT_EQ(Texts(*this), German);
+    window().setInterfaceLanguage(TInterfaceLanguage::English);
+    EXPECT_EQ(Texts(*this), English);
+    window().setInterfaceLanguage(TInterfaceLanguage::German);
+    EXPECT_EQ(Texts(*this), German);
     // Stays as designed in both languages.
-    EXPECT_EQ(form().Stayontop1->text(), QStringLiteral("Stay on top"));
+    EXPECT_EQ(action("stayOnTopAction").text(), QStringLiteral("Stay on top"));
 }
 
 TEST_F(MainWindowLooks, DropZoneLabelsStayCentredAfterALanguageSwitch) {
-    form().SetLanguageGerman();
-    const QLabel& label = *form().BackgroundLabel;
-    EXPECT_NEAR(label.x() + label.width() / 2, form().DropZone->width() / 2, 1);
+    window().setInterfaceLanguage(TInterfaceLanguage::German);
+    const QLabel& label = *Child<QLabel>("dropZoneCaption");
+    EXPECT_NEAR(label.x() + label.width() / 2, Child<QWidget>("dropZone")->width() / 2, 1);
 }
 
 TEST_F(MainWindowLooks, PreferencesOkAppliesLanguageAndStyleAndCancelChangesNothing) {
     RegWriteBool(reg::SettingsKey, "FollowDarkMode", false);
-    form().CurrentLanguage = LanguageEnglish;
-    form().SetLanguageEnglish();
-    form().ApplyTheme();
-    ASSERT_FALSE(form().UseDarkSkin);
+    window().setInterfaceLanguage(TInterfaceLanguage::English);
+    window().applyTheme();
+    ASSERT_FALSE(window().isDarkStyle());
+    const auto answer = [](const char* button) {
+        WhenModalShows<PreferencesDialog>([button](PreferencesDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            dialog->findChild<QComboBox*>(QStringLiteral("languageBox"))->setCurrentIndex(0);
+            dialog->findChild<QCheckBox*>(QStringLiteral("forceDarkModeBox"))->setChecked(true);
+            dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    answer("cancelButton");
+    window().showPreferences();
+    EXPECT_EQ(window().interfaceLanguage(), TInterfaceLanguage::English);
+    EXPECT_EQ(Texts(*this), English);
+    EXPECT_FALSE(window().isDarkStyle());
 
-    WhenModalShows<TSettingsForm>([](TSettingsForm* dialog) {
-        ASSERT_NE(dialog, nullptr);
-        dialog->ComboBox1->setCurrentIndex(0);
-        dialog->CheckBox2->setChecked(true);
-        dialog->Button2->click();
-    });
-    form().Preferences1Click();
-    EXPECT_EQ(form().CurrentLanguage, LanguageEnglish);
-    EXPECT_EQ(Texts(form()), English);
-    EXPECT_FALSE(form().UseDarkSkin);
-
-    WhenModalShows<TSettingsForm>([](TSettingsForm* dialog) {
-        ASSERT_NE(dialog, nullptr);
-        dialog->ComboBox1->setCurrentIndex(0);
-        dialog->CheckBox2->setChecked(true);
-        dialog->Button1->click();
-    });
-    form().Preferences1Click();
-    EXPECT_EQ(form().CurrentLanguage, LanguageGerman);
-    EXPECT_EQ(Texts(form()), German);
-    EXPECT_TRUE(form().UseDarkSkin);
+    RecreateWindow(); // a fresh list for the texts
+    answer("okButton");
+    window().showPreferences();
+    EXPECT_EQ(window().interfaceLanguage(), TInterfaceLanguage::German);
+    EXPECT_EQ(Texts(*this), German);
+    EXPECT_TRUE(window().isDarkStyle());
     EXPECT_EQ(ActiveStyleName(), DarkStyleName);
-    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "LanguageID"), LanguageGerman);
+    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "LanguageID"), 7);
     SetActiveStyle(LightStyleName);
 }
 
@@ -186,19 +181,20 @@ struct Recoloured {
     friend bool operator==(const Recoloured&, const Recoloured&) = default;
 };
 
-Recoloured ReadRecoloured(TForm2& f) {
-    return {f.StatusBarIconImageList.FixedColor(status_bar_icon::Web),
-            f.StatusBarIconImageList.FixedColor(status_bar_icon::WebOff),
-            f.LinkStatusImageList.FixedColor(status_icon::FirstPing),
-            f.LinkStatusImageList.FixedColor(status_icon::FirstPing + 4),
-            f.MenuIconImageList.FixedColor(menu_icon::CheckEnabled),
-            f.MenuIconImageList.FixedColor(menu_icon::CheckDisabled),
-            f.MenuIconImageList.FixedColor(menu_icon::Copy),
-            f.MenuIconImageList.FixedColor(menu_icon::Link),
-            f.BackSVGIconImage->Opacity(),
-            f.BackgroundLabel->palette().color(QPalette::WindowText),
-            f.BackgroundLabel2->palette().color(QPalette::WindowText),
-            f.UseDarkSkin};
+Recoloured ReadRecoloured(test::MainWindowTest& t) {
+    const TImageLists& icons = t.window().icons();
+    return {icons.StatusBarIconImageList.FixedColor(status_bar_icon::Web),
+            icons.StatusBarIconImageList.FixedColor(status_bar_icon::WebOff),
+            icons.LinkStatusImageList.FixedColor(status_icon::FirstPing),
+            icons.LinkStatusImageList.FixedColor(status_icon::FirstPing + 4),
+            icons.MenuIconImageList.FixedColor(menu_icon::CheckEnabled),
+            icons.MenuIconImageList.FixedColor(menu_icon::CheckDisabled),
+            icons.MenuIconImageList.FixedColor(menu_icon::Copy),
+            icons.MenuIconImageList.FixedColor(menu_icon::Link),
+            t.Child<TSvgPicture>("watermark")->Opacity(),
+            t.Child<QLabel>("dropZoneCaption")->palette().color(QPalette::WindowText),
+            t.Child<QLabel>("dropZoneHint")->palette().color(QPalette::WindowText),
+            t.window().isDarkStyle()};
 }
 
 // What the window shows for a style: every recoloured target, from the style's colour table.
@@ -212,19 +208,18 @@ Recoloured Expected(ThemeStyle style, const QPalette& palette, std::optional<QCo
 TEST_F(MainWindowLooks, RecolouringIsCompleteInBothDirections) {
     // The disabled Check icon keeps its designed colour in both styles.
     const std::optional<QColor> designedDisabledCheck =
-        form().MenuIconImageList.FixedColor(menu_icon::CheckDisabled);
+        window().icons().MenuIconImageList.FixedColor(menu_icon::CheckDisabled);
     const Recoloured light = Expected(ThemeStyle::Light, LightStylePalette(), designedDisabledCheck);
     const Recoloured dark = Expected(ThemeStyle::Dark, DarkStylePalette(), designedDisabledCheck);
     ASSERT_NE(light, dark);
     RegWriteBool(reg::SettingsKey, "FollowDarkMode", false);
     for (bool forceDark : {false, true, false}) {
         RegWriteBool(reg::SettingsKey, "ForceDarkMode", forceDark);
-        form().ApplyTheme();
-        EXPECT_EQ(ReadRecoloured(form()), forceDark ? dark : light) << "dark " << forceDark;
+        window().applyTheme();
+        EXPECT_EQ(ReadRecoloured(*this), forceDark ? dark : light) << "dark " << forceDark;
         // The grid's header sits on the style's button-shadow colour.
         const QPalette active = forceDark ? DarkStylePalette() : LightStylePalette();
-        EXPECT_EQ(form().GridView1->horizontalHeader()->palette().color(QPalette::Button),
-                  active.color(QPalette::Dark))
+        EXPECT_EQ(grid().horizontalHeader()->palette().color(QPalette::Button), active.color(QPalette::Dark))
             << "dark " << forceDark;
     }
 }
@@ -250,57 +245,58 @@ TEST_F(MainWindowLooks, ThemeFollowsTheSystemWhenAskedTo) {
             RegWriteInteger(PersonalizeKey, "AppsUseLightTheme", *c.appsUseLightTheme);
         else
             RegDeleteValue(PersonalizeKey, "AppsUseLightTheme");
-        form().ApplyTheme();
-        EXPECT_EQ(form().UseDarkSkin, c.dark) << c.follow << c.force;
+        window().applyTheme();
+        EXPECT_EQ(window().isDarkStyle(), c.dark) << c.follow << c.force;
     }
     SetActiveStyle(LightStyleName);
 }
 
 TEST_F(MainWindowLooks, CornersStartAtTheZoneEdgesAndComeToRestAroundItsCentre) {
-    ASSERT_NE(form().CornerObj, nullptr);
-    form().CornerStartTimer.stop();
-    form().resize(821, 474 + form().menuBar()->height());
-    QApplication::processEvents();
-    form().CornerObj->SetSize(form().ClientSize());
-    EXPECT_EQ(form().CornerLT->pos(), QPoint(0, 0));
-    const QWidget& zone = *form().DropZone;
-    EXPECT_EQ(form().CornerRB->geometry().bottom(), zone.height() - 1); // stands on the status bar
+    RecreateWindow(false);
+    window().resize(821, 474 + window().menuBar()->sizeHint().height());
+    window().show(); // the corners take the client area here; the shrinking ticks follow
+    QTimer& timer = *Child<QTimer>("cornerTimer");
+    ASSERT_TRUE(timer.isActive());
+    const QWidget& topLeft = *Child<QWidget>("cornerTopLeft");
+    const QWidget& bottomRight = *Child<QWidget>("cornerBottomRight");
+    const QWidget& zone = *Child<QWidget>("dropZone");
+    EXPECT_EQ(topLeft.pos(), QPoint(0, 0));
+    EXPECT_EQ(bottomRight.geometry().bottom(), zone.height() - 1); // stands on the status bar
 
     int ticks = 0;
-    form().CornerStartTimer.start();
-    while (form().CornerStartTimer.isActive() && ticks < 200) {
-        form().CornerStartTimerTimer();
+    while (timer.isActive() && ticks < 200) {
+        QMetaObject::invokeMethod(&window(), "onCornerTick");
         ++ticks;
     }
-    EXPECT_FALSE(form().CornerStartTimer.isActive());
-    const QRect framed = form().CornerLT->geometry().united(form().CornerRB->geometry());
+    EXPECT_FALSE(timer.isActive());
+    const QRect framed = topLeft.geometry().united(bottomRight.geometry());
     EXPECT_EQ(framed.size(), QSize(400, 300));
     EXPECT_NEAR(framed.center().x(), zone.width() / 2, 1);
     EXPECT_NEAR(framed.center().y(), zone.height() / 2, 1);
 
-    form().resize(1000, 700);
+    window().resize(1000, 700);
     QApplication::processEvents();
-    const QRect moved = form().CornerLT->geometry().united(form().CornerRB->geometry());
+    const QRect moved = topLeft.geometry().united(bottomRight.geometry());
     EXPECT_EQ(moved.size(), QSize(400, 300));
     EXPECT_NEAR(moved.center().x(), zone.width() / 2, 1);
 }
 
 TEST_F(MainWindowLooks, StayOnTopSurvivesAModalDialog) {
-    form().Stayontop1->trigger();
-    ASSERT_TRUE(form().Stayontop1->isChecked());
-    EXPECT_TRUE(IsStayOnTop(form()));
+    action("stayOnTopAction").trigger();
+    ASSERT_TRUE(action("stayOnTopAction").isChecked());
+    EXPECT_TRUE(IsStayOnTop(window()));
     bool topmostWhileOpen = true;
-    WhenModalShows<TAbout>([this, &topmostWhileOpen](TAbout* about) {
+    WhenModalShows<AboutDialog>([this, &topmostWhileOpen](AboutDialog* about) {
         ASSERT_NE(about, nullptr);
-        topmostWhileOpen = IsStayOnTop(form());
-        about->Button1->click();
+        topmostWhileOpen = IsStayOnTop(window());
+        about->okButton->click();
     });
-    form().About1Click();
+    window().showAbout();
     EXPECT_FALSE(topmostWhileOpen);
-    EXPECT_TRUE(IsStayOnTop(form()));
-    EXPECT_TRUE(form().Stayontop1->isChecked());
-    form().Stayontop1->trigger();
-    EXPECT_FALSE(IsStayOnTop(form()));
+    EXPECT_TRUE(IsStayOnTop(window()));
+    EXPECT_TRUE(action("stayOnTopAction").isChecked());
+    action("stayOnTopAction").trigger();
+    EXPECT_FALSE(IsStayOnTop(window()));
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(AdsImageTest, SlidesToRestAboveTheStatusBarAndIsRemoved) {
     QPointer<QWidget> panel = ads->Panel();
     int restingTicks = 0;
     for (int tick = 0; tick < 1000 && !ads->AnimationFinished(); ++tick) {
-        ads->AdStartTimerTimer();
+        ads->onSlideTick();
         restingTicks += panel && panel->y() == 362 ? 1 : 0;
     }
     EXPECT_EQ(restingTicks, 101); // arriving, then 100 ticks of rest

@@ -4,12 +4,13 @@
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "core/settings/tdatetime.h"
-#include "gui/app/form2.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/main_window.h"
 #include "gui/support/accepted_licence.h"
 #include "gui/support/url_capture.h"
 #include "gui/ui/modal_helper.h"
 #include "gui/ui/update_form.h"
+#include "gui/ui/update_notifier.h"
 #include "gui/update/update_test_files.h"
 #include "gui/update/wait_until.h"
 #include "support/log_capture.h"
@@ -39,12 +40,12 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     env.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
     // The licence was accepted and the picture last shown days ago.
     TbvLCDataBlock block;
-    block.Bool1 = true;
+    block.licenceAccepted = true;
     block.Date2 = NowTDateTime() - 3;
     ASSERT_TRUE(WriteDataBlock(block));
 
-    TForm2 form(test::LicenceNeverAsked());
-    auto& check = *form.UpdateCheck;
+    MainWindow form(test::LicenceNeverAsked());
+    auto& check = *form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
     form.resize(900, 700);
     form.show();
     ASSERT_TRUE(test::WaitUntil([&] { return check.AdsImage() && check.AdsImage()->AnimationRunning(); }));
@@ -55,24 +56,25 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     TbvLCDataBlock stored;
     ASSERT_TRUE(ReadDataBlock(stored));
     EXPECT_GT(stored.Date2, block.Date2); // this showing is recorded
-    EXPECT_EQ(form.DataBlock.Date2, stored.Date2) << "in the window's block, which was stored";
+    EXPECT_EQ(form.dataBlock().Date2, stored.Date2) << "in the window's block, which was stored";
 
     // It rests just above the status bar, then leaves; only then the dialog comes.
-    const int restingTop = form.height() - (200 + form.StatusBar1->height() + 8);
+    const int restingTop =
+        form.height() - (200 + form.findChild<TLinkStatusBar*>(QStringLiteral("statusBar"))->height() + 8);
     ASSERT_TRUE(test::WaitUntil([&] { return ads->Panel() && ads->Panel()->y() == restingTop; }));
     bool answered = false;
     QString version;
-    test::WhenModalShows<TUpdateForm>(
-        [&](TUpdateForm* dialog) {
+    test::WhenModalShows<UpdateDialog>(
+        [&](UpdateDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(ads->AnimationFinished());
-            version = dialog->sLabelFX2->text();
+            version = dialog->versionLabel->text();
             answered = true;
-            dialog->Button1->click();
+            dialog->okButton->click();
         },
         30000);
     while (!ads->AnimationFinished()) {
-        ads->AdStartTimerTimer();
+        ads->onSlideTick();
     }
     ASSERT_TRUE(test::WaitUntil([&] { return answered; }));
     EXPECT_EQ(version, "9.8.7");

@@ -40,14 +40,14 @@ struct DialogSeen {
 
 // Answers the next update dialog with "Download" or "OK".
 void AnswerNextDialog(bool download, DialogSeen& seen) {
-    test::WhenModalShows<TUpdateForm>(
-        [download, &seen](TUpdateForm* dialog) {
+    test::WhenModalShows<UpdateDialog>(
+        [download, &seen](UpdateDialog* dialog) {
             if (!dialog) {
                 return;
             }
-            seen = {true, dialog->windowTitle(), dialog->sLabelFX2->text(), dialog->sMemo1->toPlainText(),
-                    dialog->WebLink};
-            (download ? dialog->Button2 : dialog->Button1)->click();
+            seen = {true, dialog->windowTitle(), dialog->versionLabel->text(),
+                    dialog->descriptionText->toPlainText(), dialog->downloadLink};
+            (download ? dialog->downloadButton : dialog->okButton)->click();
         },
         20000);
 }
@@ -110,7 +110,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     QTest::qWait(100);
     EXPECT_FALSE(seen.shown) << "the dialog waits for the picture to be gone";
     while (!ads->AnimationFinished()) {
-        ads->AdStartTimerTimer();
+        ads->onSlideTick();
     }
     ASSERT_TRUE(test::WaitUntil([&] { return seen.shown; }));
 

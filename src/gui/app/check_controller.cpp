@@ -1,0 +1,120 @@
+#include "gui/app/check_controller.h"
+
+#include "core/check/curl_probe_engine.h"
+#include "core/log/log.h"
+#include "core/settings/settings_table.h"
+#include "gui/app/link_list_model.h"
+
+namespace bvlc {
+
+TCheckOptions CheckOptionsFromSettings() {
+    TCheckOptions options;
+    options.Timeout = std::chrono::seconds(ReadSetting(setting::CheckTimeout));
+    options.Jobs = static_cast<std::size_t>(ReadSetting(setting::CheckJobs));
+    options.PerHost = static_cast<std::size_t>(ReadSetting(setting::CheckPerHost));
+    return options;
+}
+
+CheckController::CheckController(LinkListModel& links, QObject* parent) : QObject(parent), links_(links) {
+    setObjectName(QStringLiteral("checkController"));
+    connect(&tick_, &QTimer::timeout, this, &CheckController::poll);
+}
+
+// The run cuts off its probes at once, before the list goes.
+CheckController::~CheckController() {
+    run_.reset();
+}
+
+void CheckController::setProbeServices(std::function<TProbeServices()> services) {
+    probeServices_ = std::move(services);
+}
+
+bool CheckController::start(const TCheckOptions& options) {
+    if (run_)
+        return false;
+    tick_.setInterval(static_cast<int>(options.TickInterval.count()));
+    TProbeServices services = probeServices_ ? probeServices_() : DefaultProbeServices();
+    if (!services.Engine)
+        services.Engine = keptEngine();
+    run_ = std::make_unique<TCheckRun>(links_.rows(), options, static_cast<TCheckObserver&>(*this),
+                                       std::move(services));
+    // Runs on the engine's thread: only posts a poll to this object's thread.
+    run_->SetWakeHandler(
+        [this] { QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection); });
+    emit runStarted();
+    tick_.start();
+    run_->Start();
+    poll();
+    return true;
+}
+
+// Polls as soon as the event loop is back, so that the probes in flight are cut off now; Esc may
+// come from inside an observer call, where the run must not be polled again.
+void CheckController::requestAbort() {
+    if (!run_)
+        return;
+    run_->RequestAbort();
+    QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection);
+}
+
+std::shared_ptr<TProbeEngine> CheckController::keptEngine() {
+    if (!engine_) {
+        try {
+            engine_ = std::make_shared<TCurlProbeEngine>();
+        } catch (const std::exception& e) {
+            LogError(e.what()); // the run then tries an engine of its own
+        }
+    }
+    return engine_;
+}
+
+void CheckController::poll() {
+    if (!run_ || run_->Poll())
+        return;
+    tick_.stop();
+    run_.reset();
+    emit runFinished();
+}
+
+void CheckController::RunStarted(std::size_t rowCount) {
+    total_ = static_cast<int>(rowCount);
+    visited_ = 0;
+    emit progressChanged(visited_, total_);
+}
+
+void CheckController::RowStarted(std::size_t index) {
+    links_.setProbeFrame(static_cast<int>(index), 0);
+    emit rowStarted(static_cast<int>(index));
+}
+
+void CheckController::RowSkipped(std::size_t index) {
+    links_.clearProbeFrame(static_cast<int>(index));
+    countVisitedRow();
+}
+
+void CheckController::AnimationTick(std::size_t index, int frame) {
+    if (links_.isProbed(static_cast<int>(index)))
+        links_.setProbeFrame(static_cast<int>(index), frame);
+}
+
+void CheckController::RowFinished(std::size_t index, const TLinkItem& item) {
+    // Rows are only appended while a run goes on, so a row keeps its index; the link test
+    // guards against any edit that would break that.
+    if (!links_.storeResult(static_cast<int>(index), item)) {
+        LogError("Row " + std::to_string(index) + " is gone; the check run stops");
+        run_->RequestAbort();
+    }
+    countVisitedRow();
+}
+
+void CheckController::countVisitedRow() {
+    ++visited_;
+    emit progressChanged(visited_, total_);
+}
+
+void CheckController::RunFinished(const TRunSummary&) {
+    links_.clearProbeFrames();
+    emit progressChanged(0, -1);
+}
+
+} // namespace bvlc

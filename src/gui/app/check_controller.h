@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/check/check_engine.h"
+#include "core/check/check_observer.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace bvlc {
+
+class LinkListModel;
+
+// The options of a run as the settings give them: "CheckTimeout", "CheckJobs", "CheckPerHost".
+TCheckOptions CheckOptionsFromSettings();
+
+// Drives a check run over the link list from the window's event loop: a timer and the engine's
+// wake-ups poll the run, so the window stays responsive while probes are out. One probe engine
+// serves every run, so connections and TLS sessions carry over from run to run. The engine's
+// events become the list's probe frames and stored results, and the signals below.
+class CheckController final : public QObject, private TCheckObserver {
+    Q_OBJECT
+public:
+    explicit CheckController(LinkListModel& links, QObject* parent = nullptr);
+    ~CheckController() override;
+
+    // Where the probes come from; empty means the network layer's real probes.
+    void setProbeServices(std::function<TProbeServices()> services);
+
+    // Probes every row that has no final status yet; false (and nothing happens) while a run goes on.
+    bool start(const TCheckOptions& options);
+    // Stops the run at once; rows in flight stay unchecked.
+    void requestAbort();
+    bool isRunning() const { return run_ != nullptr; }
+
+signals:
+    void runStarted();
+    // The run turns to a row whose probe starts now.
+    void rowStarted(int row);
+    // `visited` of `total` rows are done (probed or passed over).
+    void progressChanged(int visited, int total);
+    // The run has ended (normally, by abort or by error); the list holds every result.
+    void runFinished();
+
+private:
+    void poll();
+    std::shared_ptr<TProbeEngine> keptEngine();
+
+    void RunStarted(std::size_t rowCount) override;
+    void RowStarted(std::size_t index) override;
+    void RowSkipped(std::size_t index) override;
+    void AnimationTick(std::size_t index, int frame) override;
+    void RowFinished(std::size_t index, const TLinkItem& item) override;
+    void RunFinished(const TRunSummary& summary) override;
+
+    void countVisitedRow();
+
+    LinkListModel& links_;
+    std::function<TProbeServices()> probeServices_;
+    QTimer tick_;
+    // Kept from run to run, with its open connections; goes after the run.
+    std::shared_ptr<TProbeEngine> engine_;
+    std::unique_ptr<TCheckRun> run_;
+    int total_ = 0;
+    int visited_ = 0;
+};
+
+} // namespace bvlc

@@ -1,0 +1,227 @@
+#include "gui/app/link_list_model.h"
+
+#include "core/check/link_verdict.h"
+#include "core/intake/add_links.h"
+#include "core/intake/host_classifier.h"
+#include "gui/app/link_cell_rules.h"
+
+#include <algorithm>
+
+namespace bvlc {
+
+namespace {
+
+QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints) {
+    switch (verdict) {
+    case TLinkVerdict::Ok:
+        return hints.linkIsOk;
+    case TLinkVerdict::Dead:
+        return hints.linkIsDead;
+    case TLinkVerdict::ServerError:
+        return hints.serverError;
+    case TLinkVerdict::TimedOut:
+        return hints.timedOut;
+    default:
+        return {};
+    }
+}
+
+QStringView HostHintText(HostHint hint, const MainWindowHintTexts& hints) {
+    switch (hint) {
+    case HostHint::Supported:
+        return hints.supported;
+    case HostHint::Unsupported:
+        return hints.unsupported;
+    case HostHint::Unknown:
+        break;
+    }
+    return hints.unknownSupport;
+}
+
+QVariant TextOrNothing(QStringView text) {
+    return text.isEmpty() ? QVariant() : QVariant(text.toString());
+}
+
+} // namespace
+
+LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent) {
+    setObjectName(QStringLiteral("linkListModel"));
+}
+
+int LinkListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int LinkListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant LinkListModel::data(const QModelIndex& index, int role) const {
+    const int row = index.row();
+    if (!index.isValid() || !isRow(row))
+        return {};
+    const TLinkItem& item = rows_[static_cast<std::size_t>(row)];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
+    case Qt::ToolTipRole:
+        return cellHint(item, column);
+    case Qt::TextAlignmentRole:
+        return column == NumberColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case StatusIconRole:
+        return column == StatusColumn ? statusIcon(row, item) : QVariant();
+    case HostIconRole:
+        return column == HostColumn ? QVariant(HostIconIndex(item, darkStyle_)) : QVariant();
+    case RowNumberRole:
+        return column == NumberColumn ? QVariant(QString::number(row + 1) + QLatin1Char('.')) : QVariant();
+    case TextLookRole:
+        return column == LinkColumn ? QVariant(static_cast<int>(LinkTextLookOf(item))) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant LinkListModel::statusIcon(int row, const TLinkItem& item) const {
+    if (const auto probed = probeFrames_.find(row); probed != probeFrames_.end())
+        return ProbeIconOf(probed->second);
+    return StatusIconOf(LinkVerdict(item));
+}
+
+QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
+    if (column == HostColumn)
+        return TextOrNothing(HostHintText(HostHintOf(item), hints_));
+    if (column == StatusColumn)
+        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_));
+    return {};
+}
+
+QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case LinkColumn:
+        return QStringLiteral("Link");
+    case StatusColumn:
+        return QStringLiteral("Status");
+    default:
+        return QStringLiteral(" ");
+    }
+}
+
+Qt::ItemFlags LinkListModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+QString LinkListModel::linkAt(int row) const {
+    return isRow(row) ? QString::fromStdString(rows_[static_cast<std::size_t>(row)].Link) : QString();
+}
+
+QStringList LinkListModel::linksAt(const std::vector<int>& rows) const {
+    QStringList links;
+    for (int row : rows) {
+        if (isRow(row))
+            links.append(linkAt(row));
+    }
+    return links;
+}
+
+bool LinkListModel::contains(const QString& link) const {
+    return index_.Contains(link.toStdString());
+}
+
+TIntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
+    const std::size_t before = rows_.size();
+    const TIntakeCounts counts = AddLinksFromText(rows_, index_, utf8, ClassifyLinkHost);
+    if (counts.Added == 0)
+        return counts;
+    // Intake only appends: the new rows are set aside and put back inside the insertion, so the
+    // view hears of exactly the rows that arrive.
+    std::vector<TLinkItem> arrived(
+        std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(before)),
+        std::make_move_iterator(rows_.end()));
+    rows_.resize(before);
+    beginInsertRows(QModelIndex(), static_cast<int>(before), static_cast<int>(before + arrived.size()) - 1);
+    rows_.insert(rows_.end(), std::make_move_iterator(arrived.begin()),
+                 std::make_move_iterator(arrived.end()));
+    endInsertRows();
+    return counts;
+}
+
+void LinkListModel::removeRows(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [this](int row) { return !isRow(row); });
+    // From the highest row down, one contiguous run at a time, so lower indexes stay valid.
+    while (!rows.empty()) {
+        const int last = rows.back();
+        int first = last;
+        rows.pop_back();
+        while (!rows.empty() && rows.back() == first - 1) {
+            first = rows.back();
+            rows.pop_back();
+        }
+        beginRemoveRows(QModelIndex(), first, last);
+        const auto begin = rows_.begin() + first;
+        const auto end = rows_.begin() + last + 1;
+        for (auto it = begin; it != end; ++it)
+            index_.Erase(it->Link);
+        rows_.erase(begin, end);
+        endRemoveRows();
+    }
+}
+
+void LinkListModel::announceStatusCell(int row) {
+    const QModelIndex cell = index(row, StatusColumn);
+    emit dataChanged(cell, cell, {StatusIconRole});
+}
+
+void LinkListModel::setProbeFrame(int row, int frame) {
+    if (!isRow(row))
+        return;
+    if (const auto it = probeFrames_.find(row); it != probeFrames_.end() && it->second == frame)
+        return;
+    probeFrames_[row] = frame;
+    announceStatusCell(row);
+}
+
+bool LinkListModel::storeResult(int row, const TLinkItem& result) {
+    if (!isRow(row) || rows_[static_cast<std::size_t>(row)].Link != result.Link)
+        return false;
+    rows_[static_cast<std::size_t>(row)] = result;
+    probeFrames_.erase(row);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    return true;
+}
+
+void LinkListModel::clearProbeFrame(int row) {
+    if (probeFrames_.erase(row) > 0 && isRow(row))
+        announceStatusCell(row);
+}
+
+void LinkListModel::clearProbeFrames() {
+    std::map<int, int> probed;
+    probed.swap(probeFrames_);
+    for (const auto& [row, frame] : probed) {
+        if (isRow(row))
+            announceStatusCell(row);
+    }
+}
+
+void LinkListModel::setHintTexts(const MainWindowHintTexts& texts) {
+    hints_ = texts;
+    if (!rows_.empty())
+        emit dataChanged(index(0, HostColumn), index(rowCount() - 1, StatusColumn), {Qt::ToolTipRole});
+}
+
+void LinkListModel::setDarkStyle(bool dark) {
+    if (darkStyle_ == dark)
+        return;
+    darkStyle_ = dark;
+    if (!rows_.empty())
+        emit dataChanged(index(0, HostColumn), index(rowCount() - 1, HostColumn), {HostIconRole});
+}
+
+} // namespace bvlc

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/check/link_item.h"
+#include "core/intake/intake_counts.h"
+#include "core/intake/link_index.h"
+#include "gui/ui/language_tables.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace bvlc {
+
+// The link list: owns the rows, their duplicate index and which rows are being probed (with their
+// animation frames). Intake, the editing commands and the check controller change the list only
+// through it; the grid and the status bar observe it. Changes are announced as narrowly as they
+// happen: one row's status cell while it is probed, one row when its result arrives.
+class LinkListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { NumberColumn = 0, HostColumn = 1, LinkColumn = 2, StatusColumn = 3, ColumnCount = 4 };
+    enum Role {
+        StatusIconRole = Qt::UserRole + 1, // int index into the link-status icons
+        HostIconRole,                      // int index into the host-support icons
+        TextLookRole,                      // int LinkTextLook of the link column
+        // QString "12." of the number column. The number is positional, so it is not the cell's
+        // display data, which must stay with its row when rows above it go.
+        RowNumberRole,
+    };
+
+    explicit LinkListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // ---- the rows
+    const std::vector<TLinkItem>& rows() const { return rows_; }
+    bool isEmpty() const { return rows_.empty(); }
+    QString linkAt(int row) const;
+    QStringList linksAt(const std::vector<int>& rows) const;
+    bool contains(const QString& link) const;
+
+    // Appends every new link of a pasted or dropped text (UTF-8); returns how many were added.
+    TIntakeCounts addLinksFromText(std::string_view utf8);
+    // Removes the given rows and their links from the duplicate index; the others keep their order.
+    void removeRows(std::vector<int> rows);
+
+    // ---- check state
+    // Marks a row as probed and shows `frame` of the animation in its status cell.
+    void setProbeFrame(int row, int frame);
+    bool isProbed(int row) const { return probeFrames_.contains(row); }
+    std::size_t probedRowCount() const { return probeFrames_.size(); }
+    // Stores a probe's result in its row, which is no longer probed. False when the row no longer
+    // holds that link (it was removed meanwhile); nothing changes then.
+    bool storeResult(int row, const TLinkItem& result);
+    // The row is not probed any more (it was passed over).
+    void clearProbeFrame(int row);
+    // No row is probed any more (the run has ended).
+    void clearProbeFrames();
+
+    // ---- looks
+    void setHintTexts(const MainWindowHintTexts& texts);
+    void setDarkStyle(bool dark);
+
+private:
+    QVariant cellHint(const TLinkItem& item, int column) const;
+    QVariant statusIcon(int row, const TLinkItem& item) const;
+    void announceStatusCell(int row);
+    bool isRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < rows_.size(); }
+
+    std::vector<TLinkItem> rows_;
+    TLinkIndex index_;
+    std::map<int, int> probeFrames_; // row → animation frame
+    MainWindowHintTexts hints_{};
+    bool darkStyle_ = false;
+};
+
+} // namespace bvlc

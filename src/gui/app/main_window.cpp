@@ -1,0 +1,349 @@
+// The main window's composition and its start-up, step by step in one place.
+#include "gui/app/main_window.h"
+
+#include "core/check/header_rules.h"
+#include "core/check/host_tables.h"
+#include "core/check/inet.h"
+#include "core/check/user_agent.h"
+#include "core/log/logging_setup.h"
+#include "core/log/system_report.h"
+#include "core/platform/app_version.h"
+#include "core/platform/data_folder.h"
+#include "core/platform/maker_site.h"
+#include "core/settings/load_settings.h"
+#include "gui/app/application_keys.h"
+#include "gui/app/check_controller.h"
+#include "gui/app/drop_zone.h"
+#include "gui/app/link_cell_rules.h"
+#include "gui/app/link_grid_view.h"
+#include "gui/app/link_list_model.h"
+#include "gui/app/link_status_bar.h"
+#include "gui/app/menu_bar_style.h"
+#include "gui/ui/corner_mark.h"
+#include "gui/ui/corner_obj.h"
+#include "gui/ui/license_form.h"
+#include "gui/ui/program_icon.h"
+#include "gui/ui/update_notifier.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <utility>
+
+namespace bvlc {
+
+namespace {
+
+// Design sizes are for 144 pixels per inch; Qt's device-independent pixels are 96 per inch.
+constexpr int Scaled(int designPixels) {
+    return designPixels * 2 / 3;
+}
+
+QFont WindowFont() {
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Segoe UI"), font.family()});
+    font.setPixelSize(Scaled(18));
+    return font;
+}
+
+QLabel* MakeDropZoneLabel(QWidget* parent, const QString& name, int designHeight) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(Scaled(designHeight) * 3 / 4);
+    label->setFont(font);
+    label->setFixedHeight(Scaled(designHeight));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Inactive, QPalette::PlaceholderText));
+    label->setPalette(palette);
+    return label;
+}
+
+TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
+    auto* corner = new TCornerMark(side, parent);
+    corner->setObjectName(name);
+    corner->setFixedSize(Scaled(60), Scaled(60));
+    corner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return corner;
+}
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : MainWindow(LicenseFormDialog(), parent) {}
+
+MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
+    : QMainWindow(parent), licenseDialog_(std::move(licenseDialog)) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Brantevo Link Checker"));
+    setFont(WindowFont());
+    setMinimumSize(Scaled(400), Scaled(300));
+    links_ = new LinkListModel(this);
+    checker_ = new CheckController(*links_, this);
+    createActions();
+    createMenus();
+    createDropZone();
+    createGrid();
+    createStatusBar();
+    createTimers();
+    resize(Scaled(821), Scaled(474) + menuBar()->sizeHint().height() + statusBar_->sizeHint().height());
+    applicationKeys_ = new ApplicationKeys([this] { copyLinks(); }, [this] { pasteLinks(); }, this);
+    connect(checker_, &CheckController::rowStarted, this, &MainWindow::onRowStarted);
+    connect(checker_, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
+    connect(checker_, &CheckController::runFinished, this, &MainWindow::onCheckFinished);
+    startUp();
+}
+
+// ---- start-up
+
+// Each step may rely on every step before it. A declined licence agreement ends start-up right
+// after the data block: the window is then never shown.
+void MainWindow::startUp() {
+    // Application-wide, so the licence dialog and every later window carry it too.
+    QApplication::setWindowIcon(ProgramIcon());
+    updateInternetState();
+    DefaultHostTables(); // intake classifies hosts through them; built here, not at the first paste
+    readProgramVersion();
+    prepareDataFolder();
+    setUpLogging();
+    loadDataBlock();
+    if (startUpDecision_ == TStartUpDecision::Quit)
+        return;
+    setUpNetwork();
+    setWindowTitle(QStringLiteral("Brantevo Link Checker ") + versionText_);
+    FillHeaderRules();
+    loadSettings();
+    setUpCorners();
+    applyTheme();
+    applyLanguage();
+    logSystemReport();
+    // The picture's delay starts once the update info is evaluated, after the background download.
+    startUpdateCheck();
+}
+
+void MainWindow::readProgramVersion() {
+    const AppVersion version = GetExeFileVersion();
+    versionId_ = version.packed;
+    versionText_ =
+        QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.release());
+}
+
+void MainWindow::prepareDataFolder() {
+    dataFolder_ = QString::fromStdString(PrepareAppDataPath());
+}
+
+void MainWindow::setUpLogging() {
+    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    bvlc::SetUpLogging(dataFolder_.toStdString(), exeName.toStdString());
+}
+
+void MainWindow::loadDataBlock() {
+    startUpDecision_ = LoadDataBlock(dataBlock_, language_, licenseDialog_);
+}
+
+void MainWindow::setUpNetwork() {
+    InitNetwork(); // here, on the main thread, rather than on the first probe's
+    const AppVersion version = GetExeFileVersion();
+    SetUserAgentInfo(version.major(), version.minor(), version.release(), "Brantevo Link Checker", "BvLC",
+                     MakerHomePageEnglish);
+}
+
+void MainWindow::loadSettings() {
+    LoadSettings(language_);
+}
+
+void MainWindow::setUpCorners() {
+    corners_ = std::make_unique<TCornerObj>();
+    corners_->TopLeft = cornerTopLeft_;
+    corners_->TopRight = cornerTopRight_;
+    corners_->BottomRight = cornerBottomRight_;
+    corners_->BottomLeft = cornerBottomLeft_;
+    corners_->SetSize(clientSize());
+    corners_->SetColor(palette().color(QPalette::Disabled, QPalette::WindowText));
+    corners_->SetOpacity(180);
+    corners_->SetVisible(true);
+}
+
+void MainWindow::logSystemReport() {
+    SystemReportFacts facts;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        facts.screen = ScreenFacts{pixels.width(), pixels.height(), static_cast<unsigned>(screen->depth()),
+                                   static_cast<int>(screen->logicalDotsPerInch())};
+    }
+    // Qt's style engine is always there and on: both styles are drawn by Fusion.
+    facts.styleServiceAvailable = true;
+    facts.styleServiceEnabled = true;
+    LogSystemReport(facts);
+}
+
+void MainWindow::startUpdateCheck() {
+    // Without a data folder the file has no place: nothing is written into the current directory.
+    const std::string updateFile = UpdateFilePathIn(dataFolder_.toStdString());
+    updateNotifier_ = std::make_unique<TUpdateNotifier>(this, DefaultUpdateCheckSettings(
+                                                                  updateFile, versionId_, dataBlock_,
+                                                                  [this] { return IsGerman(language_); },
+                                                                  [this] { return statusBar_->height(); }));
+    updateNotifier_->setParent(this);
+    updateNotifier_->setObjectName(QStringLiteral("updateNotifier"));
+    updateNotifier_->DownloadUpdateInfo();
+}
+
+// ---- composition
+
+QAction* MainWindow::makeAction(const char* name, int icon, void (MainWindow::*handler)()) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (icon >= 0)
+        action->setIcon(icons_.MenuIconImageList.Icon(icon));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+void MainWindow::createActions() {
+    closeAction_ = new QAction(this);
+    closeAction_->setObjectName(QStringLiteral("closeAction"));
+    connect(closeAction_, &QAction::triggered, this, &QWidget::close);
+    copyAction_ = makeAction("copyAction", menu_icon::Copy, &MainWindow::copyLinks);
+    pasteAction_ = makeAction("pasteAction", menu_icon::Paste, &MainWindow::pasteLinks);
+    cutAction_ = makeAction("cutAction", menu_icon::Cut, &MainWindow::cutLinks);
+    deleteAction_ = makeAction("deleteAction", menu_icon::Remove, &MainWindow::deleteLinks);
+    openLinkAction_ = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
+    for (QAction* action : {copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_})
+        action->setEnabled(false);
+    preferencesAction_ = makeAction("preferencesAction", -1, &MainWindow::showPreferences);
+    stayOnTopAction_ = new QAction(this);
+    stayOnTopAction_->setObjectName(QStringLiteral("stayOnTopAction"));
+    stayOnTopAction_->setText(QStringLiteral("Stay on top")); // the same in both languages
+    stayOnTopAction_->setCheckable(true);
+    connect(stayOnTopAction_, &QAction::toggled, this, &MainWindow::onStayOnTopToggled);
+    aboutAction_ = makeAction("aboutAction", -1, &MainWindow::showAbout);
+    checkAction_ = makeAction("checkAction", menu_icon::CheckDisabled, &MainWindow::checkLinks);
+    QFont bold = checkAction_->font();
+    bold.setBold(true);
+    checkAction_->setFont(bold);
+    checkAction_->setEnabled(false);
+}
+
+void MainWindow::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mainMenu"));
+    menuBarStyle_ = new TMenuBarStyle();
+    menuBarStyle_->setParent(this);
+    bar->setStyle(menuBarStyle_);
+    const auto addMenu = [bar](const char* name) {
+        QMenu* menu = bar->addMenu(QString());
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    fileMenu_ = addMenu("fileMenu");
+    fileMenu_->addAction(closeAction_);
+    editMenu_ = addMenu("editMenu");
+    editMenu_->addActions({copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_});
+    settingsMenu_ = addMenu("settingsMenu");
+    settingsMenu_->addAction(preferencesAction_);
+    settingsMenu_->addSeparator();
+    settingsMenu_->addAction(stayOnTopAction_);
+    helpMenu_ = addMenu("helpMenu");
+    helpMenu_->addAction(aboutAction_);
+    menuGapAction_ = bar->addAction(QStringLiteral("   "));
+    menuGapAction_->setObjectName(QStringLiteral("menuGap"));
+    menuGapAction_->setEnabled(false);
+    bar->addAction(checkAction_);
+
+    // The grid's pop-up menu shows the Edit menu's own actions.
+    gridMenu_ = new QMenu(this);
+    gridMenu_->setObjectName(QStringLiteral("gridMenu"));
+    gridMenu_->addActions({copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_});
+}
+
+void MainWindow::createDropZone() {
+    dropZone_ = new TDropZone(this);
+    setCentralWidget(dropZone_);
+    watermark_ = new TSvgPicture(QStringLiteral(":/icons/watermark_logo.svg"), 4, dropZone_);
+    watermark_->setObjectName(QStringLiteral("watermark"));
+    dropZone_->FillWith(watermark_);
+    dropZoneCaption_ = MakeDropZoneLabel(dropZone_, QStringLiteral("dropZoneCaption"), 37);
+    dropZoneHint_ = MakeDropZoneLabel(dropZone_, QStringLiteral("dropZoneHint"), 23);
+    cornerTopLeft_ = MakeCorner(dropZone_, QStringLiteral("cornerTopLeft"), CornerSide::LeftTop);
+    cornerTopRight_ = MakeCorner(dropZone_, QStringLiteral("cornerTopRight"), CornerSide::RightTop);
+    cornerBottomRight_ = MakeCorner(dropZone_, QStringLiteral("cornerBottomRight"), CornerSide::RightBottom);
+    cornerBottomLeft_ = MakeCorner(dropZone_, QStringLiteral("cornerBottomLeft"), CornerSide::LeftBottom);
+    connect(dropZone_, &TDropZone::resized, this, &MainWindow::placeDropZoneCaptions);
+}
+
+void MainWindow::createGrid() {
+    grid_ = new TLinkGridView(dropZone_);
+    grid_->setModel(links_);
+    grid_->setItemDelegate(
+        new TLinkCellDelegate(icons_.LinkStatusImageList, icons_.HostSupportedImageList, grid_));
+    grid_->hide();
+    dropZone_->FillWith(grid_);
+    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateEditCommands);
+    connect(grid_, &TLinkGridView::keyDown, this, &MainWindow::onGridKey);
+    connect(grid_, &QAbstractItemView::doubleClicked, this, &MainWindow::openLink);
+    connect(grid_, &QWidget::customContextMenuRequested, this, &MainWindow::showGridMenu);
+    connect(links_, &QAbstractItemModel::rowsInserted, this, &MainWindow::onListChanged);
+    connect(links_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::onListChanged);
+}
+
+void MainWindow::createStatusBar() {
+    statusBar_ = new TLinkStatusBar(icons_.StatusBarIconImageList, this);
+    setStatusBar(statusBar_);
+    statusBar_->ObserveLinkList(*links_);
+    const QString host = FromView(MakerHost);
+    statusBar_->MakerNotice()->setText(QStringLiteral("Freeware by ") + host);
+    statusBar_->MakerNotice()->setToolTip(host);
+    statusBar_->Connectivity()->hintText = [this] { return internetHint(); };
+    connect(statusBar_->MakerNotice(), &TMakerNoticePanel::clicked, this, &MainWindow::onMakerNoticeClicked);
+}
+
+void MainWindow::createTimers() {
+    // Children by name for the tests; as members they are gone before the window's children are.
+    connectivityTimer_.setParent(this);
+    connectivityTimer_.setObjectName(QStringLiteral("connectivityTimer"));
+    connectivityTimer_.setInterval(10000);
+    connect(&connectivityTimer_, &QTimer::timeout, this, &MainWindow::onConnectivityTick);
+    connectivityTimer_.start();
+    cornerTimer_.setParent(this);
+    cornerTimer_.setObjectName(QStringLiteral("cornerTimer"));
+    cornerTimer_.setInterval(50);
+    connect(&cornerTimer_, &QTimer::timeout, this, &MainWindow::onCornerTick);
+}
+
+// ---- tear-down
+
+MainWindow::~MainWindow() {
+    shutDown();
+}
+
+void MainWindow::shutDown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    corners_.reset();
+    delete checker_; // cuts off probes still out, before the list goes
+    checker_ = nullptr;
+    setAcceptDrops(false);
+    connectivityTimer_.stop();
+    cornerTimer_.stop();
+    updateNotifier_.reset(); // stops a download still under way
+    delete applicationKeys_;
+    applicationKeys_ = nullptr;
+    // The view goes before the rows it shows.
+    grid_->setModel(nullptr);
+}
+
+} // namespace bvlc

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "core/check/probe_services.h"
+#include "core/intake/intake_counts.h"
+#include "core/layout/corner_layout.h"
+#include "core/settings/data_block.h"
+#include "core/settings/first_run.h"
+#include "core/settings/interface_language.h"
+#include "gui/app/image_lists.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMimeData;
+
+namespace bvlc {
+
+class ApplicationKeys;
+class CheckController;
+class LinkListModel;
+class TCornerMark;
+class TCornerObj;
+class TDropZone;
+class TLinkGridView;
+class TLinkStatusBar;
+class TMenuBarStyle;
+class TSvgPicture;
+class TUpdateNotifier;
+
+// The main window. It owns its widgets, actions and the link list; the grid and the status bar
+// observe the list, the check controller runs on it. Widgets and actions carry object names
+// ("checkAction", "linkGrid", ...) by which tests and style code find them.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Start-up asks the licence agreement, on a first run, with the licence dialog.
+    explicit MainWindow(QWidget* parent = nullptr);
+    // Start-up asks it with `licenseDialog` instead.
+    explicit MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Continue, or Quit when the licence agreement was declined or closed: start-up stopped right
+    // after the data block, and the window must not be shown; the program ends with status 0.
+    TStartUpDecision startUpDecision() const { return startUpDecision_; }
+
+    // Adds the links of a pasted or dropped text; returns how many rows arrived.
+    std::size_t addLinksFromText(const QString& text);
+    // Adds the links of dropped data; false when it offers neither files nor text (refused).
+    bool dropLinks(const QMimeData& data);
+
+    // Where the probes of a run come from; empty means the network layer's real probes.
+    void setProbeServices(std::function<TProbeServices()> services);
+    bool isCheckRunning() const;
+
+    TInterfaceLanguage interfaceLanguage() const { return language_; }
+    // Shows every caption and hint in `language` (what Preferences does on OK).
+    void setInterfaceLanguage(TInterfaceLanguage language);
+    bool isDarkStyle() const { return darkStyle_; }
+    const TbvLCDataBlock& dataBlock() const { return dataBlock_; }
+    // The icons as the active style colours them.
+    const TImageLists& icons() const { return icons_; }
+
+public slots:
+    void checkLinks();
+    // Stops a running check after the rows in flight.
+    void stopCheck();
+    void copyLinks();
+    void pasteLinks();
+    void cutLinks();
+    void deleteLinks();
+    void openLink();
+    void showPreferences();
+    void showAbout();
+    // Chooses the colour style from the settings and the desktop again, and recolours the window.
+    void applyTheme();
+
+signals:
+    // A check run has ended (normally, by abort or by error) and the window is idle again.
+    void checkRunFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private slots:
+    void onConnectivityTick();
+    void onCornerTick();
+    void onStayOnTopToggled(bool onTop);
+    void onMakerNoticeClicked();
+    void onRowStarted(int row);
+    void onCheckProgress(int visited, int total);
+    void onCheckFinished();
+
+private:
+    // ---- start-up steps, in the order startUp() runs them
+    void startUp();
+    void readProgramVersion();
+    void prepareDataFolder();
+    void setUpLogging();
+    void loadDataBlock();
+    void setUpNetwork();
+    void loadSettings();
+    void setUpCorners();
+    void applyLanguage();
+    void logSystemReport();
+    void startUpdateCheck();
+
+    // ---- composition
+    void createActions();
+    void createMenus();
+    void createDropZone();
+    void createGrid();
+    void createStatusBar();
+    void createTimers();
+    QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
+
+    // ---- keeping commands and view in step with the list
+    void onListChanged();
+    void updateCheckCommand();
+    TIntakeCounts takeLinksFrom(const QString& text);
+    void showIntakeCounts(const TIntakeCounts& counts);
+    void updateEditCommands();
+    void selectRow(int row);
+    std::vector<int> selectedRows() const;
+    void showGridMenu(const QPoint& position);
+    void onGridKey(int key);
+    void updateInternetState();
+    QString internetHint() const;
+    void placeDropZoneCaptions();
+    CornerPoint clientSize() const;
+    void restorePlacement();
+    void savePlacement();
+    void shutDown();
+
+    // ---- state
+    TLicenseAgreementDialog licenseDialog_;
+    TStartUpDecision startUpDecision_ = TStartUpDecision::Continue;
+    TInterfaceLanguage language_ = TInterfaceLanguage::English;
+    bool darkStyle_ = false;
+    bool internet_ = false;
+    bool shown_ = false;
+    bool shutDown_ = false;
+    std::uint32_t versionId_ = 0;
+    QString versionText_;
+    QString dataFolder_;
+    TbvLCDataBlock dataBlock_;
+    QString internetAvailableHint_;
+    QString internetNotAvailableHint_;
+
+    // ---- parts
+    TImageLists icons_;
+    LinkListModel* links_ = nullptr;
+    CheckController* checker_ = nullptr;
+    ApplicationKeys* applicationKeys_ = nullptr;
+    TMenuBarStyle* menuBarStyle_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* settingsMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* gridMenu_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
+    QAction* openLinkAction_ = nullptr;
+    QAction* preferencesAction_ = nullptr;
+    QAction* stayOnTopAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QAction* menuGapAction_ = nullptr;
+    QAction* checkAction_ = nullptr;
+
+    TDropZone* dropZone_ = nullptr;
+    QLabel* dropZoneCaption_ = nullptr;
+    QLabel* dropZoneHint_ = nullptr;
+    TSvgPicture* watermark_ = nullptr;
+    TCornerMark* cornerTopLeft_ = nullptr;
+    TCornerMark* cornerTopRight_ = nullptr;
+    TCornerMark* cornerBottomRight_ = nullptr;
+    TCornerMark* cornerBottomLeft_ = nullptr;
+    std::unique_ptr<TCornerObj> corners_;
+    TLinkGridView* grid_ = nullptr;
+    TLinkStatusBar* statusBar_ = nullptr;
+
+    QTimer connectivityTimer_;
+    QTimer cornerTimer_;
+    std::unique_ptr<TUpdateNotifier> updateNotifier_;
+};
+
+} // namespace bvlc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/check/probe_services.h"
+
+#include <memory>
+
+namespace bvlc::test {
+
+class GateEngine;
+
+// Probes that hold every link until opened, then answer 200: a run that stays under way for as
+// long as a test needs, without a network. Opening it is final; the destructor opens it too.
+class GatedProbes {
+public:
+    GatedProbes();
+    ~GatedProbes();
+    GatedProbes(const GatedProbes&) = delete;
+    GatedProbes& operator=(const GatedProbes&) = delete;
+
+    TProbeServices Services() const;
+    void Open();
+
+private:
+    std::shared_ptr<GateEngine> engine_;
+};
+
+} // namespace bvlc::test

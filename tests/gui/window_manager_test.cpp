@@ -1,0 +1,252 @@
+// The real program under a window manager that draws frames: Xvfb with openbox, both started here
+// on a free display and stopped by their own process ids.
+#include "core/settings/registry.h"
+#include "core/settings/registry_keys.h"
+#include "gui/app/link_grid_view.h"
+#include "gui/app/link_list_model.h"
+#include "gui/app/main_window.h"
+#include "gui/support/accepted_licence.h"
+#include "support/child_process.h"
+#include "support/network_isolation.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bvlc::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The client area of a top-level window, in root-window coordinates.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+        return out << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+    }
+};
+
+// Output of a short command of the X tools; each is bounded by `timeout`.
+std::string Output(const std::string& command) {
+    std::string text;
+    FILE* pipe = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return text;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+        text += buffer.data();
+    pclose(pipe);
+    return text;
+}
+
+int Field(const std::string& text, const std::string& label) {
+    const auto at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+std::optional<Geometry> ClientGeometry(const std::string& display, const std::string& window) {
+    const std::string info = Output("env DISPLAY=" + display + " xwininfo -id " + window);
+    const Geometry g{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
+                     Field(info, "Width:"), Field(info, "Height:")};
+    if (g.width <= 0 || g.height <= 0)
+        return std::nullopt;
+    return g;
+}
+
+bool Framed(const std::string& display, const std::string& window) {
+    return Output("env DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS").find('=') !=
+           std::string::npos;
+}
+
+// A bounded wait for a condition that the X server and the window manager make true.
+template <typename Condition> bool Eventually(Condition condition) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
+            ASSERT_FALSE(Output(std::string("sh -c 'command -v ") + tool + "'").empty())
+                << tool << " is missing: scripts/install-deps.sh installs it";
+        StartXvfb();
+        ASSERT_FALSE(display_.empty());
+        windowManager_.emplace([this] {
+            setenv("DISPLAY", display_.c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            return 127;
+        });
+        ASSERT_TRUE(Eventually([this] {
+            return Output("env DISPLAY=" + display_ + " xprop -root _NET_SUPPORTING_WM_CHECK")
+                       .find("window id") != std::string::npos;
+        })) << "openbox did not come up";
+        StoreAcceptedLicence();
+    }
+
+    // Xvfb picks a free display itself and names it through a pipe.
+    void StartXvfb() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        server_.emplace([fds] {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            return 127;
+        });
+        close(fds[1]);
+        std::string number;
+        pollfd readable{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&readable, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            display_ = ":" + number;
+    }
+
+    // One start of the program: shown and framed, its geometry read, then closed the way a user
+    // closes it (Alt+F4 through the window manager). Empty when any step failed.
+    std::optional<Geometry> StartMeasureAndClose() {
+        ChildProcess program([this] {
+            setenv("DISPLAY", display_.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            execl(BVLC_GUI_EXE, BVLC_GUI_EXE, static_cast<char*>(nullptr));
+            return 127;
+        });
+        const std::string x = "env DISPLAY=" + display_ + " ";
+        std::string window;
+        Eventually([&] {
+            std::istringstream found(
+                Output(x + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
+            return static_cast<bool>(found >> window);
+        });
+        EXPECT_FALSE(window.empty()) << "the window did not appear";
+        if (window.empty())
+            return std::nullopt;
+        // Settled: framed, and the same geometry twice in a row.
+        std::optional<Geometry> last;
+        const bool settled = Eventually([&] {
+            const auto now = ClientGeometry(display_, window);
+            const bool same = now && last && *now == *last && Framed(display_, window);
+            last = now;
+            return same;
+        });
+        EXPECT_TRUE(settled);
+        Output(x + "xdotool windowactivate --sync " + window + " key alt+F4");
+        const std::optional<int> status = program.Wait(20s);
+        EXPECT_EQ(status, std::optional<int>(0)) << "the program did not end on Alt+F4";
+        if (!settled || status != 0)
+            return std::nullopt;
+        return last;
+    }
+
+    NetworkTestEnvironment environment_;
+    std::string display_;
+    std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> windowManager_;
+};
+
+TEST_F(WindowManagerTest, WindowOpensWhereItWasClosedStartAfterStart) {
+    const std::optional<Geometry> first = StartMeasureAndClose();
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->y, 0) << "the title bar is on the screen";
+    for (int start = 2; start <= 4; ++start) {
+        const std::optional<Geometry> again = StartMeasureAndClose();
+        ASSERT_TRUE(again) << "start " << start;
+        EXPECT_EQ(*again, *first) << "start " << start;
+    }
+}
+
+TEST_F(WindowManagerTest, StartMaximisedKeepsTheSizeFromBeforeMaximising) {
+    const std::optional<Geometry> normal = StartMeasureAndClose();
+    ASSERT_TRUE(normal);
+    RegWriteBool(reg::PositionsKey, "MainForm_Maximized", true);
+    const std::optional<Geometry> maximised = StartMeasureAndClose();
+    ASSERT_TRUE(maximised);
+    EXPECT_GT(maximised->width, normal->width) << "it started maximised";
+    EXPECT_GE(maximised->y, 0) << "the menu bar is on the screen";
+    RegWriteBool(reg::PositionsKey, "MainForm_Maximized", false);
+    const std::optional<Geometry> restored = StartMeasureAndClose();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(*restored, *normal) << "closing maximised kept the size from before";
+}
+
+// Runs inside a copy of this test program on the display of the test below (it is disabled in a
+// plain run, which has no window manager).
+TEST(WindowManagerInside, DISABLED_StayOnTopNeverMovesTheWindow) {
+    MainWindow window(LicenceNeverAsked());
+    window.show();
+    const auto settle = [&window] {
+        QRect last;
+        return Eventually([&] {
+            QApplication::processEvents();
+            const bool framed = window.frameGeometry() != window.geometry();
+            const bool same = framed && window.geometry() == last;
+            last = window.geometry();
+            return same;
+        });
+    };
+    ASSERT_TRUE(settle());
+    const QRect before = window.geometry();
+    QAction& stayOnTop = *window.findChild<QAction*>(QStringLiteral("stayOnTopAction"));
+    for (int toggle = 0; toggle < 3; ++toggle) {
+        stayOnTop.trigger();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(window.geometry(), before) << "after switch " << toggle;
+        EXPECT_TRUE(window.isVisible());
+    }
+    EXPECT_TRUE(stayOnTop.isChecked());
+}
+
+// Row numbers in the fonts of a real display: "100." and up show in full at the default width.
+TEST(WindowManagerInside, DISABLED_RowNumbersShowInFull) {
+    MainWindow window(LicenceNeverAsked());
+    window.show();
+    QString links;
+    for (int i = 1; i <= 150; ++i)
+        links += QStringLiteral("https://example.com/%1\n").arg(i);
+    window.addLinksFromText(links);
+    auto& grid = *window.findChild<TLinkGridView*>(QStringLiteral("linkGrid"));
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(LinkListModel::NumberColumn),
+              grid.sizeHintForColumn(LinkListModel::NumberColumn));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+TEST_F(WindowManagerTest, MendedFaultsStayMendedOnARealDisplay) {
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    ChildProcess inside([this, &self] {
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(self, self, "--gtest_also_run_disabled_tests", "--gtest_filter=WindowManagerInside.*",
+              static_cast<char*>(nullptr));
+        return 127;
+    });
+    EXPECT_EQ(inside.Wait(60s), std::optional<int>(0));
+}
+
+} // namespace
+} // namespace bvlc::test
