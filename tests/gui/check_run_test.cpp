@@ -175,6 +175,7 @@ TEST_F(CheckRunTest, EscapeThatClosesAMenuLeavesTheRunAlone) {
         EXPECT_TRUE(window().isCheckRunning());
     }
     QTest::keyClick(&grid(), Qt::Key_Escape);
+    QApplication::processEvents(); // the stop takes effect before the held probe could answer
     FinishHeldRun(probes);
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{0, 0})) << "the row in flight is cut off at once";
 }
