@@ -1,3 +1,4 @@
+#include "cli/checked_output.h"
 #include "cli/cli_log.h"
 #include "cli/cli_observer.h"
 #include "cli/cli_options.h"
@@ -93,9 +94,24 @@ int Check(const cli::TCliOptions& options) {
     return allOk ? kAllOk : kSomeNotOk;
 }
 
+// Results that did not reach standard output, or log entries that did not reach the file, make
+// the run a failure whatever the links said.
+int ExitStatusAfterWriting(int status) {
+    if (const auto failure = cli::FinishOutput()) {
+        Complain("cannot write to standard output: " + *failure);
+        return kUsageOrInputError;
+    }
+    if (const auto failure = cli::FinishCliLog()) {
+        Complain("cannot write to the log file: " + *failure);
+        return kUsageOrInputError;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    cli::ReserveStandardStreams();
     const cli::TParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         Complain(parsed.error);
@@ -103,8 +119,8 @@ int main(int argc, char** argv) {
         return kUsageOrInputError;
     }
     if (parsed.options->help) {
-        std::fputs(cli::UsageText().c_str(), stdout);
-        return kAllOk;
+        cli::WriteOutput(cli::UsageText());
+        return ExitStatusAfterWriting(kAllOk);
     }
-    return Check(*parsed.options);
+    return ExitStatusAfterWriting(Check(*parsed.options));
 }

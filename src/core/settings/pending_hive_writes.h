@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/settings/registry_hive.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bvlc::hive {
+
+struct PendingWrite {
+    std::string key; // normalized
+    std::string name;
+    ValueType type = ValueType::String;
+    StoredData data;
+    std::uint64_t sequence = 0;
+};
+
+// Values written while another process held the hive locked, kept in memory until they can be
+// stored, so that neither this process's later reads nor the file lose them. Key paths and value
+// names ignore letter case, as in the hive.
+class PendingWrites {
+public:
+    // Replaces an earlier pending write of the same value.
+    void Keep(std::string key, std::string name, ValueType type, StoredData data);
+    // True when a pending write of the value was dropped.
+    bool Forget(std::string_view key, std::string_view name);
+    std::optional<StoredValue> Find(std::string_view key, std::string_view name) const;
+    // Every pending write, oldest first.
+    std::vector<PendingWrite> Snapshot() const;
+    // Drops the writes of a snapshot that have been stored; newer writes of the same value stay.
+    void Settle(const std::vector<PendingWrite>& stored);
+    void Clear();
+    bool Empty() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<PendingWrite> writes_;
+    std::uint64_t nextSequence_ = 0;
+};
+
+} // namespace bvlc::hive
