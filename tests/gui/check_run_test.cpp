@@ -32,10 +32,11 @@ protected:
                              [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         server_.server().Get("/error",
                              [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
-        server_.server().Get(R"(/slow/(\d+)(/.*)?)", [](const httplib::Request& req, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1].str())));
-            res.status = 200;
-        });
+        server_.server().Get(R"(/slow/(\d+)(/.*)?)",
+                             [this](const httplib::Request& req, httplib::Response& res) {
+                                 server_.hold(std::chrono::milliseconds(std::stoi(req.matches[1].str())));
+                                 res.status = 200;
+                             });
         server_.start();
         // Every repaint of a row records which row shows which ping frame.
         QObject::connect(&model(), &QAbstractItemModel::dataChanged, [this] {
