@@ -97,15 +97,13 @@ int Check(const cli::TCliOptions& options) {
 // Results that did not reach standard output, or log entries that did not reach the file, make
 // the run a failure whatever the links said.
 int ExitStatusAfterWriting(int status) {
-    if (const auto failure = cli::FinishOutput()) {
-        Complain("cannot write to standard output: " + *failure);
-        return kUsageOrInputError;
-    }
-    if (const auto failure = cli::FinishCliLog()) {
-        Complain("cannot write to the log file: " + *failure);
-        return kUsageOrInputError;
-    }
-    return status;
+    const auto outputFailure = cli::FinishOutput();
+    if (outputFailure)
+        Complain("cannot write to standard output: " + *outputFailure);
+    const auto logFailure = cli::FinishCliLog();
+    if (logFailure)
+        Complain("cannot write to the log file: " + *logFailure);
+    return outputFailure || logFailure ? kUsageOrInputError : status;
 }
 
 } // namespace

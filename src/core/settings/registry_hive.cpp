@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "core/platform/xdg_dirs.h"
+#include "core/settings/hive_lock_memory.h"
 #include "core/settings/pending_hive_writes.h"
 #include "core/settings/sqlite_handle.h"
 
@@ -33,30 +34,11 @@ namespace {
 // the lock.
 constexpr int ReadWaitMilliseconds = 100;
 constexpr int WriteWaitMilliseconds = 500;
-constexpr auto NoWaitAfterLock = std::chrono::seconds(2);
 // At exit there is no window to keep responsive: the last chance to store what is pending.
 constexpr int ExitWaitMilliseconds = 2000;
 
-// When calls of one kind last found the hive locked.
-class LockMemory {
-public:
-    int Wait(int fullWaitMilliseconds) const {
-        const Rep::rep foundAt = foundAt_.load();
-        const auto since = std::chrono::steady_clock::now().time_since_epoch() - Rep(foundAt);
-        return foundAt != Never && since < NoWaitAfterLock ? 0 : fullWaitMilliseconds;
-    }
-    void Note(bool foundLock) {
-        foundAt_ = foundLock ? std::chrono::steady_clock::now().time_since_epoch().count() : Never;
-    }
-
-private:
-    using Rep = std::chrono::steady_clock::duration;
-    static constexpr Rep::rep Never = std::numeric_limits<Rep::rep>::min();
-    std::atomic<Rep::rep> foundAt_{Never};
-};
-
-LockMemory readLocks;
-LockMemory writeLocks;
+LockMemory readLocks(std::chrono::seconds(2));
+LockMemory writeLocks(std::chrono::seconds(2));
 std::atomic<bool> lockReported{false};
 std::atomic<bool> permissionReported{false};
 
@@ -528,8 +510,8 @@ std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view 
     }
     bool foundLock = false;
     auto value = RunOnHive(
-        Opening::ExistingOnly, readLocks.Wait(ReadWaitMilliseconds), std::optional<StoredValue>{}, foundLock,
-        [&](HiveSession& session) {
+        Opening::ExistingOnly, readLocks.WaitMilliseconds(ReadWaitMilliseconds), std::optional<StoredValue>{},
+        foundLock, [&](HiveSession& session) {
             auto statement =
                 session.Prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2");
             if (!statement) {
@@ -554,7 +536,7 @@ bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type,
         return false;
     }
     Pending().Keep(*key, std::string(name), type, data);
-    switch (StorePending(writeLocks.Wait(WriteWaitMilliseconds))) {
+    switch (StorePending(writeLocks.WaitMilliseconds(WriteWaitMilliseconds))) {
     case StoreOutcome::Stored:
         return true;
     case StoreOutcome::Locked:
@@ -576,7 +558,7 @@ bool DeleteValue(std::string_view keyPath, std::string_view name) {
     const bool forgotPending = Pending().Forget(*key, name);
     bool foundLock = false;
     const bool deleted =
-        RunOnHive(Opening::ExistingOnly, writeLocks.Wait(WriteWaitMilliseconds), false, foundLock,
+        RunOnHive(Opening::ExistingOnly, writeLocks.WaitMilliseconds(WriteWaitMilliseconds), false, foundLock,
                   [&](HiveSession& session) {
                       auto statement = session.Prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
                       if (!statement) {
