@@ -19,12 +19,28 @@ auto IsValue(std::string_view key, std::string_view name) {
     };
 }
 
+auto IsPair(std::string_view key, std::string_view name) {
+    return [key, name](const std::pair<std::string, std::string>& value) {
+        return SameIgnoringAsciiCase(value.first, key) && SameIgnoringAsciiCase(value.second, name);
+    };
+}
+
 } // namespace
 
 void PendingWrites::Keep(std::string key, std::string name, ValueType type, StoredData data) {
     const std::lock_guard lock(mutex_);
     std::erase_if(writes_, IsValue(key, name));
-    writes_.push_back({std::move(key), std::move(name), type, std::move(data), nextSequence_++});
+    const bool onlyIfAbsent = std::erase_if(keptOut_, IsPair(key, name)) > 0;
+    writes_.push_back(
+        {std::move(key), std::move(name), type, std::move(data), onlyIfAbsent, nextSequence_++});
+}
+
+void PendingWrites::NoteRead(std::string_view key, std::string_view name, bool keptOut) {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(keptOut_, IsPair(key, name));
+    if (keptOut) {
+        keptOut_.emplace_back(key, name);
+    }
 }
 
 bool PendingWrites::Forget(std::string_view key, std::string_view name) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bvlc::hive {
@@ -16,6 +17,9 @@ struct PendingWrite {
     std::string name;
     ValueType type = ValueType::String;
     StoredData data;
+    // Written right after a read that a lock kept out: most likely a default for a value that
+    // seemed missing, so it must not replace what the file holds.
+    bool onlyIfAbsent = false;
     std::uint64_t sequence = 0;
 };
 
@@ -24,8 +28,11 @@ struct PendingWrite {
 // names ignore letter case, as in the hive.
 class PendingWrites {
 public:
-    // Replaces an earlier pending write of the same value.
+    // Replaces an earlier pending write of the same value. The write is onlyIfAbsent when the last
+    // read of the value was kept out by a lock.
     void Keep(std::string key, std::string name, ValueType type, StoredData data);
+    // Whether the last read of the value could not look because of a lock.
+    void NoteRead(std::string_view key, std::string_view name, bool keptOut);
     // True when a pending write of the value was dropped.
     bool Forget(std::string_view key, std::string_view name);
     std::optional<StoredValue> Find(std::string_view key, std::string_view name) const;
@@ -39,6 +46,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<PendingWrite> writes_;
+    std::vector<std::pair<std::string, std::string>> keptOut_;
     std::uint64_t nextSequence_ = 0;
 };
 

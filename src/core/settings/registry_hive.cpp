@@ -357,7 +357,8 @@ Result RunOnHive(Opening opening, int waitMilliseconds, Result missing, bool& fo
             return missing;
         }
         session->CheckTableShape();
-        Result result = session->Damaged() ? missing : operation(*session);
+        // A lock found by the check would only be waited for once more by the operation.
+        Result result = session->Damaged() || session->FoundLock() ? missing : operation(*session);
         foundLock = session->FoundLock();
         if (!session->Damaged()) {
             return result;
@@ -390,9 +391,11 @@ bool StoreOne(HiveSession& session, const PendingWrite& write) {
             return false;
         }
     }
-    auto upsert = session.Prepare("INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
-                                  "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, "
-                                  "data = excluded.data");
+    auto upsert = session.Prepare(
+        write.onlyIfAbsent ? "INSERT OR IGNORE INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+                           : "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
+                             "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, "
+                             "data = excluded.data");
     if (!upsert) {
         return false;
     }
@@ -471,13 +474,13 @@ struct StoreAtExit {
 };
 
 void KeepUntilUnlocked(const std::string& key, std::string_view name) {
-    // Made after the logger's own statics, so it is destroyed (and logs) before them.
-    static StoreAtExit storeAtExit;
-    if (lockReported.exchange(true)) {
-        return;
+    if (!lockReported.exchange(true)) {
+        LogWarning("Settings store " + RegistryDbPath().string() + " is locked by another program; \"" +
+                   std::string(name) + "\" under " + key + " is kept and saved once it is free");
     }
-    LogWarning("Settings store " + RegistryDbPath().string() + " is locked by another program; \"" +
-               std::string(name) + "\" under " + key + " is kept and saved once it is free");
+    // Made after the logger's own statics, which the line above brought into being, so it is
+    // destroyed, and may still log, before them.
+    static StoreAtExit storeAtExit;
 }
 
 } // namespace
@@ -527,6 +530,7 @@ std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view 
                 typeIsNumber ? sqlite3_column_int64(statement.get(), 0) : 0, ColumnData(statement.get(), 1)});
         });
     readLocks.Note(foundLock);
+    Pending().NoteRead(*key, name, foundLock);
     return value;
 }
 

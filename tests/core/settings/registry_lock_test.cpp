@@ -78,23 +78,32 @@ TEST_F(RegistryLock, AWriteDuringALockIsKeptReadBackAndStoredOnceTheLockIsGone) 
     EXPECT_EQ(test::QueryHive("SELECT data FROM reg_values WHERE name = 'CheckTimeout'"), "9");
 }
 
-TEST_F(RegistryLock, AFileStillInRollbackModeLockedByAnotherProgramReadsMissingAndLosesNoWrite) {
+TEST_F(RegistryLock, AFileStillInRollbackModeLockedByAnotherProgramLosesNeitherStoredValuesNorWrites) {
     std::filesystem::create_directories(hive::RegistryDbPath().parent_path());
     test::ExecuteOnHive("PRAGMA journal_mode = DELETE");
     test::ExecuteOnHive(
         "CREATE TABLE reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, type INTEGER, "
         "data, PRIMARY KEY(key, name))");
-    test::ExecuteOnHive("INSERT INTO reg_values VALUES('" + std::string(Key) + "', 'CheckTimeout', 4, 7)");
+    test::ExecuteOnHive("INSERT INTO reg_values VALUES('" + std::string(Key) + "', 'Data', 3, X'010203')");
     test::LogCapture log;
     {
         ForeignLock lock("BEGIN EXCLUSIVE");
-        EXPECT_FALSE(RegValueExists(Key, "CheckTimeout")); // unreadable for now, not waited for
+        EXPECT_FALSE(RegValueExists(Key, "Data")); // cannot be read for now, and is not waited for
+        // What start-up stores for a value it found missing must not replace the one it could not see.
+        EXPECT_TRUE(RegWriteStream(Key, "Data", std::vector<std::uint8_t>{0}));
         EXPECT_TRUE(RegWriteInteger(Key, "CheckTimeout", 9));
         EXPECT_EQ(RegReadInteger(Key, "CheckTimeout"), 9);
     }
     EXPECT_TRUE(RegWriteBool(Key, "NoLogFile", false));
+    EXPECT_EQ(test::QueryHive("SELECT hex(data) FROM reg_values WHERE name = 'Data'"), "010203");
     EXPECT_EQ(test::QueryHive("SELECT data FROM reg_values WHERE name = 'CheckTimeout'"), "9");
     EXPECT_EQ(test::QueryHive("PRAGMA journal_mode"), "wal");
+
+    // Once the value could be read, writing it replaces it as usual.
+    std::vector<std::uint8_t> data;
+    EXPECT_TRUE(RegReadStream(Key, "Data", data));
+    EXPECT_TRUE(RegWriteStream(Key, "Data", std::vector<std::uint8_t>{4}));
+    EXPECT_EQ(test::QueryHive("SELECT hex(data) FROM reg_values WHERE name = 'Data'"), "04");
 }
 
 TEST_F(RegistryLock, WhatIsStillPendingIsStoredWhenTheProcessEnds) {
