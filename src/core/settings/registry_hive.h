@@ -23,7 +23,8 @@
 // call goes on with a fresh, empty hive. A file this user may not read is reported and left alone.
 // A write that finds the file locked by another process waits briefly; if the lock holds, the
 // value is kept in memory (reads see it), stored with the next write or at the latest when the
-// process ends, and a warning is logged.
+// process ends, and a warning is logged. A write that follows a read a lock kept out (a default for
+// a value that seemed missing) never replaces the value in the file.
 namespace bvlc::hive {
 
 enum class ValueType : std::int64_t { String = 1, Binary = 3, Dword = 4 };

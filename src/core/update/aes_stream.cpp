@@ -36,6 +36,9 @@ constexpr std::size_t BlockSize = 16;
 // Copies up to `size` bytes of `source` from `offset` into a zero-filled buffer; how many were there.
 std::size_t ReadInto(std::span<const std::uint8_t> source, std::size_t offset, std::uint8_t* buffer,
                      std::size_t size) {
+    if (size == 0) {
+        return 0; // an empty buffer may have no address at all
+    }
     std::memset(buffer, 0, size);
     if (offset >= source.size()) {
         return 0;
