@@ -3,6 +3,8 @@
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/results/status_meaning.h"
+#include "gui/app/image_lists.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/status_words.h"
 
@@ -92,6 +94,9 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
 QVariant LinkListModel::statusIcon(int row, const TLinkItem& item) const {
     if (const auto probed = probeFrames_.find(row); probed != probeFrames_.end())
         return ProbeIconOf(probed->second);
+    // A probe that gave up at the time-out is a server error to the verdict, but shows its clock.
+    if (RowStatus(item).Meaning == TStatusMeaning::TimedOut)
+        return status_icon::TimedOut;
     return StatusIconOf(LinkVerdict(item));
 }
 

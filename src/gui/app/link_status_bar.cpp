@@ -79,6 +79,7 @@ TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
     progressText_->setObjectName(QStringLiteral("checkProgressText"));
     progressText_->hide();
     summary_->setObjectName(QStringLiteral("summaryLabel"));
+    summary_->setContentsMargins(12, 0, 0, 0); // apart from the link count or the progress
     summary_->hide();
     addWidget(linkCount_);
     addWidget(progress_);
