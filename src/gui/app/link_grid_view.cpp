@@ -39,7 +39,7 @@ QPalette SelectionPalette(const QPalette& style) {
     const QColor base = style.color(QPalette::Base);
     const bool dark = base.lightness() < 128;
     const QColor highlight = style.color(QPalette::Active, QPalette::Highlight);
-    palette.setColor(QPalette::Active, QPalette::Highlight, Blend(highlight, base, dark ? 0.45 : 0.28));
+    palette.setColor(QPalette::Active, QPalette::Highlight, Blend(highlight, base, dark ? 0.38 : 0.28));
     palette.setColor(QPalette::Inactive, QPalette::Highlight, Blend(highlight, base, dark ? 0.3 : 0.16));
     return palette;
 }
@@ -69,7 +69,8 @@ void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
             option->font.setBold(true);
             break;
         case LinkTextLook::Grey:
-            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Disabled, QPalette::Text));
+            option->palette.setColor(QPalette::Text,
+                                     option->palette.color(QPalette::Disabled, QPalette::Text));
             break;
         case LinkTextLook::Unchanged:
             break;
@@ -90,8 +91,8 @@ bool TLinkCellDelegate::isElided(const QStyleOptionViewItem& option, const QMode
     return QFontMetrics(cell.font).horizontalAdvance(cell.text) > textRect.width() - 2 * margin;
 }
 
-bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) {
+bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event == nullptr || event->type() != QEvent::ToolTip || index.column() != LinkListModel::LinkColumn)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     if (isElided(option, index))
@@ -175,8 +176,9 @@ void TLinkGridView::FitStatusColumn(const QStringList& words) {
     int needed = horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn);
     for (const QString& word : words) {
         option.text = word;
-        needed = std::max(needed, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
-                                      (showGrid() ? 1 : 0));
+        needed = std::max(needed,
+                          style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
+                              (showGrid() ? 1 : 0));
     }
     if (columnWidth(LinkListModel::StatusColumn) != needed) {
         setColumnWidth(LinkListModel::StatusColumn, needed);

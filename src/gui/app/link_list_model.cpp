@@ -15,7 +15,7 @@ namespace bvlc {
 namespace {
 
 QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints,
-                        const WindowWordTexts& words) {
+                         const WindowWordTexts& words) {
     switch (verdict) {
     case TLinkVerdict::TryLater:
         return words.tryLaterHint;

@@ -65,8 +65,8 @@ void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
 
 TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
     : QStatusBar(parent), linkCount_(new QLabel(this)), progress_(new QProgressBar(this)),
-      progressText_(new QLabel(this)), summary_(new QLabel(this)), connectivity_(new TConnectivityPanel(icons, this)),
-      makerNotice_(new TMakerNoticePanel(this)) {
+      progressText_(new QLabel(this)), summary_(new QLabel(this)),
+      connectivity_(new TConnectivityPanel(icons, this)), makerNotice_(new TMakerNoticePanel(this)) {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
     linkCount_->setObjectName(QStringLiteral("linkCountLabel"));

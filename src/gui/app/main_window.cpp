@@ -107,7 +107,8 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
 // enough for more than 20 rows, still fitting a 1280 × 800 screen with its panels.
 QSize MainWindow::defaultSize() const {
     constexpr int ShownRows = 22;
-    const int gridHeight = grid_->horizontalHeader()->height() + ShownRows * grid_->verticalHeader()->defaultSectionSize() +
+    const int gridHeight = grid_->horizontalHeader()->height() +
+                           ShownRows * grid_->verticalHeader()->defaultSectionSize() +
                            2 * grid_->frameWidth();
     return {Scaled(1380), gridHeight + menuBar()->sizeHint().height() + statusBar_->sizeHint().height()};
 }
@@ -213,7 +214,9 @@ void MainWindow::startUpdateCheck() {
 // The platform's own keys, shown in the menus. Ctrl+C and Ctrl+V also reach Copy and Paste from
 // the program's other windows (ApplicationKeys).
 void MainWindow::setStandardShortcuts() {
-    closeAction_->setShortcut(QKeySequence::Quit);
+    // Platforms without a key of their own for Quit get the common one.
+    const QKeySequence quit(QKeySequence::Quit);
+    closeAction_->setShortcut(quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
     copyAction_->setShortcut(QKeySequence::Copy);
     pasteAction_->setShortcut(QKeySequence::Paste);
     cutAction_->setShortcut(QKeySequence::Cut);
@@ -240,7 +243,8 @@ void MainWindow::createActions() {
     deleteAction_ = makeAction("deleteAction", menu_icon::Remove, &MainWindow::deleteLinks);
     openLinkAction_ = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
     selectAllAction_ = makeAction("selectAllAction", -1, &MainWindow::selectAllLinks);
-    for (QAction* action : {copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_, selectAllAction_})
+    for (QAction* action :
+         {copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_, selectAllAction_})
         action->setEnabled(false);
     setStandardShortcuts();
     preferencesAction_ = makeAction("preferencesAction", -1, &MainWindow::showPreferences);

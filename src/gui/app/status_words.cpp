@@ -39,13 +39,14 @@ QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLang
 }
 
 QStringList AllStatusWords(TInterfaceLanguage language) {
-    constexpr TStatusMeaning Answered[] = {TStatusMeaning::Ok, TStatusMeaning::Dead, TStatusMeaning::ServerError,
-                                           TStatusMeaning::TryLater, TStatusMeaning::UnknownStatus};
-    constexpr TStatusMeaning Failed[] = {
-        TStatusMeaning::TimedOut,         TStatusMeaning::ConnectionRefused, TStatusMeaning::HostNotFound,
-        TStatusMeaning::TlsCertificate,   TStatusMeaning::TlsFailure,        TStatusMeaning::TooManyRedirects,
-        TStatusMeaning::ConnectionFailed, TStatusMeaning::ConnectionClosed,  TStatusMeaning::BadAnswer,
-        TStatusMeaning::InvalidLink};
+    constexpr TStatusMeaning Answered[] = {TStatusMeaning::Ok, TStatusMeaning::Dead,
+                                           TStatusMeaning::ServerError, TStatusMeaning::TryLater,
+                                           TStatusMeaning::UnknownStatus};
+    constexpr TStatusMeaning Failed[] = {TStatusMeaning::TimedOut,         TStatusMeaning::ConnectionRefused,
+                                         TStatusMeaning::HostNotFound,     TStatusMeaning::TlsCertificate,
+                                         TStatusMeaning::TlsFailure,       TStatusMeaning::TooManyRedirects,
+                                         TStatusMeaning::ConnectionFailed, TStatusMeaning::ConnectionClosed,
+                                         TStatusMeaning::BadAnswer,        TStatusMeaning::InvalidLink};
     const int longestTimeout = setting::CheckTimeout.maximum;
     QStringList words;
     for (TStatusMeaning meaning : Answered)

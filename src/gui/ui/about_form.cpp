@@ -47,7 +47,8 @@ QLabel* Named(QLabel* label, const char* name) {
 QGroupBox* CreditGroup(const Credit& credit, QWidget* parent) {
     auto* group = new QGroupBox(FromView(credit.name), parent);
     auto* form = new QFormLayout(group);
-    form->addRow(Named(new QLabel(group), "licenceLabel"), CreditLink(credit.licenseName, credit.licenseUrl, group));
+    form->addRow(Named(new QLabel(group), "licenceLabel"),
+                 CreditLink(credit.licenseName, credit.licenseUrl, group));
     form->addRow(Named(new QLabel(group), "sourceCodeLabel"),
                  CreditLink(ShownSourceAddress(credit), credit.sourceUrl, group));
     return group;

@@ -20,7 +20,8 @@ constexpr MainWindowTexts English{
      u"Link is dead", u"Server error", u"Status detection supported", u"Status detection not supported",
      u"Status detection unknown"},
     {u"&File", u"&Close", u"&Edit", u"&Copy", u"&Paste", u"Cu&t", u"&Delete", u"&Open link", u"&Check links",
-     u"&Settings", u"&Preferences", u"&Help", u"&About", u"Drag & Drop web links", u"or Copy & Paste web links"},
+     u"&Settings", u"&Preferences", u"&Help", u"&About", u"Drag & Drop web links",
+     u"or Copy & Paste web links"},
 };
 
 constexpr PreferencesTexts GermanPreferences{
