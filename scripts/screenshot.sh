@@ -3,7 +3,7 @@
 # HOME, checks a list of links against a loopback server and is photographed with its summary.
 #   scripts/screenshot.sh [--german] [--dark] [output.png]   (default docs/screenshot.png)
 # Needs a built program (build/test or BVLC_PROGRAM) and the packages of install-deps.sh with
-# BVLC_WITH_SCREENSHOT=1.
+# BVLC_WITH_SCREENSHOT=1 (the script installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,6 +18,7 @@ for argument in "$@"; do
     *) output=$argument ;;
   esac
 done
+BVLC_WITH_SCREENSHOT=1 scripts/install-deps.sh
 program=${BVLC_PROGRAM:-$root/build/test/src/gui/BvLinkChecker}
 [ -x "$program" ] || { echo "No program at $program; build it first." >&2; exit 1; }
 
