@@ -3,7 +3,10 @@
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/results/status_meaning.h"
+#include "gui/app/image_lists.h"
 #include "gui/app/link_cell_rules.h"
+#include "gui/app/status_words.h"
 
 #include <algorithm>
 
@@ -11,8 +14,11 @@ namespace bvlc {
 
 namespace {
 
-QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints) {
+QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints,
+                         const WindowWordTexts& words) {
     switch (verdict) {
+    case TLinkVerdict::TryLater:
+        return words.tryLaterHint;
     case TLinkVerdict::Ok:
         return hints.linkIsOk;
     case TLinkVerdict::Dead:
@@ -64,6 +70,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if (column == StatusColumn)
+            return statusWords(item);
         return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
     case Qt::ToolTipRole:
         return cellHint(item, column);
@@ -86,14 +94,21 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
 QVariant LinkListModel::statusIcon(int row, const TLinkItem& item) const {
     if (const auto probed = probeFrames_.find(row); probed != probeFrames_.end())
         return ProbeIconOf(probed->second);
+    // A probe that gave up at the time-out is a server error to the verdict, but shows its clock.
+    if (RowStatus(item).Meaning == TStatusMeaning::TimedOut)
+        return status_icon::TimedOut;
     return StatusIconOf(LinkVerdict(item));
+}
+
+QVariant LinkListModel::statusWords(const TLinkItem& item) const {
+    return StatusWords(RowStatus(item), checkTimeout_, language_);
 }
 
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
     if (column == HostColumn)
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
     if (column == StatusColumn)
-        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_));
+        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_)));
     return {};
 }
 
@@ -144,9 +159,12 @@ TIntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
         std::make_move_iterator(rows_.end()));
     rows_.resize(before);
     beginInsertRows(QModelIndex(), static_cast<int>(before), static_cast<int>(before + arrived.size()) - 1);
+    for (const TLinkItem& item : arrived)
+        summary_.Add(item);
     rows_.insert(rows_.end(), std::make_move_iterator(arrived.begin()),
                  std::make_move_iterator(arrived.end()));
     endInsertRows();
+    emit summaryChanged();
     return counts;
 }
 
@@ -154,6 +172,8 @@ void LinkListModel::removeRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::erase_if(rows, [this](int row) { return !isRow(row); });
+    if (rows.empty())
+        return;
     // From the highest row down, one contiguous run at a time, so lower indexes stay valid.
     while (!rows.empty()) {
         const int last = rows.back();
@@ -166,11 +186,14 @@ void LinkListModel::removeRows(std::vector<int> rows) {
         beginRemoveRows(QModelIndex(), first, last);
         const auto begin = rows_.begin() + first;
         const auto end = rows_.begin() + last + 1;
-        for (auto it = begin; it != end; ++it)
+        for (auto it = begin; it != end; ++it) {
             index_.Erase(it->Link);
+            summary_.Remove(*it);
+        }
         rows_.erase(begin, end);
         endRemoveRows();
     }
+    emit summaryChanged();
 }
 
 void LinkListModel::announceStatusCell(int row) {
@@ -190,9 +213,13 @@ void LinkListModel::setProbeFrame(int row, int frame) {
 bool LinkListModel::storeResult(int row, const TLinkItem& result) {
     if (!isRow(row) || rows_[static_cast<std::size_t>(row)].Link != result.Link)
         return false;
-    rows_[static_cast<std::size_t>(row)] = result;
+    TLinkItem& stored = rows_[static_cast<std::size_t>(row)];
+    summary_.Remove(stored);
+    stored = result;
+    summary_.Add(stored);
     probeFrames_.erase(row);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    emit summaryChanged();
     return true;
 }
 
@@ -214,6 +241,25 @@ void LinkListModel::setHintTexts(const MainWindowHintTexts& texts) {
     hints_ = texts;
     if (!rows_.empty())
         emit dataChanged(index(0, HostColumn), index(rowCount() - 1, StatusColumn), {Qt::ToolTipRole});
+}
+
+void LinkListModel::setLanguage(TInterfaceLanguage language) {
+    if (language_ == language)
+        return;
+    language_ = language;
+    announceStatusColumn({Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void LinkListModel::setCheckTimeout(int seconds) {
+    if (checkTimeout_ == seconds)
+        return;
+    checkTimeout_ = seconds;
+    announceStatusColumn({Qt::DisplayRole});
+}
+
+void LinkListModel::announceStatusColumn(const QList<int>& roles) {
+    if (!rows_.empty())
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, StatusColumn), roles);
 }
 
 void LinkListModel::setDarkStyle(bool dark) {

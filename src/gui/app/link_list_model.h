@@ -3,6 +3,8 @@
 #include "core/check/link_item.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
+#include "core/results/summary_counts.h"
+#include "core/settings/interface_language.h"
 #include "gui/ui/language_tables.h"
 
 #include <QAbstractTableModel>
@@ -67,8 +69,21 @@ public:
     // ---- looks
     void setHintTexts(const MainWindowHintTexts& texts);
     void setDarkStyle(bool dark);
+    // The language of the status column's words.
+    void setLanguage(TInterfaceLanguage language);
+    // The check time-out the status column names for a timed-out row ("timed out (10 s)").
+    void setCheckTimeout(int seconds);
+
+    // ---- summary
+    // The rows counted by verdict, kept up to date with every change of a row.
+    const TSummaryCounts& summary() const { return summary_; }
+
+signals:
+    void summaryChanged();
 
 private:
+    QVariant statusWords(const TLinkItem& item) const;
+    void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
     QVariant statusIcon(int row, const TLinkItem& item) const;
     void announceStatusCell(int row);
@@ -79,6 +94,9 @@ private:
     std::map<int, int> probeFrames_; // row → animation frame
     MainWindowHintTexts hints_{};
     bool darkStyle_ = false;
+    TInterfaceLanguage language_ = TInterfaceLanguage::English;
+    int checkTimeout_ = 0;
+    TSummaryCounts summary_;
 };
 
 } // namespace bvlc

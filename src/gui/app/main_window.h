@@ -77,6 +77,7 @@ public slots:
     void cutLinks();
     void deleteLinks();
     void openLink();
+    void selectAllLinks();
     void showPreferences();
     void showAbout();
     // Chooses the colour style from the settings and the desktop again, and recolours the window.
@@ -103,6 +104,7 @@ private slots:
     void onRowStarted(int row);
     void onCheckProgress(int visited, int total);
     void onCheckFinished();
+    void showSummary();
 
 private:
     // ---- start-up steps, in the order startUp() runs them
@@ -115,6 +117,7 @@ private:
     void loadSettings();
     void setUpCorners();
     void applyLanguage();
+    void applyWindowWords();
     void logSystemReport();
     void startUpdateCheck();
 
@@ -126,6 +129,9 @@ private:
     void createStatusBar();
     void createTimers();
     QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
+    void setStandardShortcuts();
+    QSize defaultSize() const;
+    void showCheckTimeout();
 
     // ---- keeping commands and view in step with the list
     void onListChanged();
@@ -178,6 +184,7 @@ private:
     QAction* cutAction_ = nullptr;
     QAction* deleteAction_ = nullptr;
     QAction* openLinkAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
     QAction* preferencesAction_ = nullptr;
     QAction* stayOnTopAction_ = nullptr;
     QAction* aboutAction_ = nullptr;

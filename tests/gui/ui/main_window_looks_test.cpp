@@ -59,7 +59,7 @@ QStringList Texts(test::MainWindowTest& t) {
     for (const char* menu : {"fileMenu", "editMenu", "settingsMenu", "helpMenu"}) {
         texts << t.menu(menu).title();
         for (const QAction* action : t.menu(menu).actions()) {
-            if (!action->isSeparator() && action->objectName() != QStringLiteral("stayOnTopAction"))
+            if (!action->isSeparator())
                 texts << action->text();
         }
         if (QString::fromLatin1(menu) == QStringLiteral("helpMenu"))
@@ -79,19 +79,21 @@ const QStringList German{
     QStringLiteral("Status-Erkennung wird unterstützt"),
     QStringLiteral("Status-Erkennung wird nicht unterstützt"),
     QStringLiteral("Status-Erkennung unbekannt"),
-    QStringLiteral("Datei"),
-    QStringLiteral("Schließen"),
-    QStringLiteral("Bearbeiten"),
-    QStringLiteral("Kopieren"),
-    QStringLiteral("Einfügen"),
-    QStringLiteral("Ausschneiden"),
-    QStringLiteral("Löschen"),
-    QStringLiteral("Link öffnen"),
-    QStringLiteral("Einstellungen"),
-    QStringLiteral("Optionen"),
-    QStringLiteral("Hilfe"),
-    QStringLiteral("Über"),
-    QStringLiteral("Links überprüfen"),
+    QStringLiteral("&Datei"),
+    QStringLiteral("&Schließen"),
+    QStringLiteral("&Bearbeiten"),
+    QStringLiteral("&Kopieren"),
+    QStringLiteral("&Einfügen"),
+    QStringLiteral("&Ausschneiden"),
+    QStringLiteral("&Löschen"),
+    QStringLiteral("Link ö&ffnen"),
+    QStringLiteral("Alles &markieren"),
+    QStringLiteral("&Einstellungen"),
+    QStringLiteral("&Optionen"),
+    QStringLiteral("Immer im &Vordergrund"),
+    QStringLiteral("&Hilfe"),
+    QStringLiteral("&Über"),
+    QStringLiteral("&Links überprüfen"),
     QStringLiteral("Drag & Drop Web-Links"),
     QStringLiteral("oder Copy & Paste Web-Links"),
 };
@@ -107,19 +109,21 @@ const QStringList English{
     QStringLiteral("Status detection supported"),
     QStringLiteral("Status detection not supported"),
     QStringLiteral("Status detection unknown"),
-    QStringLiteral("File"),
-    QStringLiteral("Close"),
-    QStringLiteral("Edit"),
-    QStringLiteral("Copy"),
-    QStringLiteral("Paste"),
-    QStringLiteral("Cut"),
-    QStringLiteral("Delete"),
-    QStringLiteral("Open link"),
-    QStringLiteral("Settings"),
-    QStringLiteral("Preferences"),
-    QStringLiteral("Help"),
-    QStringLiteral("About"),
-    QStringLiteral("Check links"),
+    QStringLiteral("&File"),
+    QStringLiteral("&Close"),
+    QStringLiteral("&Edit"),
+    QStringLiteral("&Copy"),
+    QStringLiteral("&Paste"),
+    QStringLiteral("Cu&t"),
+    QStringLiteral("&Delete"),
+    QStringLiteral("&Open link"),
+    QStringLiteral("Select &all"),
+    QStringLiteral("&Settings"),
+    QStringLiteral("&Preferences"),
+    QStringLiteral("Stay on &top"),
+    QStringLiteral("&Help"),
+    QStringLiteral("&About"),
+    QStringLiteral("&Check links"),
     QStringLiteral("Drag & Drop web links"),
     QStringLiteral("or Copy & Paste web links"),
 };
@@ -133,8 +137,6 @@ TEST_F(MainWindowLooks, SwitchingTheLanguageChangesEveryCaptionBothWays) {
     EXPECT_EQ(Texts(*this), English);
     window().setInterfaceLanguage(TInterfaceLanguage::German);
     EXPECT_EQ(Texts(*this), German);
-    // Stays as designed in both languages.
-    EXPECT_EQ(action("stayOnTopAction").text(), QStringLiteral("Stay on top"));
 }
 
 TEST_F(MainWindowLooks, DropZoneLabelsStayCentredAfterALanguageSwitch) {
