@@ -122,8 +122,9 @@ bool TCheckRun::Step() {
 
 void TCheckRun::CollectFinished() {
     for (auto& [ticket, result] : inbox_->TakeAll()) {
-        const auto probe = std::find_if(inFlight_.begin(), inFlight_.end(),
-                                        [ticket](const InFlight& entry) { return entry.ticket == ticket; });
+        const auto probe =
+            std::find_if(inFlight_.begin(), inFlight_.end(),
+                         [wanted = ticket](const InFlight& entry) { return entry.ticket == wanted; });
         if (probe == inFlight_.end())
             continue; // cut off before its result came
         records_[probe->index] = RecordOf(probe->index, probe->mega, std::move(result));

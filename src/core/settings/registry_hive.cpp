@@ -1,6 +1,7 @@
 #include "core/settings/registry_hive.h"
 
 #include "core/log/log.h"
+#include "core/platform/error_text.h"
 #include "core/platform/xdg_dirs.h"
 #include "core/settings/sqlite_handle.h"
 
@@ -227,7 +228,7 @@ bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedId
     const auto moved = MoveToFreeName(file, baseName);
     if (!moved) {
         LogError("Settings store " + file.string() + " is damaged (" + reason +
-                 ") and could not be moved aside: " + std::strerror(errno));
+                 ") and could not be moved aside: " + ErrorText(errno));
         return false;
     }
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
@@ -265,7 +266,7 @@ Result RunOnHive(Opening opening, Result missing, Operation operation) {
         }
         const auto identity = IdentityOf(file);
         if (identity && access(file.c_str(), R_OK) != 0) {
-            if (!SetAside(file, identity, std::strerror(errno))) {
+            if (!SetAside(file, identity, ErrorText(errno))) {
                 return missing;
             }
             continue;

@@ -103,7 +103,7 @@ private:
 };
 
 void AddRoundKey(TAESBlock& state, const RoundKey& roundKey) {
-    for (int c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < 4; ++c) {
         StoreWord(LoadWord(&state[4 * c]) ^ roundKey[c], &state[4 * c]);
     }
 }
@@ -117,9 +117,9 @@ void SubBytes(TAESBlock& state, const std::array<std::uint8_t, 256>& box) {
 // Row r moves r columns to the left (or back to the right when inverting).
 void ShiftRows(TAESBlock& state, bool inverse) {
     const TAESBlock before = state;
-    for (int r = 1; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const int shifted = (c + r) % 4;
+    for (std::size_t r = 1; r < 4; ++r) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            const std::size_t shifted = (c + r) % 4;
             if (inverse) {
                 state[r + 4 * shifted] = before[r + 4 * c];
             } else {
@@ -130,7 +130,7 @@ void ShiftRows(TAESBlock& state, bool inverse) {
 }
 
 void MixColumns(TAESBlock& state) {
-    for (int c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < 4; ++c) {
         const std::uint32_t column = LoadWord(&state[4 * c]);
         const std::uint32_t mixed = GFMulWord(column, 2) ^ GFMulWord(RotateBytes(column, 1), 3) ^
                                     RotateBytes(column, 2) ^ RotateBytes(column, 3);
@@ -139,7 +139,7 @@ void MixColumns(TAESBlock& state) {
 }
 
 void InvMixColumns(TAESBlock& state) {
-    for (int c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < 4; ++c) {
         const std::uint32_t column = LoadWord(&state[4 * c]);
         const std::uint32_t mixed = GFMulWord(column, 14) ^ GFMulWord(RotateBytes(column, 1), 11) ^
                                     GFMulWord(RotateBytes(column, 2), 13) ^

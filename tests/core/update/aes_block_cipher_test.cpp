@@ -67,7 +67,7 @@ TEST_P(AesKnownAnswer, EnciphersAndDeciphersTheStandardsExample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fips197, AesKnownAnswer, testing::ValuesIn(KnownAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(AesBlock, MatchesOpenSslOnRandomKeysAndBlocksForEveryKeySize) {
     std::mt19937 engine(20240611);
