@@ -1,10 +1,12 @@
 #include "cli/input_reader.h"
 
+#include "core/intake/text_decoding.h"
 #include "core/platform/error_text.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace bvlc::cli {
 
@@ -24,7 +26,7 @@ std::optional<std::string> ReadAll(std::FILE* file, std::string& error) {
         error = ErrorText(errno);
         return std::nullopt;
     }
-    return text;
+    return DecodeLinkFileText(std::move(text));
 }
 
 } // namespace
