@@ -466,10 +466,14 @@ std::string ValueNames(const std::vector<PendingWrite>& writes) {
 // What is still pending when the process ends gets one longer try; what fails then is named.
 struct StoreAtExit {
     ~StoreAtExit() {
-        const auto writes = Pending().Snapshot();
-        if (!writes.empty() && StorePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
-            LogError("Settings store " + RegistryDbPath().string() +
-                     " stayed locked; not saved: " + ValueNames(writes));
+        try {
+            const auto writes = Pending().Snapshot();
+            if (!writes.empty() && StorePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
+                LogError("Settings store " + RegistryDbPath().string() +
+                         " stayed locked; not saved: " + ValueNames(writes));
+            }
+        } catch (...) {
+            // Out of memory at exit: the values are lost either way, and a throw here would abort.
         }
     }
 };
