@@ -2,7 +2,8 @@
 add_library(bvlc_policy INTERFACE)
 target_compile_features(bvlc_policy INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(bvlc_policy INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(bvlc_policy INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Woverloaded-virtual -Wold-style-cast)
 if(BVLC_WERROR)
   target_compile_options(bvlc_policy INTERFACE -Werror)
 endif()

@@ -46,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bvlc::ForEachLine(input, [&](std::string_view) { ++lineCount; });
         std::vector<bvlc::TLinkItem> list;
         bvlc::TLinkIndex index;
-        const std::size_t added = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
-        Require(added == list.size());
+        const bvlc::TIntakeCounts first = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
+        Require(!first.OutOfMemory && first.Added == list.size());
         CheckRows(list, lineCount);
-        Require(bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost) == 0);
+        // Again: every link is found once more, and all of them are listed already.
+        const bvlc::TIntakeCounts again = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
+        Require(again.Added == 0 && again.AlreadyListed == first.Added + first.AlreadyListed);
     }
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "cli/checked_output.h"
 
+#include "core/platform/error_text.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace bvlc::cli {
 
@@ -47,7 +48,7 @@ std::optional<std::string> FinishOutput() {
         Remember(errno);
     if (firstWriteError == 0)
         return std::nullopt;
-    return std::string(std::strerror(firstWriteError));
+    return ErrorText(firstWriteError);
 }
 
 } // namespace bvlc::cli

@@ -1,11 +1,12 @@
 #include "cli/cli_log.h"
 
+#include "core/platform/error_text.h"
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -27,7 +28,7 @@ void RememberFailure(const std::string& reason) {
 bool CanAppendTo(const std::string& file, std::string& error) {
     std::FILE* opened = std::fopen(file.c_str(), "ab");
     if (opened == nullptr) {
-        error = std::strerror(errno);
+        error = ErrorText(errno);
         return false;
     }
     std::fclose(opened);

@@ -50,6 +50,7 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
     optind = 0; // start afresh, whatever parsed before
     opterr = 0; // the messages are ours
     int id = 0;
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the options are read once, before any thread starts
     while ((id = getopt_long(argc, argv, "+hj:", longOptions, nullptr)) != -1) {
         const std::string_view value = optarg ? optarg : "";
         switch (id) {

@@ -1,10 +1,10 @@
 #include "cli/input_reader.h"
 
 #include "core/intake/text_decoding.h"
+#include "core/platform/error_text.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -23,7 +23,7 @@ std::optional<std::string> ReadAll(std::FILE* file, std::string& error) {
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, count);
     if (std::ferror(file)) {
-        error = std::strerror(errno);
+        error = ErrorText(errno);
         return std::nullopt;
     }
     return DecodeLinkFileText(std::move(text));
@@ -36,7 +36,7 @@ std::optional<std::string> ReadInput(const std::string& name, std::string& error
         return ReadAll(stdin, error);
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
     if (!file) {
-        error = std::strerror(errno);
+        error = ErrorText(errno);
         return std::nullopt;
     }
     return ReadAll(file.get(), error);

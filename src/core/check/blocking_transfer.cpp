@@ -41,7 +41,7 @@ CURLcode Drive(CURLM* multi, const std::stop_token& stop) {
 
 } // namespace
 
-CURLcode PerformUntilStopped(CURL* easy, std::stop_token stop) {
+CURLcode PerformUntilStopped(CURL* easy, const std::stop_token& stop) {
     const CurlMulti multi(curl_multi_init());
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
@@ -56,7 +56,7 @@ CURLcode PerformUntilStopped(CURL* easy, std::stop_token stop) {
     return code;
 }
 
-TProbeResult RunProbeUntilStopped(TLinkProbe& probe, std::stop_token stop) {
+TProbeResult RunProbeUntilStopped(TLinkProbe& probe, const std::stop_token& stop) {
     using Next = TLinkProbe::Next;
     Next next = probe.Begin(TLinkProbe::Clock::now());
     while (next != Next::Done) {

@@ -121,11 +121,10 @@ bool TCheckRun::Step() {
 }
 
 void TCheckRun::CollectFinished() {
-    for (auto& [finishedTicket, result] : inbox_->TakeAll()) {
-        // A plain copy: clang 14 cannot capture a structured binding.
-        const auto ticket = finishedTicket;
-        const auto probe = std::find_if(inFlight_.begin(), inFlight_.end(),
-                                        [ticket](const InFlight& entry) { return entry.ticket == ticket; });
+    for (auto& [ticket, result] : inbox_->TakeAll()) {
+        const auto probe =
+            std::find_if(inFlight_.begin(), inFlight_.end(),
+                         [wanted = ticket](const InFlight& entry) { return entry.ticket == wanted; });
         if (probe == inFlight_.end())
             continue; // cut off before its result came
         records_[probe->index] = RecordOf(probe->index, probe->mega, std::move(result));

@@ -53,7 +53,7 @@ struct TCurlProbeEngine::Handles {
     }
 };
 
-TCurlProbeEngine::TCurlProbeEngine(TNetworkSettings settings) {
+TCurlProbeEngine::TCurlProbeEngine(const TNetworkSettings& settings) {
     InitNetwork();
     handles_ = std::make_unique<Handles>();
     context_ = std::make_unique<TProbeContext>(settings, handles_->share);

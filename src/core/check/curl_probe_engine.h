@@ -22,7 +22,7 @@ namespace bvlc {
 class TCurlProbeEngine final : public TProbeEngine {
 public:
     // Throws when libcurl cannot give the handles or the thread cannot start.
-    explicit TCurlProbeEngine(TNetworkSettings settings = NetworkSettingsFromEnvironment());
+    explicit TCurlProbeEngine(const TNetworkSettings& settings = NetworkSettingsFromEnvironment());
     // Ends every transfer at once and the thread with it.
     ~TCurlProbeEngine() override;
     TCurlProbeEngine(const TCurlProbeEngine&) = delete;

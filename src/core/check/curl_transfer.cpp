@@ -130,7 +130,8 @@ bool AppendToList(CurlList& list, const std::string& entry) {
     if (extended == nullptr) {
         return false;
     }
-    list.release();
+    // The extended list starts with the old entries: only the owner changes.
+    static_cast<void>(list.release());
     list.reset(extended);
     return true;
 }

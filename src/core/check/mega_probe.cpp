@@ -20,7 +20,7 @@ constexpr std::int32_t kExists = 200;
 constexpr std::int32_t kGone = 404;
 constexpr std::int32_t kUndecided = 0;
 // A download-address answer is a few hundred bytes; anything far larger is not one.
-constexpr std::size_t kMaxAnswerLength = 64 * 1024;
+constexpr std::size_t kMaxAnswerLength = std::size_t{64} * 1024;
 
 // Real answers nest two or three levels; deeper text would only feed the recursive JSON routines.
 constexpr int kMaxNesting = 16;

@@ -1,14 +1,14 @@
 #include "core/check/network_settings.h"
 
-#include <cstdlib>
+#include "core/platform/environment.h"
 
 namespace bvlc {
 
 namespace {
 
 std::string EnvironmentOr(const char* name, std::string fallback) {
-    const char* value = std::getenv(name); // NOLINT(concurrency-mt-unsafe): read once per run
-    return (value != nullptr && *value != '\0') ? std::string(value) : std::move(fallback);
+    const std::string_view value = EnvironmentValue(name);
+    return value.empty() ? std::move(fallback) : std::string(value);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kName = "retry-after:";
 // Longer waits never fit a link's deadline; the cap keeps the arithmetic small.
-constexpr std::int64_t kLongestWait = 24 * 60 * 60;
+constexpr std::int64_t kLongestWait = std::int64_t{24} * 60 * 60;
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");

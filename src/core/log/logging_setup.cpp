@@ -1,6 +1,7 @@
 #include "core/log/logging_setup.h"
 
 #include "core/platform/app_version.h"
+#include "core/platform/environment.h"
 #include "core/settings/settings_table.h"
 
 #include <pwd.h>
@@ -48,15 +49,14 @@ std::string UserName() {
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
         return found->pw_name;
     }
-    const char* user = std::getenv("USER");
-    return user ? user : std::to_string(getuid());
+    const std::string_view user = EnvironmentValue("USER");
+    return user.empty() ? std::to_string(getuid()) : std::string(user);
 }
 
 std::string SessionEnvironment() {
     std::string text;
     for (const char* name : {"XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "LANG"}) {
-        const char* value = std::getenv(name);
-        text += (text.empty() ? "" : "; ") + std::string(name) + "=" + (value ? value : "");
+        text += (text.empty() ? "" : "; ") + std::string(name) + "=" + std::string(EnvironmentValue(name));
     }
     return text;
 }

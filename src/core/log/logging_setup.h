@@ -18,9 +18,9 @@ enum class LogFileState {
 };
 
 struct LogFileOptions {
-    std::filesystem::path folder;               // AppDataPath
-    std::string exeName;                        // the executable's file name; ".log" replaces any extension
-    std::size_t maxFileSize = 10 * 1024 * 1024; // rotate once the file would grow past this
+    std::filesystem::path folder; // AppDataPath
+    std::string exeName;          // the executable's file name; ".log" replaces any extension
+    std::size_t maxFileSize = std::size_t{10} * 1024 * 1024; // rotate once the file would grow past this
     std::size_t maxRotatedFiles = 5;
     std::string applicationName = "Brantevo Link Checker";
 };

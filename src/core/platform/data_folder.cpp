@@ -32,7 +32,7 @@ std::string UpdateFilePathIn(std::string_view appDataPath) {
 }
 
 std::string PrepareAppDataPath() {
-    const std::string appDataPath = AppDataPathIn(GetAppDataFolder());
+    std::string appDataPath = AppDataPathIn(GetAppDataFolder());
     std::error_code error;
     if (!appDataPath.empty() && std::filesystem::is_directory(appDataPath, error)) {
         return appDataPath;

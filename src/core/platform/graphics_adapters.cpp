@@ -26,7 +26,7 @@ std::string FirstLine(const fs::path& file) {
 
 // "0x8086" → "8086"; empty when not a hex id.
 std::string HexId(const std::string& text) {
-    const std::string digits = text.starts_with("0x") ? text.substr(2) : text;
+    std::string digits = text.starts_with("0x") ? text.substr(2) : text;
     unsigned value = 0;
     const auto* end = digits.data() + digits.size();
     if (digits.empty() || std::from_chars(digits.data(), end, value, 16).ptr != end) {

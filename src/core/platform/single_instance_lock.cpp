@@ -1,11 +1,12 @@
 #include "core/platform/single_instance_lock.h"
 
+#include "core/platform/environment.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -14,9 +15,9 @@ namespace bvlc {
 namespace {
 
 std::filesystem::path RuntimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::filesystem::path runtime(EnvironmentValue("XDG_RUNTIME_DIR"));
     std::error_code error;
-    if (runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, error)) {
+    if (runtime.is_absolute() && std::filesystem::is_directory(runtime, error)) {
         return runtime;
     }
     return {};

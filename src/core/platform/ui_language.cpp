@@ -1,17 +1,13 @@
 #include "core/platform/ui_language.h"
 
+#include "core/platform/environment.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 
 namespace bvlc {
 
 namespace {
-
-std::string_view Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string_view(value) : std::string_view();
-}
 
 std::string_view FirstNonEmptyEntry(std::string_view list) {
     while (!list.empty()) {
@@ -31,11 +27,11 @@ std::string_view FirstNonEmptyEntry(std::string_view list) {
 } // namespace
 
 std::string PreferredLocaleName() {
-    if (const auto entry = FirstNonEmptyEntry(Variable("LANGUAGE")); !entry.empty()) {
+    if (const auto entry = FirstNonEmptyEntry(EnvironmentValue("LANGUAGE")); !entry.empty()) {
         return std::string(entry);
     }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const auto value = Variable(name); !value.empty()) {
+        if (const auto value = EnvironmentValue(name); !value.empty()) {
             return std::string(value);
         }
     }

@@ -1,9 +1,10 @@
 #include "core/platform/xdg_dirs.h"
 
+#include "core/platform/environment.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace bvlc {
@@ -11,8 +12,8 @@ namespace bvlc {
 namespace {
 
 std::filesystem::path AbsoluteFromEnvironment(const char* variable) {
-    const char* value = std::getenv(variable);
-    if (value == nullptr || value[0] != '/') {
+    const std::string_view value = EnvironmentValue(variable);
+    if (!value.starts_with('/')) {
         return {};
     }
     return value;

@@ -1,5 +1,7 @@
 #include "core/results/atomic_file.h"
 
+#include "core/platform/error_text.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -13,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Failure(std::string_view what, const fs::path& path, int errorNumber) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errorNumber);
+    return std::string(what) + " " + path.string() + ": " + ErrorText(errorNumber);
 }
 
 // Unique among processes (pid) and among threads of this one (counter).

@@ -1,10 +1,10 @@
 #include "core/results/kept_list_file.h"
 
+#include "core/platform/error_text.h"
 #include "core/results/kept_list_codec.h"
 #include "core/results/set_aside_file.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,7 +59,7 @@ TFileBytes ReadWholeFile(const fs::path& file) {
     return result;
 }
 
-TKeptListLoad Unusable(const fs::path& file, TKeptListOutcome outcome, std::string detail) {
+TKeptListLoad Unusable(const fs::path& file, TKeptListOutcome outcome, const std::string& detail) {
     TKeptListLoad load;
     load.Outcome = outcome;
     const TSetAsideResult moved = SetFileAside(file, KeptListSetAsideSuffix, FileNameTimeStamp());
@@ -83,7 +83,7 @@ TKeptListLoad LoadKeptList(const fs::path& file) {
     if (read.Error == ENOENT)
         return {};
     if (read.Error != 0)
-        return Unusable(file, TKeptListOutcome::Unreadable, std::strerror(read.Error));
+        return Unusable(file, TKeptListOutcome::Unreadable, ErrorText(read.Error));
     if (read.TooLarge)
         return Unusable(file, TKeptListOutcome::Damaged, "too large");
     TKeptListDecoded decoded = DecodeKeptList(read.Bytes);
@@ -103,7 +103,7 @@ TFileWriteResult SaveKeptList(const fs::path& file, const std::vector<TLinkItem>
 
 TFileWriteResult ClearKeptList(const fs::path& file) {
     if (::unlink(file.c_str()) != 0 && errno != ENOENT)
-        return {"Cannot remove " + file.string() + ": " + std::strerror(errno)};
+        return {"Cannot remove " + file.string() + ": " + ErrorText(errno)};
     return {};
 }
 

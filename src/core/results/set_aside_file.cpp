@@ -1,5 +1,7 @@
 #include "core/results/set_aside_file.h"
 
+#include "core/platform/error_text.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +40,7 @@ TSetAsideResult SetFileAside(const fs::path& file, std::string_view suffix, std:
         if (RenameNoReplace(file, target))
             return {target, {}};
         if (errno != EEXIST)
-            return {{}, "Cannot move " + file.string() + " aside: " + std::strerror(errno)};
+            return {{}, "Cannot move " + file.string() + " aside: " + ErrorText(errno)};
     }
     return {{}, "Cannot move " + file.string() + " aside: every name is taken"};
 }

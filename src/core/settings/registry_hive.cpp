@@ -1,6 +1,7 @@
 #include "core/settings/registry_hive.h"
 
 #include "core/log/log.h"
+#include "core/platform/error_text.h"
 #include "core/platform/xdg_dirs.h"
 #include "core/settings/hive_lock_memory.h"
 #include "core/settings/pending_hive_writes.h"
@@ -289,7 +290,7 @@ bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedId
     const auto moved = MoveToFreeName(file, baseName);
     if (!moved) {
         LogError("Settings store " + file.string() + " is damaged (" + reason +
-                 ") and could not be moved aside: " + std::strerror(errno));
+                 ") and could not be moved aside: " + ErrorText(errno));
         return false;
     }
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
@@ -317,7 +318,7 @@ bool IsPermissionError(int error) {
 // A file this user may not read is no damage: it stays where it is, and is reported once.
 void ReportNoPermission(const fs::path& file, int error) {
     if (!permissionReported.exchange(true)) {
-        LogError("Settings store " + file.string() + " cannot be used (" + std::strerror(error) +
+        LogError("Settings store " + file.string() + " cannot be used (" + ErrorText(error) +
                  "); it is left as it is and settings are neither loaded nor saved");
     }
 }
@@ -347,7 +348,7 @@ Result RunOnHive(Opening opening, int waitMilliseconds, Result missing, bool& fo
                 ReportNoPermission(file, reason);
                 return missing;
             }
-            if (!SetAside(file, identity, std::strerror(reason))) {
+            if (!SetAside(file, identity, ErrorText(reason))) {
                 return missing;
             }
             continue;
@@ -465,10 +466,14 @@ std::string ValueNames(const std::vector<PendingWrite>& writes) {
 // What is still pending when the process ends gets one longer try; what fails then is named.
 struct StoreAtExit {
     ~StoreAtExit() {
-        const auto writes = Pending().Snapshot();
-        if (!writes.empty() && StorePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
-            LogError("Settings store " + RegistryDbPath().string() +
-                     " stayed locked; not saved: " + ValueNames(writes));
+        try {
+            const auto writes = Pending().Snapshot();
+            if (!writes.empty() && StorePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
+                LogError("Settings store " + RegistryDbPath().string() +
+                         " stayed locked; not saved: " + ValueNames(writes));
+            }
+        } catch (...) {
+            // Out of memory at exit: the values are lost either way, and a throw here would abort.
         }
     }
 };

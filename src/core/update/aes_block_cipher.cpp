@@ -60,7 +60,7 @@ std::optional<std::vector<std::uint8_t>> AesCbc(TAESDirection direction, std::sp
         EVP_CipherFinal_ex(context.get(), out.data() + written, &finalWritten) != 1) {
         return std::nullopt;
     }
-    out.resize(static_cast<std::size_t>(written + finalWritten));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return out;
 }
 

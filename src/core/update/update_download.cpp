@@ -73,7 +73,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
 
 TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
                                   const DateTimeClock& now, const UpdateDownloader& download,
-                                  std::stop_token stop) {
+                                  const std::stop_token& stop) {
     TUpdateInfoSource source;
     const double lastCheck = RegReadFloat(reg::LastKey, kUpdateCheckValue);
     if (WholeDay(now()) != WholeDay(lastCheck)) {

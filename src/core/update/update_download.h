@@ -30,7 +30,7 @@ struct TUpdateInfoSource {
 // A stop request ends a download under way at once; nothing is then downloaded.
 TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
                                   const DateTimeClock& now, const UpdateDownloader& download,
-                                  std::stop_token stop = {});
+                                  const std::stop_token& stop = {});
 
 // Replaces `path` with `bytes` through a temporary file and a rename, so a reader never sees half
 // a file. False when any step fails; the old file then stays as it was.

@@ -13,7 +13,7 @@ namespace bvlc {
 
 inline constexpr std::uint32_t kUpdateInfoMagic = 0x3155434C; // "LCU1" read little-endian
 // Far above any real file; a larger file or payload is treated as damaged.
-inline constexpr std::size_t kMaxUpdateInfoBytes = 64u * 1024 * 1024;
+inline constexpr std::size_t kMaxUpdateInfoBytes = std::size_t{64} * 1024 * 1024;
 
 ByteVector BuildUpdateInfoFile(const TUpdateInfoPayload& payload, std::uint64_t salt);
 

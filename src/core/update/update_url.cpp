@@ -1,12 +1,12 @@
 #include "core/update/update_url.h"
 
-#include <cstdlib>
+#include "core/platform/environment.h"
 
 namespace bvlc {
 
 std::string GetUpdateInfoUrl() {
-    if (const char* overridden = std::getenv("BVLC_UPDATE_URL"); overridden && *overridden) {
-        return overridden;
+    if (const std::string_view overridden = EnvironmentValue("BVLC_UPDATE_URL"); !overridden.empty()) {
+        return std::string(overridden);
     }
     return std::string("https://") + kMakerWebHost + kUpdateInfoPath;
 }

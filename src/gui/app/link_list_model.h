@@ -52,6 +52,7 @@ public:
     TIntakeCounts addLinksFromText(std::string_view utf8);
     // Removes the given rows and their links from the duplicate index; the others keep their order.
     void removeRows(std::vector<int> rows);
+    using QAbstractTableModel::removeRows; // the model interface's overload stays callable
 
     // ---- check state
     // Marks a row as probed and shows `frame` of the animation in its status cell.

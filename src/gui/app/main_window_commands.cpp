@@ -72,8 +72,8 @@ std::size_t MainWindow::addLinksFromText(const QString& text) {
     return added;
 }
 
-bool MainWindow::dropLinks(const QMimeData& data) {
-    if (const QStringList files = LocalFiles(data); !files.isEmpty()) {
+bool MainWindow::dropLinks(const QMimeData& mime) {
+    if (const QStringList files = LocalFiles(mime); !files.isEmpty()) {
         // One message for the whole drop, however many files it holds.
         TIntakeCounts counts;
         for (const QString& file : files) {
@@ -85,17 +85,17 @@ bool MainWindow::dropLinks(const QMimeData& data) {
             selectRow(links_->rowCount() - 1);
         return true;
     }
-    if (data.hasText()) {
-        addLinksFromText(data.text());
+    if (mime.hasText()) {
+        addLinksFromText(mime.text());
         return true;
     }
     return false;
 }
 
 void MainWindow::pasteLinks() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data != nullptr && data->hasText())
-        addLinksFromText(data->text());
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (mime != nullptr && mime->hasText())
+        addLinksFromText(mime->text());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -109,8 +109,8 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data != nullptr && dropLinks(*data)) {
+    const QMimeData* mime = event->mimeData();
+    if (mime != nullptr && dropLinks(*mime)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

@@ -45,7 +45,7 @@ void TUpdateNotifier::DownloadUpdateInfo() {
     if (FDownloadThread.joinable()) {
         return; // one check per start
     }
-    FDownloadThread = std::jthread([this](std::stop_token stop) {
+    FDownloadThread = std::jthread([this](const std::stop_token& stop) {
         auto source =
             FetchUpdateInfo(FSettings.url, FSettings.updateFile, FSettings.now, FSettings.download, stop);
         if (stop.stop_requested()) {

@@ -39,7 +39,7 @@ std::optional<bool> AskPortal(QDBusConnection& bus, std::chrono::milliseconds ti
 } // namespace
 
 QString SessionBusAddress() {
-    const QString fromEnvironment = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    QString fromEnvironment = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");

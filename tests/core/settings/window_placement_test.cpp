@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {-1920, -600, 1920, 1080},
                       {-1500, -500, 800, 600}},
         PlacementCase{"SecondMonitorRemoved", {-1500, -500, 800, 600}, FullHd, {0, 0, 800, 600}}),
-    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlacementCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(WindowPlacement, StoredBoundsReplaceOnlyTheDesignedOnesThatWereStored) {
     StoredWindowPlacement stored;

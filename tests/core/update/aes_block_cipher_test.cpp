@@ -67,7 +67,7 @@ TEST_P(AesKnownAnswer, EnciphersAndDeciphersTheStandardsExample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fips197, AesKnownAnswer, testing::ValuesIn(KnownAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // NIST SP 800-38A, F.2.1 and F.2.2: CBC-AES128, the first two blocks.
 TEST(AesCbc, ChainsBlocksAsThePublishedExample) {

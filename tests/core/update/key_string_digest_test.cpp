@@ -35,7 +35,7 @@ TEST_P(KeyStringUtf8, EncodesEveryCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyStringUtf8, testing::ValuesIn(Utf8Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(KeyStringDigest, IsSha256OfTheUtf8Bytes) {
     // FIPS 180-4 example "abc".

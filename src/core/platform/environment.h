@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace bvlc {
+
+// The value of an environment variable; empty when it is unset or empty.
+std::string_view EnvironmentValue(const char* name);
+
+} // namespace bvlc
