@@ -3,6 +3,7 @@
 #include "core/check/link_item.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
+#include "core/results/summary_counts.h"
 #include "gui/ui/language_tables.h"
 
 #include <QAbstractTableModel>
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bvlc {
@@ -49,7 +51,26 @@ public:
     // Appends every new link of a pasted or dropped text (UTF-8); returns how many were added.
     TIntakeCounts addLinksFromText(std::string_view utf8);
     // Removes the given rows and their links from the duplicate index; the others keep their order.
-    void removeRows(std::vector<int> rows);
+    void removeRows(std::vector<int> rows) { takeRows(std::move(rows)); }
+    // The same, handing back the removed rows in list order (what Undo puts back).
+    std::vector<TLinkItem> takeRows(std::vector<int> rows);
+    // Puts rows back where they stood: `rows` ascending, each item's row once all are back. False
+    // (and nothing changes) when the rows do not fit the list.
+    bool putBackRows(const std::vector<int>& rows, std::vector<TLinkItem> items);
+    // The whole list at once (a kept list restored, a new list).
+    void replaceAllRows(std::vector<TLinkItem> rows);
+    // Rows in list order whose verdict passes `keep`.
+    template <typename Predicate> std::vector<int> rowsWhere(Predicate keep) const {
+        std::vector<int> found;
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (keep(rows_[row]))
+                found.push_back(static_cast<int>(row));
+        }
+        return found;
+    }
+
+    // ---- summary: how many rows fall under each verdict heading, kept up to date per change
+    const TSummaryCounts& summary() const { return summary_; }
 
     // ---- check state
     // Marks a row as probed and shows `frame` of the animation in its status cell.
@@ -68,7 +89,13 @@ public:
     void setHintTexts(const MainWindowHintTexts& texts);
     void setDarkStyle(bool dark);
 
+signals:
+    // The summary's counts have changed.
+    void summaryChanged();
+
 private:
+    void removeRuns(const std::vector<int>& sortedRows);
+    void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
     QVariant cellHint(const TLinkItem& item, int column) const;
     QVariant statusIcon(int row, const TLinkItem& item) const;
     void announceStatusCell(int row);
@@ -76,6 +103,7 @@ private:
 
     std::vector<TLinkItem> rows_;
     TLinkIndex index_;
+    TSummaryCounts summary_;
     std::map<int, int> probeFrames_; // row → animation frame
     MainWindowHintTexts hints_{};
     bool darkStyle_ = false;

@@ -66,6 +66,7 @@ void MainWindow::applyLanguage() {
     aboutAction_->setText(captions.about.toString());
     dropZoneCaption_->setText(captions.dropZone.toString());
     dropZoneHint_->setText(captions.dropZoneSmall.toString());
+    applyWorkplaceLanguage();
     placeDropZoneCaptions();
 }
 
