@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config git clang-format
+  g++ cmake ninja-build pkg-config git clang-format ccache
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
   libcurl4-openssl-dev libidn2-dev zlib1g-dev libssl-dev openssl
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3

@@ -1,5 +1,6 @@
 #include "cli/cli_observer.h"
 
+#include "cli/checked_output.h"
 #include "cli/result_format.h"
 #include "core/check/result_json.h"
 
@@ -16,8 +17,7 @@ void TCliObserver::RowFinished(std::size_t, const TLinkItem& item) {
     const std::string line = (json_ ? ResultJsonLine(item) : FormatTextLine(item)) + "\n";
     if (showProgress_)
         std::fputs("\r\033[K", stderr);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    WriteOutput(line);
     ++done_;
     ShowProgress();
 }

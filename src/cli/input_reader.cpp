@@ -1,9 +1,12 @@
 #include "cli/input_reader.h"
 
+#include "core/intake/text_decoding.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace bvlc::cli {
 
@@ -23,7 +26,7 @@ std::optional<std::string> ReadAll(std::FILE* file, std::string& error) {
         error = std::strerror(errno);
         return std::nullopt;
     }
-    return text;
+    return DecodeLinkFileText(std::move(text));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "cli/checked_output.h"
 #include "cli/cli_log.h"
 #include "cli/cli_observer.h"
 #include "cli/cli_options.h"
@@ -110,9 +111,22 @@ int Check(const cli::TCliOptions& options) {
     return allOk ? kAllOk : kSomeNotOk;
 }
 
+// Results that did not reach standard output, or log entries that did not reach the file, make
+// the run a failure whatever the links said.
+int ExitStatusAfterWriting(int status) {
+    const auto outputFailure = cli::FinishOutput();
+    if (outputFailure)
+        Complain("cannot write to standard output: " + *outputFailure);
+    const auto logFailure = cli::FinishCliLog();
+    if (logFailure)
+        Complain("cannot write to the log file: " + *logFailure);
+    return outputFailure || logFailure ? kUsageOrInputError : status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    cli::ReserveStandardStreams();
     const cli::TParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
     if (!parsed.options) {
         Complain(parsed.error);
@@ -120,11 +134,11 @@ int main(int argc, char** argv) {
         return kUsageOrInputError;
     }
     if (parsed.options->help) {
-        std::fputs(cli::UsageText().c_str(), stdout);
-        return kAllOk;
+        cli::WriteOutput(cli::UsageText());
+        return ExitStatusAfterWriting(kAllOk);
     }
     try {
-        return Check(*parsed.options);
+        return ExitStatusAfterWriting(Check(*parsed.options));
     } catch (const std::exception& e) {
         Complain(e.what());
         return kUsageOrInputError;

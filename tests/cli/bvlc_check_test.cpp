@@ -27,8 +27,8 @@ public:
         http.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("fine", "text/plain");
         });
-        http.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        http.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+            server_.hold(std::chrono::milliseconds(800));
             response.set_content("late", "text/plain");
         });
         http.Get("/gone",

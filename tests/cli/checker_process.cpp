@@ -56,6 +56,15 @@ ProcessResult RunChecker(const std::vector<std::string>& args, const std::string
     return RunShell("timeout 60 " + CheckerCommand(args) + " <stdin.txt >stdout.txt 2>stderr.txt", folder);
 }
 
+ProcessResult RunCheckerWithOutput(const std::vector<std::string>& args, const std::string& input,
+                                   const std::string& outputRedirection,
+                                   const std::filesystem::path& folder) {
+    std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
+    std::filesystem::remove(folder / "stdout.txt");
+    return RunShell(
+        "timeout 60 " + CheckerCommand(args) + " <stdin.txt " + outputRedirection + " 2>stderr.txt", folder);
+}
+
 ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args,
                                     const std::filesystem::path& folder) {
     // Ctrl+C once the first result is out, so the program is surely past its start-up.

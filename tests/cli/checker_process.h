@@ -18,6 +18,11 @@ struct ProcessResult {
 ProcessResult RunChecker(const std::vector<std::string>& args, const std::string& input,
                          const std::filesystem::path& folder);
 
+// As RunChecker, with standard output sent where the shell redirection says (">/dev/full", ">&-");
+// out is then empty.
+ProcessResult RunCheckerWithOutput(const std::vector<std::string>& args, const std::string& input,
+                                   const std::string& outputRedirection, const std::filesystem::path& folder);
+
 // Runs bvlc-check in the background and sends it Ctrl+C (SIGINT) once it has printed a result.
 ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args,
                                     const std::filesystem::path& folder);

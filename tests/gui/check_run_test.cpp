@@ -41,7 +41,7 @@ protected:
                 for (int seen = maxInFlight_.load();
                      inFlight > seen && !maxInFlight_.compare_exchange_weak(seen, inFlight);) {
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1].str())));
+                server_.hold(std::chrono::milliseconds(std::stoi(req.matches[1].str())));
                 --inFlight_;
                 res.status = 200;
             });

@@ -12,6 +12,11 @@ LoopbackServer::LoopbackServer(const TestCertificate& certificate)
       scheme_("https") {}
 
 LoopbackServer::~LoopbackServer() {
+    {
+        const std::lock_guard lock(holdMutex_);
+        releasing_ = true;
+    }
+    holdReleased_.notify_all();
     server_->stop();
     if (thread_.joinable()) {
         thread_.join();
@@ -32,6 +37,11 @@ void LoopbackServer::start() {
     for (int i = 0; i < 500 && !server_->is_running(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+void LoopbackServer::hold(std::chrono::milliseconds duration) {
+    std::unique_lock lock(holdMutex_);
+    holdReleased_.wait_for(lock, duration, [this] { return releasing_; });
 }
 
 std::string LoopbackServer::url(std::string_view path) const {

@@ -4,7 +4,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,7 +15,8 @@
 namespace bvlc::test {
 
 // A cpp-httplib server on 127.0.0.1 and an ephemeral port, plain or over TLS. Register handlers
-// through server(), then start(); the destructor stops the server and joins its thread.
+// through server(), then start(); the destructor releases every hold(), stops the server and joins
+// its thread.
 class LoopbackServer {
 public:
     LoopbackServer();
@@ -30,11 +34,17 @@ public:
     std::string urlWithHost(std::string_view host, std::string_view path = "/") const;
     // The curl --resolve entry that pins the name to this server.
     std::string resolveEntry(std::string_view host) const;
+    // For handlers that answer late or never: waits `duration`, but returns at once when the
+    // server goes, so that a test ends without waiting out an answer its client gave up on.
+    void hold(std::chrono::milliseconds duration);
 
 private:
     std::unique_ptr<httplib::Server> server_;
     std::string scheme_;
     int port_ = -1;
+    std::mutex holdMutex_;
+    std::condition_variable holdReleased_;
+    bool releasing_ = false;
     std::thread thread_;
 };
 

@@ -2,17 +2,24 @@
 
 #include "core/log/log.h"
 #include "core/platform/xdg_dirs.h"
+#include "core/settings/hive_lock_memory.h"
+#include "core/settings/pending_hive_writes.h"
 #include "core/settings/sqlite_handle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <system_error>
+#include <thread>
 
 namespace bvlc::hive {
 
@@ -20,8 +27,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Long enough for another copy of the program to finish its own short transaction.
-constexpr int BusyTimeoutMilliseconds = 10000;
+// How long a call waits while another process holds the hive locked. Readers in WAL mode never
+// meet a writer's lock; these waits only cover a file still in rollback mode, another writer, and
+// a process that keeps the file locked. Once a call found the hive locked, the calls of the next
+// moments do not wait at all, so that a start-up with many reads and writes stays quick whatever
+// the lock.
+constexpr int ReadWaitMilliseconds = 100;
+constexpr int WriteWaitMilliseconds = 500;
+// At exit there is no window to keep responsive: the last chance to store what is pending.
+constexpr int ExitWaitMilliseconds = 2000;
+
+LockMemory readLocks(std::chrono::seconds(2));
+LockMemory writeLocks(std::chrono::seconds(2));
+std::atomic<bool> lockReported{false};
+std::atomic<bool> permissionReported{false};
 
 constexpr const char* CreateKeysTable =
     "CREATE TABLE IF NOT EXISTS reg_keys(path TEXT PRIMARY KEY COLLATE NOCASE)";
@@ -34,11 +53,28 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool IsLock(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The columns, key order and key collation of our tables; a table that is missing is created by
+// the first write, a table of the same name with another shape belongs to something else.
+constexpr const char* TableShapeQuery =
+    "SELECT (SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('reg_keys')),"
+    " (SELECT group_concat(name || ':' || pk, ',') FROM pragma_table_info('reg_values')),"
+    " (SELECT group_concat(x.name || ':' || x.coll, ',') FROM pragma_index_list('reg_keys') l,"
+    "   pragma_index_xinfo(l.name) x WHERE l.origin = 'pk' AND x.key = 1),"
+    " (SELECT group_concat(x.name || ':' || x.coll, ',') FROM pragma_index_list('reg_values') l,"
+    "   pragma_index_xinfo(l.name) x WHERE l.origin = 'pk' AND x.key = 1)";
+constexpr const char* ExpectedTableShape[] = {"path:1", "key:1,name:2,type:0,data:0", "path:NOCASE",
+                                              "key:NOCASE,name:NOCASE"};
+
 // One open connection to the hive. Remembers whether SQLite found the file damaged, so that the
 // caller can set the file aside once the connection is closed.
 class HiveSession {
 public:
-    static std::optional<HiveSession> Open(const fs::path& file, bool allowCreate) {
+    static std::optional<HiveSession> Open(const fs::path& file, bool allowCreate, int waitMilliseconds) {
         sqlite3* raw = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | (allowCreate ? SQLITE_OPEN_CREATE : 0);
         const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
@@ -47,7 +83,7 @@ public:
             return std::nullopt;
         }
         sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, BusyTimeoutMilliseconds);
+        sqlite3_busy_timeout(raw, waitMilliseconds);
         return HiveSession(std::move(connection));
     }
 
@@ -68,9 +104,33 @@ public:
         return statement && Step(statement.get()) == SQLITE_DONE;
     }
 
+    // Readers never wait for a writer in this mode; the setting stays with the file.
+    void UseWriteAheadLog() {
+        auto statement = Prepare("PRAGMA journal_mode = WAL");
+        if (statement) {
+            Step(statement.get());
+        }
+    }
+
+    // Marks tables of our names but another shape as damage: every write to them would fail.
+    void CheckTableShape() {
+        auto statement = Prepare(TableShapeQuery);
+        if (!statement || Step(statement.get()) != SQLITE_ROW) {
+            return; // locked or unreadable: that is found and handled by the operation itself
+        }
+        for (int column = 0; column < 4; ++column) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
+            if (text != nullptr && std::string_view(text) != ExpectedTableShape[column]) {
+                damage_ = "its settings tables have another layout";
+                return;
+            }
+        }
+    }
+
     int Changes() const { return sqlite3_changes(db_.get()); }
     bool Damaged() const { return !damage_.empty(); }
     const std::string& Damage() const { return damage_; }
+    bool FoundLock() const { return foundLock_; }
 
 private:
     explicit HiveSession(SqliteConnection db) : db_(std::move(db)) {}
@@ -79,10 +139,12 @@ private:
         if (IsDamage(code) && damage_.empty()) {
             damage_ = sqlite3_errmsg(db_.get());
         }
+        foundLock_ = foundLock_ || IsLock(code);
     }
 
     SqliteConnection db_;
     std::string damage_;
+    bool foundLock_ = false;
 };
 
 // Rolls back unless committed, so that a failed write leaves the hive as it was.
@@ -248,10 +310,25 @@ bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedId
 // Readers and deleters never bring a hive into being; writers do.
 enum class Opening { ExistingOnly, CreateIfMissing };
 
-// Runs `operation` on a fresh connection. A damaged or unreadable file is set aside and the
-// operation runs once more on a fresh hive. `missing` is the result whenever there is no usable hive.
+bool IsPermissionError(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// A file this user may not read is no damage: it stays where it is, and is reported once.
+void ReportNoPermission(const fs::path& file, int error) {
+    if (!permissionReported.exchange(true)) {
+        LogError("Settings store " + file.string() + " cannot be used (" + std::strerror(error) +
+                 "); it is left as it is and settings are neither loaded nor saved");
+    }
+}
+
+// Runs `operation` on a fresh connection. A damaged file, or one whose tables have another
+// layout, is set aside and the operation runs once more on a fresh hive. `missing` is the result
+// whenever there is no usable hive. `foundLock` tells whether another process held the hive.
 template <class Result, class Operation>
-Result RunOnHive(Opening opening, Result missing, Operation operation) {
+Result RunOnHive(Opening opening, int waitMilliseconds, Result missing, bool& foundLock,
+                 Operation operation) {
+    foundLock = false;
     const fs::path file = RegistryDbPath();
     if (file.empty()) {
         return missing;
@@ -265,16 +342,24 @@ Result RunOnHive(Opening opening, Result missing, Operation operation) {
         }
         const auto identity = IdentityOf(file);
         if (identity && access(file.c_str(), R_OK) != 0) {
-            if (!SetAside(file, identity, std::strerror(errno))) {
+            const int reason = errno;
+            if (IsPermissionError(reason)) {
+                ReportNoPermission(file, reason);
+                return missing;
+            }
+            if (!SetAside(file, identity, std::strerror(reason))) {
                 return missing;
             }
             continue;
         }
-        auto session = HiveSession::Open(file, opening == Opening::CreateIfMissing);
+        auto session = HiveSession::Open(file, opening == Opening::CreateIfMissing, waitMilliseconds);
         if (!session) {
             return missing;
         }
-        Result result = operation(*session);
+        session->CheckTableShape();
+        // A lock found by the check would only be waited for once more by the operation.
+        Result result = session->Damaged() || session->FoundLock() ? missing : operation(*session);
+        foundLock = session->FoundLock();
         if (!session->Damaged()) {
             return result;
         }
@@ -285,6 +370,117 @@ Result RunOnHive(Opening opening, Result missing, Operation operation) {
         }
     }
     return missing;
+}
+
+PendingWrites& Pending() {
+    static PendingWrites pending;
+    return pending;
+}
+
+enum class StoreOutcome { Stored, Locked, Failed };
+
+bool StoreOne(HiveSession& session, const PendingWrite& write) {
+    auto insertKey = session.Prepare("INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)");
+    if (!insertKey) {
+        return false;
+    }
+    for (std::string_view path : KeyAndParents(write.key)) {
+        sqlite3_reset(insertKey.get());
+        BindText(insertKey.get(), 1, path);
+        if (session.Step(insertKey.get()) != SQLITE_DONE) {
+            return false;
+        }
+    }
+    auto upsert = session.Prepare(
+        write.onlyIfAbsent ? "INSERT OR IGNORE INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+                           : "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
+                             "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, "
+                             "data = excluded.data");
+    if (!upsert) {
+        return false;
+    }
+    BindText(upsert.get(), 1, write.key);
+    BindText(upsert.get(), 2, write.name);
+    sqlite3_bind_int64(upsert.get(), 3, static_cast<std::int64_t>(write.type));
+    std::visit(BindData{upsert.get(), 4}, write.data);
+    return session.Step(upsert.get()) == SQLITE_DONE;
+}
+
+// Every pending write in one transaction, so that their order and atomicity hold.
+bool TryStorePending(const std::vector<PendingWrite>& writes, int waitMilliseconds, bool& foundLock) {
+    return RunOnHive(Opening::CreateIfMissing, waitMilliseconds, false, foundLock, [&](HiveSession& session) {
+        session.UseWriteAheadLog();
+        session.Execute("PRAGMA synchronous = FULL");
+        WriteTransaction transaction(session);
+        if (!transaction.Begun() || !session.Execute(CreateKeysTable) ||
+            !session.Execute(CreateValuesTable)) {
+            return false;
+        }
+        for (const PendingWrite& write : writes) {
+            if (!StoreOne(session, write)) {
+                return false;
+            }
+        }
+        return transaction.Commit();
+    });
+}
+
+// SQLite answers some lock conflicts at once instead of waiting (to break a deadlock, or while a
+// journal changes mode); those are tried again until the wait is used up.
+StoreOutcome StorePending(int waitMilliseconds) {
+    const auto writes = Pending().Snapshot();
+    if (writes.empty()) {
+        return StoreOutcome::Stored;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    bool foundLock = false;
+    bool stored = TryStorePending(writes, waitMilliseconds, foundLock);
+    while (!stored && foundLock && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        stored =
+            TryStorePending(writes, static_cast<int>(std::max<std::int64_t>(left.count(), 0)), foundLock);
+    }
+    writeLocks.Note(!stored && foundLock);
+    if (stored) {
+        Pending().Settle(writes);
+        if (lockReported.exchange(false)) {
+            LogInfo("Settings store " + RegistryDbPath().string() +
+                    " is free again; the kept values are saved");
+        }
+        return StoreOutcome::Stored;
+    }
+    return foundLock ? StoreOutcome::Locked : StoreOutcome::Failed;
+}
+
+std::string ValueNames(const std::vector<PendingWrite>& writes) {
+    std::string names;
+    for (const PendingWrite& write : writes) {
+        names += (names.empty() ? "\"" : ", \"") + write.name + "\"";
+    }
+    return names;
+}
+
+// What is still pending when the process ends gets one longer try; what fails then is named.
+struct StoreAtExit {
+    ~StoreAtExit() {
+        const auto writes = Pending().Snapshot();
+        if (!writes.empty() && StorePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
+            LogError("Settings store " + RegistryDbPath().string() +
+                     " stayed locked; not saved: " + ValueNames(writes));
+        }
+    }
+};
+
+void KeepUntilUnlocked(const std::string& key, std::string_view name) {
+    if (!lockReported.exchange(true)) {
+        LogWarning("Settings store " + RegistryDbPath().string() + " is locked by another program; \"" +
+                   std::string(name) + "\" under " + key + " is kept and saved once it is free");
+    }
+    // Made after the logger's own statics, which the line above brought into being, so it is
+    // destroyed, and may still log, before them.
+    static StoreAtExit storeAtExit;
 }
 
 } // namespace
@@ -312,20 +508,30 @@ std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view 
     if (!key) {
         return std::nullopt;
     }
-    return RunOnHive(Opening::ExistingOnly, std::optional<StoredValue>{}, [&](HiveSession& session) {
-        auto statement = session.Prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2");
-        if (!statement) {
-            return std::optional<StoredValue>{}; // no tables yet
-        }
-        BindText(statement.get(), 1, *key);
-        BindText(statement.get(), 2, name);
-        if (session.Step(statement.get()) != SQLITE_ROW) {
-            return std::optional<StoredValue>{};
-        }
-        const bool typeIsNumber = sqlite3_column_type(statement.get(), 0) == SQLITE_INTEGER;
-        return std::optional<StoredValue>(StoredValue{
-            typeIsNumber ? sqlite3_column_int64(statement.get(), 0) : 0, ColumnData(statement.get(), 1)});
-    });
+    if (auto pending = Pending().Find(*key, name)) {
+        return pending;
+    }
+    bool foundLock = false;
+    auto value = RunOnHive(
+        Opening::ExistingOnly, readLocks.WaitMilliseconds(ReadWaitMilliseconds), std::optional<StoredValue>{},
+        foundLock, [&](HiveSession& session) {
+            auto statement =
+                session.Prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2");
+            if (!statement) {
+                return std::optional<StoredValue>{}; // no tables yet
+            }
+            BindText(statement.get(), 1, *key);
+            BindText(statement.get(), 2, name);
+            if (session.Step(statement.get()) != SQLITE_ROW) {
+                return std::optional<StoredValue>{};
+            }
+            const bool typeIsNumber = sqlite3_column_type(statement.get(), 0) == SQLITE_INTEGER;
+            return std::optional<StoredValue>(StoredValue{
+                typeIsNumber ? sqlite3_column_int64(statement.get(), 0) : 0, ColumnData(statement.get(), 1)});
+        });
+    readLocks.Note(foundLock);
+    Pending().NoteRead(*key, name, foundLock);
+    return value;
 }
 
 bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data) {
@@ -333,36 +539,19 @@ bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type,
     if (!key) {
         return false;
     }
-    return RunOnHive(Opening::CreateIfMissing, false, [&](HiveSession& session) {
-        session.Execute("PRAGMA synchronous = FULL");
-        WriteTransaction transaction(session);
-        if (!transaction.Begun() || !session.Execute(CreateKeysTable) ||
-            !session.Execute(CreateValuesTable)) {
-            return false;
-        }
-        auto insertKey = session.Prepare("INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)");
-        if (!insertKey) {
-            return false;
-        }
-        for (std::string_view path : KeyAndParents(*key)) {
-            sqlite3_reset(insertKey.get());
-            BindText(insertKey.get(), 1, path);
-            if (session.Step(insertKey.get()) != SQLITE_DONE) {
-                return false;
-            }
-        }
-        auto upsert = session.Prepare("INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
-                                      "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, "
-                                      "data = excluded.data");
-        if (!upsert) {
-            return false;
-        }
-        BindText(upsert.get(), 1, *key);
-        BindText(upsert.get(), 2, name);
-        sqlite3_bind_int64(upsert.get(), 3, static_cast<std::int64_t>(type));
-        std::visit(BindData{upsert.get(), 4}, data);
-        return session.Step(upsert.get()) == SQLITE_DONE && transaction.Commit();
-    });
+    Pending().Keep(*key, std::string(name), type, data);
+    switch (StorePending(writeLocks.WaitMilliseconds(WriteWaitMilliseconds))) {
+    case StoreOutcome::Stored:
+        return true;
+    case StoreOutcome::Locked:
+        KeepUntilUnlocked(*key, name);
+        return true;
+    case StoreOutcome::Failed:
+        break;
+    }
+    // Whatever stops this write stops the older pending ones as well.
+    Pending().Clear();
+    return false;
 }
 
 bool DeleteValue(std::string_view keyPath, std::string_view name) {
@@ -370,15 +559,20 @@ bool DeleteValue(std::string_view keyPath, std::string_view name) {
     if (!key) {
         return false;
     }
-    return RunOnHive(Opening::ExistingOnly, false, [&](HiveSession& session) {
-        auto statement = session.Prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
-        if (!statement) {
-            return false;
-        }
-        BindText(statement.get(), 1, *key);
-        BindText(statement.get(), 2, name);
-        return session.Step(statement.get()) == SQLITE_DONE && session.Changes() > 0;
-    });
+    const bool forgotPending = Pending().Forget(*key, name);
+    bool foundLock = false;
+    const bool deleted =
+        RunOnHive(Opening::ExistingOnly, writeLocks.WaitMilliseconds(WriteWaitMilliseconds), false, foundLock,
+                  [&](HiveSession& session) {
+                      auto statement = session.Prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
+                      if (!statement) {
+                          return false;
+                      }
+                      BindText(statement.get(), 1, *key);
+                      BindText(statement.get(), 2, name);
+                      return session.Step(statement.get()) == SQLITE_DONE && session.Changes() > 0;
+                  });
+    return deleted || forgotPending;
 }
 
 } // namespace bvlc::hive

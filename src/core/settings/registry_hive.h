@@ -17,9 +17,14 @@
 // Windows type number (1 string as TEXT, 3 binary as BLOB, 4 DWORD as INTEGER). Administrators may
 // edit the file with the sqlite3 tool, so every read checks what it finds.
 //
-// Each call opens the file, does one statement or one transaction and closes it. A damaged or
-// unreadable file is moved aside as "registry.db.corrupt-<time>" (an error is logged) and the call
-// goes on with a fresh, empty hive.
+// Each call opens the file, does one statement or one transaction and closes it. The file keeps
+// SQLite's write-ahead log, so readers never wait for a writer. A damaged file, or one whose tables
+// have another layout, is moved aside as "registry.db.corrupt-<time>" (an error is logged) and the
+// call goes on with a fresh, empty hive. A file this user may not read is reported and left alone.
+// A write that finds the file locked by another process waits briefly; if the lock holds, the
+// value is kept in memory (reads see it), stored with the next write or at the latest when the
+// process ends, and a warning is logged. A write that follows a read a lock kept out (a default for
+// a value that seemed missing) never replaces the value in the file.
 namespace bvlc::hive {
 
 enum class ValueType : std::int64_t { String = 1, Binary = 3, Dword = 4 };
@@ -42,7 +47,8 @@ std::optional<std::string> NormalizeKeyPath(std::string_view keyPath);
 // Never creates the file or a key. Nullopt when the key or value is missing or cannot be read.
 std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view name);
 
-// Creates the file, the key and every parent key as needed; atomic and durable.
+// Creates the file, the key and every parent key as needed; atomic and durable, or kept for later
+// while another process holds the file locked (then still true).
 bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data);
 
 // True when the value existed and is gone. Never creates the file or a key.

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
-// AES (FIPS-197) on single 16-byte blocks. The state keeps the standard's byte order (byte 4c+r
-// is row r of column c); four bytes packed into a word are little-endian (byte k in bits 8k..8k+7).
+// AES (FIPS-197) by OpenSSL's EVP interface: chained blocks for the enciphered stream, single
+// blocks for the published test vectors.
 namespace bvlc {
 
 enum class TAESKeySize : std::uint8_t { ks128 = 0, ks192 = 1, ks256 = 2 };
@@ -14,13 +17,14 @@ using TAESKey128 = std::array<std::uint8_t, 16>;
 using TAESKey192 = std::array<std::uint8_t, 24>;
 using TAESKey256 = std::array<std::uint8_t, 32>;
 
-// Each of the four packed bytes of `word` multiplied by `c` in GF(2^8).
-std::uint32_t GFMulWord(std::uint32_t word, std::uint8_t c);
+enum class TAESDirection { Encipher, Decipher };
 
-TAESBlock XorBlock(const TAESBlock& a, const TAESBlock& b);
+// AES-CBC over whole blocks, without padding. The key has 16, 24 or 32 bytes and `blocks` a whole
+// number of blocks; nothing otherwise, or when OpenSSL fails.
+std::optional<std::vector<std::uint8_t>> AesCbc(TAESDirection direction, std::span<const std::uint8_t> key,
+                                                const TAESBlock& initVector,
+                                                std::span<const std::uint8_t> blocks);
 
-// Enciphering expands the key round by round; deciphering expands it completely first and walks
-// the round keys backwards. No schedule is kept between calls.
 TAESBlock EncryptBlock128(const TAESBlock& plain, const TAESKey128& key);
 TAESBlock EncryptBlock192(const TAESBlock& plain, const TAESKey192& key);
 TAESBlock EncryptBlock256(const TAESBlock& plain, const TAESKey256& key);

@@ -26,32 +26,8 @@ AnyKey KeyFor(std::u16string_view keyString, TAESKeySize keySize) {
     return KeyFromString256(keyString);
 }
 
-TAESBlock Encipher(const TAESBlock& block, const AnyKey& key) {
-    return std::visit(
-        [&](const auto& k) {
-            if constexpr (sizeof(k) == 16) {
-                return EncryptBlock128(block, k);
-            } else if constexpr (sizeof(k) == 24) {
-                return EncryptBlock192(block, k);
-            } else {
-                return EncryptBlock256(block, k);
-            }
-        },
-        key);
-}
-
-TAESBlock Decipher(const TAESBlock& block, const AnyKey& key) {
-    return std::visit(
-        [&](const auto& k) {
-            if constexpr (sizeof(k) == 16) {
-                return DecryptBlock128(block, k);
-            } else if constexpr (sizeof(k) == 24) {
-                return DecryptBlock192(block, k);
-            } else {
-                return DecryptBlock256(block, k);
-            }
-        },
-        key);
+std::span<const std::uint8_t> KeyBytes(const AnyKey& key) {
+    return std::visit([](const auto& k) { return std::span<const std::uint8_t>(k); }, key);
 }
 
 constexpr std::size_t DigestSize = 32;
@@ -60,6 +36,9 @@ constexpr std::size_t BlockSize = 16;
 // Copies up to `size` bytes of `source` from `offset` into a zero-filled buffer; how many were there.
 std::size_t ReadInto(std::span<const std::uint8_t> source, std::size_t offset, std::uint8_t* buffer,
                      std::size_t size) {
+    if (size == 0) {
+        return 0; // an empty buffer may have no address at all
+    }
     std::memset(buffer, 0, size);
     if (offset >= source.size()) {
         return 0;
@@ -69,10 +48,8 @@ std::size_t ReadInto(std::span<const std::uint8_t> source, std::size_t offset, s
     return count;
 }
 
-void FillWithFiller(TAESBlock& block, std::size_t from) {
-    for (std::size_t i = from; i < block.size(); ++i) {
-        block[i] = static_cast<std::uint8_t>(RandomBelow(1024));
-    }
+std::size_t WholeBlocks(std::size_t size) {
+    return (size + BlockSize - 1) / BlockSize * BlockSize;
 }
 
 } // namespace
@@ -84,20 +61,21 @@ bool EncryptStreamAES(std::span<const std::uint8_t> source, std::vector<std::uin
     }
     const auto digest = KeyStringDigest(keyString);
     const AnyKey key = KeyFor(keyString, keySize);
-    dest.reserve(dest.size() + AESStreamHeaderSize + source.size() + BlockSize);
+    std::vector<std::uint8_t> plain(source.begin(), source.end());
+    while (plain.size() % BlockSize != 0) {
+        plain.push_back(static_cast<std::uint8_t>(RandomBelow(1024)));
+    }
+    const auto cipher = AesCbc(TAESDirection::Encipher, KeyBytes(key), initVector, plain);
+    if (!cipher) {
+        return false;
+    }
+    dest.reserve(dest.size() + AESStreamHeaderSize + cipher->size());
     dest.insert(dest.end(), digest.begin(), digest.end());
     const auto length = static_cast<std::uint32_t>(source.size());
     for (int k = 0; k < 4; ++k) {
         dest.push_back(static_cast<std::uint8_t>(length >> (8 * k)));
     }
-    TAESBlock chain = initVector;
-    for (std::size_t offset = 0; offset < source.size(); offset += BlockSize) {
-        TAESBlock block{};
-        const std::size_t count = ReadInto(source, offset, block.data(), BlockSize);
-        FillWithFiller(block, count);
-        chain = Encipher(XorBlock(block, chain), key);
-        dest.insert(dest.end(), chain.begin(), chain.end());
-    }
+    dest.insert(dest.end(), cipher->begin(), cipher->end());
     return true;
 }
 
@@ -116,15 +94,16 @@ TAESDecryptResult DecryptStreamAES(std::span<const std::uint8_t> source, std::ve
         length |= static_cast<std::uint32_t>(lengthBytes[k]) << (8 * k);
     }
 
-    const AnyKey key = KeyFor(keyString, keySize);
+    // A trailing fragment is deciphered as if filled up with zero bytes.
+    const std::size_t bodySize =
+        source.size() > AESStreamHeaderSize ? source.size() - AESStreamHeaderSize : 0;
+    std::vector<std::uint8_t> body(WholeBlocks(bodySize));
+    ReadInto(source, AESStreamHeaderSize, body.data(), body.size());
+    const auto plain =
+        AesCbc(TAESDirection::Decipher, KeyBytes(KeyFor(keyString, keySize)), initVector, body);
     const std::size_t start = dest.size();
-    TAESBlock chain = initVector;
-    for (std::size_t offset = AESStreamHeaderSize; offset < source.size(); offset += BlockSize) {
-        TAESBlock block{};
-        const std::size_t count = ReadInto(source, offset, block.data(), BlockSize);
-        const TAESBlock plain = XorBlock(Decipher(block, key), chain);
-        dest.insert(dest.end(), plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(count));
-        chain = block;
+    if (plain) {
+        dest.insert(dest.end(), plain->begin(), plain->begin() + static_cast<std::ptrdiff_t>(bodySize));
     }
     // The cut counts only what this call appended, so a caller's earlier bytes stay as they were.
     if (dest.size() - start > length) {

@@ -1,20 +1,14 @@
 #include "gui/app/dropped_file_text.h"
 
+#include "core/intake/text_decoding.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 namespace bvlc {
 
 QString DecodeDroppedText(const QByteArray& bytes) {
-    if (const auto marked = QStringConverter::encodingForData(bytes); marked.has_value()) {
-        QStringDecoder decoder(*marked); // drops the byte-order mark itself
-        return decoder.decode(bytes);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
+    const std::string text = DecodeLinkFileText(bytes.toStdString());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::optional<QString> ReadDroppedFileText(const QString& path) {

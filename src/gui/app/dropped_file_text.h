@@ -11,8 +11,8 @@ namespace bvlc {
 // only fill the memory.
 inline constexpr std::int64_t MaxDroppedFileSize = 64LL * 1024 * 1024;
 
-// The text of a dropped file: a byte-order mark selects UTF-8 or UTF-16 (either byte order);
-// without one the bytes are read as UTF-8, or as Latin-1 when they are not valid UTF-8.
+// The text of a dropped file, decoded by the core's rules for link files (DecodeLinkFileText):
+// a byte-order mark selects the encoding, else UTF-8, or Latin-1 when the bytes are not UTF-8.
 // Empty when the file cannot be read or is too large.
 std::optional<QString> ReadDroppedFileText(const QString& path);
 

@@ -46,8 +46,8 @@ protected:
             response.set_header("Set-Cookie", "session=1");
             response.set_content("x", "text/html");
         });
-        http.Get("/hang", [](const httplib::Request&, httplib::Response& response) {
-            std::this_thread::sleep_for(2500ms);
+        http.Get("/hang", [this](const httplib::Request&, httplib::Response& response) {
+            server.hold(2500ms);
             response.set_content("late", "text/plain");
         });
         server.start();

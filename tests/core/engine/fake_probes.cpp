@@ -76,7 +76,9 @@ private:
                 continue;
             }
             if (due->second.dueAt > std::chrono::steady_clock::now()) {
-                changed_.wait_until(lock, due->second.dueAt);
+                // A copy: Cancel may erase the entry while the wait has the lock released.
+                const auto dueAt = due->second.dueAt;
+                changed_.wait_until(lock, dueAt);
                 continue;
             }
             const Ticket ticket = due->first;

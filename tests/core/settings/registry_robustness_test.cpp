@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -43,12 +46,13 @@ protected:
 TEST_F(RegistryRobustness, TwoProcessesWritingAtOnceLoseNothing) {
     constexpr int ValuesPerProcess = 100;
     const auto writeMany = [](const std::string& prefix) {
-        return [prefix] {
+        return [prefix]() -> int {
             int failures = 0;
             for (int i = 0; i < ValuesPerProcess; ++i) {
                 failures += RegWriteInteger(Key, prefix + std::to_string(i), i) ? 0 : 1;
             }
-            return failures;
+            // A normal end, as the program's own: what the other process kept locked is stored then.
+            std::exit(failures);
         };
     };
     test::ChildProcess first(writeMany("First"));
@@ -140,6 +144,59 @@ TEST_F(RegistryRobustness, ForeignTablesAreNotDamage) {
     EXPECT_TRUE(RegWriteInteger(Key, "A", 3));
     EXPECT_EQ(RegReadInteger(Key, "A"), 3);
     EXPECT_TRUE(SetAsideCopies().empty());
+}
+
+TEST_F(RegistryRobustness, TablesOfOurNamesWithAnotherLayoutAreKeptAsideLikeDamage) {
+    const char* layouts[] = {
+        "CREATE TABLE reg_values(k, v)",
+        "CREATE TABLE reg_values(key TEXT, name TEXT, type INTEGER, data, PRIMARY KEY(key, name))",
+        "CREATE TABLE reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, type INTEGER, data)",
+        "CREATE TABLE reg_keys(path TEXT, depth INTEGER)",
+    };
+    for (const char* layout : layouts) {
+        fs::remove_all(HiveFile().parent_path());
+        fs::create_directories(HiveFile().parent_path());
+        test::ExecuteOnHive(layout);
+        test::LogCapture log;
+
+        EXPECT_FALSE(RegValueExists(Key, "A")) << layout;
+        EXPECT_FALSE(fs::exists(HiveFile())) << layout; // a reader sets it aside, makes nothing new
+        test::ExecuteOnHive(layout);
+        EXPECT_TRUE(RegWriteInteger(Key, "A", 3)) << layout;
+        EXPECT_EQ(RegReadInteger(Key, "A"), 3) << layout;
+        EXPECT_EQ(SetAsideCopies().size(), 2u) << layout;
+        ASSERT_FALSE(log.Lines().empty()) << layout;
+        EXPECT_NE(log.Lines()[0].find("another layout"), std::string::npos) << log.Lines()[0];
+    }
+}
+
+TEST_F(RegistryRobustness, AFileThisUserMayNotReadIsReportedAndLeftInPlace) {
+    ASSERT_TRUE(RegWriteInteger(Key, "A", 1));
+    // Root reads any file, so the program runs as an ordinary user in a child; the folders let
+    // that user move the file, so only the program's choice keeps it in place.
+    for (const fs::path& folder :
+         {environment_.root(), environment_.configHome(), HiveFile().parent_path()}) {
+        fs::permissions(folder, fs::perms::all);
+    }
+    fs::permissions(HiveFile(), fs::perms::none);
+    test::ChildProcess child([] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 10;
+        }
+        test::LogCapture log;
+        if (RegValueExists(Key, "A") || RegWriteInteger(Key, "B", 2)) {
+            return 11;
+        }
+        const auto lines = log.Lines();
+        const bool reported = lines.size() == 1 && lines[0].starts_with("error|Settings store ") &&
+                              lines[0].find("Permission denied") != std::string::npos &&
+                              lines[0].find("damaged") == std::string::npos;
+        return reported ? 0 : 12;
+    });
+    EXPECT_EQ(child.Wait(), 0);
+    fs::permissions(HiveFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(SetAsideCopies().empty());
+    EXPECT_EQ(RegReadInteger(Key, "A"), 1);
 }
 
 TEST_F(RegistryRobustness, ConfigFolderThatIsAFileMakesWritersFailWithoutHarm) {

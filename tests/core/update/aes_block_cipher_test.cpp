@@ -69,66 +69,24 @@ TEST_P(AesKnownAnswer, EnciphersAndDeciphersTheStandardsExample) {
 INSTANTIATE_TEST_SUITE_P(Fips197, AesKnownAnswer, testing::ValuesIn(KnownAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AesBlock, MatchesOpenSslOnRandomKeysAndBlocksForEveryKeySize) {
-    std::mt19937 engine(20240611);
-    const TAESBlock zeroIv{};
-    for (const std::size_t keyBytes : {16u, 24u, 32u}) {
-        for (int round = 0; round < 200; ++round) {
-            const auto key = test::RandomBytes(engine, keyBytes);
-            const auto plain = ToArray<16>(test::RandomBytes(engine, 16));
-            // CBC over one block from a zero vector is the bare block cipher.
-            const auto expected = test::OpenSslCbcRun(true, key, zeroIv, plain);
-            const auto cipher = Encrypt(plain, key);
-            ASSERT_EQ(std::vector<std::uint8_t>(cipher.begin(), cipher.end()), expected)
-                << "key size " << keyBytes << ", case " << round;
-            ASSERT_EQ(Decrypt(cipher, key), plain);
-        }
-    }
+// NIST SP 800-38A, F.2.1 and F.2.2: CBC-AES128, the first two blocks.
+TEST(AesCbc, ChainsBlocksAsThePublishedExample) {
+    const auto key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto iv = ToArray<16>(FromHex("000102030405060708090a0b0c0d0e0f"));
+    const auto plain = FromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
+    const auto cipher = FromHex("7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2");
+    EXPECT_EQ(AesCbc(TAESDirection::Encipher, key, iv, plain), cipher);
+    EXPECT_EQ(AesCbc(TAESDirection::Decipher, key, iv, cipher), plain);
+    EXPECT_EQ(AesCbc(TAESDirection::Encipher, key, iv, {}), std::vector<std::uint8_t>{});
 }
 
-std::uint8_t GfMulReference(std::uint8_t a, std::uint8_t b) {
-    std::uint8_t product = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((b >> bit) & 1) {
-            product ^= a;
-        }
-        a = static_cast<std::uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1b : 0));
-    }
-    return product;
-}
-
-TEST(GFMulWord, MultipliesEachPackedByteOnItsOwn) {
-    // The standard's examples: {57}*{83} = {c1} and {57}*{13} = {fe}.
-    EXPECT_EQ(GFMulWord(0x57575757u, 0x83), 0xc1c1c1c1u);
-    EXPECT_EQ(GFMulWord(0x00570057u, 0x13), 0x00fe00feu);
-    EXPECT_EQ(GFMulWord(0x12345678u, 1), 0x12345678u);
-    EXPECT_EQ(GFMulWord(0x12345678u, 0), 0u);
-
-    std::mt19937 engine(7);
-    for (int round = 0; round < 2000; ++round) {
-        const std::uint32_t word = engine();
-        const auto c = static_cast<std::uint8_t>(engine());
-        std::uint32_t expected = 0;
-        for (int k = 0; k < 4; ++k) {
-            expected |=
-                static_cast<std::uint32_t>(GfMulReference(static_cast<std::uint8_t>(word >> (8 * k)), c))
-                << (8 * k);
-        }
-        ASSERT_EQ(GFMulWord(word, c), expected) << std::hex << word << " * " << int(c);
-    }
-}
-
-TEST(XorBlock, CombinesBytewise) {
-    TAESBlock a{};
-    TAESBlock b{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        a[i] = static_cast<std::uint8_t>(i);
-        b[i] = static_cast<std::uint8_t>(0xf0 | i);
-    }
-    const TAESBlock result = XorBlock(a, b);
-    for (std::size_t i = 0; i < 16; ++i) {
-        EXPECT_EQ(result[i], 0xf0) << i;
-    }
+TEST(AesCbc, RefusesPartialBlocksAndOtherKeySizes) {
+    const TAESBlock iv{};
+    const std::vector<std::uint8_t> block(16);
+    EXPECT_FALSE(
+        AesCbc(TAESDirection::Encipher, std::vector<std::uint8_t>(16), iv, std::vector<std::uint8_t>(15)));
+    EXPECT_FALSE(AesCbc(TAESDirection::Decipher, std::vector<std::uint8_t>(17), iv, block));
+    EXPECT_FALSE(AesCbc(TAESDirection::Encipher, std::vector<std::uint8_t>{}, iv, block));
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bvlc::cli {
+
+// Gives descriptors 0 to 2 a harmless stand-in when they were closed at start, so that no file or
+// socket opened later takes their number and receives the results. The stand-in for standard
+// output refuses writes, so a closed standard output still counts as a failed write.
+void ReserveStandardStreams();
+
+// Writes text to standard output at once; the first failure is remembered for FinishOutput.
+void WriteOutput(std::string_view text);
+
+// Flushes and closes standard output. Nothing when every write arrived, else the reason.
+std::optional<std::string> FinishOutput();
+
+} // namespace bvlc::cli
