@@ -41,21 +41,27 @@ void LinkFilterProxy::setRowFilter(TRowFilter filter) {
     if (rowFilter_ == filter)
         return;
     rowFilter_ = filter;
-    invalidateFilter();
+    refilter();
 }
 
 void LinkFilterProxy::setLinkText(const QString& text) {
     if (linkText_ == text)
         return;
     linkText_ = text;
-    invalidateFilter();
+    refilter();
 }
 
-std::vector<int> LinkFilterProxy::sourceRows(const QModelIndexList& proxyIndexes) const {
+// One layout change for the whole view: a filter that lets every tenth row through would otherwise
+// announce tens of thousands of separate removals and insertions.
+void LinkFilterProxy::refilter() {
+    invalidate();
+}
+
+std::vector<int> LinkFilterProxy::sourceRows(const std::vector<int>& viewRows) const {
     std::vector<int> rows;
-    rows.reserve(static_cast<std::size_t>(proxyIndexes.size()));
-    for (const QModelIndex& index : proxyIndexes)
-        rows.push_back(mapToSource(index).row());
+    rows.reserve(viewRows.size());
+    for (int viewRow : viewRows)
+        rows.push_back(mapToSource(index(viewRow, 0)).row());
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;

@@ -25,13 +25,15 @@ public:
     bool isFiltering() const { return rowFilter_ != TRowFilter::All || !linkText_.isEmpty(); }
 
     // The list's rows behind the given rows of this view, ascending.
-    std::vector<int> sourceRows(const QModelIndexList& proxyIndexes) const;
+    std::vector<int> sourceRows(const std::vector<int>& viewRows) const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    void refilter();
+
     const LinkListModel& links_;
     TRowFilter rowFilter_ = TRowFilter::All;
     QString linkText_;

@@ -170,6 +170,7 @@ private:
     void showPendingNotice();
     void selectRow(int row);
     std::vector<int> selectedRows() const;
+    std::vector<int> selectedViewRows() const;
     void showGridMenu(const QPoint& position);
     void onGridKey(int key);
     void updateInternetState();

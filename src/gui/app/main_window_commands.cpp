@@ -43,6 +43,18 @@ QStringList LocalFiles(const QMimeData& data) {
     return files;
 }
 
+// 0, 1, or 2 for more than one selected row; cheap however many ranges the selection has.
+std::size_t SelectedRowCountUpToTwo(const QItemSelection& selection) {
+    if (selection.isEmpty())
+        return 0;
+    const int row = selection.first().top();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.top() != row || range.bottom() != row)
+            return 2;
+    }
+    return 1;
+}
+
 } // namespace
 
 // ---- intake
@@ -151,10 +163,7 @@ void MainWindow::cutLinks() {
 
 // Afterwards the row below the last deleted one is selected, as the grid shows the rows.
 void MainWindow::deleteLinks() {
-    std::vector<int> shown; // grid rows
-    for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
-        shown.push_back(index.row());
-    std::sort(shown.begin(), shown.end());
+    const std::vector<int> shown = selectedViewRows();
     int target = -1; // the grid row to select afterwards, as numbered once the rows are gone
     if (!shown.empty()) {
         const int first = shown.front();
@@ -250,7 +259,7 @@ void MainWindow::updateCheckCommand() {
 
 // Paste follows the clipboard: it is on whenever the clipboard holds text, even on an empty list.
 void MainWindow::updateEditCommands() {
-    const auto selected = grid_->selectionModel()->selectedRows().size();
+    const std::size_t selected = SelectedRowCountUpToTwo(grid_->selectionModel()->selection());
     const bool idle = !isCheckRunning();
     const bool editable = selected > 0 && idle;
     for (QAction* action : {copyAction_, cutAction_, deleteAction_})
@@ -275,7 +284,20 @@ void MainWindow::selectRow(int row) {
 
 // List rows, ascending, whatever order the grid shows them in.
 std::vector<int> MainWindow::selectedRows() const {
-    return view_->sourceRows(grid_->selectionModel()->selectedRows());
+    return view_->sourceRows(selectedViewRows());
+}
+
+// Grid rows, ascending. From the selection's ranges: asking the selection row by row costs the
+// number of rows times the number of ranges, which "Select dead links" makes large.
+std::vector<int> MainWindow::selectedViewRows() const {
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : grid_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void MainWindow::showGridMenu(const QPoint& position) {

@@ -210,9 +210,11 @@ void MainWindow::selectViewRows(const std::vector<int>& shownRows) {
         ranges.select(view_->index(shownRows[first], 0), view_->index(shownRows[i - 1], lastColumn));
         first = i;
     }
+    // Cleared first: replacing one large selection by another compares their ranges pairwise.
+    selection->clearSelection();
     selection->setCurrentIndex(view_->index(shownRows.front(), LinkListModel::LinkColumn),
                                QItemSelectionModel::NoUpdate);
-    selection->select(ranges, QItemSelectionModel::ClearAndSelect);
+    selection->select(ranges, QItemSelectionModel::Select);
     grid_->scrollTo(selection->currentIndex());
 }
 
