@@ -17,6 +17,9 @@ packages=(
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev python3 bc) # bench/tls: TLS server and delay proxy; figures
 fi
+if [ "${BVLC_WITH_SCREENSHOT:-0}" = 1 ]; then
+  packages+=(imagemagick python3) # scripts/screenshot.sh: import and convert; the loopback server
+fi
 if [ "${BVLC_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -129,7 +129,7 @@ TEST_F(CheckRunTest, WindowStaysResponsiveAndCommandsAreOffDuringARun) {
          {"checkAction", "copyAction", "pasteAction", "cutAction", "deleteAction", "openLinkAction"})
         EXPECT_FALSE(action(name).isEnabled()) << name;
     EXPECT_TRUE(statusBar().Progress()->isVisible());
-    EXPECT_EQ(statusBar().Progress()->text(), QStringLiteral("0 / 2"));
+    EXPECT_EQ(statusBar().ProgressText()->text(), QStringLiteral("0 / 2"));
     // A second Check does nothing; rows pasted now are not visited by this run.
     window().checkLinks();
     window().addLinksFromText(Url("/dead"));

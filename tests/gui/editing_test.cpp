@@ -86,7 +86,12 @@ struct EnablingCase {
 // follows the clipboard rather than the selection (see the clipboard test).
 TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
     AddNumberedLinks(3);
-    EXPECT_EQ(menu("gridMenu").actions(), menu("editMenu").actions());
+    const auto commands = [](const QMenu& menu) {
+        QList<QAction*> actions = menu.actions();
+        actions.removeIf([](const QAction* action) { return action->isSeparator(); });
+        return actions;
+    };
+    EXPECT_EQ(commands(menu("gridMenu")), commands(menu("editMenu")));
     const auto check = [this](const std::vector<EnablingCase>& cases) {
         for (const EnablingCase& c : cases) {
             SCOPED_TRACE(::testing::PrintToString(c.selected) +

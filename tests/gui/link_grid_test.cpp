@@ -174,14 +174,17 @@ TEST_F(LinkGridTest, GridShowsExactlyWhenTheListHasRows) {
     EXPECT_FALSE(action("checkAction").isEnabled());
 }
 
-TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidthLessHalfTheStatusColumn) {
+// No empty header strip is left right of the last column, whatever the window's width.
+TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidth) {
     AddNumberedLinks(1);
-    window().resize(900, 500);
-    QApplication::processEvents();
-    const QHeaderView* header = grid().horizontalHeader();
-    const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
-    const int strip = static_cast<int>(std::nearbyint(header->sectionSize(3) * 0.5));
-    EXPECT_EQ(header->sectionSize(2), grid().viewport()->width() - others - strip);
+    for (int width : {900, 1200}) {
+        window().resize(width, 500);
+        QApplication::processEvents();
+        const QHeaderView* header = grid().horizontalHeader();
+        const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
+        EXPECT_EQ(header->sectionSize(2), grid().viewport()->width() - others) << width;
+        EXPECT_EQ(header->length(), grid().viewport()->width()) << width;
+    }
 }
 
 TEST_F(LinkGridTest, StatusCaptionIsNeverCutShortByTheFont) {
@@ -266,10 +269,10 @@ TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
     const QList<QAction*> top = window().menuBar()->actions();
     ASSERT_EQ(top.size(), 7);
-    EXPECT_EQ(top[0]->text(), QStringLiteral("File"));
-    EXPECT_EQ(top[1]->text(), QStringLiteral("Edit"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("Settings"));
-    EXPECT_EQ(top[3]->text(), QStringLiteral("Help"));
+    EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("&Settings"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     EXPECT_FALSE(top[4]->isEnabled());
     EXPECT_EQ(top[5], &action("checkAction"));
     EXPECT_EQ(top[6], &action("stopAction"));

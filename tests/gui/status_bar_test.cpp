@@ -46,7 +46,7 @@ TEST_F(StatusBarTest, HintOverTheIconAsksTheConnectivityAfresh) {
 
 TEST_F(StatusBarTest, ProgressShowsVisitedRowsOfTheRun) {
     statusBar().ShowProgress(3, 10);
-    EXPECT_EQ(statusBar().Progress()->text(), QStringLiteral("3 / 10"));
+    EXPECT_EQ(statusBar().ProgressText()->text(), QStringLiteral("3 / 10"));
     EXPECT_TRUE(statusBar().Progress()->isVisible());
     statusBar().ShowProgress(0, -1);
     EXPECT_FALSE(statusBar().Progress()->isVisible());

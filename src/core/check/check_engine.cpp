@@ -121,7 +121,9 @@ bool TCheckRun::Step() {
 }
 
 void TCheckRun::CollectFinished() {
-    for (auto& [ticket, result] : inbox_->TakeAll()) {
+    for (auto& [finishedTicket, result] : inbox_->TakeAll()) {
+        // A plain copy: clang 14 cannot capture a structured binding.
+        const auto ticket = finishedTicket;
         const auto probe = std::find_if(inFlight_.begin(), inFlight_.end(),
                                         [ticket](const InFlight& entry) { return entry.ticket == ticket; });
         if (probe == inFlight_.end())

@@ -34,7 +34,8 @@ TImageLists::TImageLists()
                                  {"Ping4", "ping4"},
                                  {"Ping5", "ping5"},
                                  {"timer-cancel-outline", "status_timed_out"},
-                                 {"questionmark", "status_unknown"}});
+                                 {"questionmark", "status_unknown"},
+                                 {"history", "status_try_later"}});
     AddAll(HostSupportedImageList, {{"eye-check-outline", "host_supported_mid"},
                                     {"eye-unknown-outline", "host_unknown_mid"},
                                     {"eye-remove-outline", "host_unsupported_mid"},

@@ -24,6 +24,7 @@ inline constexpr int FirstPing = 3; // Ping1 .. Ping5 follow
 inline constexpr int PingFrames = 5;
 inline constexpr int TimedOut = 8;
 inline constexpr int Unknown = 9;
+inline constexpr int TryLater = 10;
 } // namespace status_icon
 
 namespace host_icon {

@@ -22,6 +22,8 @@ int StatusIconOf(TLinkVerdict verdict) {
         return status_icon::ServerError;
     case TLinkVerdict::TimedOut:
         return status_icon::TimedOut;
+    case TLinkVerdict::TryLater:
+        return status_icon::TryLater;
     case TLinkVerdict::Unchecked:
         return status_icon::None;
     default: // an unknown status, and any verdict without a picture of its own

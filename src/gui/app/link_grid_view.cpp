@@ -4,14 +4,16 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/svg_image_list.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 
 namespace bvlc {
 
@@ -20,6 +22,26 @@ namespace {
 // Design sizes are for 144 pixels per inch; Qt's device-independent pixels are 96 per inch.
 constexpr int Scaled(int designPixels) {
     return designPixels * 2 / 3;
+}
+
+constexpr QSize StatusIconSize(16, 16);
+
+QColor Blend(const QColor& over, const QColor& under, double share) {
+    const auto mix = [share](int a, int b) { return static_cast<int>(a * share + b * (1 - share)); };
+    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()),
+                  mix(over.blue(), under.blue()));
+}
+
+// A selection tinted with the style's highlight but as light (or, in the dark style, as dark) as
+// the grid's ground, so that the text keeps its own colour on it.
+QPalette SelectionPalette(const QPalette& style) {
+    QPalette palette;
+    const QColor base = style.color(QPalette::Base);
+    const bool dark = base.lightness() < 128;
+    const QColor highlight = style.color(QPalette::Active, QPalette::Highlight);
+    palette.setColor(QPalette::Active, QPalette::Highlight, Blend(highlight, base, dark ? 0.38 : 0.28));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Blend(highlight, base, dark ? 0.3 : 0.16));
+    return palette;
 }
 
 } // namespace
@@ -35,35 +57,62 @@ void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->text = number.toString();
         option->features |= QStyleOptionViewItem::HasDisplay;
     }
-    const QVariant look = index.data(LinkListModel::TextLookRole);
-    if (!look.isValid())
-        return;
-    switch (static_cast<LinkTextLook>(look.toInt())) {
-    case LinkTextLook::Bold:
-        option->font.setBold(true);
-        break;
-    case LinkTextLook::Grey: {
-        const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
-        option->palette.setColor(QPalette::Text, grey);
-        // On the selection plain grey vanishes into the highlight; a dimmed selection text stays legible.
-        const QColor selected = option->palette.color(QPalette::HighlightedText);
-        const QColor highlight = option->palette.color(QPalette::Highlight);
-        option->palette.setColor(QPalette::HighlightedText,
-                                 QColor((selected.red() * 2 + highlight.red()) / 3,
-                                        (selected.green() * 2 + highlight.green()) / 3,
-                                        (selected.blue() * 2 + highlight.blue()) / 3));
-        break;
+    if (index.data(LinkListModel::StatusIconRole).isValid()) {
+        // Room for the icon the paint draws left of the words.
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = StatusIconSize;
+        option->decorationPosition = QStyleOptionViewItem::Left;
     }
-    case LinkTextLook::Unchanged:
-        break;
+    if (const QVariant look = index.data(LinkListModel::TextLookRole); look.isValid()) {
+        switch (static_cast<LinkTextLook>(look.toInt())) {
+        case LinkTextLook::Bold:
+            option->font.setBold(true);
+            break;
+        case LinkTextLook::Grey:
+            option->palette.setColor(QPalette::Text,
+                                     option->palette.color(QPalette::Disabled, QPalette::Text));
+            break;
+        case LinkTextLook::Unchanged:
+            break;
+        }
     }
+    // The selection is light enough for the text to keep its own colour, grey included.
+    option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
+}
+
+bool TLinkCellDelegate::isElided(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget* widget = cell.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+    // The style keeps this margin on either side of the text inside its rectangle.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return QFontMetrics(cell.font).horizontalAdvance(cell.text) > textRect.width() - 2 * margin;
+}
+
+bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || event->type() != QEvent::ToolTip || index.column() != LinkListModel::LinkColumn)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (isElided(option, index))
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view, option.rect);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TLinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    if (const QVariant status = index.data(LinkListModel::StatusIconRole); status.isValid())
-        statusIcons_.PaintCentred(*painter, option.rect, status.toInt());
+    if (const QVariant status = index.data(LinkListModel::StatusIconRole); status.isValid()) {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget* widget = cell.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const QRect iconRect = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &cell, widget);
+        statusIcons_.PaintCentred(*painter, iconRect, status.toInt());
+    }
     if (const QVariant host = index.data(LinkListModel::HostIconRole); host.isValid())
         hostIcons_.PaintCentred(*painter, option.rect, host.toInt());
 }
@@ -111,15 +160,30 @@ int TLinkGridView::StretchedLinkColumnWidth() const {
         if (column != LinkListModel::LinkColumn)
             others += header->sectionSize(column);
     }
-    const int lastWidth = header->count() > 0 ? header->sectionSize(header->count() - 1) : 0;
-    // std::nearbyint rounds half to even in the default rounding mode.
-    const int freeStrip = static_cast<int>(std::nearbyint(lastWidth * 0.5));
-    return viewport()->width() - others - freeStrip;
+    return std::max(Scaled(150), viewport()->width() - others);
 }
 
 void TLinkGridView::StretchLinkColumn() {
     if (model() != nullptr)
         setColumnWidth(LinkListModel::LinkColumn, StretchedLinkColumnWidth());
+}
+
+void TLinkGridView::FitStatusColumn(const QStringList& words) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.decorationSize = StatusIconSize;
+    int needed = horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn);
+    for (const QString& word : words) {
+        option.text = word;
+        needed = std::max(needed,
+                          style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
+                              (showGrid() ? 1 : 0));
+    }
+    if (columnWidth(LinkListModel::StatusColumn) != needed) {
+        setColumnWidth(LinkListModel::StatusColumn, needed);
+        StretchLinkColumn();
+    }
 }
 
 void TLinkGridView::keyPressEvent(QKeyEvent* event) {
@@ -150,6 +214,7 @@ void TLinkGridView::ApplyHeaderLook() {
     headerPalette.setColor(QPalette::Button, buttonShadow);
     headerPalette.setColor(QPalette::Window, buttonShadow); // the strip right of the last section
     horizontalHeader()->setPalette(headerPalette);
+    setPalette(SelectionPalette(QApplication::palette(this)));
     // A font wider than the designed one must not cut the status caption short.
     const int statusCaptionWidth = horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn);
     if (columnWidth(LinkListModel::StatusColumn) < statusCaptionWidth) {

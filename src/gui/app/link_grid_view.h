@@ -16,6 +16,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    // The whole link shows as a tooltip only when its cell cuts it short.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // Whether the cell's text is cut short ("…") at the option's size.
+    bool isElided(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     const SvgImageList& statusIcons_;
@@ -34,7 +39,10 @@ public:
     // Width of the link column for the grid's current client width.
     int StretchedLinkColumnWidth() const;
     void StretchLinkColumn();
-    // The header in the active style: on its button-shadow colour, every caption in full.
+    // Widens the status column so that the longest of `words` shows in full beside its icon.
+    void FitStatusColumn(const QStringList& words);
+    // The header in the active style: on its button-shadow colour, every caption in full; a
+    // selection light enough that the rows' grey, green and red marks stay readable on it.
     // Called whenever the style changes.
     void ApplyHeaderLook();
     // Sizes the number column so that the largest row number ("12345.") shows in full; never

@@ -3,7 +3,10 @@
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/results/status_meaning.h"
+#include "gui/app/image_lists.h"
 #include "gui/app/link_cell_rules.h"
+#include "gui/app/status_words.h"
 
 #include <algorithm>
 
@@ -11,8 +14,11 @@ namespace bvlc {
 
 namespace {
 
-QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints) {
+QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints,
+                         const WindowWordTexts& words) {
     switch (verdict) {
+    case TLinkVerdict::TryLater:
+        return words.tryLaterHint;
     case TLinkVerdict::Ok:
         return hints.linkIsOk;
     case TLinkVerdict::Dead:
@@ -84,6 +90,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if (column == StatusColumn)
+            return statusWords(item);
         return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
     case Qt::ToolTipRole:
         return cellHint(item, column);
@@ -106,14 +114,21 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
 QVariant LinkListModel::statusIcon(int row, const TLinkItem& item) const {
     if (const auto probed = probeFrames_.find(row); probed != probeFrames_.end())
         return ProbeIconOf(probed->second);
+    // A probe that gave up at the time-out is a server error to the verdict, but shows its clock.
+    if (RowStatus(item).Meaning == TStatusMeaning::TimedOut)
+        return status_icon::TimedOut;
     return StatusIconOf(LinkVerdict(item));
+}
+
+QVariant LinkListModel::statusWords(const TLinkItem& item) const {
+    return StatusWords(RowStatus(item), checkTimeout_, language_);
 }
 
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
     if (column == HostColumn)
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
     if (column == StatusColumn)
-        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_));
+        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_)));
     return {};
 }
 
@@ -322,6 +337,25 @@ void LinkListModel::setHintTexts(const MainWindowHintTexts& texts) {
     hints_ = texts;
     if (!rows_.empty())
         emit dataChanged(index(0, HostColumn), index(rowCount() - 1, StatusColumn), {Qt::ToolTipRole});
+}
+
+void LinkListModel::setLanguage(TInterfaceLanguage language) {
+    if (language_ == language)
+        return;
+    language_ = language;
+    announceStatusColumn({Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void LinkListModel::setCheckTimeout(int seconds) {
+    if (checkTimeout_ == seconds)
+        return;
+    checkTimeout_ = seconds;
+    announceStatusColumn({Qt::DisplayRole});
+}
+
+void LinkListModel::announceStatusColumn(const QList<int>& roles) {
+    if (!rows_.empty())
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, StatusColumn), roles);
 }
 
 void LinkListModel::setDarkStyle(bool dark) {

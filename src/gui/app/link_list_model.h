@@ -4,6 +4,7 @@
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
 #include "core/results/summary_counts.h"
+#include "core/settings/interface_language.h"
 #include "gui/ui/language_tables.h"
 
 #include <QAbstractTableModel>
@@ -69,9 +70,6 @@ public:
         return found;
     }
 
-    // ---- summary: how many rows fall under each verdict heading, kept up to date per change
-    const TSummaryCounts& summary() const { return summary_; }
-
     // ---- check state
     // Marks a row as probed and shows `frame` of the animation in its status cell.
     void setProbeFrame(int row, int frame);
@@ -88,14 +86,23 @@ public:
     // ---- looks
     void setHintTexts(const MainWindowHintTexts& texts);
     void setDarkStyle(bool dark);
+    // The language of the status column's words.
+    void setLanguage(TInterfaceLanguage language);
+    // The check time-out the status column names for a timed-out row ("timed out (10 s)").
+    void setCheckTimeout(int seconds);
+
+    // ---- summary
+    // The rows counted by verdict, kept up to date with every change of a row.
+    const TSummaryCounts& summary() const { return summary_; }
 
 signals:
-    // The summary's counts have changed.
     void summaryChanged();
 
 private:
     void removeRuns(const std::vector<int>& sortedRows);
     void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
+    QVariant statusWords(const TLinkItem& item) const;
+    void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
     QVariant statusIcon(int row, const TLinkItem& item) const;
     void announceStatusCell(int row);
@@ -103,10 +110,12 @@ private:
 
     std::vector<TLinkItem> rows_;
     TLinkIndex index_;
-    TSummaryCounts summary_;
     std::map<int, int> probeFrames_; // row → animation frame
     MainWindowHintTexts hints_{};
     bool darkStyle_ = false;
+    TInterfaceLanguage language_ = TInterfaceLanguage::English;
+    int checkTimeout_ = 0;
+    TSummaryCounts summary_;
 };
 
 } // namespace bvlc

@@ -65,39 +65,65 @@ void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
 
 TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
     : QStatusBar(parent), linkCount_(new QLabel(this)), progress_(new QProgressBar(this)),
+      progressText_(new QLabel(this)), summary_(new QLabel(this)),
       connectivity_(new TConnectivityPanel(icons, this)), makerNotice_(new TMakerNoticePanel(this)) {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
     linkCount_->setObjectName(QStringLiteral("linkCountLabel"));
     progress_->setObjectName(QStringLiteral("checkProgress"));
-    progress_->setTextVisible(true);
-    progress_->setMaximumWidth(160);
-    progress_->setMaximumHeight(14);
+    // The count stands beside the bar: drawn on it, it would sit half on the fill, half off.
+    progress_->setTextVisible(false);
+    progress_->setFixedWidth(120);
+    progress_->setMaximumHeight(12);
     progress_->hide();
-    addWidget(linkCount_, 1);
+    progressText_->setObjectName(QStringLiteral("checkProgressText"));
+    progressText_->hide();
+    summary_->setObjectName(QStringLiteral("summaryLabel"));
+    summary_->setContentsMargins(12, 0, 0, 0); // apart from the link count or the progress
+    summary_->hide();
+    addWidget(linkCount_);
     addWidget(progress_);
+    addWidget(progressText_);
+    addWidget(summary_, 1);
     addPermanentWidget(connectivity_);
     addPermanentWidget(makerNotice_);
 }
 
 void TLinkStatusBar::ObserveLinkList(const QAbstractItemModel& links) {
-    const auto showCount = [this, &links] {
-        linkCount_->setText(QStringLiteral("   %1 links").arg(links.rowCount()));
-    };
-    connect(&links, &QAbstractItemModel::rowsInserted, this, showCount);
-    connect(&links, &QAbstractItemModel::rowsRemoved, this, showCount);
-    connect(&links, &QAbstractItemModel::modelReset, this, showCount);
+    links_ = &links;
+    connect(&links, &QAbstractItemModel::rowsInserted, this, &TLinkStatusBar::showLinkCount);
+    connect(&links, &QAbstractItemModel::rowsRemoved, this, &TLinkStatusBar::showLinkCount);
+    connect(&links, &QAbstractItemModel::modelReset, this, &TLinkStatusBar::showLinkCount);
+}
+
+void TLinkStatusBar::SetLinkCountText(const QString& text) {
+    linkCountText_ = text;
+    // Empty until the list first changes.
+    if (!linkCount_->text().isEmpty())
+        showLinkCount();
+}
+
+void TLinkStatusBar::showLinkCount() {
+    if (links_ != nullptr)
+        linkCount_->setText(linkCountText_.arg(links_->rowCount()));
 }
 
 void TLinkStatusBar::ShowProgress(int done, int total) {
     if (total < 0) {
         progress_->hide();
+        progressText_->hide();
         return;
     }
     progress_->setRange(0, std::max(total, 1));
     progress_->setValue(std::min(done, total));
-    progress_->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
+    progressText_->setText(QStringLiteral("%1 / %2").arg(done).arg(total));
     progress_->show();
+    progressText_->show();
+}
+
+void TLinkStatusBar::ShowSummary(const QString& text) {
+    summary_->setText(text);
+    summary_->setVisible(!text.isEmpty());
 }
 
 } // namespace bvlc

@@ -48,8 +48,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The main window's status bar: link count (with the run's progress), connectivity icon and
-// the maker's notice.
+// The main window's status bar: link count, the run's progress ("k / n" beside the bar), the
+// summary of the results, connectivity icon and the maker's notice.
 class TLinkStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
@@ -59,16 +59,28 @@ public:
     TConnectivityPanel* Connectivity() const { return connectivity_; }
     TMakerNoticePanel* MakerNotice() const { return makerNotice_; }
     QProgressBar* Progress() const { return progress_; }
+    QLabel* ProgressText() const { return progressText_; }
+    QLabel* Summary() const { return summary_; }
 
-    // Shows "done / total" in the progress bar; a negative total hides it.
+    // Shows "done / total" beside the progress bar; a negative total hides both.
     void ShowProgress(int done, int total);
+    // The results' summary; an empty text hides it.
+    void ShowSummary(const QString& text);
 
     // Follows the number of rows of `links` ("   N links"); it only observes the list.
     void ObserveLinkList(const QAbstractItemModel& links);
+    // The link count's words, "%1" standing for the number ("   %1 links").
+    void SetLinkCountText(const QString& text);
 
 private:
+    void showLinkCount();
+
     QLabel* linkCount_;
     QProgressBar* progress_;
+    QLabel* progressText_;
+    QLabel* summary_;
+    const QAbstractItemModel* links_ = nullptr;
+    QString linkCountText_ = QStringLiteral("   %1 links");
     TConnectivityPanel* connectivity_;
     TMakerNoticePanel* makerNotice_;
 };

@@ -81,10 +81,6 @@ TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
     return corner;
 }
 
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(LicenseFormDialog(), parent) {}
@@ -108,12 +104,23 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     createGrid();
     createStatusBar();
     createTimers();
-    resize(Scaled(821), Scaled(474) + menuBar()->sizeHint().height() + statusBar_->sizeHint().height());
+    resize(defaultSize());
     applicationKeys_ = new ApplicationKeys([this] { copyLinks(); }, [this] { pasteLinks(); }, this);
     connect(checker_, &CheckController::rowStarted, this, &MainWindow::onRowStarted);
     connect(checker_, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
     connect(checker_, &CheckController::runFinished, this, &MainWindow::onCheckFinished);
+    connect(links_, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
     startUp();
+}
+
+// Without a stored placement: wide enough for a long link beside its status words, and tall
+// enough for more than 20 rows, still fitting a 1280 × 800 screen with its panels.
+QSize MainWindow::defaultSize() const {
+    constexpr int ShownRows = 22;
+    const int gridHeight = grid_->horizontalHeader()->height() +
+                           ShownRows * grid_->verticalHeader()->defaultSectionSize() +
+                           2 * grid_->frameWidth();
+    return {Scaled(1380), gridHeight + menuBar()->sizeHint().height() + statusBar_->sizeHint().height()};
 }
 
 // ---- start-up
@@ -175,6 +182,7 @@ void MainWindow::loadSettings() {
     LoadSettings(language_);
     const QSignalBlocker quiet(followCheckedRowAction_);
     followCheckedRowAction_->setChecked(ReadSetting(setting::FollowCheckedRow));
+    showCheckTimeout();
 }
 
 void MainWindow::setUpCorners() {
@@ -216,6 +224,19 @@ void MainWindow::startUpdateCheck() {
 
 // ---- composition
 
+// The platform's own keys, shown in the menus. Ctrl+C and Ctrl+V also reach Copy and Paste from
+// the program's other windows (ApplicationKeys).
+void MainWindow::setStandardShortcuts() {
+    // Platforms without a key of their own for Quit get the common one.
+    const QKeySequence quit(QKeySequence::Quit);
+    closeAction_->setShortcut(quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
+    copyAction_->setShortcut(QKeySequence::Copy);
+    pasteAction_->setShortcut(QKeySequence::Paste);
+    cutAction_->setShortcut(QKeySequence::Cut);
+    deleteAction_->setShortcut(QKeySequence::Delete);
+    selectAllAction_->setShortcut(QKeySequence::SelectAll);
+}
+
 QAction* MainWindow::makeAction(const char* name, int icon, void (MainWindow::*handler)()) {
     auto* action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
@@ -234,12 +255,14 @@ void MainWindow::createActions() {
     cutAction_ = makeAction("cutAction", menu_icon::Cut, &MainWindow::cutLinks);
     deleteAction_ = makeAction("deleteAction", menu_icon::Remove, &MainWindow::deleteLinks);
     openLinkAction_ = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
-    for (QAction* action : {copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_})
+    selectAllAction_ = makeAction("selectAllAction", -1, &MainWindow::selectAllLinks);
+    for (QAction* action :
+         {copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_, selectAllAction_})
         action->setEnabled(false);
+    setStandardShortcuts();
     preferencesAction_ = makeAction("preferencesAction", -1, &MainWindow::showPreferences);
     stayOnTopAction_ = new QAction(this);
     stayOnTopAction_->setObjectName(QStringLiteral("stayOnTopAction"));
-    stayOnTopAction_->setText(QStringLiteral("Stay on top")); // the same in both languages
     stayOnTopAction_->setCheckable(true);
     connect(stayOnTopAction_, &QAction::toggled, this, &MainWindow::onStayOnTopToggled);
     aboutAction_ = makeAction("aboutAction", -1, &MainWindow::showAbout);
@@ -270,6 +293,7 @@ void MainWindow::createMenus() {
     editMenu_->addSeparator();
     editMenu_->addActions({copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_});
     editMenu_->addSeparator();
+    editMenu_->addAction(selectAllAction_);
     editMenu_->addActions({selectDeadAction_, selectNotOkAction_, removeDeadAction_, copyOkAction_});
     settingsMenu_ = addMenu("settingsMenu");
     settingsMenu_->addAction(preferencesAction_);
@@ -328,9 +352,6 @@ void MainWindow::createStatusBar() {
     statusBar_ = new TLinkStatusBar(icons_.StatusBarIconImageList, this);
     setStatusBar(statusBar_);
     statusBar_->ObserveLinkList(*links_);
-    const QString host = FromView(MakerHost);
-    statusBar_->MakerNotice()->setText(QStringLiteral("Freeware by ") + host);
-    statusBar_->MakerNotice()->setToolTip(host);
     statusBar_->Connectivity()->hintText = [this] { return internetHint(); };
     connect(statusBar_->MakerNotice(), &TMakerNoticePanel::clicked, this, &MainWindow::onMakerNoticeClicked);
 }

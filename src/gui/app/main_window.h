@@ -96,6 +96,7 @@ public slots:
     void exportResults();
     // Empties the list (undoable) and removes the kept list file.
     void newList();
+    void selectAllLinks();
     void showPreferences();
     void showAbout();
     // Chooses the colour style from the settings and the desktop again, and recolours the window.
@@ -122,6 +123,7 @@ private slots:
     void onRowStarted(int row);
     void onCheckProgress(int visited, int total);
     void onCheckFinished();
+    void showSummary();
 
 private:
     // ---- start-up steps, in the order startUp() runs them
@@ -135,6 +137,7 @@ private:
     void setUpCorners();
     void applyLanguage();
     void restoreKeptList();
+    void applyWindowWords();
     void logSystemReport();
     void startUpdateCheck();
 
@@ -149,6 +152,9 @@ private:
     void createFilterBar();
     void applyWorkplaceLanguage();
     QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
+    void setStandardShortcuts();
+    QSize defaultSize() const;
+    void showCheckTimeout();
 
     // ---- keeping commands and view in step with the list
     void onListChanged();
@@ -219,6 +225,7 @@ private:
     QAction* cutAction_ = nullptr;
     QAction* deleteAction_ = nullptr;
     QAction* openLinkAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
     QAction* preferencesAction_ = nullptr;
     QAction* stayOnTopAction_ = nullptr;
     QAction* aboutAction_ = nullptr;

@@ -9,6 +9,7 @@
 #include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/status_words.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/url_opener.h"
 
@@ -180,6 +181,10 @@ void MainWindow::deleteLinks() {
         grid_->selectionModel()->clear();
 }
 
+void MainWindow::selectAllLinks() {
+    grid_->selectAll();
+}
+
 void MainWindow::openLink() {
     if (!openLinkAction_->isEnabled())
         return;
@@ -201,8 +206,23 @@ bool MainWindow::isCheckRunning() const {
 void MainWindow::checkLinks() {
     if (!checker_->start(CheckOptionsFromSettings()))
         return;
+    showCheckTimeout();
     updateCheckCommand();
     updateEditCommands();
+    showSummary();
+}
+
+// Timed-out rows name the time-out of the run that judged them.
+void MainWindow::showCheckTimeout() {
+    const auto timeout = std::chrono::duration_cast<std::chrono::seconds>(CheckOptionsFromSettings().Timeout);
+    links_->setCheckTimeout(static_cast<int>(timeout.count()));
+}
+
+// Shown once there is something to sum up: during a run and while any row holds a result.
+void MainWindow::showSummary() {
+    const TSummaryCounts& counts = links_->summary();
+    const bool shown = counts.Total() > 0 && (isCheckRunning() || counts.Unchecked < counts.Total());
+    statusBar_->ShowSummary(shown ? SummaryWords(counts, language_) : QString());
 }
 
 void MainWindow::stopCheck() {
@@ -234,6 +254,7 @@ void MainWindow::onCheckFinished() {
         statusBar_->clearMessage();
     }
     saveKeptList();
+    showSummary();
     updateEditCommands();
     updateCheckCommand();
     emit checkRunFinished();
@@ -268,6 +289,7 @@ void MainWindow::updateEditCommands() {
     pasteAction_->setEnabled(idle && clipboard != nullptr && clipboard->hasText());
     openLinkAction_->setEnabled(editable && selected == 1);
     updateListCommands(idle);
+    selectAllAction_->setEnabled(!links_->isEmpty());
 }
 
 // The current row and the selection move together, so Open link opens the highlighted row. A row

@@ -10,6 +10,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/status_words.h"
 #include "gui/ui/about_form.h"
 #include "gui/ui/app_style.h"
 #include "gui/ui/corner_obj.h"
@@ -29,6 +30,10 @@
 namespace bvlc {
 
 namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void SetLabelColour(QLabel& label, const QColor& colour) {
     QPalette palette = label.palette();
@@ -51,6 +56,7 @@ void MainWindow::applyLanguage() {
     internetAvailableHint_ = texts.hints.internetAvailable.toString();
     internetNotAvailableHint_ = texts.hints.internetNotAvailable.toString();
     links_->setHintTexts(texts.hints);
+    links_->setLanguage(language_);
     fileMenu_->setTitle(captions.file.toString());
     closeAction_->setText(captions.close.toString());
     editMenu_->setTitle(captions.edit.toString());
@@ -64,10 +70,24 @@ void MainWindow::applyLanguage() {
     preferencesAction_->setText(captions.preferences.toString());
     helpMenu_->setTitle(captions.help.toString());
     aboutAction_->setText(captions.about.toString());
+    applyWindowWords();
     dropZoneCaption_->setText(captions.dropZone.toString());
     dropZoneHint_->setText(captions.dropZoneSmall.toString());
     applyWorkplaceLanguage();
     placeDropZoneCaptions();
+}
+
+// The texts beyond the menu captions and hints: they came later than the others.
+void MainWindow::applyWindowWords() {
+    const WindowWordTexts& words = WindowWordTextsFor(language_);
+    selectAllAction_->setText(words.selectAll.toString());
+    stayOnTopAction_->setText(words.stayOnTop.toString());
+    statusBar_->SetLinkCountText(words.linkCount.toString());
+    const QString host = FromView(MakerHost);
+    statusBar_->MakerNotice()->setText(words.makerNotice.toString().arg(host));
+    statusBar_->MakerNotice()->setToolTip(host);
+    showSummary();
+    grid_->FitStatusColumn(AllStatusWords(language_));
 }
 
 // ---- colour style

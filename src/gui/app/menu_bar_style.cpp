@@ -62,7 +62,9 @@ QSize TMenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
     // re-enter its geometry calculation.
     QFont font = widget != nullptr ? widget->font() : item->font;
     font.setBold(true);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(item->text);
+    QString shown = item->text;
+    shown.remove(QLatin1Char('&')); // the mnemonic's marker is not drawn
+    const int textWidth = QFontMetrics(font).horizontalAdvance(shown);
     result.rwidth() += textWidth + 2 * IconTextGap;
     return result;
 }

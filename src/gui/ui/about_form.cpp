@@ -39,11 +39,17 @@ TWebLabel* CreditLink(std::string_view text, std::string_view url, QWidget* pare
     return label;
 }
 
+QLabel* Named(QLabel* label, const char* name) {
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 QGroupBox* CreditGroup(const Credit& credit, QWidget* parent) {
     auto* group = new QGroupBox(FromView(credit.name), parent);
     auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("License:"), CreditLink(credit.licenseName, credit.licenseUrl, group));
-    form->addRow(QStringLiteral("Source code:"),
+    form->addRow(Named(new QLabel(group), "licenceLabel"),
+                 CreditLink(credit.licenseName, credit.licenseUrl, group));
+    form->addRow(Named(new QLabel(group), "sourceCodeLabel"),
                  CreditLink(ShownSourceAddress(credit), credit.sourceUrl, group));
     return group;
 }
@@ -91,7 +97,7 @@ QWidget* AboutDialog::BuildUpperArea() {
 QWidget* AboutDialog::BuildCredits() {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
-    auto* heading = new QLabel(QStringLiteral("Credits"), panel);
+    auto* heading = Named(new QLabel(panel), "creditsHeading");
     heading->setFont(WithPixelSize(heading->font(), 14, true));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
@@ -126,6 +132,14 @@ void AboutDialog::ApplyLanguage(TInterfaceLanguage language) {
     const AboutTexts& texts = AboutTextsFor(language);
     setWindowTitle(texts.caption.toString());
     makerLink = FromView(texts.makerLink);
+    const WindowWordTexts& words = WindowWordTextsFor(language);
+    const auto setAll = [this](const char* name, QStringView text) {
+        for (QLabel* label : findChildren<QLabel*>(QString::fromLatin1(name)))
+            label->setText(text.toString());
+    };
+    setAll("creditsHeading", words.credits);
+    setAll("licenceLabel", words.licence);
+    setAll("sourceCodeLabel", words.sourceCode);
 }
 
 void AboutDialog::SetVersion(const QString& version) {

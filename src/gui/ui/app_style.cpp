@@ -1,6 +1,7 @@
 #include "gui/ui/app_style.h"
 
 #include "core/log/log.h"
+#include "gui/ui/program_style.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -91,8 +92,8 @@ bool SetActiveStyle(const QString& name) {
         LogWarning("Unknown colour style: " + name.toStdString());
         return false;
     }
-    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    if (qobject_cast<TProgramStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new TProgramStyle);
     QApplication::setPalette(name == DarkStyleName ? DarkStylePalette() : LightStylePalette());
     qApp->setProperty(StyleNameProperty, name);
     return true;

@@ -10,8 +10,8 @@ constexpr MainWindowTexts German{
     {u"Internet verfügbar", u"Internet nicht verfügbar", u"Verbindungs-Timeout", u"Link ist OK",
      u"Link ist tot", u"Server-Fehler", u"Status-Erkennung wird unterstützt",
      u"Status-Erkennung wird nicht unterstützt", u"Status-Erkennung unbekannt"},
-    {u"Datei", u"Schließen", u"Bearbeiten", u"Kopieren", u"Einfügen", u"Ausschneiden", u"Löschen",
-     u"Link öffnen", u"Links überprüfen", u"Einstellungen", u"Optionen", u"Hilfe", u"Über",
+    {u"&Datei", u"&Schließen", u"&Bearbeiten", u"&Kopieren", u"&Einfügen", u"&Ausschneiden", u"&Löschen",
+     u"Link ö&ffnen", u"&Links überprüfen", u"&Einstellungen", u"&Optionen", u"&Hilfe", u"&Über",
      u"Drag & Drop Web-Links", u"oder Copy & Paste Web-Links"},
 };
 
@@ -19,8 +19,9 @@ constexpr MainWindowTexts English{
     {u"Internet available", u"Internet not available", u"Connection timed out", u"Link is OK",
      u"Link is dead", u"Server error", u"Status detection supported", u"Status detection not supported",
      u"Status detection unknown"},
-    {u"File", u"Close", u"Edit", u"Copy", u"Paste", u"Cut", u"Delete", u"Open link", u"Check links",
-     u"Settings", u"Preferences", u"Help", u"About", u"Drag & Drop web links", u"or Copy & Paste web links"},
+    {u"&File", u"&Close", u"&Edit", u"&Copy", u"&Paste", u"Cu&t", u"&Delete", u"&Open link", u"&Check links",
+     u"&Settings", u"&Preferences", u"&Help", u"&About", u"Drag & Drop web links",
+     u"or Copy & Paste web links"},
 };
 
 constexpr PreferencesTexts GermanPreferences{
@@ -59,17 +60,17 @@ const LicenseTexts& LicenseTextsFor(TInterfaceLanguage language) {
 namespace {
 
 constexpr WorkplaceTexts GermanWorkplace{
-    u"Neue Liste",
-    u"Ergebnisse exportieren…",
-    u"Rückgängig",
-    u"Wiederholen",
-    u"Tote Links auswählen",
-    u"Nicht-OK-Links auswählen",
-    u"Tote Links entfernen",
-    u"OK-Links kopieren",
-    u"Anhalten (Esc)",
+    u"&Neue Liste",
+    u"Ergebnisse e&xportieren…",
+    u"&Rückgängig",
+    u"&Wiederholen",
+    u"&Tote Links auswählen",
+    u"&Nicht-OK-Links auswählen",
+    u"T&ote Links entfernen",
+    u"OK-Links ko&pieren",
+    u"A&nhalten (Esc)",
     u"Wird angehalten…",
-    u"Der geprüften Zeile folgen",
+    u"Der geprüften Zeile &folgen",
     u"Alle",
     u"Nicht OK",
     u"OK",
@@ -87,17 +88,17 @@ constexpr WorkplaceTexts GermanWorkplace{
 };
 
 constexpr WorkplaceTexts EnglishWorkplace{
-    u"New list",
-    u"Export results…",
-    u"Undo",
-    u"Redo",
-    u"Select dead links",
-    u"Select not-OK links",
-    u"Remove dead links",
-    u"Copy OK links",
-    u"Stop (Esc)",
+    u"&New list",
+    u"E&xport results…",
+    u"&Undo",
+    u"&Redo",
+    u"Select dead &links",
+    u"Select &not-OK links",
+    u"Re&move dead links",
+    u"Cop&y OK links",
+    u"S&top (Esc)",
     u"Stopping…",
-    u"Follow the row being checked",
+    u"Follow the &row being checked",
     u"All",
     u"Not OK",
     u"OK",
@@ -118,6 +119,91 @@ constexpr WorkplaceTexts EnglishWorkplace{
 
 const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language) {
     return IsGerman(language) ? GermanWorkplace : EnglishWorkplace;
+}
+
+// ---- the status column's words, the summary and the window's remaining texts
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr QStringView FollowDarkModeGerman = u"Dem Dunkelmodus von Windows folgen";
+constexpr QStringView FollowDarkModeEnglish = u"Follow Windows dark mode setting";
+#else
+constexpr QStringView FollowDarkModeGerman = u"Dem Dunkelmodus des Systems folgen";
+constexpr QStringView FollowDarkModeEnglish = u"Follow the system's dark mode";
+#endif
+
+constexpr WindowWordTexts GermanWords{u"Zu viele Anfragen \u2013 später erneut prüfen",
+                                      u"Alles &markieren",
+                                      u"Immer im &Vordergrund",
+                                      u"   %1 Links",
+                                      u"Freeware von %1",
+                                      FollowDarkModeGerman,
+                                      u"Dunkelmodus",
+                                      u"Zeitlimit",
+                                      u"Danksagung",
+                                      u"Lizenz:",
+                                      u"Quellcode:"};
+constexpr WindowWordTexts EnglishWords{u"rate limited \u2014 try later",
+                                       u"Select &all",
+                                       u"Stay on &top",
+                                       u"   %1 links",
+                                       u"Freeware by %1",
+                                       FollowDarkModeEnglish,
+                                       u"Dark mode",
+                                       u"Timeout",
+                                       u"Credits",
+                                       u"License:",
+                                       u"Source code:"};
+
+constexpr SummaryWordTexts GermanSummary{u"OK", u"tot", u"Fehler", u"später prüfen", u"ungeprüft"};
+
+} // namespace
+
+const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language) {
+    return IsGerman(language) ? GermanWords : EnglishWords;
+}
+
+const SummaryWordTexts& GermanSummaryWords() {
+    return GermanSummary;
+}
+
+QStringView GermanStatusMeaning(TStatusMeaning meaning) {
+    switch (meaning) {
+    case TStatusMeaning::Ok:
+        return u"OK";
+    case TStatusMeaning::Dead:
+        return u"tot";
+    case TStatusMeaning::ServerError:
+        return u"Server-Fehler";
+    case TStatusMeaning::TimedOut:
+        return u"Zeitüberschreitung";
+    case TStatusMeaning::ConnectionRefused:
+        return u"Verbindung abgelehnt";
+    case TStatusMeaning::HostNotFound:
+        return u"Host nicht gefunden";
+    case TStatusMeaning::TlsCertificate:
+        return u"TLS: Zertifikat nicht vertrauenswürdig";
+    case TStatusMeaning::TlsFailure:
+        return u"TLS: sichere Verbindung gescheitert";
+    case TStatusMeaning::TooManyRedirects:
+        return u"zu viele Weiterleitungen";
+    case TStatusMeaning::ConnectionFailed:
+        return u"Verbindung gescheitert";
+    case TStatusMeaning::ConnectionClosed:
+        return u"Verbindung abgebrochen";
+    case TStatusMeaning::BadAnswer:
+        return u"ungültige Antwort";
+    case TStatusMeaning::TryLater:
+        return u"später prüfen";
+    case TStatusMeaning::Unchecked:
+        return u"ungeprüft";
+    case TStatusMeaning::InvalidLink:
+        return u"kein gültiger Link";
+    case TStatusMeaning::UnknownStatus:
+        break;
+    }
+    return u"unbekannter Status";
 }
 
 } // namespace bvlc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/results/status_meaning.h"
 #include "core/settings/interface_language.h"
 
 #include <QStringView>
@@ -107,5 +108,35 @@ struct WorkplaceTexts {
 };
 
 const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language);
+// ---- the status column's words, the summary and the window's remaining texts
+
+// The window's texts beyond its menu captions and hints.
+struct WindowWordTexts {
+    QStringView tryLaterHint;   // status-column hint of a rate-limited row
+    QStringView selectAll;      // Edit menu
+    QStringView stayOnTop;      // Settings menu
+    QStringView linkCount;      // status bar, "%1" is the number of rows
+    QStringView makerNotice;    // status bar, "%1" is the maker's host
+    QStringView followDarkMode; // preferences: follow the desktop's dark mode (named for the platform)
+    QStringView darkMode;
+    QStringView timeout;
+    QStringView credits; // About
+    QStringView licence;
+    QStringView sourceCode;
+};
+
+// The summary's headings in German; English comes from the core's SummaryText.
+struct SummaryWordTexts {
+    QStringView ok;
+    QStringView dead;
+    QStringView errors;
+    QStringView tryLater;
+    QStringView unchecked;
+};
+
+const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language);
+const SummaryWordTexts& GermanSummaryWords();
+// The status column's German words; English comes from the core's RowStatusText.
+QStringView GermanStatusMeaning(TStatusMeaning meaning);
 
 } // namespace bvlc

@@ -48,12 +48,11 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 
 PreferencesDialog::PreferencesDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      followDarkModeBox_(Named(new QCheckBox(QStringLiteral("Follow Windows dark mode setting"), this),
-                               "followDarkModeBox")),
-      forceDarkModeBox_(Named(new QCheckBox(QStringLiteral("Dark mode"), this), "forceDarkModeBox")),
+      followDarkModeBox_(Named(new QCheckBox(this), "followDarkModeBox")),
+      forceDarkModeBox_(Named(new QCheckBox(this), "forceDarkModeBox")),
       languageLabel_(Named(new QLabel(this), "languageLabel")),
       languageBox_(Named(new QComboBox(this), "languageBox")),
-      timeoutLabel_(Named(new QLabel(QStringLiteral("Timeout"), this), "timeoutLabel")),
+      timeoutLabel_(Named(new QLabel(this), "timeoutLabel")),
       timeoutBox_(MakeSettingBox(setting::CheckTimeout, QStringLiteral("timeoutBox"), this)),
       linksAtOnceLabel_(Named(new QLabel(this), "linksAtOnceLabel")),
       linksAtOnceBox_(MakeSettingBox(setting::CheckJobs, QStringLiteral("linksAtOnceBox"), this)),
@@ -131,6 +130,10 @@ void PreferencesDialog::applyTexts(TInterfaceLanguage language) {
     languageLabel_->setText(texts.language.toString());
     linksAtOnceLabel_->setText(texts.linksAtOnce.toString());
     perHostLabel_->setText(texts.perHost.toString());
+    const WindowWordTexts& words = WindowWordTextsFor(language);
+    followDarkModeBox_->setText(words.followDarkMode.toString());
+    forceDarkModeBox_->setText(words.darkMode.toString());
+    timeoutLabel_->setText(words.timeout.toString());
 }
 
 std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage) {

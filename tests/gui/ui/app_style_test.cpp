@@ -3,6 +3,7 @@
 #include "gui/ui/theme_colours.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -77,7 +78,9 @@ TEST(AppStyle, SwitchesTheApplicationByNameAndRefusesUnknownNames) {
     ASSERT_TRUE(SetActiveStyle(DarkStyleName));
     EXPECT_EQ(ActiveStyleName(), DarkStyleName);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkStylePalette().color(QPalette::Window));
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
 
     EXPECT_FALSE(SetActiveStyle(QStringLiteral("Carbon")));
     EXPECT_EQ(ActiveStyleName(), DarkStyleName);

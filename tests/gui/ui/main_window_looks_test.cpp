@@ -60,8 +60,7 @@ QStringList Texts(test::MainWindowTest& t) {
         texts << t.menu(menu).title();
         for (const QAction* action : t.menu(menu).actions()) {
             // The list commands' captions have a test of their own.
-            if (!action->isSeparator() && action->objectName() != QStringLiteral("stayOnTopAction") &&
-                !action->property("workplace").toBool())
+            if (!action->isSeparator() && !action->property("workplace").toBool())
                 texts << action->text();
         }
         if (QString::fromLatin1(menu) == QStringLiteral("helpMenu"))
@@ -81,19 +80,21 @@ const QStringList German{
     QStringLiteral("Status-Erkennung wird unterstützt"),
     QStringLiteral("Status-Erkennung wird nicht unterstützt"),
     QStringLiteral("Status-Erkennung unbekannt"),
-    QStringLiteral("Datei"),
-    QStringLiteral("Schließen"),
-    QStringLiteral("Bearbeiten"),
-    QStringLiteral("Kopieren"),
-    QStringLiteral("Einfügen"),
-    QStringLiteral("Ausschneiden"),
-    QStringLiteral("Löschen"),
-    QStringLiteral("Link öffnen"),
-    QStringLiteral("Einstellungen"),
-    QStringLiteral("Optionen"),
-    QStringLiteral("Hilfe"),
-    QStringLiteral("Über"),
-    QStringLiteral("Links überprüfen"),
+    QStringLiteral("&Datei"),
+    QStringLiteral("&Schließen"),
+    QStringLiteral("&Bearbeiten"),
+    QStringLiteral("&Kopieren"),
+    QStringLiteral("&Einfügen"),
+    QStringLiteral("&Ausschneiden"),
+    QStringLiteral("&Löschen"),
+    QStringLiteral("Link ö&ffnen"),
+    QStringLiteral("Alles &markieren"),
+    QStringLiteral("&Einstellungen"),
+    QStringLiteral("&Optionen"),
+    QStringLiteral("Immer im &Vordergrund"),
+    QStringLiteral("&Hilfe"),
+    QStringLiteral("&Über"),
+    QStringLiteral("&Links überprüfen"),
     QStringLiteral("Drag & Drop Web-Links"),
     QStringLiteral("oder Copy & Paste Web-Links"),
 };
@@ -109,19 +110,21 @@ const QStringList English{
     QStringLiteral("Status detection supported"),
     QStringLiteral("Status detection not supported"),
     QStringLiteral("Status detection unknown"),
-    QStringLiteral("File"),
-    QStringLiteral("Close"),
-    QStringLiteral("Edit"),
-    QStringLiteral("Copy"),
-    QStringLiteral("Paste"),
-    QStringLiteral("Cut"),
-    QStringLiteral("Delete"),
-    QStringLiteral("Open link"),
-    QStringLiteral("Settings"),
-    QStringLiteral("Preferences"),
-    QStringLiteral("Help"),
-    QStringLiteral("About"),
-    QStringLiteral("Check links"),
+    QStringLiteral("&File"),
+    QStringLiteral("&Close"),
+    QStringLiteral("&Edit"),
+    QStringLiteral("&Copy"),
+    QStringLiteral("&Paste"),
+    QStringLiteral("Cu&t"),
+    QStringLiteral("&Delete"),
+    QStringLiteral("&Open link"),
+    QStringLiteral("Select &all"),
+    QStringLiteral("&Settings"),
+    QStringLiteral("&Preferences"),
+    QStringLiteral("Stay on &top"),
+    QStringLiteral("&Help"),
+    QStringLiteral("&About"),
+    QStringLiteral("&Check links"),
     QStringLiteral("Drag & Drop web links"),
     QStringLiteral("or Copy & Paste web links"),
 };
@@ -135,8 +138,6 @@ TEST_F(MainWindowLooks, SwitchingTheLanguageChangesEveryCaptionBothWays) {
     EXPECT_EQ(Texts(*this), English);
     window().setInterfaceLanguage(TInterfaceLanguage::German);
     EXPECT_EQ(Texts(*this), German);
-    // Stays as designed in both languages.
-    EXPECT_EQ(action("stayOnTopAction").text(), QStringLiteral("Stay on top"));
 }
 
 TEST_F(MainWindowLooks, DropZoneLabelsStayCentredAfterALanguageSwitch) {

@@ -97,9 +97,13 @@ TEST(Preferences, TranslatesItselfByTheLanguage) {
     EXPECT_EQ(Part<QLabel>(dialog, "languageLabel").text(), QStringLiteral("Language"));
     EXPECT_EQ(Part<QLabel>(dialog, "linksAtOnceLabel").text(), QStringLiteral("Links checked at once"));
     EXPECT_EQ(Part<QLabel>(dialog, "perHostLabel").text(), QStringLiteral("per host"));
-    // These stay English in both languages.
-    EXPECT_EQ(Follow(dialog).text(), QStringLiteral("Follow Windows dark mode setting"));
+    EXPECT_EQ(Follow(dialog).text(), QStringLiteral("Follow the system's dark mode"));
     EXPECT_EQ(Force(dialog).text(), QStringLiteral("Dark mode"));
+    EXPECT_EQ(Part<QLabel>(dialog, "timeoutLabel").text(), QStringLiteral("Timeout"));
+    dialog.loadSettings(German);
+    EXPECT_EQ(Follow(dialog).text(), QStringLiteral("Dem Dunkelmodus des Systems folgen"));
+    EXPECT_EQ(Force(dialog).text(), QStringLiteral("Dunkelmodus"));
+    EXPECT_EQ(Part<QLabel>(dialog, "timeoutLabel").text(), QStringLiteral("Zeitlimit"));
 }
 
 TEST(Preferences, ShowsTheStoredValuesAndOkStoresWhatIsShown) {

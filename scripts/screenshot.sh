@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot: the real program under Xvfb and openbox, in its own temporary
+# HOME, checks a list of links against a loopback server and is photographed with its summary.
+#   scripts/screenshot.sh [--german] [--dark] [output.png]   (default docs/screenshot.png)
+# Needs a built program (build/test or BVLC_PROGRAM) and the packages of install-deps.sh with
+# BVLC_WITH_SCREENSHOT=1 (the script installs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+language=en
+style=light
+output=docs/screenshot.png
+for argument in "$@"; do
+  case "$argument" in
+    --german) language=de ;;
+    --dark) style=dark ;;
+    *) output=$argument ;;
+  esac
+done
+BVLC_WITH_SCREENSHOT=1 scripts/install-deps.sh
+program=${BVLC_PROGRAM:-$root/build/test/src/gui/BvLinkChecker}
+[ -x "$program" ] || { echo "No program at $program; build it first." >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Own HOME and XDG folders: nothing of the user's settings is read or changed.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export XDG_CACHE_HOME=$work/home/.cache XDG_STATE_HOME=$work/home/.local/state
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
+unset DBUS_SESSION_BUS_ADDRESS
+if [ "$language" = de ]; then export LANGUAGE=de_DE LANG=C.UTF-8; else export LANGUAGE=en_GB LANG=C.UTF-8; fi
+
+python3 scripts/screenshot_server.py "$work/port" &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+port=$(cat "$work/port")
+base=http://127.0.0.1:$port
+# Only the loopback server is ever asked, the update check included.
+export BVLC_UPDATE_URL=$base/update/info.txt
+
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+main_window() { xdotool search --sync --onlyvisible --name '^Brantevo Link Checker [0-9]' | head -1; }
+
+# First start: the licence agreement is accepted, then the program quits (Ctrl+Q) with its
+# settings written, so that the style can be chosen before the real start.
+"$program" >/dev/null 2>&1 &
+first=$!
+pids+=($first)
+dialog=$(xdotool search --sync --onlyvisible --name 'License agreement|Lizenz-Vereinbarung' | head -1)
+xdotool windowactivate --sync "$dialog"
+sleep 0.5
+xdotool key --clearmodifiers Return
+window=$(main_window)
+xdotool windowactivate --sync "$window" key --clearmodifiers ctrl+q
+wait "$first" || true
+
+registry=$XDG_CONFIG_HOME/Brantevo/registry.db
+settings='\Software\Brantevo\BvLinkChecker1\Settings'
+dark=0
+[ "$style" = dark ] && dark=1
+sqlite3 "$registry" "INSERT OR REPLACE INTO reg_values(key, name, type, data) VALUES
+  ('$settings', 'FollowDarkMode', 4, 0), ('$settings', 'ForceDarkMode', 4, $dark),
+  ('$settings', 'CheckJobs', 4, 8);"
+
+links=$work/links.txt
+cat >"$links" <<LINKS
+$base/ok/index.html
+$base/ok/docs/getting-started.html
+$base/ok/docs/installation/debian.html
+$base/ok/docs/reference/command-line.html
+$base/gone/blog/2019/05/announcing-version-one.html
+$base/ok/download/
+$base/ok/download/releases/1.0.1/checksums.txt
+$base/error/api/v2/status
+$base/ok/news/
+$base/gone/old-forum/thread/4711
+$base/ok/about/team.html
+$base/busy/search?q=link+checker
+$base/ok/contact.html
+$base/slow/mirror/archive.tar.gz
+$base/ok/privacy.html
+$base/ok/docs/faq.html#proxy
+$base/gone/files/whitepaper-draft.pdf
+$base/ok/changelog.html
+$base/ok/docs/reference/export-formats.html
+$base/ok/community/
+$base/ok/docs/tutorials/checking-a-whole-site-with-a-very-long-address-that-does-not-fit.html
+$base/ok/imprint.html
+LINKS
+
+"$program" "$links" >/dev/null 2>&1 &
+pids+=($!)
+window=$(main_window)
+xdotool windowmove "$window" 40 30
+xdotool windowactivate --sync "$window"
+sleep 1
+# Check by the menu bar's mnemonic, as a keyboard user would.
+if [ "$language" = de ]; then xdotool key --clearmodifiers alt+l; else xdotool key --clearmodifiers alt+c; fi
+# The hanging link gives up at the check time-out (10 s by default).
+sleep 14
+
+mkdir -p "$(dirname "$output")"
+import -window root "$work/root.png"
+read -r left top width height < <(xwininfo -id "$window" | awk '
+  /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+# The frame openbox draws around the window: left, right, top, bottom.
+read -r fl fr ft fb < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+convert "$work/root.png" -crop "$((width + fl + fr))x$((height + ft + fb))+$((left - fl))+$((top - ft))" +repage "$output"
+echo "Wrote $output"

@@ -1,0 +1,65 @@
+#include "gui/app/status_words.h"
+
+#include "core/settings/settings_table.h"
+#include "gui/ui/language_tables.h"
+
+namespace bvlc {
+
+namespace {
+
+QString GermanStatusText(const TRowStatus& status, int timeoutSeconds) {
+    QString text;
+    if (status.HttpCode)
+        text = QString::number(*status.HttpCode) + QLatin1Char(' ');
+    text += GermanStatusMeaning(status.Meaning);
+    if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
+        text += QStringLiteral(" (%1 s)").arg(timeoutSeconds);
+    return text;
+}
+
+QString GermanSummaryText(const TSummaryCounts& counts) {
+    const SummaryWordTexts& words = GermanSummaryWords();
+    const auto part = [](std::int64_t count, QStringView heading) {
+        return QString::number(count) + QLatin1Char(' ') + heading.toString();
+    };
+    return QStringList{part(counts.Ok, words.ok), part(counts.Dead, words.dead),
+                       part(counts.Errors, words.errors), part(counts.TryLater, words.tryLater),
+                       part(counts.Unchecked, words.unchecked)}
+        .join(QStringLiteral(" · "));
+}
+
+} // namespace
+
+QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLanguage language) {
+    if (status.Meaning == TStatusMeaning::Unchecked && !status.HttpCode)
+        return {};
+    if (IsGerman(language))
+        return GermanStatusText(status, timeoutSeconds);
+    return QString::fromStdString(RowStatusText(status, timeoutSeconds));
+}
+
+QStringList AllStatusWords(TInterfaceLanguage language) {
+    constexpr TStatusMeaning Answered[] = {TStatusMeaning::Ok, TStatusMeaning::Dead,
+                                           TStatusMeaning::ServerError, TStatusMeaning::TryLater,
+                                           TStatusMeaning::UnknownStatus};
+    constexpr TStatusMeaning Failed[] = {TStatusMeaning::TimedOut,         TStatusMeaning::ConnectionRefused,
+                                         TStatusMeaning::HostNotFound,     TStatusMeaning::TlsCertificate,
+                                         TStatusMeaning::TlsFailure,       TStatusMeaning::TooManyRedirects,
+                                         TStatusMeaning::ConnectionFailed, TStatusMeaning::ConnectionClosed,
+                                         TStatusMeaning::BadAnswer,        TStatusMeaning::InvalidLink};
+    const int longestTimeout = setting::CheckTimeout.maximum;
+    QStringList words;
+    for (TStatusMeaning meaning : Answered)
+        words.append(StatusWords(TRowStatus{599, meaning}, longestTimeout, language));
+    for (TStatusMeaning meaning : Failed)
+        words.append(StatusWords(TRowStatus{std::nullopt, meaning}, longestTimeout, language));
+    return words;
+}
+
+QString SummaryWords(const TSummaryCounts& counts, TInterfaceLanguage language) {
+    if (IsGerman(language))
+        return GermanSummaryText(counts);
+    return QString::fromStdString(SummaryText(counts));
+}
+
+} // namespace bvlc
