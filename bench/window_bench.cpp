@@ -1,14 +1,20 @@
 // The main window with 100 000 links: pasting them, the grid model's calls and scrolling at
-// growing list sizes (each call should cost the same whatever the size), and the memory the
-// rows take beyond an empty window. Runs on Qt's offscreen platform.
+// growing list sizes (each call should cost the same whatever the size), sorting, filtering and
+// selecting dead links, restoring the kept list at start-up, and the memory the rows take beyond
+// an empty window. Runs on Qt's offscreen platform.
+#include "core/platform/data_folder.h"
+#include "core/results/kept_list_file.h"
 #include "gui/app/connectivity.h"
-#include "gui/app/form2.h"
+#include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
-#include "gui/app/link_table_model.h"
+#include "gui/app/link_list_model.h"
+#include "gui/app/main_window.h"
 #include "support/temp_environment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -22,8 +28,8 @@
 
 namespace {
 
-using bvlc::TForm2;
-using bvlc::TLinkTableModel;
+using bvlc::LinkListModel;
+using bvlc::MainWindow;
 
 // A typical file-hoster link of about 90 characters.
 QString TypicalLinks(int count) {
@@ -37,18 +43,33 @@ QString TypicalLinks(int count) {
     return text;
 }
 
-std::unique_ptr<TForm2> ShownWindow() {
-    auto form = std::make_unique<TForm2>();
-    form->show();
+std::unique_ptr<MainWindow> ShownWindow() {
+    auto window = std::make_unique<MainWindow>([](bvlc::TInterfaceLanguage&) { return true; });
+    window->show();
     QApplication::processEvents();
-    return form;
+    return window;
 }
 
-std::unique_ptr<TForm2> WindowWithLinks(int count) {
-    auto form = ShownWindow();
-    form->AddLinksFromText(TypicalLinks(count));
+std::unique_ptr<MainWindow> WindowWithLinks(int count) {
+    auto window = ShownWindow();
+    window->addLinksFromText(TypicalLinks(count));
     QApplication::processEvents();
-    return form;
+    return window;
+}
+
+template <typename T> T& Part(MainWindow& window, const char* name) {
+    return *window.findChild<T*>(QString::fromLatin1(name));
+}
+
+// Every tenth row dead, every third OK, the rest unchecked.
+void StoreMixedResults(LinkListModel& model) {
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (row % 10 == 0 || row % 3 == 0) {
+            bvlc::TLinkItem item = model.rows()[static_cast<std::size_t>(row)];
+            item.Result = row % 10 == 0 ? 404 : 200;
+            model.storeResult(row, item);
+        }
+    }
 }
 
 // Ctrl+V of 100 000 links into an empty window, until the grid shows them.
@@ -56,48 +77,123 @@ void PasteHundredThousandLinks(benchmark::State& state) {
     QApplication::clipboard()->setText(TypicalLinks(100000));
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = ShownWindow();
+        auto window = ShownWindow();
         state.ResumeTiming();
-        form->Paste1Click();
+        window->pasteLinks();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(form->LinkList.size());
+        benchmark::DoNotOptimize(Part<LinkListModel>(*window, "linkListModel").rowCount());
         state.PauseTiming();
-        form.reset();
+        window.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(PasteHundredThousandLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Every role the view asks for, for cells spread over the whole list.
+// Every role the view asks for, for cells spread over the whole list, through the grid's view.
 void ModelDataCall(benchmark::State& state) {
-    auto form = WindowWithLinks(static_cast<int>(state.range(0)));
-    TLinkTableModel& model = *form->GridModel;
+    auto window = WindowWithLinks(static_cast<int>(state.range(0)));
+    const QAbstractItemModel& view = Part<bvlc::LinkFilterProxy>(*window, "linkFilterProxy");
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> rows(0, model.rowCount() - 1);
-    const int roles[] = {Qt::DisplayRole, Qt::ToolTipRole, TLinkTableModel::StatusIconRole,
-                         TLinkTableModel::HostIconRole, TLinkTableModel::TextLookRole};
+    std::uniform_int_distribution<int> rows(0, view.rowCount() - 1);
+    const int roles[] = {Qt::DisplayRole,
+                         Qt::ToolTipRole,
+                         LinkListModel::StatusIconRole,
+                         LinkListModel::HostIconRole,
+                         LinkListModel::TextLookRole,
+                         LinkListModel::RowNumberRole};
     for (auto _ : state) {
         const int row = rows(random);
-        for (int column = 0; column < TLinkTableModel::ColumnCount; ++column) {
-            const QModelIndex index = model.index(row, column);
+        for (int column = 0; column < LinkListModel::ColumnCount; ++column) {
+            const QModelIndex index = view.index(row, column);
             for (int role : roles)
-                benchmark::DoNotOptimize(model.data(index, role));
+                benchmark::DoNotOptimize(view.data(index, role));
         }
-        benchmark::DoNotOptimize(model.GridView1GetCellText(row, TLinkTableModel::NumberColumn));
     }
 }
 BENCHMARK(ModelDataCall)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // One page down in the grid, painted.
 void ScrollGridOnePage(benchmark::State& state) {
-    auto form = WindowWithLinks(static_cast<int>(state.range(0)));
-    QScrollBar* bar = form->GridView1->verticalScrollBar();
+    auto window = WindowWithLinks(static_cast<int>(state.range(0)));
+    auto& grid = Part<bvlc::TLinkGridView>(*window, "linkGrid");
+    QScrollBar* bar = grid.verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
-        form->GridView1->viewport()->repaint();
+        grid.viewport()->repaint();
     }
 }
 BENCHMARK(ScrollGridOnePage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A header click on the status column and back to list order, with the grid shown.
+void SortHundredThousandRows(benchmark::State& state) {
+    auto window = WindowWithLinks(100000);
+    StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
+    auto& grid = Part<bvlc::TLinkGridView>(*window, "linkGrid");
+    bool byStatus = true;
+    for (auto _ : state) {
+        grid.sortByColumn(byStatus ? LinkListModel::StatusColumn : LinkListModel::LinkColumn,
+                          Qt::AscendingOrder);
+        QApplication::processEvents();
+        byStatus = !byStatus;
+    }
+}
+BENCHMARK(SortHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The filter bar's Not OK and All in turn, then a text typed into its field.
+void FilterHundredThousandRows(benchmark::State& state) {
+    auto window = WindowWithLinks(100000);
+    StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
+    auto& status = Part<QComboBox>(*window, "filterStatus");
+    int step = 0;
+    for (auto _ : state) {
+        status.setCurrentIndex(step % 2 == 0 ? 1 : 0);
+        QApplication::processEvents();
+        ++step;
+    }
+}
+BENCHMARK(FilterHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Edit → Select dead links with 10 000 dead rows spread over the list.
+void SelectDeadOfHundredThousandRows(benchmark::State& state) {
+    auto window = WindowWithLinks(100000);
+    StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
+    auto& selectDead = Part<QAction>(*window, "selectDeadAction");
+    for (auto _ : state) {
+        selectDead.trigger();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(SelectDeadOfHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// A window start that finds 100 000 kept rows, against the same start with none.
+void StartWithHundredThousandKeptRows(benchmark::State& state) {
+    {
+        auto window = WindowWithLinks(100000);
+        StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
+        window->close();
+    }
+    const bool kept = state.range(0) != 0;
+    const std::filesystem::path file = bvlc::KeptListPathIn(bvlc::PrepareAppDataPath());
+    const std::string bytes = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (kept)
+            std::ofstream(file, std::ios::binary) << bytes;
+        else
+            std::filesystem::remove(file);
+        state.ResumeTiming();
+        auto window = ShownWindow();
+        benchmark::DoNotOptimize(Part<LinkListModel>(*window, "linkListModel").rowCount());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(StartWithHundredThousandKeptRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -115,15 +211,16 @@ long ResidentKiB() {
 // Resident memory of a window holding 100 000 links beyond the same window empty.
 void MemoryOfHundredThousandLinks(benchmark::State& state) {
     for (auto _ : state) {
-        auto form = ShownWindow();
+        auto window = ShownWindow();
         malloc_trim(0);
         const long before = ResidentKiB();
-        form->AddLinksFromText(TypicalLinks(100000));
+        window->addLinksFromText(TypicalLinks(100000));
         QApplication::processEvents();
         malloc_trim(0);
         const long after = ResidentKiB();
         state.counters["extra_MB"] = static_cast<double>(after - before) / 1024.0;
-        state.counters["rows"] = static_cast<double>(form->LinkList.size());
+        state.counters["rows"] =
+            static_cast<double>(Part<LinkListModel>(*window, "linkListModel").rowCount());
     }
 }
 BENCHMARK(MemoryOfHundredThousandLinks)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -36,8 +36,7 @@ TEST_F(EditingTest, DeleteSelectsTheNeighbourOfTheRemovedRows) {
         AddNumberedLinks(5);
         selection().clearSelection();
         for (int row : c.selected)
-            selection().select(model().index(row, 0),
-                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection().select(ViewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         window().deleteLinks();
         EXPECT_EQ(Links(), c.remaining);
         if (c.selectedAfter) {
@@ -53,8 +52,8 @@ TEST_F(EditingTest, DeleteSelectsTheNeighbourOfTheRemovedRows) {
 TEST_F(EditingTest, CopyPutsTheSelectedLinksInRowOrderEachEndedByCrLf) {
     AddNumberedLinks(4);
     selection().clearSelection();
-    selection().select(model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection().select(model().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection().select(ViewIndex(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection().select(ViewIndex(0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window().copyLinks();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("https://example.com/1\r\nhttps://example.com/3\r\n"));
@@ -83,7 +82,8 @@ struct EnablingCase {
     bool openLink;
 };
 
-// The Edit menu and the grid's pop-up menu show the same actions, so they cannot disagree.
+// The Edit menu and the grid's pop-up menu show the same actions, so they cannot disagree. Paste
+// follows the clipboard rather than the selection (see the clipboard test).
 TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
     AddNumberedLinks(3);
     const auto commands = [](const QMenu& menu) {
@@ -98,9 +98,8 @@ TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
                          (window().isCheckRunning() ? " running" : ""));
             selection().clearSelection();
             for (int row : c.selected)
-                selection().select(model().index(row, 0),
-                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            for (const char* name : {"copyAction", "pasteAction", "cutAction", "deleteAction"})
+                selection().select(ViewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            for (const char* name : {"copyAction", "cutAction", "deleteAction"})
                 EXPECT_EQ(action(name).isEnabled(), c.editing) << name;
             EXPECT_EQ(action("openLinkAction").isEnabled(), c.openLink);
         }
@@ -140,7 +139,7 @@ TEST_F(EditingTest, DoubleClickOpensTheRowButNotDuringARun) {
     UrlCapture catcher;
     AddNumberedLinks(3);
     QApplication::processEvents();
-    const QRect cell = grid().visualRect(model().index(2, 2));
+    const QRect cell = grid().visualRect(ViewIndex(2, 2));
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(catcher.opened.size(), 1);

@@ -220,7 +220,7 @@ TEST_F(LinkGridTest, RowNumbersFromOneHundredUpShowInFull) {
     window().setFont(QFont());
     SelectRows({0});
     for (int row = 1; row < model().rowCount(); ++row)
-        selection().select(model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection().select(ViewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window().deleteLinks();
     window().addLinksFromText(QStringLiteral("https://example.com/only"));
     EXPECT_EQ(grid().columnWidth(LinkListModel::NumberColumn), designed) << "and shrinks back to the design";
@@ -268,13 +268,15 @@ TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
     const QList<QAction*> top = window().menuBar()->actions();
-    ASSERT_EQ(top.size(), 6);
+    ASSERT_EQ(top.size(), 7);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(top[2]->text(), QStringLiteral("&Settings"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     EXPECT_FALSE(top[4]->isEnabled());
     EXPECT_EQ(top[5], &action("checkAction"));
+    EXPECT_EQ(top[6], &action("stopAction"));
+    EXPECT_FALSE(action("stopAction").isEnabled());
     EXPECT_TRUE(action("checkAction").font().bold());
     EXPECT_FALSE(action("checkAction").isEnabled());
     for (const char* name : {"copyAction", "pasteAction", "cutAction", "deleteAction", "openLinkAction"})

@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,12 @@ public: // the helpers serve free functions of the tests too
     QAction& action(const char* name) { return *Child<QAction>(name); }
     QMenu& menu(const char* name) { return *Child<QMenu>(name); }
     QItemSelectionModel& selection() { return *grid().selectionModel(); }
+    // The grid's sorted and filtered view of the list.
+    QSortFilterProxyModel& view() { return *Child<QSortFilterProxyModel>("linkFilterProxy"); }
+    // The grid's index of a list row.
+    QModelIndex ViewIndex(int row, int column = 0) {
+        return view().mapFromSource(model().index(row, column));
+    }
 
     template <typename T> T* Child(const char* name) {
         T* child = window_->findChild<T*>(QString::fromLatin1(name));
@@ -89,7 +96,7 @@ public: // the helpers serve free functions of the tests too
         selection().clearSelection();
         bool first = true;
         for (int row : rows) {
-            const QModelIndex index = model().index(row, 0);
+            const QModelIndex index = ViewIndex(row);
             const auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
             if (first)
                 selection().setCurrentIndex(index, flags);
@@ -102,7 +109,7 @@ public: // the helpers serve free functions of the tests too
     std::vector<int> SelectedRows() {
         std::vector<int> rows;
         for (const QModelIndex& index : selection().selectedRows())
-            rows.push_back(index.row());
+            rows.push_back(view().mapToSource(index).row());
         std::sort(rows.begin(), rows.end());
         return rows;
     }

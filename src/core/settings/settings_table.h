@@ -40,6 +40,8 @@ inline constexpr TIntegerSetting InstallDate{"InstallDate", 0};
 inline constexpr TBoolSetting FollowDarkMode{"FollowDarkMode", true};
 inline constexpr TBoolSetting ForceDarkMode{"ForceDarkMode", false};
 inline constexpr TBoolSetting NoLogFile{"NoLogFile", false};
+// The grid scrolls along with the row a check run turns to.
+inline constexpr TBoolSetting FollowCheckedRow{"FollowCheckedRow", false};
 } // namespace setting
 
 // The stored value; the default when it is missing, stored in another form or out of range.

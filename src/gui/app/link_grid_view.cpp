@@ -196,6 +196,13 @@ void TLinkGridView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+// Home and End go to the first and the last row, as in a list, rather than along the row.
+QModelIndex TLinkGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void TLinkGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     StretchLinkColumn();

@@ -48,6 +48,26 @@ QVariant TextOrNothing(QStringView text) {
     return text.isEmpty() ? QVariant() : QVariant(text.toString());
 }
 
+// Beyond this many separate runs of rows, one reset costs the views less than announcing each.
+constexpr std::size_t MostNarrowAnnouncements = 16;
+
+struct TRowRun {
+    int first;
+    int last;
+};
+
+// Ascending rows as runs of neighbours.
+std::vector<TRowRun> RowRuns(const std::vector<int>& sortedRows) {
+    std::vector<TRowRun> runs;
+    for (int row : sortedRows) {
+        if (!runs.empty() && runs.back().last + 1 == row)
+            runs.back().last = row;
+        else
+            runs.push_back({row, row});
+    }
+    return runs;
+}
+
 } // namespace
 
 LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -168,31 +188,105 @@ TIntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
     return counts;
 }
 
-void LinkListModel::removeRows(std::vector<int> rows) {
+std::vector<TLinkItem> LinkListModel::takeRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::erase_if(rows, [this](int row) { return !isRow(row); });
-    if (rows.empty())
+    std::vector<TLinkItem> taken;
+    taken.reserve(rows.size());
+    for (int row : rows) {
+        const TLinkItem& item = rows_[static_cast<std::size_t>(row)];
+        summary_.Remove(item);
+        index_.Erase(item.Link);
+        taken.push_back(item);
+    }
+    removeRuns(rows);
+    if (!taken.empty())
+        emit summaryChanged();
+    return taken;
+}
+
+void LinkListModel::removeRuns(const std::vector<int>& sortedRows) {
+    const std::vector<TRowRun> runs = RowRuns(sortedRows);
+    if (runs.size() > MostNarrowAnnouncements) {
+        beginResetModel();
+        std::vector<bool> removed(rows_.size(), false);
+        for (int row : sortedRows)
+            removed[static_cast<std::size_t>(row)] = true;
+        std::size_t kept = 0;
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (removed[row])
+                continue;
+            if (kept != row)
+                rows_[kept] = std::move(rows_[row]);
+            ++kept;
+        }
+        rows_.resize(kept);
+        endResetModel();
         return;
-    // From the highest row down, one contiguous run at a time, so lower indexes stay valid.
-    while (!rows.empty()) {
-        const int last = rows.back();
-        int first = last;
-        rows.pop_back();
-        while (!rows.empty() && rows.back() == first - 1) {
-            first = rows.back();
-            rows.pop_back();
-        }
-        beginRemoveRows(QModelIndex(), first, last);
-        const auto begin = rows_.begin() + first;
-        const auto end = rows_.begin() + last + 1;
-        for (auto it = begin; it != end; ++it) {
-            index_.Erase(it->Link);
-            summary_.Remove(*it);
-        }
-        rows_.erase(begin, end);
+    }
+    // From the highest run down, so lower indexes stay valid.
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->last);
+        rows_.erase(rows_.begin() + run->first, rows_.begin() + run->last + 1);
         endRemoveRows();
     }
+}
+
+bool LinkListModel::putBackRows(const std::vector<int>& rows, std::vector<TLinkItem> items) {
+    if (rows.size() != items.size() || rows.empty())
+        return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool ascending = i == 0 ? rows[i] >= 0 : rows[i] > rows[i - 1];
+        if (!ascending || static_cast<std::size_t>(rows[i]) > rows_.size() + i)
+            return false;
+    }
+    for (const TLinkItem& item : items) {
+        summary_.Add(item);
+        index_.Insert(item.Link);
+    }
+    insertRuns(rows, std::move(items));
+    emit summaryChanged();
+    return true;
+}
+
+void LinkListModel::insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items) {
+    const std::vector<TRowRun> runs = RowRuns(sortedRows);
+    if (runs.size() > MostNarrowAnnouncements) {
+        beginResetModel();
+        std::vector<TLinkItem> merged;
+        merged.reserve(rows_.size() + items.size());
+        std::size_t old = 0;
+        std::size_t back = 0;
+        while (merged.size() < rows_.size() + items.size()) {
+            if (back < items.size() && static_cast<std::size_t>(sortedRows[back]) == merged.size())
+                merged.push_back(std::move(items[back++]));
+            else
+                merged.push_back(std::move(rows_[old++]));
+        }
+        rows_ = std::move(merged);
+        endResetModel();
+        return;
+    }
+    // From the lowest run up: every row before a run already stands where it will stay.
+    auto item = items.begin();
+    for (const TRowRun& run : runs) {
+        const auto count = static_cast<std::ptrdiff_t>(run.last - run.first + 1);
+        beginInsertRows(QModelIndex(), run.first, run.last);
+        rows_.insert(rows_.begin() + run.first, std::make_move_iterator(item),
+                     std::make_move_iterator(item + count));
+        endInsertRows();
+        item += count;
+    }
+}
+
+void LinkListModel::replaceAllRows(std::vector<TLinkItem> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    index_.Rebuild(rows_);
+    summary_ = CountSummary(rows_);
+    probeFrames_.clear();
+    endResetModel();
     emit summaryChanged();
 }
 
@@ -214,12 +308,14 @@ bool LinkListModel::storeResult(int row, const TLinkItem& result) {
     if (!isRow(row) || rows_[static_cast<std::size_t>(row)].Link != result.Link)
         return false;
     TLinkItem& stored = rows_[static_cast<std::size_t>(row)];
+    const TSummaryCounts before = summary_;
     summary_.Remove(stored);
+    summary_.Add(result);
     stored = result;
-    summary_.Add(stored);
     probeFrames_.erase(row);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-    emit summaryChanged();
+    if (summary_ != before)
+        emit summaryChanged();
     return true;
 }
 

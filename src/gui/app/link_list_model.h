@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bvlc {
@@ -51,8 +52,24 @@ public:
     // Appends every new link of a pasted or dropped text (UTF-8); returns how many were added.
     TIntakeCounts addLinksFromText(std::string_view utf8);
     // Removes the given rows and their links from the duplicate index; the others keep their order.
-    void removeRows(std::vector<int> rows);
+    void removeRows(std::vector<int> rows) { takeRows(std::move(rows)); }
     using QAbstractTableModel::removeRows; // the model interface's overload stays callable
+    // The same, handing back the removed rows in list order (what Undo puts back).
+    std::vector<TLinkItem> takeRows(std::vector<int> rows);
+    // Puts rows back where they stood: `rows` ascending, each item's row once all are back. False
+    // (and nothing changes) when the rows do not fit the list.
+    bool putBackRows(const std::vector<int>& rows, std::vector<TLinkItem> items);
+    // The whole list at once (a kept list restored, a new list).
+    void replaceAllRows(std::vector<TLinkItem> rows);
+    // Rows in list order whose verdict passes `keep`.
+    template <typename Predicate> std::vector<int> rowsWhere(Predicate keep) const {
+        std::vector<int> found;
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (keep(rows_[row]))
+                found.push_back(static_cast<int>(row));
+        }
+        return found;
+    }
 
     // ---- check state
     // Marks a row as probed and shows `frame` of the animation in its status cell.
@@ -83,6 +100,8 @@ signals:
     void summaryChanged();
 
 private:
+    void removeRuns(const std::vector<int>& sortedRows);
+    void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
     QVariant statusWords(const TLinkItem& item) const;
     void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;

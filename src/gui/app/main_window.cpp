@@ -11,10 +11,12 @@
 #include "core/platform/data_folder.h"
 #include "core/platform/maker_site.h"
 #include "core/settings/load_settings.h"
+#include "core/settings/settings_table.h"
 #include "gui/app/application_keys.h"
 #include "gui/app/check_controller.h"
 #include "gui/app/drop_zone.h"
 #include "gui/app/link_cell_rules.h"
+#include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
@@ -27,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -34,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -87,9 +92,14 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     setFont(WindowFont());
     setMinimumSize(Scaled(400), Scaled(300));
     links_ = new LinkListModel(this);
+    view_ = new LinkFilterProxy(*links_, this);
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setObjectName(QStringLiteral("undoStack"));
     checker_ = new CheckController(*links_, this);
     createActions();
+    createWorkplaceActions();
     createMenus();
+    createFilterBar();
     createDropZone();
     createGrid();
     createStatusBar();
@@ -135,6 +145,7 @@ void MainWindow::startUp() {
     setUpCorners();
     applyTheme();
     applyLanguage();
+    restoreKeptList();
     logSystemReport();
     // The picture's delay starts once the update info is evaluated, after the background download.
     startUpdateCheck();
@@ -169,6 +180,8 @@ void MainWindow::setUpNetwork() {
 
 void MainWindow::loadSettings() {
     LoadSettings(language_);
+    const QSignalBlocker quiet(followCheckedRowAction_);
+    followCheckedRowAction_->setChecked(ReadSetting(setting::FollowCheckedRow));
     showCheckTimeout();
 }
 
@@ -272,28 +285,32 @@ void MainWindow::createMenus() {
         return menu;
     };
     fileMenu_ = addMenu("fileMenu");
+    fileMenu_->addActions({newListAction_, exportAction_});
+    fileMenu_->addSeparator();
     fileMenu_->addAction(closeAction_);
     editMenu_ = addMenu("editMenu");
+    editMenu_->addActions({undoAction_, redoAction_});
+    editMenu_->addSeparator();
     editMenu_->addActions({copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_});
     editMenu_->addSeparator();
     editMenu_->addAction(selectAllAction_);
+    editMenu_->addActions({selectDeadAction_, selectNotOkAction_, removeDeadAction_, copyOkAction_});
     settingsMenu_ = addMenu("settingsMenu");
     settingsMenu_->addAction(preferencesAction_);
     settingsMenu_->addSeparator();
-    settingsMenu_->addAction(stayOnTopAction_);
+    settingsMenu_->addActions({stayOnTopAction_, followCheckedRowAction_});
     helpMenu_ = addMenu("helpMenu");
     helpMenu_->addAction(aboutAction_);
     menuGapAction_ = bar->addAction(QStringLiteral("   "));
     menuGapAction_->setObjectName(QStringLiteral("menuGap"));
     menuGapAction_->setEnabled(false);
     bar->addAction(checkAction_);
+    bar->addAction(stopAction_);
 
     // The grid's pop-up menu shows the Edit menu's own actions.
     gridMenu_ = new QMenu(this);
     gridMenu_->setObjectName(QStringLiteral("gridMenu"));
-    gridMenu_->addActions({copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_});
-    gridMenu_->addSeparator();
-    gridMenu_->addAction(selectAllAction_);
+    gridMenu_->addActions(editMenu_->actions());
 }
 
 void MainWindow::createDropZone() {
@@ -313,7 +330,10 @@ void MainWindow::createDropZone() {
 
 void MainWindow::createGrid() {
     grid_ = new TLinkGridView(dropZone_);
-    grid_->setModel(links_);
+    grid_->setModel(view_);
+    // No sort at first: the grid shows the list's own order until a header is clicked.
+    grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid_->setSortingEnabled(true);
     grid_->setItemDelegate(
         new TLinkCellDelegate(icons_.LinkStatusImageList, icons_.HostSupportedImageList, grid_));
     grid_->hide();
@@ -325,6 +345,7 @@ void MainWindow::createGrid() {
     connect(grid_, &QWidget::customContextMenuRequested, this, &MainWindow::showGridMenu);
     connect(links_, &QAbstractItemModel::rowsInserted, this, &MainWindow::onListChanged);
     connect(links_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::onListChanged);
+    connect(links_, &QAbstractItemModel::modelReset, this, &MainWindow::onListChanged);
 }
 
 void MainWindow::createStatusBar() {
@@ -367,6 +388,9 @@ void MainWindow::shutDown() {
     updateNotifier_.reset(); // stops a download still under way
     delete applicationKeys_;
     applicationKeys_ = nullptr;
+    // Emptied as it goes, the undo stack would still report to the window.
+    undoStack_->disconnect(this);
+    QGuiApplication::clipboard()->disconnect(this);
     // The view goes before the rows it shows.
     grid_->setModel(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "core/check/probe_services.h"
 #include "core/intake/intake_counts.h"
 #include "core/layout/corner_layout.h"
+#include "core/results/export_results.h"
 #include "core/settings/data_block.h"
 #include "core/settings/first_run.h"
 #include "core/settings/interface_language.h"
@@ -17,14 +18,19 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMimeData;
+class QToolBar;
+class QUndoStack;
 
 namespace bvlc {
 
 class ApplicationKeys;
 class CheckController;
+class LinkFilterProxy;
 class LinkListModel;
 class TCornerMark;
 class TCornerObj;
@@ -56,6 +62,10 @@ public:
     // Adds the links of dropped data; false when it offers neither files nor text (refused).
     bool dropLinks(const QMimeData& data);
 
+    // Writes every row's result to `path`; on failure the user is told why, and nothing is left
+    // under that name. Export results… asks for the place and the format first.
+    bool exportResultsTo(const QString& path, TExportFormat format);
+
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);
     bool isCheckRunning() const;
@@ -77,6 +87,15 @@ public slots:
     void cutLinks();
     void deleteLinks();
     void openLink();
+    void undo();
+    void redo();
+    void selectDeadLinks();
+    void selectNotOkLinks();
+    void removeDeadLinks();
+    void copyOkLinks();
+    void exportResults();
+    // Empties the list (undoable) and removes the kept list file.
+    void newList();
     void selectAllLinks();
     void showPreferences();
     void showAbout();
@@ -117,6 +136,7 @@ private:
     void loadSettings();
     void setUpCorners();
     void applyLanguage();
+    void restoreKeptList();
     void applyWindowWords();
     void logSystemReport();
     void startUpdateCheck();
@@ -128,6 +148,9 @@ private:
     void createGrid();
     void createStatusBar();
     void createTimers();
+    void createWorkplaceActions();
+    void createFilterBar();
+    void applyWorkplaceLanguage();
     QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
     void setStandardShortcuts();
     QSize defaultSize() const;
@@ -139,8 +162,21 @@ private:
     TIntakeCounts takeLinksFrom(const QString& text);
     void showIntakeCounts(const TIntakeCounts& counts);
     void updateEditCommands();
+    void updateListCommands(bool idle);
+    void onFilterChanged();
+    void onFollowCheckedRowToggled(bool follow);
+    void pushRemoval(std::vector<int> rows);
+    void selectRows(const std::vector<int>& rows);
+    void selectShownRows(const std::function<bool(const TLinkItem&)>& wanted);
+    void selectViewRows(const std::vector<int>& shownRows);
+    void copyRows(const std::vector<int>& rows);
+    QModelIndex viewIndexOf(int row) const;
+    void saveKeptList();
+    void showNotice(const QString& name, const QString& title, const QString& text);
+    void showPendingNotice();
     void selectRow(int row);
     std::vector<int> selectedRows() const;
+    std::vector<int> selectedViewRows() const;
     void showGridMenu(const QPoint& position);
     void onGridKey(int key);
     void updateInternetState();
@@ -165,10 +201,15 @@ private:
     TbvLCDataBlock dataBlock_;
     QString internetAvailableHint_;
     QString internetNotAvailableHint_;
+    QString keptListFile_;
+    QString pendingNotice_; // the kept list's message, shown once the window is
+    bool stopping_ = false;
 
     // ---- parts
     TImageLists icons_;
     LinkListModel* links_ = nullptr;
+    LinkFilterProxy* view_ = nullptr; // the grid's sorted and filtered view of the list
+    QUndoStack* undoStack_ = nullptr;
     CheckController* checker_ = nullptr;
     ApplicationKeys* applicationKeys_ = nullptr;
     TMenuBarStyle* menuBarStyle_ = nullptr;
@@ -190,6 +231,19 @@ private:
     QAction* aboutAction_ = nullptr;
     QAction* menuGapAction_ = nullptr;
     QAction* checkAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QAction* newListAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* selectDeadAction_ = nullptr;
+    QAction* selectNotOkAction_ = nullptr;
+    QAction* removeDeadAction_ = nullptr;
+    QAction* copyOkAction_ = nullptr;
+    QAction* followCheckedRowAction_ = nullptr;
+    QToolBar* filterBar_ = nullptr;
+    QComboBox* filterStatus_ = nullptr;
+    QLineEdit* filterText_ = nullptr;
 
     TDropZone* dropZone_ = nullptr;
     QLabel* dropZoneCaption_ = nullptr;

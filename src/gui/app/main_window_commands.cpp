@@ -4,7 +4,9 @@
 
 #include "gui/app/check_controller.h"
 #include "gui/app/dropped_file_text.h"
+#include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
+#include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/status_words.h"
@@ -19,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QToolBar>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
@@ -40,18 +44,37 @@ QStringList LocalFiles(const QMimeData& data) {
     return files;
 }
 
+// 0, 1, or 2 for more than one selected row; cheap however many ranges the selection has.
+std::size_t SelectedRowCountUpToTwo(const QItemSelection& selection) {
+    if (selection.isEmpty())
+        return 0;
+    const int row = selection.first().top();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.top() != row || range.bottom() != row)
+            return 2;
+    }
+    return 1;
+}
+
 } // namespace
 
 // ---- intake
 
 // The UTF-8 copy of a huge text may not fit either: that counts as intake running out of memory.
+// The rows that arrive can be taken back with Undo.
 TIntakeCounts MainWindow::takeLinksFrom(const QString& text) {
+    const int before = links_->rowCount();
+    TIntakeCounts counts;
     try {
         const QByteArray utf8 = text.toUtf8();
-        return links_->addLinksFromText(std::string_view(utf8.constData(), utf8.size()));
+        counts = links_->addLinksFromText(std::string_view(utf8.constData(), utf8.size()));
     } catch (const std::bad_alloc&) {
         return TIntakeCounts{0, 0, true};
     }
+    if (counts.Added > 0)
+        undoStack_->push(TLinkListEdit::Arrival(*links_, before, links_->rowCount() - before,
+                                                [this](const std::vector<int>& rows) { selectRows(rows); }));
+    return counts;
 }
 
 void MainWindow::showIntakeCounts(const TIntakeCounts& counts) {
@@ -76,10 +99,12 @@ bool MainWindow::dropLinks(const QMimeData& mime) {
     if (const QStringList files = LocalFiles(mime); !files.isEmpty()) {
         // One message for the whole drop, however many files it holds.
         TIntakeCounts counts;
+        undoStack_->beginMacro(QString()); // one Undo for the whole drop
         for (const QString& file : files) {
             if (const auto text = ReadDroppedFileText(file); text.has_value())
                 counts += takeLinksFrom(*text);
         }
+        undoStack_->endMacro();
         showIntakeCounts(counts);
         if (counts.Added > 0)
             selectRow(links_->rowCount() - 1);
@@ -121,30 +146,39 @@ void MainWindow::dropEvent(QDropEvent* event) {
 // ---- editing
 
 void MainWindow::copyLinks() {
+    copyRows(selectedRows());
+}
+
+// In list order, whatever order the grid shows them in.
+void MainWindow::copyRows(const std::vector<int>& rows) {
     QString text;
-    for (const QString& link : links_->linksAt(selectedRows()))
+    for (const QString& link : links_->linksAt(rows))
         text += link + QStringLiteral("\r\n");
     QGuiApplication::clipboard()->setText(text);
 }
 
 void MainWindow::cutLinks() {
     copyLinks();
-    links_->removeRows(selectedRows());
+    pushRemoval(selectedRows());
 }
 
+// Afterwards the row below the last deleted one is selected, as the grid shows the rows.
 void MainWindow::deleteLinks() {
-    const std::vector<int> rows = selectedRows();
-    int target = -1; // the row to select afterwards, as numbered once the rows are gone
-    if (!rows.empty()) {
-        const int first = rows.front();
-        const int last = rows.back();
-        if (last < links_->rowCount() - 1)
-            target = last + 1 - static_cast<int>(rows.size());
+    const std::vector<int> shown = selectedViewRows();
+    int target = -1; // the grid row to select afterwards, as numbered once the rows are gone
+    if (!shown.empty()) {
+        const int first = shown.front();
+        const int last = shown.back();
+        if (last < view_->rowCount() - 1)
+            target = last + 1 - static_cast<int>(shown.size());
         else if (first > 0)
             target = first - 1;
     }
-    links_->removeRows(rows);
-    selectRow(target);
+    pushRemoval(selectedRows());
+    if (target >= 0)
+        selectRow(view_->mapToSource(view_->index(target, 0)).row());
+    else
+        grid_->selectionModel()->clear();
 }
 
 void MainWindow::selectAllLinks() {
@@ -156,7 +190,7 @@ void MainWindow::openLink() {
         return;
     const QModelIndex current = grid_->currentIndex();
     if (current.isValid())
-        OpenWebUrl(links_->linkAt(current.row()));
+        OpenWebUrl(links_->linkAt(view_->mapToSource(current).row()));
 }
 
 // ---- the check run
@@ -192,11 +226,22 @@ void MainWindow::showSummary() {
 }
 
 void MainWindow::stopCheck() {
+    if (!isCheckRunning())
+        return;
     checker_->requestAbort();
+    stopping_ = true;
+    stopAction_->setEnabled(false);
+    statusBar_->showMessage(WorkplaceTextsFor(language_).stopping.toString());
 }
 
+// The row being checked becomes the current one; the grid scrolls to it only when the user asked
+// it to follow the run.
 void MainWindow::onRowStarted(int row) {
+    const bool follow = followCheckedRowAction_->isChecked();
+    const bool scrolls = grid_->hasAutoScroll();
+    grid_->setAutoScroll(follow); // a new current row scrolls the grid only when it follows
     selectRow(row);
+    grid_->setAutoScroll(scrolls);
 }
 
 void MainWindow::onCheckProgress(int visited, int total) {
@@ -204,6 +249,11 @@ void MainWindow::onCheckProgress(int visited, int total) {
 }
 
 void MainWindow::onCheckFinished() {
+    if (stopping_) {
+        stopping_ = false;
+        statusBar_->clearMessage();
+    }
+    saveKeptList();
     showSummary();
     updateEditCommands();
     updateCheckCommand();
@@ -214,6 +264,7 @@ void MainWindow::onCheckFinished() {
 
 void MainWindow::onListChanged() {
     grid_->setVisible(!links_->isEmpty());
+    filterBar_->setVisible(!links_->isEmpty());
     updateCheckCommand();
     updateEditCommands();
 }
@@ -227,31 +278,47 @@ void MainWindow::updateCheckCommand() {
     menuBar()->update();
 }
 
+// Paste follows the clipboard: it is on whenever the clipboard holds text, even on an empty list.
 void MainWindow::updateEditCommands() {
-    const auto selected = grid_->selectionModel()->selectedRows().size();
-    const bool editable = selected > 0 && !isCheckRunning();
-    for (QAction* action : {copyAction_, pasteAction_, cutAction_, deleteAction_})
+    const std::size_t selected = SelectedRowCountUpToTwo(grid_->selectionModel()->selection());
+    const bool idle = !isCheckRunning();
+    const bool editable = selected > 0 && idle;
+    for (QAction* action : {copyAction_, cutAction_, deleteAction_})
         action->setEnabled(editable);
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    pasteAction_->setEnabled(idle && clipboard != nullptr && clipboard->hasText());
     openLinkAction_->setEnabled(editable && selected == 1);
+    updateListCommands(idle);
     selectAllAction_->setEnabled(!links_->isEmpty());
 }
 
-// The current row and the selection move together, so Open link opens the highlighted row.
+// The current row and the selection move together, so Open link opens the highlighted row. A row
+// the filter hides cannot be selected: the selection is then empty.
 void MainWindow::selectRow(int row) {
     QItemSelectionModel* selection = grid_->selectionModel();
-    if (row < 0 || row >= links_->rowCount()) {
+    const QModelIndex shown = viewIndexOf(row);
+    if (!shown.isValid()) {
         selection->clear();
         return;
     }
-    selection->setCurrentIndex(links_->index(row, LinkListModel::LinkColumn),
-                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// List rows, ascending, whatever order the grid shows them in.
 std::vector<int> MainWindow::selectedRows() const {
+    return view_->sourceRows(selectedViewRows());
+}
+
+// Grid rows, ascending. From the selection's ranges: asking the selection row by row costs the
+// number of rows times the number of ranges, which "Select dead links" makes large.
+std::vector<int> MainWindow::selectedViewRows() const {
     std::vector<int> rows;
-    for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+    for (const QItemSelectionRange& range : grid_->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

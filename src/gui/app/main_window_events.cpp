@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace bvlc {
 
@@ -18,6 +19,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     restorePlacement();
+    QTimer::singleShot(0, this, &MainWindow::showPendingNotice);
     if (corners_) {
         corners_->SetSize(clientSize());
         cornerTimer_.start();
@@ -34,11 +36,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // The status bar's first panel takes what the others leave: its stretch in the bar's layout.
 }
 
-// Nothing the window started outlives it: the run and the update download end at once.
+// Nothing the window started outlives it: the run and the update download end at once. The list
+// with its results stays in the kept list for the next start.
 void MainWindow::closeEvent(QCloseEvent* event) {
     savePlacement();
     if (checker_)
         checker_->requestAbort();
+    saveKeptList();
     if (updateNotifier_)
         updateNotifier_->StopDownload();
     QMainWindow::closeEvent(event);

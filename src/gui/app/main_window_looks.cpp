@@ -73,6 +73,7 @@ void MainWindow::applyLanguage() {
     applyWindowWords();
     dropZoneCaption_->setText(captions.dropZone.toString());
     dropZoneHint_->setText(captions.dropZoneSmall.toString());
+    applyWorkplaceLanguage();
     placeDropZoneCaptions();
 }
 

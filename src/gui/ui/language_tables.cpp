@@ -55,6 +55,72 @@ const LicenseTexts& LicenseTextsFor(TInterfaceLanguage language) {
     return IsGerman(language) ? GermanLicense : EnglishLicense;
 }
 
+// ---- the window as a workplace
+
+namespace {
+
+constexpr WorkplaceTexts GermanWorkplace{
+    u"&Neue Liste",
+    u"Ergebnisse e&xportieren…",
+    u"&Rückgängig",
+    u"&Wiederholen",
+    u"&Tote Links auswählen",
+    u"&Nicht-OK-Links auswählen",
+    u"T&ote Links entfernen",
+    u"OK-Links ko&pieren",
+    u"A&nhalten (Esc)",
+    u"Wird angehalten…",
+    u"Der geprüften Zeile &folgen",
+    u"Alle",
+    u"Nicht OK",
+    u"OK",
+    u"Ungeprüft",
+    u"Links filtern",
+    u"Ergebnisse exportieren",
+    u"CSV-Dateien (*.csv)",
+    u"JSON-Lines-Dateien (*.jsonl)",
+    u"Die Ergebnisse konnten nicht exportiert werden.",
+    u"Gespeicherte Linkliste",
+    u"Die gespeicherte Linkliste war beschädigt. Die Liste beginnt leer; die Datei liegt jetzt unter\n%1",
+    u"Die gespeicherte Linkliste stammt von einer neueren Programmversion. Die Liste beginnt leer; die "
+    u"Datei liegt jetzt unter\n%1",
+    u"Die gespeicherte Linkliste %1 ist nicht lesbar und konnte nicht beiseitegelegt werden: %2",
+};
+
+constexpr WorkplaceTexts EnglishWorkplace{
+    u"&New list",
+    u"E&xport results…",
+    u"&Undo",
+    u"&Redo",
+    u"Select dead &links",
+    u"Select &not-OK links",
+    u"Re&move dead links",
+    u"Cop&y OK links",
+    u"S&top (Esc)",
+    u"Stopping…",
+    u"Follow the &row being checked",
+    u"All",
+    u"Not OK",
+    u"OK",
+    u"Unchecked",
+    u"Filter links",
+    u"Export results",
+    u"CSV files (*.csv)",
+    u"JSON Lines files (*.jsonl)",
+    u"The results could not be exported.",
+    u"Kept link list",
+    u"The kept link list was damaged. The list starts empty; the file is now at\n%1",
+    u"The kept link list comes from a newer version of the program. The list starts empty; the file "
+    u"is now at\n%1",
+    u"The kept link list %1 cannot be read and could not be set aside: %2",
+};
+
+} // namespace
+
+const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language) {
+    return IsGerman(language) ? GermanWorkplace : EnglishWorkplace;
+}
+
 // ---- the status column's words, the summary and the window's remaining texts
 
 namespace {

@@ -78,6 +78,36 @@ const PreferencesTexts& PreferencesTextsFor(TInterfaceLanguage language);
 const AboutTexts& AboutTextsFor(TInterfaceLanguage language);
 const LicenseTexts& LicenseTextsFor(TInterfaceLanguage language);
 
+// ---- the window as a workplace: list commands, filter bar, run control, kept list
+
+struct WorkplaceTexts {
+    QStringView newList;
+    QStringView exportResults;
+    QStringView undo;
+    QStringView redo;
+    QStringView selectDead;
+    QStringView selectNotOk;
+    QStringView removeDead;
+    QStringView copyOk;
+    QStringView stop;
+    QStringView stopping;
+    QStringView followCheckedRow;
+    QStringView filterAll;
+    QStringView filterNotOk;
+    QStringView filterOk;
+    QStringView filterUnchecked;
+    QStringView filterTextHint;
+    QStringView exportCaption;
+    QStringView exportCsvFilter;
+    QStringView exportJsonLinesFilter;
+    QStringView exportFailed;
+    QStringView keptListCaption;
+    QStringView keptListDamaged;     // %1: where the file was set aside
+    QStringView keptListNewer;       // %1: where the file was set aside
+    QStringView keptListNotSetAside; // %1: the file, %2: why it stayed
+};
+
+const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language);
 // ---- the status column's words, the summary and the window's remaining texts
 
 // The window's texts beyond its menu captions and hints.

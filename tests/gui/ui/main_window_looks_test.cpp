@@ -59,7 +59,8 @@ QStringList Texts(test::MainWindowTest& t) {
     for (const char* menu : {"fileMenu", "editMenu", "settingsMenu", "helpMenu"}) {
         texts << t.menu(menu).title();
         for (const QAction* action : t.menu(menu).actions()) {
-            if (!action->isSeparator())
+            // The list commands' captions have a test of their own.
+            if (!action->isSeparator() && !action->property("workplace").toBool())
                 texts << action->text();
         }
         if (QString::fromLatin1(menu) == QStringLiteral("helpMenu"))

@@ -1,0 +1,346 @@
+// The window as a workplace: the filter bar, the list commands with Undo and Redo, export,
+// stopping a run, and the kept list that carries the rows with their results from one start to
+// the next.
+#include "gui/app/main_window.h"
+
+#include "core/log/log.h"
+#include "core/results/kept_list_file.h"
+#include "core/results/verdict_group.h"
+#include "core/settings/settings_table.h"
+#include "gui/app/export_choice.h"
+#include "gui/app/link_filter_proxy.h"
+#include "gui/app/link_grid_view.h"
+#include "gui/app/link_list_edit.h"
+#include "gui/app/link_list_model.h"
+#include "gui/app/link_status_bar.h"
+#include "gui/ui/language_tables.h"
+#include "gui/ui/stay_on_top.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QUndoStack>
+
+#include <filesystem>
+#include <numeric>
+
+namespace bvlc {
+
+namespace {
+
+std::filesystem::path ToPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+QString FromPath(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// The filter bar's choices, in the order the list shows them.
+constexpr TRowFilter RowFilters[] = {TRowFilter::All, TRowFilter::NotOk, TRowFilter::Ok,
+                                     TRowFilter::Unchecked};
+
+QString KeptListNotice(const TKeptListLoad& load, const QString& file, const WorkplaceTexts& texts) {
+    if (load.SetAsidePath.empty())
+        return texts.keptListNotSetAside.toString().arg(file, QString::fromStdString(load.Detail));
+    const QString setAside = FromPath(load.SetAsidePath);
+    if (load.Outcome == TKeptListOutcome::NewerVersion)
+        return texts.keptListNewer.toString().arg(setAside);
+    return texts.keptListDamaged.toString().arg(setAside);
+}
+
+} // namespace
+
+// ---- composition
+
+void MainWindow::createWorkplaceActions() {
+    newListAction_ = makeAction("newListAction", -1, &MainWindow::newList);
+    exportAction_ = makeAction("exportAction", -1, &MainWindow::exportResults);
+    undoAction_ = makeAction("undoAction", -1, &MainWindow::undo);
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = makeAction("redoAction", -1, &MainWindow::redo);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); !redoKeys.contains(shiftZ))
+        redoKeys.prepend(shiftZ);
+    redoAction_->setShortcuts(redoKeys);
+    selectDeadAction_ = makeAction("selectDeadAction", -1, &MainWindow::selectDeadLinks);
+    selectNotOkAction_ = makeAction("selectNotOkAction", -1, &MainWindow::selectNotOkLinks);
+    removeDeadAction_ = makeAction("removeDeadAction", menu_icon::Remove, &MainWindow::removeDeadLinks);
+    copyOkAction_ = makeAction("copyOkAction", menu_icon::Copy, &MainWindow::copyOkLinks);
+    stopAction_ = makeAction("stopAction", -1, &MainWindow::stopCheck);
+    stopAction_->setShortcut(Qt::Key_Escape);
+    followCheckedRowAction_ = new QAction(this);
+    followCheckedRowAction_->setObjectName(QStringLiteral("followCheckedRowAction"));
+    followCheckedRowAction_->setCheckable(true);
+    connect(followCheckedRowAction_, &QAction::toggled, this, &MainWindow::onFollowCheckedRowToggled);
+    for (QAction* action : {newListAction_, exportAction_, undoAction_, redoAction_, selectDeadAction_,
+                            selectNotOkAction_, removeDeadAction_, copyOkAction_, stopAction_}) {
+        action->setEnabled(false);
+        action->setProperty("workplace", true);
+    }
+    followCheckedRowAction_->setProperty("workplace", true);
+    connect(undoStack_, &QUndoStack::indexChanged, this, &MainWindow::updateEditCommands);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateEditCommands);
+    connect(links_, &LinkListModel::summaryChanged, this, [this] { updateListCommands(!isCheckRunning()); });
+}
+
+void MainWindow::createFilterBar() {
+    filterBar_ = new QToolBar(this);
+    filterBar_->setObjectName(QStringLiteral("filterBar"));
+    filterBar_->setMovable(false);
+    filterBar_->setFloatable(false);
+    filterBar_->toggleViewAction()->setVisible(false);
+    filterStatus_ = new QComboBox(filterBar_);
+    filterStatus_->setObjectName(QStringLiteral("filterStatus"));
+    for (TRowFilter filter : RowFilters)
+        filterStatus_->addItem(QString(), static_cast<int>(filter));
+    filterText_ = new QLineEdit(filterBar_);
+    filterText_->setObjectName(QStringLiteral("filterText"));
+    filterText_->setClearButtonEnabled(true);
+    filterBar_->addWidget(filterStatus_);
+    filterBar_->addWidget(filterText_);
+    addToolBar(Qt::TopToolBarArea, filterBar_);
+    filterBar_->hide();
+    connect(filterStatus_, &QComboBox::currentIndexChanged, this, &MainWindow::onFilterChanged);
+    connect(filterText_, &QLineEdit::textChanged, this, &MainWindow::onFilterChanged);
+}
+
+void MainWindow::applyWorkplaceLanguage() {
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    newListAction_->setText(texts.newList.toString());
+    exportAction_->setText(texts.exportResults.toString());
+    undoAction_->setText(texts.undo.toString());
+    redoAction_->setText(texts.redo.toString());
+    selectDeadAction_->setText(texts.selectDead.toString());
+    selectNotOkAction_->setText(texts.selectNotOk.toString());
+    removeDeadAction_->setText(texts.removeDead.toString());
+    copyOkAction_->setText(texts.copyOk.toString());
+    stopAction_->setText(texts.stop.toString());
+    followCheckedRowAction_->setText(texts.followCheckedRow.toString());
+    const QStringView filterNames[] = {texts.filterAll, texts.filterNotOk, texts.filterOk,
+                                       texts.filterUnchecked};
+    for (int i = 0; i < filterStatus_->count(); ++i)
+        filterStatus_->setItemText(i, filterNames[i].toString());
+    filterText_->setPlaceholderText(texts.filterTextHint.toString());
+}
+
+// ---- commands in step with the list, the run and the clipboard
+
+void MainWindow::updateListCommands(bool idle) {
+    const TSummaryCounts& summary = links_->summary();
+    undoAction_->setEnabled(idle && undoStack_->canUndo());
+    redoAction_->setEnabled(idle && undoStack_->canRedo());
+    newListAction_->setEnabled(idle && !links_->isEmpty());
+    removeDeadAction_->setEnabled(idle && summary.Dead > 0);
+    selectDeadAction_->setEnabled(summary.Dead > 0);
+    selectNotOkAction_->setEnabled(summary.Dead + summary.Errors + summary.TryLater > 0);
+    copyOkAction_->setEnabled(summary.Ok > 0);
+    exportAction_->setEnabled(!links_->isEmpty());
+    stopAction_->setEnabled(!idle && !stopping_);
+}
+
+void MainWindow::onFilterChanged() {
+    const int choice = std::max(filterStatus_->currentIndex(), 0);
+    view_->setRowFilter(RowFilters[choice]);
+    view_->setLinkText(filterText_->text());
+    updateEditCommands();
+}
+
+void MainWindow::onFollowCheckedRowToggled(bool follow) {
+    WriteSetting(setting::FollowCheckedRow, follow);
+}
+
+// ---- selecting by verdict
+
+QModelIndex MainWindow::viewIndexOf(int row) const {
+    if (row < 0 || row >= links_->rowCount())
+        return {};
+    return view_->mapFromSource(links_->index(row, LinkListModel::LinkColumn));
+}
+
+void MainWindow::selectDeadLinks() {
+    selectShownRows([](const TLinkItem& item) { return LinkVerdict(item) == TLinkVerdict::Dead; });
+}
+
+void MainWindow::selectNotOkLinks() {
+    selectShownRows([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::NotOk; });
+}
+
+// Among the rows the filter lets through; the first of them, as the grid shows them, is current.
+void MainWindow::selectShownRows(const std::function<bool(const TLinkItem&)>& wanted) {
+    std::vector<int> shown;
+    const int count = view_->rowCount();
+    for (int viewRow = 0; viewRow < count; ++viewRow) {
+        const int row = view_->mapToSource(view_->index(viewRow, 0)).row();
+        if (wanted(links_->rows()[static_cast<std::size_t>(row)]))
+            shown.push_back(viewRow);
+    }
+    selectViewRows(shown);
+}
+
+// List rows, for instance those Undo has put back.
+void MainWindow::selectRows(const std::vector<int>& rows) {
+    std::vector<int> shown;
+    for (int row : rows) {
+        if (const QModelIndex index = viewIndexOf(row); index.isValid())
+            shown.push_back(index.row());
+    }
+    std::sort(shown.begin(), shown.end());
+    selectViewRows(shown);
+}
+
+// One selection range per run of neighbouring grid rows: selecting many rows stays cheap.
+void MainWindow::selectViewRows(const std::vector<int>& shownRows) {
+    QItemSelectionModel* selection = grid_->selectionModel();
+    if (shownRows.empty()) {
+        selection->clear();
+        return;
+    }
+    QItemSelection ranges;
+    const int lastColumn = LinkListModel::ColumnCount - 1;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= shownRows.size(); ++i) {
+        if (i < shownRows.size() && shownRows[i] == shownRows[i - 1] + 1)
+            continue;
+        ranges.select(view_->index(shownRows[first], 0), view_->index(shownRows[i - 1], lastColumn));
+        first = i;
+    }
+    // Cleared first: replacing one large selection by another compares their ranges pairwise.
+    selection->clearSelection();
+    selection->setCurrentIndex(view_->index(shownRows.front(), LinkListModel::LinkColumn),
+                               QItemSelectionModel::NoUpdate);
+    selection->select(ranges, QItemSelectionModel::Select);
+    grid_->scrollTo(selection->currentIndex());
+}
+
+// ---- list commands
+
+void MainWindow::pushRemoval(std::vector<int> rows) {
+    if (rows.empty())
+        return;
+    undoStack_->push(TLinkListEdit::Removal(*links_, std::move(rows),
+                                            [this](const std::vector<int>& back) { selectRows(back); }));
+}
+
+void MainWindow::undo() {
+    if (undoAction_->isEnabled())
+        undoStack_->undo();
+}
+
+void MainWindow::redo() {
+    if (redoAction_->isEnabled())
+        undoStack_->redo();
+}
+
+void MainWindow::removeDeadLinks() {
+    if (removeDeadAction_->isEnabled())
+        pushRemoval(
+            links_->rowsWhere([](const TLinkItem& item) { return LinkVerdict(item) == TLinkVerdict::Dead; }));
+}
+
+void MainWindow::copyOkLinks() {
+    copyRows(
+        links_->rowsWhere([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::Ok; }));
+}
+
+// Undo brings the rows back; the kept file is gone at once, and the next save writes the list
+// as it then stands.
+void MainWindow::newList() {
+    if (!newListAction_->isEnabled())
+        return;
+    std::vector<int> all(static_cast<std::size_t>(links_->rowCount()));
+    std::iota(all.begin(), all.end(), 0);
+    pushRemoval(std::move(all));
+    if (keptListFile_.isEmpty())
+        return;
+    if (const TFileWriteResult cleared = ClearKeptList(ToPath(keptListFile_)); !cleared.ok())
+        LogWarning("Kept list not removed: " + cleared.Error);
+}
+
+// ---- export
+
+void MainWindow::exportResults() {
+    if (!exportAction_->isEnabled())
+        return;
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    const QString csvFilter = texts.exportCsvFilter.toString();
+    const QString jsonLinesFilter = texts.exportJsonLinesFilter.toString();
+    QString chosenFilter = csvFilter;
+    QString path;
+    {
+        const TopmostSuspender suspended(*this);
+        path =
+            QFileDialog::getSaveFileName(this, texts.exportCaption.toString(), QString(),
+                                         csvFilter + QStringLiteral(";;") + jsonLinesFilter, &chosenFilter);
+    }
+    if (path.isEmpty())
+        return;
+    const TExportChoice choice = ExportChoiceFor(path, chosenFilter == jsonLinesFilter);
+    exportResultsTo(choice.Path, choice.Format);
+}
+
+bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
+    const TFileWriteResult written = ExportResults(ToPath(path), links_->rows(), format);
+    if (written.ok())
+        return true;
+    LogWarning("Export failed: " + written.Error);
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    showNotice(QStringLiteral("exportErrorMessage"), texts.exportCaption.toString(),
+               texts.exportFailed.toString() + QStringLiteral("\n\n") +
+                   QString::fromStdString(written.Error));
+    return false;
+}
+
+// ---- the kept list
+
+// A file that cannot be used is set aside and reported once; one that could not be set aside is
+// never written over: the list is then not kept this time.
+void MainWindow::restoreKeptList() {
+    const std::filesystem::path file = KeptListPathIn(ToPath(dataFolder_));
+    if (file.empty())
+        return;
+    keptListFile_ = FromPath(file);
+    TKeptListLoad load = LoadKeptList(file);
+    if (load.needsTelling()) {
+        LogWarning("Kept list " + file.string() + " not restored: " + load.Detail);
+        pendingNotice_ = KeptListNotice(load, keptListFile_, WorkplaceTextsFor(language_));
+        if (load.SetAsidePath.empty())
+            keptListFile_.clear();
+        if (shown_)
+            showPendingNotice();
+    }
+    if (!load.Rows.empty())
+        links_->replaceAllRows(std::move(load.Rows));
+}
+
+void MainWindow::saveKeptList() {
+    if (keptListFile_.isEmpty())
+        return;
+    if (const TFileWriteResult saved = SaveKeptList(ToPath(keptListFile_), links_->rows()); !saved.ok())
+        LogWarning("Kept list not saved: " + saved.Error);
+}
+
+// ---- messages
+
+void MainWindow::showPendingNotice() {
+    if (pendingNotice_.isEmpty())
+        return;
+    showNotice(QStringLiteral("keptListMessage"), WorkplaceTextsFor(language_).keptListCaption.toString(),
+               pendingNotice_);
+    pendingNotice_.clear();
+}
+
+// Window-modal but not blocking: the window's event loop goes on while it is open.
+void MainWindow::showNotice(const QString& name, const QString& title, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace bvlc

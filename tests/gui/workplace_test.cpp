@@ -1,0 +1,399 @@
+// The window as a workplace: sorting and filtering the grid, the list commands with Undo and
+// Redo, export, stopping a run, and the kept list.
+#include "core/platform/data_folder.h"
+#include "core/results/kept_list_codec.h"
+#include "core/results/kept_list_file.h"
+#include "core/settings/settings_table.h"
+#include "gui/main_window_fixture.h"
+#include "gui/ui/language_tables.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <filesystem>
+#include <fstream>
+
+#include <zlib.h>
+
+namespace bvlc::test {
+namespace {
+
+class WorkplaceTest : public MainWindowTest {
+public:
+    // Five links with the results 200, 404, unchecked, 503, 404.
+    void AddCheckedLinks() {
+        AddNumberedLinks(5);
+        SetResult(0, 200);
+        SetResult(1, 404);
+        SetResult(3, 503);
+        SetResult(4, 404);
+    }
+
+    // The list rows in the order the grid shows them.
+    std::vector<int> ShownRows() {
+        std::vector<int> rows;
+        for (int shown = 0; shown < view().rowCount(); ++shown)
+            rows.push_back(view().mapToSource(view().index(shown, 0)).row());
+        return rows;
+    }
+
+    void Filter(int choice, const QString& text = QString()) {
+        Child<QComboBox>("filterStatus")->setCurrentIndex(choice);
+        Child<QLineEdit>("filterText")->setText(text);
+    }
+
+    static std::filesystem::path KeptList() { return KeptListPathIn(PrepareAppDataPath()); }
+};
+
+struct ShowCase {
+    const char* name;
+    int filter; // All, Not OK, OK, Unchecked
+    QString text;
+    int sortColumn; // -1: no sort
+    Qt::SortOrder order;
+    std::vector<int> shown;
+};
+
+class WorkplaceShowTest : public WorkplaceTest, public ::testing::WithParamInterface<ShowCase> {};
+
+// Sorting and filtering change only what the grid shows: the list, its copy order and its check
+// order stay as they were.
+TEST_P(WorkplaceShowTest, ShowsTheRowsInTheChosenOrder) {
+    const ShowCase& c = GetParam();
+    AddCheckedLinks();
+    window().addLinksFromText(QStringLiteral("https://EXAMPLE.org/Zebra"));
+    const QStringList before = Links();
+    Filter(c.filter, c.text);
+    grid().sortByColumn(c.sortColumn, c.order);
+    EXPECT_EQ(ShownRows(), c.shown);
+    EXPECT_EQ(Links(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkplaceShowTest,
+    ::testing::Values(
+        ShowCase{"list_order_at_first", 0, {}, -1, Qt::AscendingOrder, {0, 1, 2, 3, 4, 5}},
+        ShowCase{
+            "number_descending", 0, {}, LinkListModel::NumberColumn, Qt::DescendingOrder, {5, 4, 3, 2, 1, 0}},
+        // OK first, then dead, server error, unchecked; equal statuses in list order.
+        ShowCase{"status", 0, {}, LinkListModel::StatusColumn, Qt::AscendingOrder, {0, 1, 4, 3, 2, 5}},
+        ShowCase{"link", 0, {}, LinkListModel::LinkColumn, Qt::AscendingOrder, {5, 0, 1, 2, 3, 4}},
+        ShowCase{"not_ok", 1, {}, -1, Qt::AscendingOrder, {1, 3, 4}},
+        ShowCase{"ok", 2, {}, -1, Qt::AscendingOrder, {0}},
+        ShowCase{"unchecked", 3, {}, -1, Qt::AscendingOrder, {2, 5}},
+        ShowCase{"text_any_case", 0, QStringLiteral("example.ORG"), -1, Qt::AscendingOrder, {5}},
+        ShowCase{"text_and_status", 1, QStringLiteral("com/4"), -1, Qt::AscendingOrder, {3}},
+        ShowCase{"not_ok_by_status_descending",
+                 1,
+                 {},
+                 LinkListModel::StatusColumn,
+                 Qt::DescendingOrder,
+                 {3, 4, 1}}),
+    [](const ::testing::TestParamInfo<ShowCase>& testCase) { return std::string(testCase.param.name); });
+
+// Selected rows map back to the list whatever the grid shows: copy in list order, delete the
+// right rows, select dead ones among the rows shown.
+TEST_F(WorkplaceTest, CommandsOnSelectedRowsWorkOnTheListRowsBehindTheGrid) {
+    AddCheckedLinks();
+    grid().sortByColumn(LinkListModel::NumberColumn, Qt::DescendingOrder);
+    SelectRows({4, 0, 2});
+    window().copyLinks();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("https://example.com/1\r\nhttps://example.com/3\r\nhttps://example.com/5\r\n"));
+    action("selectDeadAction").trigger();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 4}));
+    Filter(1);
+    action("selectNotOkAction").trigger();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3, 4}));
+    window().deleteLinks();
+    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/3"}));
+    EXPECT_EQ(view().rowCount(), 0);
+    action("copyOkAction").trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://example.com/1\r\n"));
+}
+
+// A pasted row the filter hides is not selected; the check order is the list's.
+TEST_F(WorkplaceTest, PasteUnderAFilterAndACheckRunKeepTheListOrder) {
+    AddCheckedLinks();
+    Filter(2);
+    window().addLinksFromText(QStringLiteral("https://example.com/6"));
+    EXPECT_TRUE(SelectedRows().empty());
+    grid().sortByColumn(LinkListModel::NumberColumn, Qt::DescendingOrder);
+    GatedProbes probes;
+    std::vector<int> started;
+    QObject::connect(&model(), &LinkListModel::dataChanged, [&](const QModelIndex& cell) {
+        if (model().isProbed(cell.row()) &&
+            std::find(started.begin(), started.end(), cell.row()) == started.end())
+            started.push_back(cell.row());
+    });
+    StartHeldRun(probes);
+    FinishHeldRun(probes);
+    ASSERT_FALSE(started.empty());
+    EXPECT_TRUE(std::is_sorted(started.begin(), started.end()));
+}
+
+struct UndoCase {
+    const char* name;
+    std::function<void(WorkplaceTest&)> change;
+    QStringList after;
+};
+
+class WorkplaceUndoTest : public WorkplaceTest, public ::testing::WithParamInterface<UndoCase> {};
+
+// Each command that changes the list is undone by Ctrl+Z and done again by Ctrl+Shift+Z, with
+// the rows' results.
+TEST_P(WorkplaceUndoTest, UndoAndRedoRestoreTheList) {
+    const UndoCase& c = GetParam();
+    AddCheckedLinks();
+    const std::vector<TLinkItem> before = model().rows();
+    c.change(*this);
+    const std::vector<TLinkItem> changed = model().rows();
+    EXPECT_EQ(Links(), c.after);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model().rows(), before);
+    EXPECT_EQ(model().summary(), CountSummary(before));
+    QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model().rows(), changed);
+    EXPECT_FALSE(action("redoAction").isEnabled());
+}
+
+const QStringList FiveLinks{"https://example.com/1", "https://example.com/2", "https://example.com/3",
+                            "https://example.com/4", "https://example.com/5"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkplaceUndoTest,
+    ::testing::Values(
+        UndoCase{"delete",
+                 [](WorkplaceTest& fixture) {
+                     fixture.SelectRows({1, 3});
+                     fixture.window().deleteLinks();
+                 },
+                 {"https://example.com/1", "https://example.com/3", "https://example.com/5"}},
+        UndoCase{"cut",
+                 [](WorkplaceTest& fixture) {
+                     fixture.SelectRows({0});
+                     fixture.window().cutLinks();
+                 },
+                 {"https://example.com/2", "https://example.com/3", "https://example.com/4",
+                  "https://example.com/5"}},
+        UndoCase{"remove_dead",
+                 [](WorkplaceTest& fixture) { fixture.action("removeDeadAction").trigger(); },
+                 {"https://example.com/1", "https://example.com/3", "https://example.com/4"}},
+        UndoCase{"paste",
+                 [](WorkplaceTest& fixture) {
+                     QApplication::clipboard()->setText(
+                         QStringLiteral("https://example.com/2 https://example.com/9"));
+                     fixture.window().pasteLinks();
+                 },
+                 FiveLinks + QStringList{"https://example.com/9"}},
+        UndoCase{"new_list", [](WorkplaceTest& fixture) { fixture.action("newListAction").trigger(); }, {}}),
+    [](const ::testing::TestParamInfo<UndoCase>& testCase) { return std::string(testCase.param.name); });
+
+// Undo brings a deleted row back selected; commands that change the list wait for the run's end.
+TEST_F(WorkplaceTest, ListCommandsWaitForTheRun) {
+    AddCheckedLinks();
+    SelectRows({1});
+    window().deleteLinks();
+    window().undo();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+    window().deleteLinks();
+    GatedProbes probes;
+    StartHeldRun(probes);
+    for (const char* name : {"undoAction", "redoAction", "removeDeadAction", "newListAction", "pasteAction"})
+        EXPECT_FALSE(action(name).isEnabled()) << name;
+    EXPECT_TRUE(action("stopAction").isEnabled());
+    window().undo();
+    EXPECT_EQ(model().rowCount(), 4);
+    FinishHeldRun(probes);
+    EXPECT_TRUE(action("undoAction").isEnabled());
+    EXPECT_FALSE(action("stopAction").isEnabled());
+}
+
+// Paste follows the clipboard, also on an empty list.
+TEST_F(WorkplaceTest, PasteIsOnWheneverTheClipboardHoldsText) {
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();
+    EXPECT_FALSE(action("pasteAction").isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("https://example.com/1"));
+    QApplication::processEvents();
+    EXPECT_TRUE(action("pasteAction").isEnabled());
+}
+
+// Stop shows Esc, says "Stopping…" until the run has ended, and is off otherwise.
+TEST_F(WorkplaceTest, StopSaysStoppingUntilTheRunEnds) {
+    EXPECT_EQ(action("stopAction").shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(action("stopAction").text().contains(QStringLiteral("Esc")));
+    AddNumberedLinks(3);
+    GatedProbes probes;
+    StartHeldRun(probes);
+    QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+    action("stopAction").trigger();
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("Stopping…"));
+    EXPECT_FALSE(action("stopAction").isEnabled());
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(statusBar().currentMessage().isEmpty());
+    probes.Open();
+}
+
+TEST_F(WorkplaceTest, FollowTheCheckedRowIsAStoredSetting) {
+    EXPECT_FALSE(action("followCheckedRowAction").isChecked());
+    action("followCheckedRowAction").trigger();
+    EXPECT_TRUE(ReadSetting(setting::FollowCheckedRow));
+    RecreateWindow();
+    EXPECT_TRUE(action("followCheckedRowAction").isChecked());
+}
+
+TEST_F(WorkplaceTest, HomeAndEndGoToTheFirstAndLastRow) {
+    AddNumberedLinks(30);
+    grid().setFocus();
+    SelectRows({10});
+    QTest::keyClick(&grid(), Qt::Key_End);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{29});
+    QTest::keyClick(&grid(), Qt::Key_Home);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+}
+
+// ---- the kept list
+
+// The list with its results comes back at the next start, the 100 000 rows of a big paste too.
+TEST_F(WorkplaceTest, TheListComesBackAfterClosing) {
+    AddNumberedLinks(100000);
+    SetResult(0, 200);
+    SetResult(99999, 404);
+    const std::vector<TLinkItem> before = model().rows();
+    window().close();
+    RecreateWindow();
+    EXPECT_EQ(model().rows(), before);
+    EXPECT_EQ(model().summary(), CountSummary(before));
+    EXPECT_TRUE(grid().isVisible());
+    EXPECT_EQ(model().addLinksFromText("https://example.com/7").Added, 0U) << "the duplicate index is back";
+}
+
+TEST_F(WorkplaceTest, TheListIsKeptWhenARunEnds) {
+    AddNumberedLinks(2);
+    GatedProbes probes;
+    StartHeldRun(probes);
+    FinishHeldRun(probes);
+    EXPECT_EQ(LoadKeptList(KeptList()).Rows, model().rows());
+}
+
+TEST_F(WorkplaceTest, NewListRemovesTheKeptFile) {
+    AddNumberedLinks(2);
+    window().close();
+    ASSERT_TRUE(std::filesystem::exists(KeptList()));
+    RecreateWindow();
+    action("newListAction").trigger();
+    EXPECT_TRUE(model().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(KeptList()));
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string bytes;
+    QString says;
+};
+
+class WorkplaceBadFileTest : public WorkplaceTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+// The window starts with an empty list, sets the file aside and says where, once.
+TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
+    const BadFileCase& c = GetParam();
+    std::filesystem::create_directories(KeptList().parent_path());
+    std::ofstream(KeptList(), std::ios::binary) << c.bytes;
+    RecreateWindow();
+    EXPECT_TRUE(model().isEmpty());
+    QMessageBox* message = nullptr;
+    for (int i = 0; i < 50 && message == nullptr; ++i) {
+        QTest::qWait(10);
+        message = window().findChild<QMessageBox*>(QStringLiteral("keptListMessage"));
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(c.says)) << message->text().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(KeptList()));
+    bool setAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(KeptList().parent_path()))
+        setAside |= entry.path().filename().string().starts_with("links.bvlist.damaged-") &&
+                    message->text().contains(QString::fromStdString(entry.path().string()));
+    EXPECT_TRUE(setAside);
+    message->accept();
+    RecreateWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(window().findChild<QMessageBox*>(QStringLiteral("keptListMessage")), nullptr) << "said once";
+}
+
+// A well-formed file of format version 2, its checksum made anew.
+std::string NewerVersion() {
+    std::string bytes = EncodeKeptList({});
+    bytes[8] = 2;
+    bytes.resize(bytes.size() - 4);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>((crc >> shift) & 0xFF));
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkplaceBadFileTest,
+    ::testing::Values(BadFileCase{"cut_short",
+                                  EncodeKeptList({TLinkItem{"https://example.com/1"}}).substr(0, 20),
+                                  QStringLiteral("damaged")},
+                      BadFileCase{"not_a_list", "https://example.com/1\n", QStringLiteral("damaged")},
+                      BadFileCase{"newer", NewerVersion(), QStringLiteral("newer version")}),
+    [](const ::testing::TestParamInfo<BadFileCase>& testCase) { return std::string(testCase.param.name); });
+
+// ---- export
+
+TEST_F(WorkplaceTest, ExportWritesTheChosenFormat) {
+    AddCheckedLinks();
+    const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(
+        window().exportResultsTo(QString::fromStdString((folder / "r.csv").string()), TExportFormat::Csv));
+    ASSERT_TRUE(window().exportResultsTo(QString::fromStdString((folder / "r.jsonl").string()),
+                                         TExportFormat::JsonLines));
+    EXPECT_EQ(std::filesystem::file_size(folder / "r.csv"),
+              ExportedResults(model().rows(), TExportFormat::Csv).size());
+    EXPECT_EQ(std::filesystem::file_size(folder / "r.jsonl"),
+              ExportedResults(model().rows(), TExportFormat::JsonLines).size());
+}
+
+TEST_F(WorkplaceTest, ExportToAnUnwritablePlaceSaysWhyAndLeavesNothing) {
+    AddCheckedLinks();
+    const std::filesystem::path target = std::filesystem::path(PrepareAppDataPath()) / "missing" / "r.csv";
+    EXPECT_FALSE(window().exportResultsTo(QString::fromStdString(target.string()), TExportFormat::Csv));
+    auto* message = window().findChild<QMessageBox*>(QStringLiteral("exportErrorMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(QString::fromStdString(target.parent_path().string())));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    message->accept();
+}
+
+// ---- words
+
+TEST_F(WorkplaceTest, CommandsSpeakTheWindowsLanguage) {
+    AddNumberedLinks(1);
+    for (TInterfaceLanguage language : {TInterfaceLanguage::German, TInterfaceLanguage::English}) {
+        window().setInterfaceLanguage(language);
+        const WorkplaceTexts& texts = WorkplaceTextsFor(language);
+        EXPECT_EQ(action("selectDeadAction").text(), texts.selectDead.toString());
+        EXPECT_EQ(action("removeDeadAction").text(), texts.removeDead.toString());
+        EXPECT_EQ(action("exportAction").text(), texts.exportResults.toString());
+        EXPECT_EQ(action("stopAction").text(), texts.stop.toString());
+        EXPECT_EQ(Child<QComboBox>("filterStatus")->itemText(1), texts.filterNotOk.toString());
+        EXPECT_EQ(Child<QLineEdit>("filterText")->placeholderText(), texts.filterTextHint.toString());
+    }
+    EXPECT_EQ(WorkplaceTextsFor(TInterfaceLanguage::German).stopping, QStringView(u"Wird angehalten…"));
+    EXPECT_TRUE(Child<QToolBar>("filterBar")->isVisible());
+}
+
+} // namespace
+} // namespace bvlc::test
