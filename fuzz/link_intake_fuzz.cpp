@@ -23,8 +23,9 @@ void Require(bool condition) {
     }
 }
 
-void CheckRows(const std::vector<bvlc::TLinkItem>& list, std::size_t lineCount) {
-    Require(list.size() <= lineCount);
+// A line may hold any number of links, so the count of rows has no bound but the text's length.
+void CheckRows(const std::vector<bvlc::TLinkItem>& list, std::size_t textSize) {
+    Require(list.size() <= textSize);
     std::set<std::string_view> seen;
     for (const bvlc::TLinkItem& row : list) {
         Require(bvlc::HasWebScheme(row.Link));
@@ -42,13 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The raw bytes too, as a paste that was never decoded.
     for (const std::string_view input : {std::string_view(text), std::string_view(bytes)}) {
-        std::size_t lineCount = 0;
-        bvlc::ForEachLine(input, [&](std::string_view) { ++lineCount; });
         std::vector<bvlc::TLinkItem> list;
         bvlc::TLinkIndex index;
         const bvlc::TIntakeCounts first = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
         Require(!first.OutOfMemory && first.Added == list.size());
-        CheckRows(list, lineCount);
+        CheckRows(list, input.size());
         // Again: every link is found once more, and all of them are listed already.
         const bvlc::TIntakeCounts again = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
         Require(again.Added == 0 && again.AlreadyListed == first.Added + first.AlreadyListed);
