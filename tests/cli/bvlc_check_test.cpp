@@ -86,7 +86,7 @@ TEST_F(BvlcCheckTest, PrintsOneLinePerLinkInInputOrder) {
 }
 
 TEST_F(BvlcCheckTest, TakesLinksFromAnywhereInTheTextAndSaysWhatItTook) {
-    const std::string post = "Part 1: " + server.Url("/ok") + ", mirror (" + server.Url("/gone") + ").\n" +
+    const std::string post = "Disc 1: " + server.Url("/ok") + ", mirror (" + server.Url("/gone") + ").\n" +
                              "<a href=\"" + server.Url("/ok") + "\">again</a>\n";
     const auto result = Run({"-"}, post);
     EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),

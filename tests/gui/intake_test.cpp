@@ -68,9 +68,9 @@ TEST_F(IntakeTest, RepeatedLinksAreAddedOnceAndABatchWithoutNewRowsChangesNothin
 TEST_F(IntakeTest, ForumPostGivesItsLinksAndTheStatusBarCountsThem) {
     window().addLinksFromText(QStringLiteral("https://example.com/1"));
     QApplication::clipboard()->setText(QStringLiteral(
-        "Part 1: https://example.com/1\n"
-        "Part 2: https://example.com/2 (mirror: https://mirror.example/2)\n"
-        "<a href=\"https://example.com/3?a=1&amp;b=2\">Part 3</a>, see https://example.com/2.\n"));
+        "Disc 1: https://example.com/1\n"
+        "Disc 2: https://example.com/2 (mirror: https://mirror.example/2)\n"
+        "<a href=\"https://example.com/3?a=1&amp;b=2\">Disc 3</a>, see https://example.com/2.\n"));
     window().pasteLinks();
     EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2",
                                     "https://mirror.example/2", "https://example.com/3?a=1&b=2"}));

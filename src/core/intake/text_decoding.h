@@ -14,4 +14,7 @@ std::string DecodeLinkFileText(std::string bytes);
 // True when bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// `bytes` with every byte that is not part of a well-formed UTF-8 sequence replaced by U+FFFD.
+std::string RepairUtf8(std::string_view bytes);
+
 } // namespace bvlc

@@ -1,7 +1,7 @@
 #include "core/results/result_csv.h"
 
 #include "core/check/link_verdict.h"
-#include "core/results/valid_utf8.h"
+#include "core/intake/text_decoding.h"
 
 namespace bvlc {
 
@@ -16,7 +16,7 @@ bool StartsFormula(std::string_view text) {
 } // namespace
 
 std::string CsvTextCell(std::string_view text) {
-    std::string cell = ValidUtf8(text);
+    std::string cell = RepairUtf8(text);
     if (StartsFormula(cell))
         cell.insert(0, 1, '\'');
     if (cell.find_first_of(",\"\r\n") == std::string::npos)

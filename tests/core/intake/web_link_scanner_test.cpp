@@ -27,7 +27,7 @@ TEST(ForEachWebLink, FindsEveryLinkWhereverItStandsAndEndsItWhereTheTextDoes) {
         {"line that is a link",
          " \tHTTPS://Example.com/A?b=1&c=%20#top \r\n",
          {"HTTPS://Example.com/A?b=1&c=%20#top"}},
-        {"after a label", "Part 1: https://example.com/a", {"https://example.com/a"}},
+        {"after a label", "Disc 1: https://example.com/a", {"https://example.com/a"}},
         {"list mark and remark", "- https://example.com/x.zip (mirror)", {"https://example.com/x.zip"}},
         {"two on a line, any case",
          "one https://a.example/1 two HtTp://b.example/2",

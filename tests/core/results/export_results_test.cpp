@@ -1,7 +1,7 @@
 #include "core/check/result_json.h"
+#include "core/intake/text_decoding.h"
 #include "core/results/export_results.h"
 #include "core/results/result_csv.h"
-#include "core/results/valid_utf8.h"
 #include "results_rows.h"
 #include "support/file_text.h"
 #include "support/temp_environment.h"
@@ -132,7 +132,7 @@ TEST(ValidUtf8, ReplacesEachByteOutsideAWellFormedSequence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-        EXPECT_EQ(ValidUtf8(c.bytes), c.valid);
+        EXPECT_EQ(RepairUtf8(c.bytes), c.valid);
     }
 }
 
