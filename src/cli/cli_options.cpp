@@ -109,7 +109,10 @@ Output: one line per link, in input order, with tab-separated fields:
   status        the HTTP status of the final answer, 404 for a file the hoster reports missing,
                 or a failure: -1 no usable host, -2 no request possible, -3 no answer (refused,
                 not resolved, TLS failure or time-out), -4 unreadable answer
-  verdict       OK, dead, server error, timed out, unchecked or unknown status
+  verdict       the status column's words: OK, dead, server error, timed out, connection
+                refused, host not found, TLS: certificate not trusted, TLS: secure connection
+                failed, too many redirects, connection failed, connection closed, bad answer,
+                try later, unchecked, not a valid link or unknown status
   host support  supported, unsupported or unknown: whether the status of links on that host
                 can be told (on an unsupported host every result is "unknown status")
 

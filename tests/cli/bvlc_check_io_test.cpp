@@ -66,7 +66,7 @@ TEST_F(BvlcCheckIoTest, AClosedOutputNeverSendsResultsIntoTheLogFile) {
     EXPECT_EQ(result.exitCode, 2);
     const std::string logText = FileText(log);
     EXPECT_NE(logText.find("Link check:"), std::string::npos) << logText;
-    EXPECT_EQ(logText.find("server error\t"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find("\tunknown\t"), std::string::npos) << logText; // a result line's field
 }
 
 TEST_F(BvlcCheckIoTest, ALogThatCannotBeWrittenIsAnError) {

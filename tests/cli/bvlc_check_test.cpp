@@ -70,7 +70,7 @@ protected:
         return {"200\tOK\tunknown\t" + server.Url("/ok"), "404\tdead\tunknown\t" + server.Url("/gone"),
                 "503\tserver error\tunknown\t" + server.Url("/broken"),
                 "404\tdead\tunknown\t" + server.Url("/empty"),
-                "-3\tserver error\tunknown\thttp://127.0.0.1:1/refused"};
+                "-3\tconnection refused\tunknown\thttp://127.0.0.1:1/refused"};
     }
 
     test::NetworkTestEnvironment env; // no proxies: requests go straight to the loopback server
@@ -136,7 +136,7 @@ TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
     EXPECT_EQ(first["file_size"], 4);
     const auto last = nlohmann::json::parse(lines[4]);
     EXPECT_EQ(last["status"], -3);
-    EXPECT_EQ(last["verdict"], "server error");
+    EXPECT_EQ(last["verdict"], "connection refused") << "the status column's words";
     EXPECT_EQ(result.exitCode, 1);
 }
 

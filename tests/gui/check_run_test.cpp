@@ -180,8 +180,8 @@ TEST_F(CheckRunTest, EscapeThatClosesAMenuLeavesTheRunAlone) {
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{0, 0})) << "the row in flight is cut off at once";
 }
 
-// Several links are probed at once, each row playing its own animation; the results still land in
-// row order.
+// Several links are probed at once, each row playing its own animation; each result lands the
+// moment its probe is answered, the fastest first.
 TEST_F(CheckRunTest, LinksCheckedAtOnceFollowTheSettings) {
     ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 3));
     ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckPerHost", 3));
@@ -197,10 +197,34 @@ TEST_F(CheckRunTest, LinksCheckedAtOnceFollowTheSettings) {
                      });
     ASSERT_TRUE(RunCheck());
     EXPECT_EQ(Results(), std::vector<std::int32_t>(6, 200));
-    EXPECT_EQ(finishedRows, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    std::vector<int> sorted = finishedRows;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    const auto place = [&](int row) { return std::find(finishedRows.begin(), finishedRows.end(), row); };
+    EXPECT_LT(place(2), place(0)) << "row 2 answers 200 ms before row 0";
     EXPECT_GE(maxProbed_, 2u) << "several rows showed the animation at once";
     EXPECT_GE(maxInFlight_, 2);
     EXPECT_LE(maxInFlight_, 3) << "never more links at once than the setting allows";
+}
+
+// One link hangs; those after it answer at once and show in the grid, the progress and the
+// summary while it is still out.
+TEST_F(CheckRunTest, ResultsShowTheMomentEachLinkIsAnsweredBehindAHangingOne) {
+    ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 8));
+    QString text = Url("/slow/60000") + "\n";
+    for (int i = 1; i <= 5; ++i)
+        text += Url("/dead?" + std::to_string(i)) + "\n";
+    window().addLinksFromText(text);
+    action("checkAction").trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(Results() == (std::vector<std::int32_t>{0, 404, 404, 404, 404, 404}), 10000);
+    EXPECT_TRUE(model().isProbed(0));
+    EXPECT_EQ(statusBar().ProgressText()->text(), QStringLiteral("5 / 6"));
+    EXPECT_TRUE(statusBar().Summary()->text().contains(QStringLiteral("5 dead")))
+        << statusBar().Summary()->text().toStdString();
+    QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+    window().stopCheck();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
+    EXPECT_EQ(Results(), (std::vector<std::int32_t>{0, 404, 404, 404, 404, 404}));
 }
 
 TEST_F(CheckRunTest, OptionsComeFromTheSettingsTable) {

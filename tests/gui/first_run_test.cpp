@@ -110,7 +110,7 @@ TEST_F(FirstStart, AcceptingInTheDialogGoesOnStoresTheChoiceAndIsNotAskedAgain) 
         EXPECT_TRUE(form.dataBlock().licenceAccepted);
         EXPECT_GE(form.dataBlock().Date1, 1.0);
         EXPECT_EQ(form.interfaceLanguage(), TInterfaceLanguage::English);
-        EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("&Close"))
+        EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("&Quit"))
             << "start-up went on in the chosen language";
         EXPECT_NE(form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr);
     }

@@ -33,16 +33,17 @@ const CellCase CellCases[] = {
     {0, false, true, status_icon::None, 2, 2, LinkTextLook::Unchanged, "", NotSupported},
     {200, true, false, status_icon::Ok, 6, 3, LinkTextLook::Bold, "Link is OK", Supported},
     {299, false, false, status_icon::Ok, 7, 4, LinkTextLook::Bold, "Link is OK", Unknown},
-    {200, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Unchanged, "", NotSupported},
-    {200, true, true, status_icon::Unknown, 6, 3, LinkTextLook::Unchanged, "", Supported},
+    {200, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Unchanged, "200 unknown status",
+     NotSupported},
+    {200, true, true, status_icon::Unknown, 0, 0, LinkTextLook::Unchanged, "200 unknown status", Supported},
     {404, true, false, status_icon::Dead, 0, 0, LinkTextLook::Grey, "Link is dead", Supported},
-    {302, false, false, status_icon::Unknown, 1, 1, LinkTextLook::Grey, "", Unknown},
+    {302, false, false, status_icon::Unknown, 1, 1, LinkTextLook::Grey, "302 unknown status", Unknown},
     {503, false, false, status_icon::ServerError, 1, 1, LinkTextLook::Grey, "Server error", Unknown},
-    {-1, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "Connection timed out", Unknown},
-    {-2, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "Connection timed out", Unknown},
+    {-1, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "timed out (10 s)", Unknown},
+    {-2, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "timed out (10 s)", Unknown},
     {-3, false, false, status_icon::ServerError, 1, 1, LinkTextLook::Grey, "Server error", Unknown},
-    {-4, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "Connection timed out", Unknown},
-    {-3, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Grey, "", NotSupported},
+    {-4, false, false, status_icon::TimedOut, 1, 1, LinkTextLook::Grey, "timed out (10 s)", Unknown},
+    {-3, false, true, status_icon::Unknown, 2, 2, LinkTextLook::Unchanged, "unknown status", NotSupported},
 };
 
 class LinkGridTest : public MainWindowTest {
@@ -59,7 +60,8 @@ protected:
     }
 };
 
-// The icon and the hint of the status cell come from one verdict, the one bvlc-check prints.
+// The icon and the hint of the status cell come from one verdict, the one bvlc-check prints; the
+// hint says what the status column says, or a sentence that means the same.
 
 TEST_F(LinkGridTest, CellsFollowTheRowsResultAndHostMarks) {
     AddNumberedLinks(1);

@@ -1,5 +1,7 @@
 // The real program under a window manager that draws frames: Xvfb with openbox, both started here
 // on a free display and stopped by their own process ids.
+#include "core/platform/data_folder.h"
+#include "core/results/kept_list_file.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/app/link_grid_view.h"
@@ -7,6 +9,7 @@
 #include "gui/app/main_window.h"
 #include "gui/support/accepted_licence.h"
 #include "support/child_process.h"
+#include "support/loopback_server.h"
 #include "support/network_isolation.h"
 
 #include <poll.h>
@@ -18,9 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -161,6 +168,37 @@ protected:
         return last;
     }
 
+    // Starts the program with `arguments` on the test's display.
+    ChildProcess StartProgram(std::vector<std::string> arguments = {}) {
+        return ChildProcess([this, arguments] {
+            setenv("DISPLAY", display_.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            std::vector<char*> argv{const_cast<char*>(BVLC_GUI_EXE)};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(BVLC_GUI_EXE, argv.data());
+            return 127;
+        });
+    }
+
+    // The program's visible window, once it shows; empty when it never did.
+    std::string ProgramWindow() {
+        std::string window;
+        Eventually([&] {
+            std::istringstream found(
+                Output(X() + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
+            return static_cast<bool>(found >> window);
+        });
+        return window;
+    }
+
+    bool Mapped(const std::string& window) {
+        return Output(X() + "xwininfo -id " + window).find("IsViewable") != std::string::npos;
+    }
+
+    std::string X() const { return "env DISPLAY=" + display_ + " "; }
+
     NetworkTestEnvironment environment_;
     std::string display_;
     std::optional<ChildProcess> server_;
@@ -190,6 +228,80 @@ TEST_F(WindowManagerTest, StartMaximisedKeepsTheSizeFromBeforeMaximising) {
     const std::optional<Geometry> restored = StartMeasureAndClose();
     ASSERT_TRUE(restored);
     EXPECT_EQ(*restored, *normal) << "closing maximised kept the size from before";
+}
+
+// From the moment the window goes to the end of the process, idle and during a run, with the
+// list kept for the next start.
+TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
+    LoopbackServer server;
+    std::atomic<int> asked = 0;
+    server.server().Get("/hang", [&server, &asked](const httplib::Request&, httplib::Response& res) {
+        ++asked;
+        server.hold(60s);
+        res.status = 200;
+    });
+    server.start();
+    const auto list = std::filesystem::path(std::getenv("HOME")) / "links.txt";
+    std::ofstream(list) << server.url("/hang") << "\n" << server.url("/hang?2") << "\n";
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "during a run" : "idle");
+        ChildProcess program = StartProgram({list.string()});
+        const std::string window = ProgramWindow();
+        ASSERT_FALSE(window.empty()) << "the window did not appear";
+        ASSERT_TRUE(Eventually([&] { return Framed(display_, window); }));
+        Output(X() + "xdotool windowactivate --sync " + window);
+        if (running)
+            Output(X() + "xdotool key --window " + window + " F5");
+        // The probes are out, unless the machine has no route to the Internet: Check is off then.
+        if (running && !Eventually([&] { return asked > 0; }))
+            std::cout << "[ note ] no run: this machine counts as offline\n";
+        Output(X() + "xdotool key --window " + window + " ctrl+q");
+        // Asked without a pause, so that the moment the window goes is known to a few milliseconds.
+        const auto quit = std::chrono::steady_clock::now();
+        while (Mapped(window) && std::chrono::steady_clock::now() - quit < 20s) {
+        }
+        const auto gone = std::chrono::steady_clock::now();
+        ASSERT_LT(gone - quit, 20s) << "the window stayed";
+        EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+        const auto ended = std::chrono::steady_clock::now();
+        EXPECT_LT(ended - gone, 300ms);
+        std::cout << "[ note ] the process ended "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(ended - gone).count()
+                  << " ms after its window went, "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(gone - quit).count()
+                  << " ms after Ctrl+Q\n";
+        const TKeptListLoad kept = LoadKeptList(KeptListPathIn(PrepareAppDataPath()));
+        EXPECT_EQ(kept.Rows.size(), 2u) << "the list was kept";
+    }
+}
+
+// A later start hands its file to the running window and ends; a bare later start brings the
+// window back. The window reads the file and keeps its links.
+TEST_F(WindowManagerTest, ALaterStartHandsItsFilesToTheRunningWindow) {
+    ChildProcess first = StartProgram();
+    const std::string window = ProgramWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    const auto list = std::filesystem::path(std::getenv("HOME")) / "other.txt";
+    {
+        std::ofstream out(list);
+        for (int i = 1; i <= 12; ++i)
+            out << "https://example.com/" << i << "\n";
+    }
+    ChildProcess later = StartProgram({list.string()});
+    EXPECT_EQ(later.Wait(20s), std::optional<int>(0));
+    Output(X() + "xdotool windowminimize --sync " + window);
+    ASSERT_TRUE(Eventually([&] { return !Mapped(window); }));
+    ChildProcess bare = StartProgram();
+    EXPECT_EQ(bare.Wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(Eventually([&] { return Mapped(window); })) << "the window came back";
+    std::istringstream visible(Output(X() + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
+    std::string only;
+    visible >> only;
+    EXPECT_EQ(only, window) << "no second window";
+    Output(X() + "xdotool windowactivate --sync " + window + " key ctrl+q");
+    EXPECT_EQ(first.Wait(20s), std::optional<int>(0));
+    const TKeptListLoad kept = LoadKeptList(KeptListPathIn(PrepareAppDataPath()));
+    EXPECT_EQ(kept.Rows.size(), 12u) << "the handed-over links were added";
 }
 
 // Runs inside a copy of this test program on the display of the test below (it is disabled in a

@@ -38,7 +38,9 @@ done
 
 desktop=$root/share/applications/$app_id.desktop
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
+# Hints count too: the validator must have nothing at all to say.
+validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $validation"
+[ -z "$validation" ] || fail "desktop-file-validate: $validation"
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
 
 # One name ties entry, metainfo, icon and window together.

@@ -127,10 +127,11 @@ void TCheckRun::CollectFinished() {
                          [wanted = ticket](const InFlight& entry) { return entry.ticket == wanted; });
         if (probe == inFlight_.end())
             continue; // cut off before its result came
-        records_[probe->index] = RecordOf(probe->index, probe->mega, std::move(result));
-        rowStates_[probe->index] = RowState::Probed;
+        const std::size_t index = probe->index;
+        const bool mega = probe->mega;
         --perHost_[probe->host];
         inFlight_.erase(probe);
+        Answer(index, RecordOf(index, mega, std::move(result)));
     }
 }
 
@@ -153,6 +154,14 @@ TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, bool mega, TProbeR
     return record;
 }
 
+// The post rules decide here, so that the early report and the ordered commit carry the same values.
+void TCheckRun::Answer(std::size_t index, ProbeRecord record) {
+    record.item.Result = ApplyPostRules(record.item.Result, record.item.Link, record.rawHeader);
+    records_[index] = std::move(record);
+    rowStates_[index] = RowState::Probed;
+    observer_.RowAnswered(index, records_[index]->item);
+}
+
 void TCheckRun::CommitInOrder() {
     while (commitCursor_ < rows_.size()) {
         RowState& state = rowStates_[commitCursor_];
@@ -170,10 +179,8 @@ void TCheckRun::CommitInOrder() {
 void TCheckRun::CommitRow(std::size_t index) {
     ProbeRecord record = std::move(*records_[index]);
     records_[index].reset();
-    TLinkItem& item = record.item;
-    item.Result = ApplyPostRules(item.Result, item.Link, record.rawHeader);
-    LogInfo(LinkCheckLine(item));
-    rows_[index] = std::move(item);
+    LogInfo(LinkCheckLine(record.item));
+    rows_[index] = std::move(record.item);
     rowStates_[index] = RowState::Committed;
     lastProbedCommitted_ = index;
     observer_.RowFinished(index, rows_[index]);
@@ -249,8 +256,7 @@ void TCheckRun::StartProbe(std::size_t index, std::string host) {
         TProbeResult none;
         none.Status = mega ? link_status::Unchecked : link_status::NoResponse;
         none.Cause = TFailureCause::Other;
-        records_[index] = RecordOf(index, mega, std::move(none));
-        rowStates_[index] = RowState::Probed;
+        Answer(index, RecordOf(index, mega, std::move(none)));
         return;
     }
     rowStates_[index] = RowState::InFlight;

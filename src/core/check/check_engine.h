@@ -21,7 +21,8 @@ namespace bvlc {
 // One check run over a snapshot of the link list. Rows are visited in order; a row with a final
 // status (HasFinalStatus: 200 or more, but not a rate limit) is passed over; every other row is probed on the
 // probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
-// the row's new values are logged and reported in row order.
+// the row's new values are reported as soon as the probe is answered (RowAnswered), and logged and
+// reported again in row order (RowFinished).
 //
 // The run never blocks its driver except in WaitForActivity and RunToEnd:
 //  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
@@ -85,6 +86,7 @@ private:
     bool Step(); // true when the run is over
     void CollectFinished();
     void CutOffInFlight();
+    void Answer(std::size_t index, ProbeRecord record);
     void CommitInOrder();
     void CommitRow(std::size_t index);
     void EmitTicks(std::chrono::steady_clock::time_point now);

@@ -27,7 +27,10 @@ public:
     virtual void RowSkipped(std::size_t /*index*/) {}
     // Every tick interval while a row's probe runs; frame counts 0..4 and then starts again.
     virtual void AnimationTick(std::size_t /*index*/, int /*frame*/) {}
-    // A probed row's new values, reported in row order.
+    // A probed row's new values, the moment its probe is answered: rows on fast hosts need not
+    // wait for a slow row above them. RowFinished follows later with the same values, in row order.
+    virtual void RowAnswered(std::size_t /*index*/, const TLinkItem& /*item*/) {}
+    // A probed row's new values, reported in row order, as the log writes them.
     virtual void RowFinished(std::size_t /*index*/, const TLinkItem& /*item*/) {}
     virtual void RunFinished(const TRunSummary& /*summary*/) {}
 };

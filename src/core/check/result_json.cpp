@@ -1,6 +1,7 @@
 #include "core/check/result_json.h"
 
 #include "core/check/link_verdict.h"
+#include "core/results/status_meaning.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@ std::string ResultJsonLine(const TLinkItem& item) {
     nlohmann::ordered_json object = {
         {"link", item.Link},
         {"status", item.Result},
-        {"verdict", VerdictText(LinkVerdict(item))},
+        {"verdict", RowStatusWords(item)},
         {"host_support", HostSupportText(item)},
         {"file_size", item.FileSize},
     };

@@ -37,6 +37,10 @@ std::filesystem::path SingleInstanceLockFile(std::string_view name) {
     return temp / (std::string(name) + "-" + std::to_string(getuid()) + ".lock");
 }
 
+std::filesystem::path SingleInstanceSocketFile(std::string_view name) {
+    return SingleInstanceLockFile(name).replace_extension(".socket");
+}
+
 SingleInstanceLock::SingleInstanceLock(std::string_view name) {
     const auto file = SingleInstanceLockFile(name);
     // O_NOFOLLOW: in a shared temp folder the name could be a planted link.

@@ -12,6 +12,10 @@ inline constexpr std::string_view SingleInstanceName = "BrantevoLC_1.0";
 // folder, "<name>-<user id>.lock" in the temp folder (shared by all users, hence the id).
 std::filesystem::path SingleInstanceLockFile(std::string_view name = SingleInstanceName);
 
+// Where the running copy listens for later starts: beside the lock file, "<name>.socket". Only
+// the copy holding the lock may listen there, so a socket left by a crashed copy is stale.
+std::filesystem::path SingleInstanceSocketFile(std::string_view name = SingleInstanceName);
+
 // An exclusive flock on the lock file, held for the object's life (and so for the process's
 // life when the object lives in main). The system drops it when the process ends, however it ends.
 class SingleInstanceLock {

@@ -14,8 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Failure(std::string_view what, const fs::path& path, int errorNumber) {
-    return std::string(what) + " " + path.string() + ": " + ErrorText(errorNumber);
+TFileWriteResult Failure(std::string_view what, const fs::path& path, int errorNumber) {
+    std::string reason = ErrorText(errorNumber);
+    return {std::string(what) + " " + path.string() + ": " + reason, std::move(reason)};
 }
 
 // Unique among processes (pid) and among threads of this one (counter).
@@ -64,7 +65,7 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-std::string WriteAndFlush(FileDescriptor& file, const fs::path& temporary, std::string_view bytes) {
+TFileWriteResult WriteAndFlush(FileDescriptor& file, const fs::path& temporary, std::string_view bytes) {
     if (const int error = WriteAll(file.get(), bytes); error != 0)
         return Failure("Cannot write", temporary, error);
     if (::fsync(file.get()) != 0)
@@ -88,13 +89,13 @@ TFileWriteResult WriteFileAtomically(const fs::path& path, std::string_view byte
     const fs::path temporary = TemporarySibling(path);
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!file.valid())
-        return {Failure("Cannot create", temporary, errno)};
-    std::string error = WriteAndFlush(file, temporary, bytes);
-    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
-        error = Failure("Cannot replace", path, errno);
-    if (!error.empty()) {
+        return Failure("Cannot create", temporary, errno);
+    TFileWriteResult result = WriteAndFlush(file, temporary, bytes);
+    if (result.ok() && ::rename(temporary.c_str(), path.c_str()) != 0)
+        result = Failure("Cannot replace", path, errno);
+    if (!result.ok()) {
         ::unlink(temporary.c_str());
-        return {error};
+        return result;
     }
     FlushFolder(path.parent_path());
     return {};

@@ -8,7 +8,8 @@ namespace bvlc {
 
 // How a file write ended: an empty Error means the file is in place.
 struct TFileWriteResult {
-    std::string Error; // "<what failed> <path>: <errno text>"
+    std::string Error;  // "<what failed> <path>: <errno text>", for the log
+    std::string Reason; // the errno text alone: for the user, who never saw the temporary file
 
     bool ok() const { return Error.empty(); }
 };

@@ -102,8 +102,10 @@ TFileWriteResult SaveKeptList(const fs::path& file, const std::vector<TLinkItem>
 }
 
 TFileWriteResult ClearKeptList(const fs::path& file) {
-    if (::unlink(file.c_str()) != 0 && errno != ENOENT)
-        return {"Cannot remove " + file.string() + ": " + ErrorText(errno)};
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        std::string reason = ErrorText(errno);
+        return {"Cannot remove " + file.string() + ": " + reason, std::move(reason)};
+    }
     return {};
 }
 

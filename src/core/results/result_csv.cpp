@@ -2,6 +2,7 @@
 
 #include "core/check/link_verdict.h"
 #include "core/intake/text_decoding.h"
+#include "core/results/status_meaning.h"
 
 namespace bvlc {
 
@@ -35,7 +36,7 @@ std::string ResultCsvRecord(const TLinkItem& item) {
     // Only the link is free text; the other cells are numbers and fixed words of ours.
     std::string record = CsvTextCell(item.Link);
     record += ',' + std::to_string(item.Result);
-    record += ',' + std::string(VerdictText(LinkVerdict(item)));
+    record += ',' + std::string(RowStatusWords(item));
     record += ',' + std::string(HostSupportText(item));
     record += ',' + std::to_string(item.FileSize);
     record += ',' + std::string(FailureCauseKey(item.Cause));

@@ -71,7 +71,9 @@ bool CauseMayExplain(TLinkVerdict verdict, const TLinkItem& item) {
     }
 }
 
-std::string_view MeaningWords(TStatusMeaning meaning) {
+} // namespace
+
+std::string_view StatusMeaningWords(TStatusMeaning meaning) {
     switch (meaning) {
     case TStatusMeaning::Ok:
         return "OK";
@@ -109,8 +111,6 @@ std::string_view MeaningWords(TStatusMeaning meaning) {
     return "unknown status";
 }
 
-} // namespace
-
 TRowStatus RowStatus(const TLinkItem& item) {
     TRowStatus status;
     if (item.Result >= 100)
@@ -126,7 +126,7 @@ std::string RowStatusText(const TRowStatus& status, int timeoutSeconds) {
     std::string text;
     if (status.HttpCode)
         text = std::to_string(*status.HttpCode) + " ";
-    text += MeaningWords(status.Meaning);
+    text += StatusMeaningWords(status.Meaning);
     if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
         text += " (" + std::to_string(timeoutSeconds) + " s)";
     return text;

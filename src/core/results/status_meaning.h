@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bvlc {
 
@@ -39,6 +40,13 @@ struct TRowStatus {
 // they say whatever the cause), then the failure cause kept with the row, which tells a time-out,
 // a refused connection and a TLS failure apart; rows without a cause keep their verdict.
 TRowStatus RowStatus(const TLinkItem& item);
+
+// The status column's words without status code and time-out: "OK", "dead", "timed out",
+// "connection refused", "host not found". Exports and bvlc-check write them as a row's verdict.
+std::string_view StatusMeaningWords(TStatusMeaning meaning);
+inline std::string_view RowStatusWords(const TLinkItem& item) {
+    return StatusMeaningWords(RowStatus(item).Meaning);
+}
 
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
 // found", "TLS: certificate not trusted", "429 try later". `timeoutSeconds` is the check time-out

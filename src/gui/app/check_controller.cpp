@@ -97,7 +97,7 @@ void CheckController::AnimationTick(std::size_t index, int frame) {
         links_.setProbeFrame(static_cast<int>(index), frame);
 }
 
-void CheckController::RowFinished(std::size_t index, const TLinkItem& item) {
+void CheckController::RowAnswered(std::size_t index, const TLinkItem& item) {
     // Rows are only appended while a run goes on, so a row keeps its index; the link test
     // guards against any edit that would break that.
     if (!links_.storeResult(static_cast<int>(index), item)) {

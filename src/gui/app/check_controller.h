@@ -52,7 +52,8 @@ private:
     void RowStarted(std::size_t index) override;
     void RowSkipped(std::size_t index) override;
     void AnimationTick(std::size_t index, int frame) override;
-    void RowFinished(std::size_t index, const TLinkItem& item) override;
+    // The grid shows a result as soon as it comes; the ordered report that follows adds nothing.
+    void RowAnswered(std::size_t index, const TLinkItem& item) override;
     void RunFinished(const TRunSummary& summary) override;
 
     void countVisitedRow();

@@ -4,14 +4,6 @@
 
 namespace bvlc {
 
-namespace {
-
-bool IsResultOk(std::int32_t result) {
-    return result >= 200 && result <= 299;
-}
-
-} // namespace
-
 int StatusIconOf(TLinkVerdict verdict) {
     switch (verdict) {
     case TLinkVerdict::Ok:
@@ -39,7 +31,7 @@ int HostIconIndex(const TLinkItem& item, bool darkStyle) {
     if (!item.Supported && item.Unsupported)
         return host_icon::Unsupported;
     const int mark = item.Supported ? host_icon::Supported : host_icon::Unknown;
-    if (!IsResultOk(item.Result))
+    if (LinkVerdict(item) != TLinkVerdict::Ok)
         return mark;
     return mark + (darkStyle ? host_icon::BrightOffset : host_icon::DarkOffset);
 }
@@ -47,9 +39,10 @@ int HostIconIndex(const TLinkItem& item, bool darkStyle) {
 LinkTextLook LinkTextLookOf(const TLinkItem& item) {
     if (item.Result == link_status::Unchecked)
         return LinkTextLook::Unchanged;
-    if (IsResultOk(item.Result))
-        return item.Unsupported ? LinkTextLook::Unchanged : LinkTextLook::Bold;
-    return LinkTextLook::Grey;
+    // Nothing can be told on an unsupported host: its link keeps its look whatever came back.
+    if (item.Unsupported)
+        return LinkTextLook::Unchanged;
+    return LinkVerdict(item) == TLinkVerdict::Ok ? LinkTextLook::Bold : LinkTextLook::Grey;
 }
 
 HostHint HostHintOf(const TLinkItem& item) {

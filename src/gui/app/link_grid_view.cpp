@@ -3,6 +3,7 @@
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/svg_image_list.h"
+#include "gui/ui/contrast.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,14 +34,20 @@ QColor Blend(const QColor& over, const QColor& under, double share) {
 }
 
 // A selection tinted with the style's highlight but as light (or, in the dark style, as dark) as
-// the grid's ground, so that the text keeps its own colour on it.
+// the grid's ground, so that the text keeps its own colour on it; the grey of rows that are not
+// OK is deepened until it reads at text contrast on the ground and on either tint.
 QPalette SelectionPalette(const QPalette& style) {
     QPalette palette;
     const QColor base = style.color(QPalette::Base);
     const bool dark = base.lightness() < 128;
     const QColor highlight = style.color(QPalette::Active, QPalette::Highlight);
-    palette.setColor(QPalette::Active, QPalette::Highlight, Blend(highlight, base, dark ? 0.38 : 0.28));
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Blend(highlight, base, dark ? 0.3 : 0.16));
+    const QColor activeTint = Blend(highlight, base, dark ? 0.38 : 0.28);
+    const QColor inactiveTint = Blend(highlight, base, dark ? 0.3 : 0.16);
+    palette.setColor(QPalette::Active, QPalette::Highlight, activeTint);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, inactiveTint);
+    const QColor grey = ReadableOn(style.color(QPalette::Disabled, QPalette::Text),
+                                   {base, style.color(QPalette::AlternateBase), activeTint, inactiveTint});
+    palette.setColor(QPalette::Disabled, QPalette::Text, grey);
     return palette;
 }
 
@@ -139,6 +146,16 @@ TLinkGridView::TLinkGridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TLinkGridView::onSectionResized);
+}
+
+// Whatever column the user makes narrower or wider, the link column takes up the difference:
+// no grey strip opens right of the last column. Made narrower than that itself, it springs back.
+void TLinkGridView::onSectionResized(int column, int, int newWidth) {
+    if (model() == nullptr)
+        return;
+    if (column != LinkListModel::LinkColumn || newWidth < StretchedLinkColumnWidth())
+        StretchLinkColumn();
 }
 
 void TLinkGridView::setModel(QAbstractItemModel* model) {
@@ -146,6 +163,8 @@ void TLinkGridView::setModel(QAbstractItemModel* model) {
     if (model != nullptr) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &TLinkGridView::FitNumberColumn);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &TLinkGridView::FitNumberColumn);
+        connect(model, &QAbstractItemModel::modelReset, this, &TLinkGridView::FitNumberColumn);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TLinkGridView::FitNumberColumn);
     }
     setColumnWidth(LinkListModel::NumberColumn, Scaled(50));
     setColumnWidth(LinkListModel::HostColumn, Scaled(32));
@@ -157,15 +176,18 @@ int TLinkGridView::StretchedLinkColumnWidth() const {
     const QHeaderView* header = horizontalHeader();
     int others = 0;
     for (int column = 0; column < header->count(); ++column) {
-        if (column != LinkListModel::LinkColumn)
+        if (column != LinkListModel::LinkColumn && !header->isSectionHidden(column))
             others += header->sectionSize(column);
     }
     return std::max(Scaled(150), viewport()->width() - others);
 }
 
 void TLinkGridView::StretchLinkColumn() {
-    if (model() != nullptr)
-        setColumnWidth(LinkListModel::LinkColumn, StretchedLinkColumnWidth());
+    if (model() == nullptr || stretching_)
+        return;
+    stretching_ = true;
+    setColumnWidth(LinkListModel::LinkColumn, StretchedLinkColumnWidth());
+    stretching_ = false;
 }
 
 void TLinkGridView::FitStatusColumn(const QStringList& words) {
@@ -225,15 +247,17 @@ void TLinkGridView::ApplyHeaderLook() {
 
 void TLinkGridView::FitNumberColumn() {
     const int rows = model() != nullptr ? model()->rowCount() : 0;
-    // The widest number is the last one; the delegate measures it as it will draw it, in the
-    // grid's present font and style, and the grid line takes a pixel of the cell.
+    // The widest number is the row count, wherever a sort puts its row; measured as the cell
+    // draws it, in the grid's present font and style, and the grid line takes a pixel of the cell.
     int needed = Scaled(50);
     if (rows > 0) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        const QModelIndex last = model()->index(rows - 1, LinkListModel::NumberColumn);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = QString::number(rows) + QLatin1Char('.');
         needed = std::max(needed,
-                          itemDelegateForIndex(last)->sizeHint(option, last).width() + (showGrid() ? 1 : 0));
+                          style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
+                              (showGrid() ? 1 : 0));
     }
     if (columnWidth(LinkListModel::NumberColumn) != needed) {
         setColumnWidth(LinkListModel::NumberColumn, needed);

@@ -54,6 +54,10 @@ public:
 signals:
     void keyDown(int key);
 
+private:
+    void onSectionResized(int column, int oldWidth, int newWidth);
+    bool stretching_ = false;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -7,6 +7,7 @@
 #include "gui/app/image_lists.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/status_words.h"
+#include "gui/ui/desktop_texts.h"
 
 #include <algorithm>
 
@@ -14,19 +15,19 @@ namespace bvlc {
 
 namespace {
 
-QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints,
-                         const WindowWordTexts& words) {
-    switch (verdict) {
-    case TLinkVerdict::TryLater:
+// A sentence where one says what the status words say; empty where only the words themselves
+// (a time-out, a refused connection, an unknown host) tell what happened.
+QStringView StatusSentenceOf(TStatusMeaning meaning, const MainWindowHintTexts& hints,
+                             const WindowWordTexts& words) {
+    switch (meaning) {
+    case TStatusMeaning::TryLater:
         return words.tryLaterHint;
-    case TLinkVerdict::Ok:
+    case TStatusMeaning::Ok:
         return hints.linkIsOk;
-    case TLinkVerdict::Dead:
+    case TStatusMeaning::Dead:
         return hints.linkIsDead;
-    case TLinkVerdict::ServerError:
+    case TStatusMeaning::ServerError:
         return hints.serverError;
-    case TLinkVerdict::TimedOut:
-        return hints.timedOut;
     default:
         return {};
     }
@@ -127,9 +128,14 @@ QVariant LinkListModel::statusWords(const TLinkItem& item) const {
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
     if (column == HostColumn)
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
-    if (column == StatusColumn)
-        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_)));
-    return {};
+    if (column != StatusColumn)
+        return {};
+    const TRowStatus status = RowStatus(item);
+    const QStringView sentence = StatusSentenceOf(status.Meaning, hints_, WindowWordTextsFor(language_));
+    if (!sentence.isEmpty())
+        return sentence.toString();
+    const QString words = StatusWords(status, checkTimeout_, language_);
+    return words.isEmpty() ? QVariant() : QVariant(words);
 }
 
 QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -142,6 +148,40 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("Status");
     default:
         return QStringLiteral(" ");
+    }
+}
+
+QString LinkListModel::columnKey(int column) const {
+    switch (column) {
+    case NumberColumn:
+        return QStringLiteral("Number");
+    case HostColumn:
+        return QStringLiteral("Host");
+    case LinkColumn:
+        return QStringLiteral("Link");
+    case StatusColumn:
+        return QStringLiteral("Status");
+    default: // a column of its own caption
+        break;
+    }
+    QString key = headerData(column, Qt::Horizontal).toString();
+    key.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+    return key.isEmpty() ? QStringLiteral("Column%1").arg(column) : key;
+}
+
+QString LinkListModel::columnName(int column, TInterfaceLanguage language) const {
+    const DesktopTexts& texts = DesktopTextsFor(language);
+    switch (column) {
+    case NumberColumn:
+        return texts.numberColumn.toString();
+    case HostColumn:
+        return texts.hostColumn.toString();
+    case LinkColumn:
+        return texts.linkColumn.toString();
+    case StatusColumn:
+        return texts.statusColumn.toString();
+    default:
+        return headerData(column, Qt::Horizontal).toString();
     }
 }
 

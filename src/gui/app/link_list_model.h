@@ -41,6 +41,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A column's name that stays when columns are added or moved ("Status"): what the grid keeps
+    // its width and visibility under.
+    QString columnKey(int column) const;
+    // The column's name as the header's pop-up menu shows it.
+    QString columnName(int column, TInterfaceLanguage language) const;
 
     // ---- the rows
     const std::vector<TLinkItem>& rows() const { return rows_; }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolTip>
 
 namespace bvlc {
@@ -54,6 +55,12 @@ TMakerNoticePanel::TMakerNoticePanel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
+void TMakerNoticePanel::SetNotice(const QString& text) {
+    setText(text);
+    const int margins = contentsMargins().left() + contentsMargins().right() + 2 * margin() + 8;
+    setFixedWidth(std::max(300 * 2 / 3, fontMetrics().horizontalAdvance(text) + margins));
+}
+
 void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
     // Only strictly inside the panel: a click on its left border (the edge it shares with the
     // icon panel) opens nothing.
@@ -64,11 +71,16 @@ void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
 }
 
 TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
-    : QStatusBar(parent), linkCount_(new QLabel(this)), progress_(new QProgressBar(this)),
-      progressText_(new QLabel(this)), summary_(new QLabel(this)),
-      connectivity_(new TConnectivityPanel(icons, this)), makerNotice_(new TMakerNoticePanel(this)) {
+    : QStatusBar(parent), message_(new QLabel(this)), messageTimer_(new QTimer(this)),
+      linkCount_(new QLabel(this)), progress_(new QProgressBar(this)), progressText_(new QLabel(this)),
+      summary_(new QLabel(this)), connectivity_(new TConnectivityPanel(icons, this)),
+      makerNotice_(new TMakerNoticePanel(this)) {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
+    message_->setObjectName(QStringLiteral("statusMessage"));
+    message_->hide();
+    messageTimer_->setSingleShot(true);
+    connect(messageTimer_, &QTimer::timeout, this, &TLinkStatusBar::clearMessage);
     linkCount_->setObjectName(QStringLiteral("linkCountLabel"));
     progress_->setObjectName(QStringLiteral("checkProgress"));
     // The count stands beside the bar: drawn on it, it would sit half on the fill, half off.
@@ -81,6 +93,7 @@ TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
     summary_->setObjectName(QStringLiteral("summaryLabel"));
     summary_->setContentsMargins(12, 0, 0, 0); // apart from the link count or the progress
     summary_->hide();
+    addWidget(message_);
     addWidget(linkCount_);
     addWidget(progress_);
     addWidget(progressText_);
@@ -96,19 +109,60 @@ void TLinkStatusBar::ObserveLinkList(const QAbstractItemModel& links) {
     connect(&links, &QAbstractItemModel::modelReset, this, &TLinkStatusBar::showLinkCount);
 }
 
-void TLinkStatusBar::SetLinkCountText(const QString& text) {
-    linkCountText_ = text;
-    // Empty until the list first changes.
-    if (!linkCount_->text().isEmpty())
-        showLinkCount();
+void TLinkStatusBar::ObserveShownRows(const QAbstractItemModel& shown) {
+    shown_ = &shown;
+    connect(&shown, &QAbstractItemModel::rowsInserted, this, &TLinkStatusBar::showLinkCount);
+    connect(&shown, &QAbstractItemModel::rowsRemoved, this, &TLinkStatusBar::showLinkCount);
+    connect(&shown, &QAbstractItemModel::modelReset, this, &TLinkStatusBar::showLinkCount);
+    connect(&shown, &QAbstractItemModel::layoutChanged, this, &TLinkStatusBar::showLinkCount);
 }
 
+void TLinkStatusBar::SetFiltered(bool filtered) {
+    filtered_ = filtered;
+    showLinkCount();
+}
+
+void TLinkStatusBar::SetLinkCountText(const QString& text, const QString& shownText) {
+    linkCountText_ = text;
+    shownCountText_ = shownText;
+    showLinkCount();
+}
+
+void TLinkStatusBar::SetLocale(const QLocale& locale) {
+    locale_ = locale;
+    showLinkCount();
+    if (progressTotal_ >= 0)
+        ShowProgress(progressDone_, progressTotal_);
+}
+
+// Empty until the list first holds a row.
 void TLinkStatusBar::showLinkCount() {
-    if (links_ != nullptr)
-        linkCount_->setText(linkCountText_.arg(links_->rowCount()));
+    if (links_ == nullptr || (links_->rowCount() == 0 && linkCount_->text().isEmpty()))
+        return;
+    const int all = links_->rowCount();
+    if (filtered_ && shown_ != nullptr)
+        linkCount_->setText(shownCountText_.arg(Number(shown_->rowCount()), Number(all)));
+    else
+        linkCount_->setText(linkCountText_.arg(Number(all)));
+}
+
+void TLinkStatusBar::showMessage(const QString& text, int timeoutMs) {
+    message_->setText(text);
+    message_->setVisible(!text.isEmpty());
+    linkCount_->setVisible(text.isEmpty());
+    if (timeoutMs > 0 && !text.isEmpty())
+        messageTimer_->start(timeoutMs);
+    else
+        messageTimer_->stop();
+}
+
+void TLinkStatusBar::clearMessage() {
+    showMessage(QString());
 }
 
 void TLinkStatusBar::ShowProgress(int done, int total) {
+    progressDone_ = done;
+    progressTotal_ = total;
     if (total < 0) {
         progress_->hide();
         progressText_->hide();
@@ -116,7 +170,7 @@ void TLinkStatusBar::ShowProgress(int done, int total) {
     }
     progress_->setRange(0, std::max(total, 1));
     progress_->setValue(std::min(done, total));
-    progressText_->setText(QStringLiteral("%1 / %2").arg(done).arg(total));
+    progressText_->setText(QStringLiteral("%1 / %2").arg(Number(done), Number(total)));
     progress_->show();
     progressText_->show();
 }

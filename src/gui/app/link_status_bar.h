@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QLocale>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 
 class QAbstractItemModel;
 class QProgressBar;
+class QTimer;
 
 namespace bvlc {
 
@@ -40,6 +42,8 @@ class TMakerNoticePanel final : public QLabel {
     Q_OBJECT
 public:
     explicit TMakerNoticePanel(QWidget* parent);
+    // The notice, in a panel of its designed width or, for longer words, as wide as they need.
+    void SetNotice(const QString& text);
 
 signals:
     void clicked();
@@ -49,13 +53,16 @@ protected:
 };
 
 // The main window's status bar: link count, the run's progress ("k / n" beside the bar), the
-// summary of the results, connectivity icon and the maker's notice.
+// summary of the results, connectivity icon and the maker's notice. Each text has a field of its
+// own, so none is drawn over another: a message takes the link count's place for a while, and
+// numbers are grouped the way the interface language writes them.
 class TLinkStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
     TLinkStatusBar(const SvgImageList& icons, QWidget* parent);
 
     QLabel* LinkCount() const { return linkCount_; }
+    QLabel* Message() const { return message_; }
     TConnectivityPanel* Connectivity() const { return connectivity_; }
     TMakerNoticePanel* MakerNotice() const { return makerNotice_; }
     QProgressBar* Progress() const { return progress_; }
@@ -69,18 +76,39 @@ public:
 
     // Follows the number of rows of `links` ("   N links"); it only observes the list.
     void ObserveLinkList(const QAbstractItemModel& links);
-    // The link count's words, "%1" standing for the number ("   %1 links").
-    void SetLinkCountText(const QString& text);
+    // Follows the rows a filter lets through; while `filtered`, the count says "N of M shown".
+    void ObserveShownRows(const QAbstractItemModel& shown);
+    void SetFiltered(bool filtered);
+    // The link count's words, "%1" standing for the number ("   %1 links"), and those of a
+    // filtered count ("%1 of %2 links shown").
+    void SetLinkCountText(const QString& text, const QString& shownText);
+    // Groups numbers as `locale` does ("100,004", "100.004").
+    void SetLocale(const QLocale& locale);
+    QString Number(qint64 number) const { return locale_.toString(number); }
+
+    // A message in place of the link count, for `timeoutMs` (0: until the next message). These
+    // hide QStatusBar's own, which would draw the message over the progress and the summary.
+    void showMessage(const QString& text, int timeoutMs = 0);
+    void clearMessage();
+    QString currentMessage() const { return message_->isHidden() ? QString() : message_->text(); }
 
 private:
     void showLinkCount();
 
+    QLabel* message_;
+    QTimer* messageTimer_;
     QLabel* linkCount_;
     QProgressBar* progress_;
     QLabel* progressText_;
     QLabel* summary_;
     const QAbstractItemModel* links_ = nullptr;
+    const QAbstractItemModel* shown_ = nullptr;
+    bool filtered_ = false;
     QString linkCountText_ = QStringLiteral("   %1 links");
+    QString shownCountText_ = QStringLiteral("   %1 of %2 links shown");
+    QLocale locale_{QLocale::English, QLocale::UnitedStates};
+    int progressDone_ = 0;
+    int progressTotal_ = -1;
     TConnectivityPanel* connectivity_;
     TMakerNoticePanel* makerNotice_;
 };

@@ -1,4 +1,4 @@
-// Process entry: one running copy per user; a second copy ends at once, silently.
+// Process entry: one running copy per user; a later start hands its files to it and ends.
 #include "core/log/logging_setup.h"
 #include "gui/app/command_line.h"
 #include "gui/app/desktop_identity.h"

@@ -104,6 +104,7 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     createGrid();
     createStatusBar();
     createTimers();
+    setUpDesktopKeys();
     resize(defaultSize());
     applicationKeys_ = new ApplicationKeys([this] { copyLinks(); }, [this] { pasteLinks(); }, this);
     connect(checker_, &CheckController::rowStarted, this, &MainWindow::onRowStarted);
@@ -145,6 +146,7 @@ void MainWindow::startUp() {
     setUpCorners();
     applyTheme();
     applyLanguage();
+    restoreGridColumns();
     restoreKeptList();
     logSystemReport();
     // The picture's delay starts once the update info is evaluated, after the background download.
@@ -352,6 +354,7 @@ void MainWindow::createStatusBar() {
     statusBar_ = new TLinkStatusBar(icons_.StatusBarIconImageList, this);
     setStatusBar(statusBar_);
     statusBar_->ObserveLinkList(*links_);
+    statusBar_->ObserveShownRows(*view_);
     statusBar_->Connectivity()->hintText = [this] { return internetHint(); };
     connect(statusBar_->MakerNotice(), &TMakerNoticePanel::clicked, this, &MainWindow::onMakerNoticeClicked);
 }

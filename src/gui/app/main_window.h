@@ -101,6 +101,11 @@ public slots:
     void showAbout();
     // Chooses the colour style from the settings and the desktop again, and recolours the window.
     void applyTheme();
+    // Files a later start handed over: their links are added, and the window comes to the front
+    // (which is all a later start without files asks for).
+    void takeHandedOverFiles(const QStringList& files);
+    // Puts the cursor into the filter text (Ctrl+F).
+    void findInList();
 
 signals:
     // A check run has ended (normally, by abort or by error) and the window is idle again.
@@ -187,6 +192,13 @@ private:
     void savePlacement();
     void shutDown();
 
+    // ---- the window as a desktop program
+    void setUpDesktopKeys();
+    void showColumnMenu(const QPoint& position);
+    void restoreGridColumns();
+    void saveGridColumns() const;
+    void bringToFront();
+
     // ---- state
     TLicenseAgreementDialog licenseDialog_;
     TStartUpDecision startUpDecision_ = TStartUpDecision::Continue;
@@ -241,6 +253,8 @@ private:
     QAction* removeDeadAction_ = nullptr;
     QAction* copyOkAction_ = nullptr;
     QAction* followCheckedRowAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QString intakeSource_; // "other.txt: %2" while a later start's files are read, for the message
     QToolBar* filterBar_ = nullptr;
     QComboBox* filterStatus_ = nullptr;
     QLineEdit* filterText_ = nullptr;

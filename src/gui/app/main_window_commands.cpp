@@ -10,6 +10,7 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/status_words.h"
+#include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/url_opener.h"
 
@@ -79,8 +80,8 @@ TIntakeCounts MainWindow::takeLinksFrom(const QString& text) {
 
 void MainWindow::showIntakeCounts(const TIntakeCounts& counts) {
     constexpr int kMessageMs = 10000;
-    statusBar_->showMessage(QString::fromStdString(IntakeCountsText(counts, IsGerman(language_))),
-                            kMessageMs);
+    const QString text = QString::fromStdString(IntakeCountsText(counts, IsGerman(language_)));
+    statusBar_->showMessage(intakeSource_.isEmpty() ? text : intakeSource_.arg(text), kMessageMs);
 }
 
 std::size_t MainWindow::addLinksFromText(const QString& text) {
@@ -189,8 +190,14 @@ void MainWindow::openLink() {
     if (!openLinkAction_->isEnabled())
         return;
     const QModelIndex current = grid_->currentIndex();
-    if (current.isValid())
-        OpenWebUrl(links_->linkAt(view_->mapToSource(current).row()));
+    if (!current.isValid())
+        return;
+    const QString link = links_->linkAt(view_->mapToSource(current).row());
+    if (!OpenWebUrl(link)) {
+        const DesktopTexts& texts = DesktopTextsFor(language_);
+        showNotice(QStringLiteral("openLinkMessage"), texts.noBrowserCaption.toString(),
+                   texts.noBrowser.toString().arg(link));
+    }
 }
 
 // ---- the check run

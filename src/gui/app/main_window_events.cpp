@@ -40,6 +40,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // with its results stays in the kept list for the next start.
 void MainWindow::closeEvent(QCloseEvent* event) {
     savePlacement();
+    saveGridColumns();
     if (checker_)
         checker_->requestAbort();
     saveKeptList();

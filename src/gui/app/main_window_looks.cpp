@@ -10,10 +10,12 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/qt_translation.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/about_form.h"
 #include "gui/ui/app_style.h"
 #include "gui/ui/corner_obj.h"
+#include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/settings_form.h"
 #include "gui/ui/stay_on_top.h"
@@ -51,6 +53,8 @@ void MainWindow::setInterfaceLanguage(TInterfaceLanguage language) {
 }
 
 void MainWindow::applyLanguage() {
+    UseQtTranslation(language_);
+    statusBar_->clearMessage(); // said in the language before
     const MainWindowTexts& texts = MainWindowTextsFor(language_);
     const MainWindowCaptions& captions = texts.captions;
     internetAvailableHint_ = texts.hints.internetAvailable.toString();
@@ -58,7 +62,7 @@ void MainWindow::applyLanguage() {
     links_->setHintTexts(texts.hints);
     links_->setLanguage(language_);
     fileMenu_->setTitle(captions.file.toString());
-    closeAction_->setText(captions.close.toString());
+    closeAction_->setText(DesktopTextsFor(language_).quit.toString());
     editMenu_->setTitle(captions.edit.toString());
     copyAction_->setText(captions.copy.toString());
     pasteAction_->setText(captions.paste.toString());
@@ -82,9 +86,11 @@ void MainWindow::applyWindowWords() {
     const WindowWordTexts& words = WindowWordTextsFor(language_);
     selectAllAction_->setText(words.selectAll.toString());
     stayOnTopAction_->setText(words.stayOnTop.toString());
-    statusBar_->SetLinkCountText(words.linkCount.toString());
+    statusBar_->SetLocale(LocaleFor(language_));
+    statusBar_->SetLinkCountText(words.linkCount.toString(),
+                                 DesktopTextsFor(language_).shownOfTotal.toString());
     const QString host = FromView(MakerHost);
-    statusBar_->MakerNotice()->setText(words.makerNotice.toString().arg(host));
+    statusBar_->MakerNotice()->SetNotice(words.makerNotice.toString().arg(host));
     statusBar_->MakerNotice()->setToolTip(host);
     showSummary();
     grid_->FitStatusColumn(AllStatusWords(language_));
@@ -106,6 +112,13 @@ void MainWindow::applyTheme() {
     for (int frame = 0; frame < status_icon::PingFrames; ++frame)
         icons_.LinkStatusImageList.SetFixedColor(status_icon::FirstPing + frame, colours.pingFrames);
     icons_.MenuIconImageList.SetFixedColor(menu_icon::CheckEnabled, colours.checkEnabled);
+    // The designed reds are too dark for the dark ground (2.3:1); this one reads at icon contrast.
+    const std::optional<QColor> red =
+        darkStyle_ ? std::optional<QColor>(QColor(0xff, 0x5c, 0x5c)) : std::nullopt;
+    for (SvgImageList* list : {&icons_.LinkStatusImageList, &icons_.HostSupportedImageList}) {
+        list->ReplaceColor(QStringLiteral("#b40000"), red);
+        list->ReplaceColor(QStringLiteral("#d00000"), red);
+    }
     for (int icon : {menu_icon::Copy, menu_icon::Paste, menu_icon::Cut, menu_icon::Remove, menu_icon::Link})
         icons_.MenuIconImageList.SetFixedColor(icon, colours.editCommands);
     watermark_->SetOpacity(colours.watermarkOpacity);

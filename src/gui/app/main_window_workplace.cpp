@@ -13,12 +13,14 @@
 #include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -40,6 +42,9 @@ std::filesystem::path ToPath(const QString& path) {
 QString FromPath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
+
+// How long a command's report stays in the status bar.
+constexpr int CommandMessageMs = 10000;
 
 // The filter bar's choices, in the order the list shows them.
 constexpr TRowFilter RowFilters[] = {TRowFilter::All, TRowFilter::NotOk, TRowFilter::Ok,
@@ -148,6 +153,7 @@ void MainWindow::onFilterChanged() {
     const int choice = std::max(filterStatus_->currentIndex(), 0);
     view_->setRowFilter(RowFilters[choice]);
     view_->setLinkText(filterText_->text());
+    statusBar_->SetFiltered(RowFilters[choice] != TRowFilter::All || !filterText_->text().isEmpty());
     updateEditCommands();
 }
 
@@ -238,14 +244,30 @@ void MainWindow::redo() {
 }
 
 void MainWindow::removeDeadLinks() {
-    if (removeDeadAction_->isEnabled())
-        pushRemoval(
-            links_->rowsWhere([](const TLinkItem& item) { return LinkVerdict(item) == TLinkVerdict::Dead; }));
+    if (!removeDeadAction_->isEnabled())
+        return;
+    std::vector<int> dead =
+        links_->rowsWhere([](const TLinkItem& item) { return LinkVerdict(item) == TLinkVerdict::Dead; });
+    const qsizetype count = static_cast<qsizetype>(dead.size());
+    pushRemoval(std::move(dead));
+    const DesktopTexts& texts = DesktopTextsFor(language_);
+    const QString undoKey = undoAction_->shortcut().toString(QKeySequence::NativeText);
+    const QString message = count == 1 ? texts.oneDeadRemoved.toString().arg(undoKey)
+                                       : texts.deadRemoved.toString().arg(statusBar_->Number(count), undoKey);
+    statusBar_->showMessage(message, CommandMessageMs);
 }
 
 void MainWindow::copyOkLinks() {
-    copyRows(
-        links_->rowsWhere([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::Ok; }));
+    const std::vector<int> ok =
+        links_->rowsWhere([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::Ok; });
+    copyRows(ok);
+    const DesktopTexts& texts = DesktopTextsFor(language_);
+    const QString message =
+        ok.empty() ? texts.noLinksCopied.toString()
+        : ok.size() == 1
+            ? texts.oneLinkCopied.toString()
+            : texts.linksCopied.toString().arg(statusBar_->Number(static_cast<qint64>(ok.size())));
+    statusBar_->showMessage(message, CommandMessageMs);
 }
 
 // Undo brings the rows back; the kept file is gone at once, and the next save writes the list
@@ -289,10 +311,10 @@ bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
     if (written.ok())
         return true;
     LogWarning("Export failed: " + written.Error);
-    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
-    showNotice(QStringLiteral("exportErrorMessage"), texts.exportCaption.toString(),
-               texts.exportFailed.toString() + QStringLiteral("\n\n") +
-                   QString::fromStdString(written.Error));
+    // The temporary file beside it means nothing to the user: the chosen name and the reason do.
+    showNotice(QStringLiteral("exportErrorMessage"), WorkplaceTextsFor(language_).exportCaption.toString(),
+               DesktopTextsFor(language_).exportFailedFor.toString().arg(
+                   QDir::toNativeSeparators(path), QString::fromStdString(written.Reason)));
     return false;
 }
 

@@ -8,9 +8,10 @@
 namespace bvlc {
 
 // One running copy per user, the main window's start-up (a first run asking the licence agreement
-// with `licenseDialog`), the links of `files` taken in as if dropped, then the event loop. Returns
-// the exit status: a second copy, and a start whose licence agreement is declined or closed, end at
-// once with 0 and never show the window.
+// with `licenseDialog`), the links of `files` taken in as if dropped, then the event loop, in which
+// later starts hand their files to the window. Returns the exit status: a later start (after
+// handing over its files, or, with none, asking the window to show itself) and a start whose
+// licence agreement is declined or closed end with 0 and never show a window.
 int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files = {});
 
 } // namespace bvlc

@@ -1,6 +1,7 @@
 #include "gui/app/status_words.h"
 
 #include "core/settings/settings_table.h"
+#include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
 
 namespace bvlc {
@@ -17,16 +18,7 @@ QString GermanStatusText(const TRowStatus& status, int timeoutSeconds) {
     return text;
 }
 
-QString GermanSummaryText(const TSummaryCounts& counts) {
-    const SummaryWordTexts& words = GermanSummaryWords();
-    const auto part = [](std::int64_t count, QStringView heading) {
-        return QString::number(count) + QLatin1Char(' ') + heading.toString();
-    };
-    return QStringList{part(counts.Ok, words.ok), part(counts.Dead, words.dead),
-                       part(counts.Errors, words.errors), part(counts.TryLater, words.tryLater),
-                       part(counts.Unchecked, words.unchecked)}
-        .join(QStringLiteral(" · "));
-}
+constexpr SummaryWordTexts EnglishSummary{u"OK", u"dead", u"errors", u"try later", u"unchecked"};
 
 } // namespace
 
@@ -57,9 +49,15 @@ QStringList AllStatusWords(TInterfaceLanguage language) {
 }
 
 QString SummaryWords(const TSummaryCounts& counts, TInterfaceLanguage language) {
-    if (IsGerman(language))
-        return GermanSummaryText(counts);
-    return QString::fromStdString(SummaryText(counts));
+    const SummaryWordTexts& words = IsGerman(language) ? GermanSummaryWords() : EnglishSummary;
+    const QLocale locale = LocaleFor(language);
+    const auto part = [&locale](std::int64_t count, QStringView heading) {
+        return locale.toString(static_cast<qlonglong>(count)) + QLatin1Char(' ') + heading.toString();
+    };
+    const QStringView errors = counts.Errors == 1 ? DesktopTextsFor(language).oneError : words.errors;
+    return QStringList{part(counts.Ok, words.ok), part(counts.Dead, words.dead), part(counts.Errors, errors),
+                       part(counts.TryLater, words.tryLater), part(counts.Unchecked, words.unchecked)}
+        .join(QStringLiteral(" · "));
 }
 
 } // namespace bvlc

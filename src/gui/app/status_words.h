@@ -18,7 +18,8 @@ QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLang
 // server's answer carries one, the time-out at its largest.
 QStringList AllStatusWords(TInterfaceLanguage language);
 
-// "482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin.
+// "1,482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin, numbers
+// grouped the way the language writes them.
 QString SummaryWords(const TSummaryCounts& counts, TInterfaceLanguage language);
 
 } // namespace bvlc

@@ -1,5 +1,6 @@
 #include "gui/app/svg_image_list.h"
 
+#include <QFile>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -82,6 +83,18 @@ private:
     int index_;
 };
 
+QByteArray ReadSource(const QString& resourcePath) {
+    QFile file(resourcePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<QSvgRenderer> RendererFor(const SvgImageList::Data& data, const QByteArray& source) {
+    QByteArray drawing = source;
+    for (auto swap = data.replacedColors.cbegin(); swap != data.replacedColors.cend(); ++swap)
+        drawing.replace(swap.key().toLatin1(), swap.value().name(QColor::HexRgb).toLatin1());
+    return std::make_unique<QSvgRenderer>(drawing);
+}
+
 } // namespace
 
 SvgImageList::SvgImageList(QSize size) : data_(std::make_shared<Data>()) {
@@ -91,7 +104,8 @@ SvgImageList::SvgImageList(QSize size) : data_(std::make_shared<Data>()) {
 int SvgImageList::Add(const QString& name, const QString& resourcePath) {
     Item item;
     item.name = name;
-    item.renderer = std::make_unique<QSvgRenderer>(resourcePath);
+    item.source = ReadSource(resourcePath);
+    item.renderer = RendererFor(*data_, item.source);
     data_->items.push_back(std::move(item));
     return Count() - 1;
 }
@@ -107,6 +121,17 @@ void SvgImageList::SetOpacity(int opacity) {
 void SvgImageList::SetFixedColor(int index, std::optional<QColor> color) {
     if (IsValidIndex(*data_, index))
         data_->items[static_cast<std::size_t>(index)].fixedColor = color;
+}
+
+void SvgImageList::ReplaceColor(const QString& designed, std::optional<QColor> shown) {
+    const QString key = designed.toLower();
+    if (shown)
+        data_->replacedColors.insert(key, *shown);
+    else if (data_->replacedColors.remove(key) == 0)
+        return;
+    for (Item& item : data_->items)
+        item.renderer = RendererFor(*data_, item.source);
+    data_->cache.clear();
 }
 
 std::optional<QColor> SvgImageList::FixedColor(int index) const {

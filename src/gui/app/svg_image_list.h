@@ -36,6 +36,10 @@ public:
     int Opacity() const { return data_->opacity; }
     void SetFixedColor(int index, std::optional<QColor> color);
     std::optional<QColor> FixedColor(int index) const;
+    // In every drawing of the list, the colour `designed` (as the SVG writes it, "#b40000") is
+    // drawn as `shown`; nullopt draws it as designed again. For a style whose ground would leave
+    // a designed colour too faint.
+    void ReplaceColor(const QString& designed, std::optional<QColor> shown);
 
     // Draws icon index scaled to rect. An index outside the list draws nothing.
     void Paint(QPainter& painter, const QRect& rect, int index) const;
@@ -46,12 +50,14 @@ public:
 
     struct Item {
         QString name;
+        QByteArray source; // the drawing as designed
         std::unique_ptr<QSvgRenderer> renderer;
         std::optional<QColor> fixedColor;
     };
     struct Data {
         QSize size;
         int opacity = 255;
+        QHash<QString, QColor> replacedColors; // designed → shown
         std::vector<Item> items;
         mutable QHash<QString, QImage> cache; // rendered images by index, pixel size and colour
     };

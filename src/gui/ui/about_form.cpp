@@ -57,8 +57,7 @@ QGroupBox* CreditGroup(const Credit& credit, QWidget* parent) {
 } // namespace
 
 AboutDialog::AboutDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       versionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
       okButton(new QPushButton(QStringLiteral("OK"), this)),
       makerHostLabel(new TWebLabel(FromView(MakerHost), QString(), this)),
@@ -68,7 +67,11 @@ AboutDialog::AboutDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildUpperArea(), 1);
     layout->addWidget(BuildBottomPanel());
-    setFixedSize(457, 271);
+    // Resizable; it opens tall enough for the credits to be read without scrolling at once, and
+    // never smaller than its designed size.
+    setMinimumSize(457, 271);
+    resize(520, 480);
+    setSizeGripEnabled(true);
     ApplyLanguage(TInterfaceLanguage::English);
 }
 

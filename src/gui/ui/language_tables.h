@@ -125,7 +125,7 @@ struct WindowWordTexts {
     QStringView sourceCode;
 };
 
-// The summary's headings in German; English comes from the core's SummaryText.
+// The summary's headings.
 struct SummaryWordTexts {
     QStringView ok;
     QStringView dead;

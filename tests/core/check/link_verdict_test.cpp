@@ -47,7 +47,7 @@ TEST(ResultJson, CarriesTheCauseOnlyWhenThereIsOne) {
         nlohmann::json::parse(ResultJsonLine(Row(link_status::NoResponse, TFailureCause::TimedOut)));
     EXPECT_EQ(failed.at("error"), "timed_out");
     EXPECT_EQ(failed.at("status"), -3);
-    EXPECT_EQ(failed.at("verdict"), "server error");
+    EXPECT_EQ(failed.at("verdict"), "timed out");
 
     const auto ok = nlohmann::json::parse(ResultJsonLine(Row(200)));
     EXPECT_FALSE(ok.contains("error"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -124,6 +125,50 @@ TEST(ParallelRun, AnAbortCutsOffTheProbesInFlightAndKeepsTheAnswersIn) {
     EXPECT_EQ(log.Lines(),
               (Strings{"info|Start checking 8 links", "info|Link check: 404 http://host3/x [unknown]",
                        "warning|Aborted at 3"}));
+}
+
+// Row 0 hangs; rows 1 to 5 answer at once. Each is reported the moment it is answered, while the
+// log and the ordered report wait for row 0 and then follow the list's order.
+TEST(ParallelRun, ReportsEachRowWhenAnsweredWhileTheLogKeepsListOrder) {
+    FillHeaderRules();
+    test::FakeNetwork network;
+    std::vector<TLinkItem> rows;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back(Row("http://host" + std::to_string(i) + "/x"));
+        network.Set(rows.back().Link,
+                    FakeAnswer::Status(i == 0 ? 200 : 400 + i).WithDelay(i == 0 ? 60s : 0s));
+    }
+    test::LogCapture log;
+    test::RecordingObserver observer;
+    TCheckOptions options;
+    options.Jobs = 8;
+    options.Timeout = 60s;
+    TCheckRun run(rows, options, observer, network.Services());
+    run.Start();
+    while (observer.answered.size() < 5 && run.IsRunning()) {
+        run.WaitForActivity();
+        run.Poll();
+    }
+    std::vector<std::string> answered = observer.answered;
+    std::sort(answered.begin(), answered.end());
+    EXPECT_EQ(answered, (Strings{"1 401", "2 402", "3 403", "4 404", "5 405"}));
+    EXPECT_EQ(std::count_if(observer.events.begin(), observer.events.end(),
+                            [](const std::string& event) { return event.starts_with("done"); }),
+              0);
+    EXPECT_EQ(log.Lines(), Strings{"info|Start checking 6 links"});
+
+    run.RequestAbort();
+    while (run.Poll())
+        run.WaitForActivity();
+    Strings finished;
+    for (const std::string& event : observer.events) {
+        if (event.starts_with("done"))
+            finished.push_back(event);
+    }
+    EXPECT_EQ(finished, (Strings{"done 1 401", "done 2 402", "done 3 403", "done 4 404", "done 5 405"}));
+    ASSERT_EQ(log.Lines().size(), 7u);
+    EXPECT_EQ(log.Lines()[1], "info|Link check: 401 http://host1/x [unknown]");
+    EXPECT_EQ(log.Lines()[5], "info|Link check: 405 http://host5/x [unknown]");
 }
 
 // Dropping a run with a hanging probe in flight cuts it off; nothing waits for its time-out.

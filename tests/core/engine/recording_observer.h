@@ -22,6 +22,10 @@ public:
     void AnimationTick(std::size_t index, int frame) override {
         ticks.push_back(std::to_string(index) + ":" + std::to_string(frame));
     }
+    // Kept apart from the events: when a row is answered depends on the network's timing.
+    void RowAnswered(std::size_t index, const TLinkItem& item) override {
+        answered.push_back(std::to_string(index) + " " + std::to_string(item.Result));
+    }
     void RowFinished(std::size_t index, const TLinkItem& item) override {
         events.push_back("done " + std::to_string(index) + " " + std::to_string(item.Result));
         if (onRowFinished)
@@ -34,6 +38,7 @@ public:
 
     std::vector<std::string> events;
     std::vector<std::string> ticks;
+    std::vector<std::string> answered;
     int finishedCount = 0;
     std::function<void(std::size_t)> onRowStarted;
     std::function<void(std::size_t)> onRowFinished;

@@ -73,7 +73,7 @@ QStringList Texts(test::MainWindowTest& t) {
 const QStringList German{
     QStringLiteral("Internet verfügbar"),
     QStringLiteral("Internet nicht verfügbar"),
-    QStringLiteral("Verbindungs-Timeout"),
+    QStringLiteral("Zeitüberschreitung (10 s)"), // the status column's words
     QStringLiteral("Link ist OK"),
     QStringLiteral("Link ist tot"),
     QStringLiteral("Server-Fehler"),
@@ -81,7 +81,7 @@ const QStringList German{
     QStringLiteral("Status-Erkennung wird nicht unterstützt"),
     QStringLiteral("Status-Erkennung unbekannt"),
     QStringLiteral("&Datei"),
-    QStringLiteral("&Schließen"),
+    QStringLiteral("&Beenden"),
     QStringLiteral("&Bearbeiten"),
     QStringLiteral("&Kopieren"),
     QStringLiteral("&Einfügen"),
@@ -103,7 +103,7 @@ const QStringList German{
 const QStringList English{
     QStringLiteral("Internet available"),
     QStringLiteral("Internet not available"),
-    QStringLiteral("Connection timed out"),
+    QStringLiteral("timed out (10 s)"),
     QStringLiteral("Link is OK"),
     QStringLiteral("Link is dead"),
     QStringLiteral("Server error"),
@@ -111,7 +111,7 @@ const QStringList English{
     QStringLiteral("Status detection not supported"),
     QStringLiteral("Status detection unknown"),
     QStringLiteral("&File"),
-    QStringLiteral("&Close"),
+    QStringLiteral("&Quit"),
     QStringLiteral("&Edit"),
     QStringLiteral("&Copy"),
     QStringLiteral("&Paste"),

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The link grid's column widths and hidden columns under the Positions key, beside the window's
+// placement. Columns are named, not numbered, so that a column added later, or moved, never takes
+// another one's width: a column never stored is shown at the width the grid gives it.
+namespace bvlc {
+
+struct GridColumnLook {
+    std::optional<std::int32_t> width; // pixels; empty when never stored
+    bool hidden = false;
+
+    friend bool operator==(const GridColumnLook&, const GridColumnLook&) = default;
+};
+
+// `column` is a stable name of letters and digits ("Status").
+GridColumnLook ReadGridColumnLook(std::string_view column);
+void WriteGridColumnLook(std::string_view column, const GridColumnLook& look);
+
+} // namespace bvlc
