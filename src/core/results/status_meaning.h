@@ -27,6 +27,9 @@ enum class TStatusMeaning {
     Unchecked,
     UnknownStatus,
     InvalidLink,
+    Unavailable,
+    Blocked,
+    Suspect,
 };
 
 struct TRowStatus {
