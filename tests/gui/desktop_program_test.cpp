@@ -44,6 +44,14 @@ public:
         return a.isVisible() && b.isVisible() && a.geometry().intersects(b.geometry());
     }
 
+    // The dark or the light style, as Preferences forces it.
+    void UseStyle(bool dark) {
+        WriteSetting(setting::FollowDarkMode, false);
+        WriteSetting(setting::ForceDarkMode, dark);
+        window().applyTheme();
+        Settle(); // the new palette reaches the grid through the event loop
+    }
+
     // Lets the window's layouts settle.
     static void Settle() {
         for (int i = 0; i < 3; ++i)
@@ -122,6 +130,11 @@ TEST_F(DesktopProgramTest, BigNumbersAreGroupedAndShowInFull) {
               QStringLiteral("99999."));
     EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
               grid().sizeHintForColumn(LinkListModel::NumberColumn));
+    filterText().setText(QStringLiteral("example.com/10000")); // five rows, numbered up to 100004
+    Settle();
+    EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
+              grid().sizeHintForColumn(LinkListModel::NumberColumn))
+        << "a filter leaves the list's numbers";
 }
 
 TEST_F(DesktopProgramTest, AFilteredGridSaysHowManyOfAllItShows) {
@@ -370,10 +383,7 @@ TEST_F(DesktopProgramTest, ResizingAColumnLeavesNoGap) {
 TEST_F(DesktopProgramTest, SelectedRowsReadAtTextContrastInBothStyles) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        WriteSetting(setting::FollowDarkMode, false);
-        WriteSetting(setting::ForceDarkMode, dark);
-        window().applyTheme();
-        Settle(); // the new palette reaches the grid through the event loop
+        UseStyle(dark);
         ASSERT_EQ(window().isDarkStyle(), dark);
         const QPalette& palette = grid().palette();
         for (const QColor& text :
@@ -393,10 +403,7 @@ TEST_F(DesktopProgramTest, SelectedRowsReadAtTextContrastInBothStyles) {
 TEST_F(DesktopProgramTest, TheGridsIconsStandOutFromItsGroundInBothStyles) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        WriteSetting(setting::FollowDarkMode, false);
-        WriteSetting(setting::ForceDarkMode, dark);
-        window().applyTheme();
-        Settle();
+        UseStyle(dark);
         const QColor ground = grid().palette().color(QPalette::Base);
         const auto check = [&](const SvgImageList& list, int index) {
             QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);

@@ -6,6 +6,7 @@
 #include "gui/ui/contrast.h"
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -246,7 +247,10 @@ void TLinkGridView::ApplyHeaderLook() {
 }
 
 void TLinkGridView::FitNumberColumn() {
-    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    // Rows are numbered in the list, whatever a filter leaves of them.
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
+    const QAbstractItemModel* list = proxy != nullptr ? proxy->sourceModel() : model();
+    const int rows = list != nullptr ? list->rowCount() : 0;
     // The widest number is the row count, wherever a sort puts its row; measured as the cell
     // draws it, in the grid's present font and style, and the grid line takes a pixel of the cell.
     int needed = Scaled(50);
