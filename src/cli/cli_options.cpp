@@ -32,7 +32,7 @@ std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
     return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000)));
 }
 
-enum OptionId { kJson = 1000, kJobs, kPerHost, kTimeout, kLog, kHelp };
+enum OptionId { kJson = 1000, kJobs, kPerHost, kTimeout, kLog, kHelp, kRules, kCheckRules, kTestRules };
 
 } // namespace
 
@@ -44,6 +44,9 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
         {"timeout", required_argument, nullptr, kTimeout},
         {"log", required_argument, nullptr, kLog},
         {"help", no_argument, nullptr, kHelp},
+        {"rules", required_argument, nullptr, kRules},
+        {"check-rules", no_argument, nullptr, kCheckRules},
+        {"test-rules", no_argument, nullptr, kTestRules},
         {nullptr, 0, nullptr, 0},
     };
     TCliOptions options;
@@ -81,6 +84,19 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
                 return {std::nullopt, "--log needs a file name"};
             options.logFile = std::string(value);
             break;
+        case kRules:
+            if (value.empty())
+                return {std::nullopt, "--rules needs a file name"};
+            options.ruleFiles.emplace_back(value);
+            break;
+        case kCheckRules:
+        case kTestRules: {
+            const Command command = id == kCheckRules ? Command::CheckRules : Command::TestRules;
+            if (options.command != Command::Check && options.command != command)
+                return {std::nullopt, "--check-rules and --test-rules cannot go together"};
+            options.command = command;
+            break;
+        }
         case 'h':
         case kHelp:
             options.help = true;
@@ -91,7 +107,9 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
-    if (options.inputs.empty())
+    if (options.command == Command::TestRules && !options.inputs.empty())
+        return {std::nullopt, "--test-rules takes no FILE (give rule files with --rules)"};
+    if (options.inputs.empty() && options.command == Command::Check)
         options.inputs.emplace_back("-");
     return {options, {}};
 }
@@ -103,6 +121,10 @@ With no FILE, or when FILE is -, links are read from standard input.
 
 Every line that starts with http:// or https:// (after blanks) is a link; other lines are
 skipped, and a link given twice is checked once.
+
+Links of a file host with rules (see HOSTER RULES below) are judged by those rules: the page is
+read as the rules ask and the first rule that matches gives the verdict, its reason and the
+file's name and size.
 
 Output: one line per link, in input order, with tab-separated fields:
   status  verdict  host support  link
@@ -120,7 +142,21 @@ Options:
       --per-host P    check at most P links of one host at once (default 4)
       --timeout S     give up on a link after S seconds (default 10; fractions allowed)
       --log FILE      append the check log to FILE (nothing is logged otherwise)
+      --rules FILE    also use the hoster rules in FILE for this run (repeatable; a hoster
+                      named like a shipped or user one replaces it)
+      --check-rules [FILE]...
+                      check rule files and exit without checking links: each FILE, or with
+                      none the built-in rules and the user's; errors name the file and place
+      --test-rules    check the sample links of every loaded hoster and list the rules that
+                      no longer hold (needs the internet); exit 0 when all hold, 1 otherwise
   -h, --help          show this help and exit
+
+HOSTER RULES
+Built-in rules cover the supported hosts. Your own files go into the folder
+"$XDG_DATA_HOME/Brantevo/BvLC/hosters/" (default ~/.local/share/...), as *.json, loaded in name
+order after the built-in ones; the window reads the same folder. A file that cannot be read or
+breaks the format is skipped with one message on standard error. The format is described in
+docs/hoster-rules.md.
 
 A progress line goes to standard error when it is a terminal. Settings are never written.
 Ctrl+C stops the check after the links being checked; links not checked by then are not listed.
@@ -128,12 +164,15 @@ Ctrl+C stops the check after the links being checked; links not checked by then 
 Exit status:
   0  every link is OK
   1  at least one link is not OK
-  2  wrong usage, or an input could not be read (the other inputs are still checked)
+  2  wrong usage, or an input could not be read (the other inputs are still checked);
+     with --check-rules: a rule file is not valid
 
 Examples:
   bvlc-check links.txt
   xclip -o | bvlc-check --jobs 16 -
   bvlc-check --json --timeout 5 a.txt b.txt > results.jsonl
+  bvlc-check --check-rules my-host.json
+  bvlc-check --rules my-host.json links.txt
 )";
 }
 

@@ -8,8 +8,13 @@
 
 namespace bvlc::cli {
 
+// What the run does: check links, validate rule files, or check the hosters' samples.
+enum class Command { Check, CheckRules, TestRules };
+
 struct TCliOptions {
-    std::vector<std::string> inputs; // file names; "-" is standard input
+    Command command = Command::Check;
+    std::vector<std::string> inputs;    // file names; "-" is standard input (rule files for CheckRules)
+    std::vector<std::string> ruleFiles; // --rules, in order
     bool json = false;
     std::size_t jobs = 8;
     std::size_t perHost = 4;

@@ -4,6 +4,7 @@
 #include "cli/cli_options.h"
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
+#include "cli/rules_commands.h"
 #include "core/check/check_engine.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
@@ -87,6 +88,9 @@ int Check(const cli::TCliOptions& options) {
         return kUsageOrInputError;
     }
     cli::SetUpNetworkRules();
+    cli::SetUpHosterRules(options.ruleFiles);
+    if (options.command == cli::Command::TestRules)
+        return cli::TestRuleSamples(options.jobs, options.timeout);
 
     std::vector<TLinkItem> list;
     const bool allRead = ReadLinks(options.inputs, list);
@@ -138,6 +142,8 @@ int main(int argc, char** argv) {
         return ExitStatusAfterWriting(kAllOk);
     }
     try {
+        if (parsed.options->command == cli::Command::CheckRules)
+            return ExitStatusAfterWriting(cli::CheckRuleFiles(parsed.options->inputs));
         return ExitStatusAfterWriting(Check(*parsed.options));
     } catch (const std::exception& e) {
         Complain(e.what());

@@ -84,7 +84,12 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     if (result.body.size() + length > state.plan.bodyLimit) {
-        result.bodyTooLarge = true;
+        if (!state.plan.cutAtLimit) {
+            result.bodyTooLarge = true;
+            return 0;
+        }
+        result.body.insert(result.body.end(), data, data + (state.plan.bodyLimit - result.body.size()));
+        result.stoppedOnPurpose = true;
         return 0;
     }
     result.body.insert(result.body.end(), data, data + length);
@@ -163,8 +168,11 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
     SetSecurity(easy, settings.caFile);
     SetVerb(easy, plan);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, plan.chunkSize);
-    if (plan.bodyMode == BodyMode::Collect) {
+    if (plan.bodyMode == BodyMode::Collect && !plan.cutAtLimit) {
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(plan.bodyLimit));
+    }
+    if (plan.decompress) {
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
@@ -187,6 +195,10 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
     curl_off_t length = -1;
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
         result.contentLength = length;
+    }
+    char* finalUrl = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl != nullptr) {
+        result.finalUrl = finalUrl;
     }
     // A reused connection counts as one: the answer came over it.
     result.connected = connects > 0 || result.answered;

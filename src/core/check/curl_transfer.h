@@ -43,6 +43,10 @@ struct TransferPlan {
     std::size_t bodyLimit = 0;
     long chunkSize = CURL_MAX_WRITE_SIZE;
     bool collectOnlyStatus200 = false; // stop at the body of a final answer other than 200
+    // Collect: keep the first bodyLimit bytes and end the transfer there; the cut is a success.
+    // Bytes are counted after decompression, so a compressed bomb stops at the same size.
+    bool cutAtLimit = false;
+    bool decompress = false; // offer every encoding libcurl can decode
 };
 
 struct TransferResult {
@@ -55,6 +59,7 @@ struct TransferResult {
     bool bodyTooLarge = false;
     bool headersTooLong = false;
     std::string rawHeaders; // of the final answer
+    std::string finalUrl;   // after redirects
     std::vector<std::uint8_t> body;
     std::int64_t contentLength = -1;
 };

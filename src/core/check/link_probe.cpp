@@ -3,6 +3,7 @@
 #include "core/check/inet.h"
 #include "core/check/link_item.h"
 #include "core/check/mega_probe.h"
+#include "core/check/page_check.h"
 #include "core/check/post_headers.h"
 #include "core/check/retry_after.h"
 #include "core/check/transfer_cause.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace bvlc {
 
@@ -41,6 +43,12 @@ TLinkProbe::Next TLinkProbe::Begin(Clock::time_point now) {
     const std::int32_t noAnswer = request_.Mega ? link_status::Unchecked : link_status::NoHandle;
     if (!easy_)
         return Conclude(Failure(noAnswer, TFailureCause::Other));
+    if (!request_.Mega) {
+        rules_ = context_.HosterRules();
+        hoster_ = rules_->findForLink(request_.Link);
+    }
+    if (hoster_ && !hosterRequestUrl(*hoster_, request_.Link))
+        return Conclude(linkWithoutId(*hoster_));
     if (!PlanFirstRequest())
         return Conclude(Failure(request_.Mega ? link_status::Unchecked : link_status::NoUsableHost,
                                 TFailureCause::InvalidLink));
@@ -53,6 +61,10 @@ bool TLinkProbe::PlanFirstRequest() {
         plan.url = MakeRequestUrl(request_.Link);
         plan.agent = GetUserAgent();
         plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+        if (hoster_ && hoster_->request != RequestKind::Head) {
+            plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
+            planBodyRead(plan, hoster_->maxBytes);
+        }
         return !plan.url.empty();
     }
     plan.url = MakeRequestUrl(context_.Mega().apiUrl);
@@ -97,6 +109,8 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
         return StartRequest(now);
     }
     const std::int32_t status = StatusOfTransfer(answer);
+    if (auto blocked = botWallResult(status, answer, hoster_))
+        return Conclude(std::move(*blocked));
     const auto retryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr));
     if (status == 429 || (status == 503 && retryAfter)) {
         if (!askedAgain_ && retryAfter && now + *retryAfter < request_.Deadline) {
@@ -110,7 +124,22 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
     if (status == 200) {
         found.FileSize = std::max<std::int64_t>(answer.contentLength, 0);
         if (!answer.headersTooLong)
-            found.Header = std::move(answer.rawHeaders);
+            found.Header = answer.rawHeaders;
+    }
+    return Judge(std::move(found), now);
+}
+
+TLinkProbe::Next TLinkProbe::Judge(TProbeResult found, Clock::time_point now) {
+    const TransferResult& answer = transfer_.result;
+    if (beforePageRead_)
+        return Conclude(withSuspectVerdict(*std::exchange(beforePageRead_, std::nullopt), answer));
+    found = withFileFacts(std::move(found), request_.Link, answer);
+    if (hoster_)
+        return Conclude(withHosterVerdict(std::move(found), *hoster_, answer));
+    if (wantsSuspectCheck(request_.Link, answer)) {
+        beforePageRead_ = std::move(found);
+        planBodyRead(transfer_.plan, SuspectPageBytes);
+        return StartRequest(now);
     }
     return Conclude(std::move(found));
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "core/check/curl_transfer.h"
+#include "core/check/hoster_rule_set.h"
 #include "core/check/probe_context.h"
 #include "core/check/probe_request.h"
 #include "core/check/probe_result.h"
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace bvlc {
 
 // The requests made for one link, one at a time on one handle, all within the link's deadline:
 // HEAD, a GET when the server refuses HEAD, one more try after a rate limit's Retry-After, or the
-// MEGA API call. Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
+// MEGA API call; a link of a hoster with rules is read as its rules ask (headers, a page, an API)
+// and judged by them, and a rule-less link's HTML page that stands for a file is read once more to
+// see whether it says the file is gone. Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
 // reports its end; the probe says what comes next.
 class TLinkProbe {
 public:
@@ -43,6 +48,7 @@ private:
     Next AfterHttpAnswer(Clock::time_point now);
     Next AfterMegaAnswer();
     bool PlanFirstRequest();
+    Next Judge(TProbeResult found, Clock::time_point now);
 
     TProbeRequest request_;
     const TProbeContext& context_;
@@ -50,6 +56,9 @@ private:
     CurlList postHeaders_;
     TransferState transfer_;
     bool askedAgain_ = false;
+    std::shared_ptr<const HosterRuleSet> rules_;
+    const Hoster* hoster_ = nullptr;           // in rules_
+    std::optional<TProbeResult> beforePageRead_; // the answer that asked for the suspect check
     Clock::time_point wakeAt_;
     TProbeResult result_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/hoster_rule_set.h"
 #include "core/check/mega_probe_endpoints.h"
 
 #include <string>
@@ -15,6 +16,8 @@ struct TNetworkSettings {
     // A CA file to trust; empty means the system's store.
     std::string CaFile;
     MegaEndpoints Mega;
+    // The hoster rules the probes follow; none: the process's rules at each probe's start.
+    std::shared_ptr<const HosterRuleSet> HosterRules;
 };
 
 // CURL_CA_BUNDLE names the CA file, as with the curl tool; BVLC_MEGA_API_URL and
