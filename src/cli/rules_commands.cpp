@@ -93,7 +93,8 @@ int TestRuleSamples(std::size_t jobs, std::chrono::milliseconds timeout) {
     options.Jobs = jobs;
     options.Timeout = timeout;
     TCheckObserver quiet;
-    TCheckRun run(std::move(rows), options, quiet, DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
+    TCheckRun run(std::move(rows), options, quiet,
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
     run.RunToEnd();
     std::size_t failed = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -101,7 +102,8 @@ int TestRuleSamples(std::size_t jobs, std::chrono::milliseconds timeout) {
         const TLinkItem& found = run.Rows()[i];
         const std::string link = EscapeControlCharacters(sample.link);
         if (Holds(sample, found)) {
-            WriteOutput(hoster + ": holds: " + link + " is " + Expectation(sample.expected, sample.reason) + "\n");
+            WriteOutput(hoster + ": holds: " + link + " is " + Expectation(sample.expected, sample.reason) +
+                        "\n");
             continue;
         }
         ++failed;

@@ -30,7 +30,7 @@ std::string gzipOfRepeats(std::size_t bytes) {
     const std::vector<unsigned char> input(ChunkBytes, 'a');
     std::vector<unsigned char> output(ChunkBytes);
     std::string compressed;
-    for (std::size_t left = bytes; ;) {
+    for (std::size_t left = bytes;;) {
         const std::size_t now = std::min(left, ChunkBytes);
         left -= now;
         stream.next_in = const_cast<unsigned char*>(input.data());
@@ -92,10 +92,12 @@ FakeFileHost::FakeFileHost() : m_bomb(gzipOfRepeats(BombBytes)) {
     http.Get("/file/huge", [this](const httplib::Request&, httplib::Response& response) {
         const std::string start = downloadPage("huge.iso", "50 MB");
         response.set_content_provider(
-            HugePageBytes, "text/html", [this, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            HugePageBytes, "text/html",
+            [this, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                 std::string chunk(std::min(length, ChunkBytes), ' ');
                 if (offset < start.size())
-                    chunk.replace(0, std::min(chunk.size(), start.size() - offset), start.substr(offset, chunk.size()));
+                    chunk.replace(0, std::min(chunk.size(), start.size() - offset),
+                                  start.substr(offset, chunk.size()));
                 if (!sink.write(chunk.data(), chunk.size()))
                     return false;
                 m_bodyBytesSent += chunk.size();
@@ -105,7 +107,8 @@ FakeFileHost::FakeFileHost() : m_bomb(gzipOfRepeats(BombBytes)) {
     http.Get("/file/bomb", [this](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Encoding", "gzip");
         response.set_content_provider(
-            m_bomb.size(), "text/html", [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            m_bomb.size(), "text/html",
+            [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                 const std::size_t now = std::min({length, ChunkBytes, m_bomb.size() - offset});
                 if (!sink.write(m_bomb.data() + offset, now))
                     return false;
@@ -142,9 +145,9 @@ std::string FakeFileHost::ruleFile(std::size_t maxBytes) const {
         { "when": { "header": "(?i)^content-disposition: attachment" }, "then": "ok" }
       ],
       "samples": [
-        )json" + sample("/file/alive", "ok", "") +
-           ",\n        " + sample("/file/deleted", "dead", "deleted") + ",\n        " +
-           sample("/file/premium", "unavailable", "premium-only") + ",\n        " +
+        )json" +
+           sample("/file/alive", "ok", "") + ",\n        " + sample("/file/deleted", "dead", "deleted") +
+           ",\n        " + sample("/file/premium", "unavailable", "premium-only") + ",\n        " +
            sample("/file/unknown", "ok", "") + R"json(
       ]
     }

@@ -14,10 +14,10 @@ namespace bvlc {
 namespace {
 
 constexpr std::array<std::string_view, 52> FileExtensions = {
-    "zip", "rar", "7z",  "tar",  "gz",   "tgz", "bz2", "xz",  "zst",  "iso", "img",  "dmg",  "cab",
-    "mp4", "mkv", "avi", "mov",  "wmv",  "flv", "webm", "m4v", "mpg", "mpeg", "ts",  "mp3",  "flac",
-    "wav", "ogg", "m4a", "aac",  "jpg",  "jpeg", "png", "gif", "webp", "bmp", "tif",  "tiff", "pdf",
-    "doc", "docx", "xls", "xlsx", "ppt", "pptx", "odt", "epub", "exe", "msi", "apk", "deb",  "rpm",
+    "zip", "rar",  "7z",  "tar",  "gz",  "tgz",  "bz2",  "xz",   "zst",  "iso",  "img", "dmg",  "cab",
+    "mp4", "mkv",  "avi", "mov",  "wmv", "flv",  "webm", "m4v",  "mpg",  "mpeg", "ts",  "mp3",  "flac",
+    "wav", "ogg",  "m4a", "aac",  "jpg", "jpeg", "png",  "gif",  "webp", "bmp",  "tif", "tiff", "pdf",
+    "doc", "docx", "xls", "xlsx", "ppt", "pptx", "odt",  "epub", "exe",  "msi",  "apk", "deb",  "rpm",
 };
 
 // "bytes 0-0/12345" gives 12345; "*" for the total gives nothing.

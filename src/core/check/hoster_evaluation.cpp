@@ -32,7 +32,9 @@ std::optional<Match> find(const re2::RE2& pattern, std::string_view text) {
     if (!pattern.Match(re2::StringPiece(text.data(), text.size()), 0, text.size(), re2::RE2::UNANCHORED,
                        found.data(), groups + 1))
         return std::nullopt;
-    const auto view = [](const re2::StringPiece& piece) { return std::string_view(piece.data(), piece.size()); };
+    const auto view = [](const re2::StringPiece& piece) {
+        return std::string_view(piece.data(), piece.size());
+    };
     Match match{view(found[0])};
     for (const auto& [groupName, index] : pattern.NamedCapturingGroups()) {
         const re2::StringPiece& piece = found[static_cast<std::size_t>(index)];
@@ -87,19 +89,21 @@ std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const P
     const bool holds =
         test(when.header, [&](const re2::RE2& p) { return findInHeaderLines(p, answer.headers); }) &&
         test(when.title, [&](const re2::RE2& p) { return find(p, title); }) &&
-        test(when.finalUrl, [&](const re2::RE2& p) {
-            auto match = find(p, answer.finalUrl);
-            if (match)
-                match->shown = answer.finalUrl;
-            return match;
-        }) &&
+        test(when.finalUrl,
+             [&](const re2::RE2& p) {
+                 auto match = find(p, answer.finalUrl);
+                 if (match)
+                     match->shown = answer.finalUrl;
+                 return match;
+             }) &&
         test(when.body, [&](const re2::RE2& p) { return find(p, answer.body); });
     if (!holds)
         return std::nullopt;
     // The body's match tells most about the page, so it is shown when there is one.
-    std::stable_partition(matches.begin(), matches.end(),
-                          [&](const Match& match) { return match.shown.data() >= answer.body.data() &&
-                                                          match.shown.data() < answer.body.data() + answer.body.size(); });
+    std::stable_partition(matches.begin(), matches.end(), [&](const Match& match) {
+        return match.shown.data() >= answer.body.data() &&
+               match.shown.data() < answer.body.data() + answer.body.size();
+    });
     return matches;
 }
 
@@ -125,7 +129,8 @@ RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
         const std::optional<std::vector<Match>> matches = ruleMatches(rule.when, answer, title);
         if (!matches)
             continue;
-        RuleVerdict result{rule.then, rule.reason, evidence(hoster, rule.reason, rule.then, *matches, answer)};
+        RuleVerdict result{rule.then, rule.reason,
+                           evidence(hoster, rule.reason, rule.then, *matches, answer)};
         for (const Match& match : *matches) {
             if (match.hasName && result.fileName.empty())
                 result.fileName = displayText(match.name, MaxFileNameBytes);
@@ -136,9 +141,10 @@ RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
     }
     RuleVerdict unknown;
     unknown.reason = "page-not-recognised";
-    unknown.evidence = displayText(hoster.name + ": page not recognised: status " + std::to_string(answer.status) +
-                                       (answer.finalUrl.empty() ? "" : ", " + std::string(answer.finalUrl)),
-                                   MaxEvidenceBytes);
+    unknown.evidence =
+        displayText(hoster.name + ": page not recognised: status " + std::to_string(answer.status) +
+                        (answer.finalUrl.empty() ? "" : ", " + std::string(answer.finalUrl)),
+                    MaxEvidenceBytes);
     return unknown;
 }
 

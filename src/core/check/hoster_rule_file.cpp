@@ -26,7 +26,8 @@ constexpr std::int64_t PatternMemory = 2 * 1024 * 1024;
 
 // A schema fault: where (a JSON pointer) and what.
 struct SchemaError : std::runtime_error {
-    SchemaError(const std::string& where, const std::string& what) : std::runtime_error(where + ": " + what) {}
+    SchemaError(const std::string& where, const std::string& what)
+        : std::runtime_error(where + ": " + what) {}
 };
 
 std::string pointer(const std::string& parent, std::string_view key) {
@@ -363,15 +364,17 @@ PatternResult compilePattern(std::string_view text) {
         return {nullptr, "pattern does not compile: " + EscapeControlCharacters(compiled->error())};
     for (const auto& [name, index] : compiled->NamedCapturingGroups())
         if (name != "name" && name != "size")
-            return {nullptr, "named group \"" + EscapeControlCharacters(name) + "\": only name and size are known"};
+            return {nullptr,
+                    "named group \"" + EscapeControlCharacters(name) + "\": only name and size are known"};
     return {std::move(compiled), std::nullopt};
 }
 
 RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
     const std::string file = EscapeControlCharacters(fileName);
     if (const auto deep = tooDeep(text))
-        return {{}, file + ": " + placeText(text, *deep) + ": nested deeper than " + std::to_string(MaxNesting) +
-                        " levels"};
+        return {{},
+                file + ": " + placeText(text, *deep) + ": nested deeper than " + std::to_string(MaxNesting) +
+                    " levels"};
     try {
         const Json document = Json::parse(text);
         return {hosters(document, fileName), std::nullopt};
@@ -394,8 +397,9 @@ RuleFileResult readRuleFile(const std::filesystem::path& file) {
     if (error)
         return {{}, EscapeControlCharacters(name) + ": cannot be read: " + error.message()};
     if (size > MaxRuleFileBytes)
-        return {{}, EscapeControlCharacters(name) + ": larger than " + std::to_string(MaxRuleFileBytes / 1024 / 1024) +
-                        " MiB, not read"};
+        return {{},
+                EscapeControlCharacters(name) + ": larger than " +
+                    std::to_string(MaxRuleFileBytes / 1024 / 1024) + " MiB, not read"};
     std::ifstream stream(file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     stream.read(text.data(), static_cast<std::streamsize>(text.size()));

@@ -16,8 +16,8 @@ namespace bvlc {
 // HEAD, a GET when the server refuses HEAD, one more try after a rate limit's Retry-After, or the
 // MEGA API call; a link of a hoster with rules is read as its rules ask (headers, a page, an API)
 // and judged by them, and a rule-less link's HTML page that stands for a file is read once more to
-// see whether it says the file is gone. Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
-// reports its end; the probe says what comes next.
+// see whether it says the file is gone. Whoever drives it runs each transfer (a multi handle, or a blocking
+// loop) and reports its end; the probe says what comes next.
 class TLinkProbe {
 public:
     using Clock = std::chrono::steady_clock;
@@ -57,7 +57,7 @@ private:
     TransferState transfer_;
     bool askedAgain_ = false;
     std::shared_ptr<const HosterRuleSet> rules_;
-    const Hoster* hoster_ = nullptr;           // in rules_
+    const Hoster* hoster_ = nullptr;             // in rules_
     std::optional<TProbeResult> beforePageRead_; // the answer that asked for the suspect check
     Clock::time_point wakeAt_;
     TProbeResult result_;

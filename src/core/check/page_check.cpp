@@ -46,12 +46,14 @@ std::optional<std::string> hosterRequestUrl(const Hoster& hoster, std::string_vi
     if (hoster.request != RequestKind::Api)
         return std::string(link);
     std::string id;
-    if (!hoster.linkId || !re2::RE2::PartialMatch(re2::StringPiece(link.data(), link.size()), *hoster.linkId, &id) ||
+    if (!hoster.linkId ||
+        !re2::RE2::PartialMatch(re2::StringPiece(link.data(), link.size()), *hoster.linkId, &id) ||
         id.empty())
         return std::nullopt;
     std::string url = hoster.apiUrl;
     const std::string encoded = encodedId(id);
-    for (std::size_t at = url.find("{id}"); at != std::string::npos; at = url.find("{id}", at + encoded.size()))
+    for (std::size_t at = url.find("{id}"); at != std::string::npos;
+         at = url.find("{id}", at + encoded.size()))
         url.replace(at, 4, encoded);
     return url;
 }
@@ -78,7 +80,8 @@ TProbeResult withHosterVerdict(TProbeResult found, const Hoster& hoster, const T
         found.FileName.clear();
     }
     const std::string_view finalUrl = answer.finalUrl;
-    RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{found.Status, finalUrl, answer.rawHeaders, bodyOf(answer)});
+    RuleVerdict verdict =
+        evaluateHoster(hoster, PageAnswer{found.Status, finalUrl, answer.rawHeaders, bodyOf(answer)});
     found.DecidedVerdict = verdict.verdict;
     found.Reason = std::move(verdict.reason);
     found.Evidence = std::move(verdict.evidence);
@@ -99,7 +102,8 @@ TProbeResult withFileFacts(TProbeResult found, std::string_view link, const Tran
     return found;
 }
 
-std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer, const Hoster* hoster) {
+std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
+                                          const Hoster* hoster) {
     const std::optional<std::string> wall = botWallEvidence(status, answer.rawHeaders, bodyOf(answer));
     if (!wall)
         return std::nullopt;

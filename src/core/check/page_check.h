@@ -34,7 +34,8 @@ TProbeResult withHosterVerdict(TProbeResult found, const Hoster& hoster, const T
 TProbeResult withFileFacts(TProbeResult found, std::string_view link, const TransferResult& answer);
 
 // A bot check's answer: blocked, never dead. hoster may be null.
-std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer, const Hoster* hoster);
+std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
+                                          const Hoster* hoster);
 
 // A 200 HTML page for a link whose path names a file, on a host without rules: worth reading.
 bool wantsSuspectCheck(std::string_view link, const TransferResult& answer);

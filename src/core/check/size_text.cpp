@@ -66,8 +66,8 @@ std::optional<std::string> plainNumber(std::string_view digits) {
 std::optional<std::int64_t> parseSizeText(std::string_view text) {
     text = trimmed(text);
     std::size_t numberEnd = 0;
-    while (numberEnd < text.size() &&
-           ((text[numberEnd] >= '0' && text[numberEnd] <= '9') || text[numberEnd] == ',' || text[numberEnd] == '.'))
+    while (numberEnd < text.size() && ((text[numberEnd] >= '0' && text[numberEnd] <= '9') ||
+                                       text[numberEnd] == ',' || text[numberEnd] == '.'))
         ++numberEnd;
     if (numberEnd == 0 || numberEnd > 40)
         return std::nullopt;

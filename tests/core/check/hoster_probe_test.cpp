@@ -31,7 +31,8 @@ std::shared_ptr<const HosterRuleSet> RulesOf(const std::string& text) {
 }
 
 // Checks the links with the given rules, as a run of the window or bvlc-check does.
-std::vector<TLinkItem> Check(const std::vector<std::string>& links, std::shared_ptr<const HosterRuleSet> rules) {
+std::vector<TLinkItem> Check(const std::vector<std::string>& links,
+                             std::shared_ptr<const HosterRuleSet> rules) {
     TNetworkSettings settings;
     settings.HosterRules = std::move(rules);
     std::vector<TLinkItem> rows;
@@ -76,7 +77,8 @@ TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
         {"/file/gone", TLinkVerdict::Dead, "deleted", "", 0, "status 410"},
         {"/file/cookie", TLinkVerdict::Dead, "deleted", "", 0, "Set-Cookie: fnf=deleted"},
         {"/file/challenge", TLinkVerdict::Blocked, "bot-check", "", 0, "cf-mitigated: challenge"},
-        {"/file/unknown", TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "page not recognised: status 200"},
+        {"/file/unknown", TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0,
+         "page not recognised: status 200"},
         {"/file/latin1", TLinkVerdict::Ok, "", "caf\u00E9-cr\u00E8me.zip", 734 * MiB, "file found"},
         {"/file/huge", TLinkVerdict::Ok, "", "huge.iso", 50 * MiB, "file found"},
         {"/file/bomb", TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "page not recognised"},
@@ -115,10 +117,9 @@ TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) 
 }
 
 TEST_F(HosterProbeTest, OnAHostWithoutRulesAFilePageThatSaysGoneIsSuspect) {
-    const std::vector<TLinkItem> rows =
-        Check({host.url("/files/movie.mkv"), host.url("/files/setup.zip"), host.url("/file/challenge"),
-               host.url("/download/report")},
-              std::make_shared<HosterRuleSet>());
+    const std::vector<TLinkItem> rows = Check({host.url("/files/movie.mkv"), host.url("/files/setup.zip"),
+                                               host.url("/file/challenge"), host.url("/download/report")},
+                                              std::make_shared<HosterRuleSet>());
     EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Suspect);
     EXPECT_EQ(rows[0].Reason, "page-says-gone");
     EXPECT_NE(rows[0].Evidence.find("File not found - Plain Host"), std::string::npos) << rows[0].Evidence;
