@@ -107,8 +107,6 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
     }
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
-    if (options.command == Command::TestRules && !options.inputs.empty())
-        return {std::nullopt, "--test-rules takes no FILE (give rule files with --rules)"};
     if (options.inputs.empty() && options.command == Command::Check)
         options.inputs.emplace_back("-");
     return {options, {}};
@@ -147,8 +145,10 @@ Options:
       --check-rules [FILE]...
                       check rule files and exit without checking links: each FILE, or with
                       none the built-in rules and the user's; errors name the file and place
-      --test-rules    check the sample links of every loaded hoster and list the rules that
-                      no longer hold (needs the internet); exit 0 when all hold, 1 otherwise
+      --test-rules [HOSTER]...
+                      check the sample links of the named hosters (none: of every loaded
+                      hoster) and list the rules that no longer hold (needs the internet);
+                      exit 0 when all hold, 1 otherwise
   -h, --help          show this help and exit
 
 HOSTER RULES

@@ -13,7 +13,8 @@ enum class Command { Check, CheckRules, TestRules };
 
 struct TCliOptions {
     Command command = Command::Check;
-    std::vector<std::string> inputs;    // file names; "-" is standard input (rule files for CheckRules)
+    // File names, "-" for standard input; rule files for CheckRules, hoster names for TestRules.
+    std::vector<std::string> inputs;
     std::vector<std::string> ruleFiles; // --rules, in order
     bool json = false;
     std::size_t jobs = 8;

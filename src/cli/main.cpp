@@ -90,7 +90,7 @@ int Check(const cli::TCliOptions& options) {
     cli::SetUpNetworkRules();
     cli::SetUpHosterRules(options.ruleFiles);
     if (options.command == cli::Command::TestRules)
-        return cli::TestRuleSamples(options.jobs, options.timeout);
+        return cli::TestRuleSamples(options.inputs, options.jobs, options.timeout);
 
     std::vector<TLinkItem> list;
     const bool allRead = ReadLinks(options.inputs, list);

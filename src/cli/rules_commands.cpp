@@ -9,6 +9,7 @@
 #include "core/check/printable_text.h"
 #include "core/platform/data_folder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bvlc::cli {
@@ -76,10 +77,24 @@ int CheckRuleFiles(const std::vector<std::string>& files) {
     return status;
 }
 
-int TestRuleSamples(std::size_t jobs, std::chrono::milliseconds timeout) {
+int TestRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
+                    std::chrono::milliseconds timeout) {
+    const auto rules = currentHosterRules();
+    for (const std::string& name : hosterNames) {
+        const auto& hosters = rules->hosters();
+        if (std::none_of(hosters.begin(), hosters.end(),
+                         [&](const Hoster& hoster) { return hoster.name == name; })) {
+            Complain("no hoster named '" + EscapeControlCharacters(name) + "' is loaded");
+            return NotValid;
+        }
+    }
     std::vector<SampleRow> samples;
     std::vector<TLinkItem> rows;
-    for (const Hoster& hoster : currentHosterRules()->hosters()) {
+    for (const Hoster& hoster : rules->hosters()) {
+        const bool wanted = hosterNames.empty() || std::find(hosterNames.begin(), hosterNames.end(),
+                                                             hoster.name) != hosterNames.end();
+        if (!wanted)
+            continue;
         if (hoster.samples.empty())
             WriteOutput(hoster.name + ": no samples\n");
         for (const HosterSample& sample : hoster.samples) {

@@ -15,8 +15,10 @@ void SetUpHosterRules(const std::vector<std::string>& extraFiles);
 // status is 0 when all are valid, 2 otherwise.
 int CheckRuleFiles(const std::vector<std::string>& files);
 
-// --test-rules: checks every loaded hoster's samples and prints whether each still holds; the
-// exit status is 0 when all hold, 1 otherwise. The rules must be set up.
-int TestRuleSamples(std::size_t jobs, std::chrono::milliseconds timeout);
+// --test-rules: checks the samples of the named hosters (none: every loaded hoster) and prints
+// whether each still holds; the exit status is 0 when all hold, 1 otherwise, 2 for a name that
+// no loaded hoster has. The rules must be set up.
+int TestRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
+                    std::chrono::milliseconds timeout);
 
 } // namespace bvlc::cli

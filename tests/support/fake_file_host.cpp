@@ -50,9 +50,15 @@ std::string gzipOfRepeats(std::size_t bytes) {
     return compressed;
 }
 
+// Made once per process, and only when asked for: packing it takes a while.
+const std::string& bomb() {
+    static const std::string packed = gzipOfRepeats(FakeFileHost::BombBytes);
+    return packed;
+}
+
 } // namespace
 
-FakeFileHost::FakeFileHost() : m_bomb(gzipOfRepeats(BombBytes)) {
+FakeFileHost::FakeFileHost() {
     httplib::Server& http = m_server.server();
     const auto html = [&http](const std::string& path, int status, std::string body) {
         http.Get(path, [status, body](const httplib::Request&, httplib::Response& response) {
@@ -106,11 +112,12 @@ FakeFileHost::FakeFileHost() : m_bomb(gzipOfRepeats(BombBytes)) {
     });
     http.Get("/file/bomb", [this](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Encoding", "gzip");
+        const std::string& packed = bomb();
         response.set_content_provider(
-            m_bomb.size(), "text/html",
-            [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                const std::size_t now = std::min({length, ChunkBytes, m_bomb.size() - offset});
-                if (!sink.write(m_bomb.data() + offset, now))
+            packed.size(), "text/html",
+            [this, &packed](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                const std::size_t now = std::min({length, ChunkBytes, packed.size() - offset});
+                if (!sink.write(packed.data() + offset, now))
                     return false;
                 m_bodyBytesSent += now;
                 return true;

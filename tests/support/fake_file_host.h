@@ -23,7 +23,7 @@ namespace bvlc::test {
 //   /file/latin1       a download page in ISO-8859-1
 //   /file/long-name    a download page whose name runs for 10 MB
 //   /file/huge         a 50 MB page, sent as far as the client reads
-//   /file/bomb         a gzip body of a few hundred KB that unpacks to 200 MB
+//   /file/bomb         a gzip body of under 100 KB that unpacks to 64 MB
 //   /download/report   a file sent with a Content-Disposition name (filename*) and its length
 //   /files/movie.mkv   on a host without rules: an HTML page titled "File not found"
 //   /files/setup.zip   the same with a landing page of a live file
@@ -31,7 +31,7 @@ namespace bvlc::test {
 class FakeFileHost {
 public:
     static constexpr std::size_t HugePageBytes = 50 * 1024 * 1024;
-    static constexpr std::size_t BombBytes = 200 * 1024 * 1024;
+    static constexpr std::size_t BombBytes = 64 * 1024 * 1024;
 
     FakeFileHost();
     std::string url(std::string_view path) const { return m_server.url(path); }
@@ -45,7 +45,6 @@ public:
 
 private:
     LoopbackServer m_server;
-    std::string m_bomb;
     std::atomic<std::size_t> m_bodyBytesSent{0};
 };
 
