@@ -165,7 +165,8 @@ Exit status:
   0  every link is OK
   1  at least one link is not OK
   2  wrong usage, or an input could not be read (the other inputs are still checked);
-     with --check-rules: a rule file is not valid
+     with --check-rules: a rule file is not valid; with --test-rules: an unknown hoster
+With --test-rules, 1 means a sample no longer holds.
 
 Examples:
   bvlc-check links.txt

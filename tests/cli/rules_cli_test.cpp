@@ -37,7 +37,7 @@ TEST_F(RulesCliTest, CheckRulesValidatesEachFileAndNamesThePlaceOfAFault) {
 
     const auto result = Run({"--check-rules", good.string(), bad.string(), broken.string()});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, good.string() + ": valid, 1 hosters\n");
+    EXPECT_EQ(result.out, good.string() + ": valid, 2 hosters\n");
     EXPECT_NE(result.err.find("bvlc-check: " + bad.string() + ": /hosters/0: missing key \"hosts\"\n"),
               std::string::npos)
         << result.err;

@@ -78,6 +78,12 @@ FakeFileHost::FakeFileHost() {
     html("/file/long-name", 200, downloadPage(std::string(10 * 1024 * 1024, 'n'), "1,2 GB"));
     html("/files/movie.mkv", 200, page("File not found - Plain Host", "We looked everywhere."));
     html("/files/setup.zip", 200, page("Download setup.zip - Plain Host", "Your download starts soon."));
+    http.Get("/api/file", [](const httplib::Request& request, httplib::Response& response) {
+        const std::string id = request.get_param_value("id");
+        response.set_content(id == "alive1" ? R"j({"status":"online","name":"clip.mp4","size":"1234567"})j"
+                                            : R"j({"status":"offline"})j",
+                             "application/json");
+    });
     http.Get("/file/moved", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/error?code=404");
     });
@@ -156,6 +162,16 @@ std::string FakeFileHost::ruleFile(std::size_t maxBytes) const {
            sample("/file/alive", "ok", "") + ",\n        " + sample("/file/deleted", "dead", "deleted") +
            ",\n        " + sample("/file/premium", "unavailable", "premium-only") + ",\n        " +
            sample("/file/unknown", "ok", "") + R"json(
+      ]
+    },
+    {
+      "name": "Fake API",
+      "hosts": ["files.fake.example"],
+      "check": { "request": "api", "url": ")json" +
+           url("/api/file?id={id}") + R"json(", "id": "/f/([a-z0-9]+)" },
+      "rules": [
+        { "when": { "body": "\"status\":\"offline\"" }, "then": "dead", "reason": "deleted" },
+        { "when": { "body": "\"name\":\"(?P<name>[^\"]+)\",\"size\":\"(?P<size>[0-9]+)\"" }, "then": "ok" }
       ]
     }
   ]

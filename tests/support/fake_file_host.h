@@ -24,6 +24,7 @@ namespace bvlc::test {
 //   /file/long-name    a download page whose name runs for 10 MB
 //   /file/huge         a 50 MB page, sent as far as the client reads
 //   /file/bomb         a gzip body of under 100 KB that unpacks to 64 MB
+//   /api/file?id=ID    an availability API: "alive1" is online (clip.mp4, 1234567 bytes), others offline
 //   /download/report   a file sent with a Content-Disposition name (filename*) and its length
 //   /files/movie.mkv   on a host without rules: an HTML page titled "File not found"
 //   /files/setup.zip   the same with a landing page of a live file
@@ -40,7 +41,8 @@ public:
     std::size_t bodyBytesSent() const { return m_bodyBytesSent.load(); }
 
     // A rule file for this host ("Fake Files", hosts 127.0.0.1) with samples on its pages,
-    // reading at most maxBytes of a page.
+    // reading at most maxBytes of a page, and "Fake API" for links like
+    // http://files.fake.example/f/ID, asked about through /api/file (the link is never requested).
     std::string ruleFile(std::size_t maxBytes = 65536) const;
 
 private:

@@ -90,8 +90,4 @@ std::string_view pageTitle(std::string_view html) {
     return elementText(html, "title");
 }
 
-std::string_view firstHeading(std::string_view html) {
-    return elementText(html, "h1");
-}
-
 } // namespace bvlc

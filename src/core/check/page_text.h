@@ -15,7 +15,4 @@ std::string displayText(std::string_view bytes, std::size_t maxBytes);
 // when there is none.
 std::string_view pageTitle(std::string_view html);
 
-// The raw text inside the page's first <h1> element, tags within it left in.
-std::string_view firstHeading(std::string_view html);
-
 } // namespace bvlc

@@ -133,6 +133,7 @@ private:
     void setUpLogging();
     void loadDataBlock();
     void setUpNetwork();
+    void loadHosterRules();
     void loadSettings();
     void setUpCorners();
     void applyLanguage();

@@ -100,6 +100,21 @@ TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
     }
 }
 
+TEST_F(HosterProbeTest, AnApiHosterAsksTheApiWithTheLinksId) {
+    const std::vector<TLinkItem> rows =
+        Check({"http://files.fake.example/f/alive1", "http://files.fake.example/f/old2",
+               "http://files.fake.example/about"},
+              RulesOf(host.ruleFile()));
+    EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Ok) << rows[0].Evidence;
+    EXPECT_EQ(rows[0].FileName, "clip.mp4");
+    EXPECT_EQ(rows[0].FileSize, 1234567);
+    EXPECT_EQ(rows[0].Hoster, "Fake API");
+    EXPECT_EQ(LinkVerdict(rows[1]), TLinkVerdict::Dead);
+    EXPECT_EQ(rows[1].Evidence, "Fake API: deleted: \"\"status\":\"offline\"\"");
+    EXPECT_EQ(LinkVerdict(rows[2]), TLinkVerdict::UnknownStatus); // no id: nothing is asked
+    EXPECT_EQ(rows[2].Evidence, "Fake API: the link holds no file id");
+}
+
 TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) {
     const std::vector<TLinkItem> rows =
         Check({host.url("/file/huge"), host.url("/file/bomb"), host.url("/file/long-name")},
