@@ -5,12 +5,11 @@
 //     time, at most 200 × max_bytes read).
 // Usage: hoster_rules_bench [links, default 200]
 
-#include "core/check/check_engine.h"
-#include "core/check/curl_probe_engine.h"
 #include "core/check/hoster_evaluation.h"
 #include "core/check/hoster_rule_file.h"
 #include "core/check/link_verdict.h"
 #include "support/fake_file_host.h"
+#include "support/rule_check_run.h"
 
 #include <algorithm>
 #include <chrono>
@@ -74,24 +73,11 @@ struct RunFigures {
 };
 
 RunFigures CheckAll(const std::vector<std::string>& links, std::shared_ptr<const HosterRuleSet> rules) {
-    TNetworkSettings settings;
-    settings.HosterRules = std::move(rules);
-    std::vector<TLinkItem> rows;
-    for (const std::string& link : links) {
-        TLinkItem row;
-        row.Link = link;
-        rows.push_back(row);
-    }
-    TCheckOptions options;
-    options.Jobs = 8;
-    options.Timeout = std::chrono::seconds(60);
-    TCheckObserver quiet;
     const auto start = Clock::now();
-    TCheckRun run(std::move(rows), options, quiet,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(settings)));
-    run.RunToEnd();
+    const std::vector<TLinkItem> rows =
+        test::checkWithRules(links, std::move(rules), 8, std::chrono::seconds(60));
     RunFigures figures{Milliseconds(Clock::now() - start), 0};
-    for (const TLinkItem& row : run.Rows())
+    for (const TLinkItem& row : rows)
         figures.ok += LinkVerdict(row) == TLinkVerdict::Ok ? 1 : 0;
     return figures;
 }

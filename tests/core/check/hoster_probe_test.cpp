@@ -1,10 +1,9 @@
-#include "core/check/check_engine.h"
-#include "core/check/curl_probe_engine.h"
 #include "core/check/hoster_evaluation.h"
 #include "core/check/hoster_rule_file.h"
 #include "core/check/link_verdict.h"
 #include "support/fake_file_host.h"
 #include "support/network_isolation.h"
+#include "support/rule_check_run.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +29,9 @@ std::shared_ptr<const HosterRuleSet> RulesOf(const std::string& text) {
     return rules;
 }
 
-// Checks the links with the given rules, as a run of the window or bvlc-check does.
 std::vector<TLinkItem> Check(const std::vector<std::string>& links,
                              std::shared_ptr<const HosterRuleSet> rules) {
-    TNetworkSettings settings;
-    settings.HosterRules = std::move(rules);
-    std::vector<TLinkItem> rows;
-    for (const std::string& link : links) {
-        TLinkItem row;
-        row.Link = link;
-        rows.push_back(row);
-    }
-    TCheckOptions options;
-    options.Jobs = 4;
-    options.Timeout = 20s;
-    TCheckObserver quiet;
-    TCheckRun run(std::move(rows), options, quiet,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(settings)));
-    run.RunToEnd();
-    return run.Rows();
+    return test::checkWithRules(links, std::move(rules), 4, 20s);
 }
 
 struct Case {
