@@ -59,7 +59,7 @@ TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
          "200 nicht verfügbar — nur mit Premium"},
         {TLinkVerdict::Blocked, "bot-check", "200 blocked — bot check", "200 blockiert — Bot-Prüfung"},
         {TLinkVerdict::Suspect, "page-says-gone", "200 suspect — page says the file is gone",
-         "200 verdächtig — laut Seite nicht mehr vorhanden"},
+         "200 verdächtig — laut Seite nicht mehr da"},
         {TLinkVerdict::TryLater, "maintenance", "200 try later — maintenance",
          "200 später prüfen — Wartungsarbeiten"},
         {TLinkVerdict::UnknownStatus, "page-not-recognised", "200 unknown status — page not recognised",
@@ -136,11 +136,14 @@ TEST_F(VerdictDetailsTest, StatusHintNamesTheHosterAndTheEvidence) {
 }
 
 TEST_F(VerdictDetailsTest, NameAndSizeColumnsInBothLanguages) {
-    AddNumberedLinks(4);
+    AddNumberedLinks(7);
     SetFile(0, "holiday video.mkv", 1'610'612'736); // 1.5 GiB
     SetFile(1, "notes.txt", 734);
     SetFile(2, "", 0);
     SetFile(3, "song.mp3", 5'347'737);
+    SetFile(4, "album.rar", 734'003'200);
+    SetFile(5, "almost.bin", 1'048'500); // 1023.9 KB
+    SetFile(6, "huge.img", 5'000'000'000'000'000);
     struct Case {
         int row;
         const char* name;
@@ -154,6 +157,9 @@ TEST_F(VerdictDetailsTest, NameAndSizeColumnsInBothLanguages) {
         {1, "notes.txt", "734 bytes", "734 Bytes", "734 bytes", "734 Bytes"},
         {2, "", "", "", "", ""},
         {3, "song.mp3", "5.1 MB", "5,1 MB", "5,347,737 bytes", "5.347.737 Bytes"},
+        {4, "album.rar", "700 MB", "700 MB", "734,003,200 bytes", "734.003.200 Bytes"},
+        {5, "almost.bin", "1.0 MB", "1,0 MB", "1,048,500 bytes", "1.048.500 Bytes"},
+        {6, "huge.img", "4.4 PB", "4,4 PB", "5,000,000,000,000,000 bytes", "5.000.000.000.000.000 Bytes"},
     };
     for (TInterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);

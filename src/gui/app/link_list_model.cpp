@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 
 namespace bvlc {
 
@@ -60,6 +61,23 @@ QVariant TextOrNothing(QStringView text) {
 QLocale LocaleOf(TInterfaceLanguage language) {
     return IsGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
                               : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Units of 1024, named as file hosts and file managers name them ("1.5 GB", "700 MB"), with
+// about three digits: the exact bytes are in the cell's hint.
+QString SizeText(std::int64_t bytes, TInterfaceLanguage language) {
+    const QLocale locale = LocaleOf(language);
+    if (bytes < 1024)
+        return FileColumnTextsFor(language).bytes.toString().arg(locale.toString(bytes));
+    constexpr std::array<QStringView, 6> Units{u"KB", u"MB", u"GB", u"TB", u"PB", u"EB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    // 1023.6 KB would be written "1024 KB"; it is 1.0 MB.
+    while (value >= 1023.5 && unit + 1 < Units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    return locale.toString(value, 'f', value < 100 ? 1 : 0) + QLatin1Char(' ') + Units[unit].toString();
 }
 
 // Text that Qt would take for rich text is shown as it stands: evidence quotes pages, and a page's
@@ -177,10 +195,7 @@ QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
     case NameColumn:
         return QString::fromStdString(item.FileName);
     case SizeColumn:
-        // Traditional units (1 KB = 1024 bytes), as file managers and file hosts show sizes.
-        return item.FileSize > 0 ? LocaleOf(language_).formattedDataSize(item.FileSize, 1,
-                                                                         QLocale::DataSizeTraditionalFormat)
-                                 : QString();
+        return item.FileSize > 0 ? SizeText(item.FileSize, language_) : QString();
     default:
         return QString();
     }

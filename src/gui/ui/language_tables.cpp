@@ -236,7 +236,7 @@ constexpr std::array<std::pair<std::string_view, QStringView>, 18> GermanReasons
     {"bot-check", u"Bot-Prüfung"},
     {"private-address", u"private Adresse"},
     {"page-not-recognised", u"Seite nicht erkannt"},
-    {"page-says-gone", u"laut Seite nicht mehr vorhanden"},
+    {"page-says-gone", u"laut Seite nicht mehr da"},
     {"key-missing", u"Schlüssel fehlt"},
     {"key-does-not-fit", u"Schlüssel passt nicht"},
 }};

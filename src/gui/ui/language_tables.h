@@ -151,7 +151,7 @@ std::optional<QStringView> GermanReasonWords(std::string_view key);
 struct FileColumnTexts {
     QStringView name; // column headers
     QStringView size;
-    QStringView bytes;       // "%1 bytes": the exact size in the size cell's hint
+    QStringView bytes;       // "%1 bytes": a size below 1 KB, and the exact size in the size's hint
     QStringView hoster;      // "Hoster: %1" in the status cell's hint
     QStringView evidence;    // "Evidence: %1" in the status cell's hint
     QStringView unavailable; // status hints of the verdicts a hoster's knowledge gives
