@@ -129,13 +129,20 @@ Output: one line per link, in input order, with tab-separated fields:
   status        the HTTP status of the final answer, 404 for a file the hoster reports missing,
                 or a failure: -1 no usable host, -2 no request possible, -3 no answer (refused,
                 not resolved, TLS failure or time-out), -4 unreadable answer
-  verdict       OK, dead, server error, timed out, unchecked or unknown status
+  verdict       OK, dead, unavailable (the file is there but not free to download), suspect
+                (a page says the file is gone: have a look), blocked (a bot check answered),
+                try later, server error, timed out, unchecked or unknown status; where a
+                hoster's rules know why, the reason follows: "dead — deleted",
+                "unavailable — premium only", "blocked — bot check"
   host support  supported, unsupported or unknown: whether the status of links on that host
                 can be told (on an unsupported host every result is "unknown status")
 
 Options:
       --json          print JSON Lines instead: one object per link with the keys
-                      "link", "status", "verdict", "host_support" and "file_size"
+                      "link", "status", "verdict", "host_support", "file_size" (bytes,
+                      0 when unknown), "error" (only when the check failed), "reason" (a
+                      key such as "deleted" or "premium-only"), "evidence" (what decided),
+                      "file_name" and "hoster"; the last four are empty when unknown
   -j, --jobs N        check up to N links at once (default 8; 1 checks one after the other)
       --per-host P    check at most P links of one host at once (default 4)
       --timeout S     give up on a link after S seconds (default 10; fractions allowed)

@@ -181,8 +181,11 @@ TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidth) {
         window().resize(width, 500);
         QApplication::processEvents();
         const QHeaderView* header = grid().horizontalHeader();
-        const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
-        EXPECT_EQ(header->sectionSize(2), grid().viewport()->width() - others) << width;
+        int others = 0;
+        for (int column = 0; column < LinkListModel::ColumnCount; ++column)
+            others += column == LinkListModel::LinkColumn ? 0 : header->sectionSize(column);
+        EXPECT_EQ(header->sectionSize(LinkListModel::LinkColumn), grid().viewport()->width() - others)
+            << width;
         EXPECT_EQ(header->length(), grid().viewport()->width()) << width;
     }
 }

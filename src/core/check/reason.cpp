@@ -45,4 +45,13 @@ std::string_view reasonWords(std::string_view key) {
     return reason ? reason->words : key;
 }
 
+std::string withReasonWords(std::string_view verdictWords, std::string_view reasonKey) {
+    std::string text(verdictWords);
+    if (!reasonKey.empty()) {
+        text += ReasonSeparator;
+        text += reasonWords(reasonKey);
+    }
+    return text;
+}
+
 } // namespace bvlc

@@ -32,13 +32,18 @@ std::string CsvTextCell(std::string_view text) {
 }
 
 std::string ResultCsvRecord(const TLinkItem& item) {
-    // Only the link is free text; the other cells are numbers and fixed words of ours.
+    // The link and what a server or a rule file said (evidence, name, hoster) are free text; the
+    // other cells are numbers and fixed words of ours.
     std::string record = CsvTextCell(item.Link);
     record += ',' + std::to_string(item.Result);
     record += ',' + std::string(VerdictText(LinkVerdict(item)));
     record += ',' + std::string(HostSupportText(item));
     record += ',' + std::to_string(item.FileSize);
     record += ',' + std::string(FailureCauseKey(item.Cause));
+    record += ',' + CsvTextCell(item.Reason);
+    record += ',' + CsvTextCell(item.Evidence);
+    record += ',' + CsvTextCell(item.FileName);
+    record += ',' + CsvTextCell(item.Hoster);
     return record;
 }
 

@@ -8,15 +8,25 @@
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/status_words.h"
 
+#include <QLocale>
+#include <QTextDocument>
+
 #include <algorithm>
+#include <array>
 
 namespace bvlc {
 
 namespace {
 
-QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints,
-                         const WindowWordTexts& words) {
+QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints, const WindowWordTexts& words,
+                         const FileColumnTexts& fileWords) {
     switch (verdict) {
+    case TLinkVerdict::Unavailable:
+        return fileWords.unavailable;
+    case TLinkVerdict::Blocked:
+        return fileWords.blocked;
+    case TLinkVerdict::Suspect:
+        return fileWords.suspect;
     case TLinkVerdict::TryLater:
         return words.tryLaterHint;
     case TLinkVerdict::Ok:
@@ -46,6 +56,41 @@ QStringView HostHintText(HostHint hint, const MainWindowHintTexts& hints) {
 
 QVariant TextOrNothing(QStringView text) {
     return text.isEmpty() ? QVariant() : QVariant(text.toString());
+}
+
+QLocale LocaleOf(TInterfaceLanguage language) {
+    return IsGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
+                              : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Units of 1024, named as file hosts and file managers name them ("1.5 GB", "700 MB"), with
+// about three digits: the exact bytes are in the cell's hint.
+QString SizeText(std::int64_t bytes, TInterfaceLanguage language) {
+    const QLocale locale = LocaleOf(language);
+    if (bytes < 1024)
+        return FileColumnTextsFor(language).bytes.toString().arg(locale.toString(bytes));
+    constexpr std::array<QStringView, 6> Units{u"KB", u"MB", u"GB", u"TB", u"PB", u"EB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    // 1023.6 KB would be written "1024 KB"; it is 1.0 MB.
+    while (value >= 1023.5 && unit + 1 < Units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    return locale.toString(value, 'f', value < 100 ? 1 : 0) + QLatin1Char(' ') + Units[unit].toString();
+}
+
+// Text that Qt would take for rich text is shown as it stands: evidence quotes pages, and a page's
+// markup must neither render nor hide the words.
+QString AsPlainHint(const QStringList& lines) {
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QStringList escaped;
+    for (const QString& line : lines)
+        escaped.append(line.toHtmlEscaped());
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + escaped.join(QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
 }
 
 // Beyond this many separate runs of rows, one reset costs the views less than announcing each.
@@ -82,6 +127,25 @@ int LinkListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString LinkListModel::columnName(int column) {
+    switch (column) {
+    case NumberColumn:
+        return QStringLiteral("number");
+    case HostColumn:
+        return QStringLiteral("host");
+    case LinkColumn:
+        return QStringLiteral("link");
+    case StatusColumn:
+        return QStringLiteral("status");
+    case NameColumn:
+        return QStringLiteral("name");
+    case SizeColumn:
+        return QStringLiteral("size");
+    default:
+        return {};
+    }
+}
+
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (!index.isValid() || !isRow(row))
@@ -90,14 +154,12 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        if (column == StatusColumn)
-            return statusWords(item);
-        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
+        return displayText(item, column);
     case Qt::ToolTipRole:
         return cellHint(item, column);
     case Qt::TextAlignmentRole:
-        return column == NumberColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return column == NumberColumn || column == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case StatusIconRole:
         return column == StatusColumn ? statusIcon(row, item) : QVariant();
     case HostIconRole:
@@ -124,12 +186,54 @@ QVariant LinkListModel::statusWords(const TLinkItem& item) const {
     return StatusWords(RowStatus(item), checkTimeout_, language_);
 }
 
+QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
+    switch (column) {
+    case StatusColumn:
+        return statusWords(item);
+    case LinkColumn:
+        return QString::fromStdString(item.Link);
+    case NameColumn:
+        return QString::fromStdString(item.FileName);
+    case SizeColumn:
+        return item.FileSize > 0 ? SizeText(item.FileSize, language_) : QString();
+    default:
+        return QString();
+    }
+}
+
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
-    if (column == HostColumn)
+    switch (column) {
+    case HostColumn:
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
-    if (column == StatusColumn)
-        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_)));
-    return {};
+    case StatusColumn:
+        return statusHint(item);
+    case SizeColumn:
+        if (item.FileSize <= 0)
+            return {};
+        return FileColumnTextsFor(language_).bytes.toString().arg(
+            LocaleOf(language_).toString(item.FileSize));
+    default:
+        return {};
+    }
+}
+
+// The verdict's hint, or its full words when a reason goes with it (the cell may cut them short),
+// then who decided and on what evidence. The evidence is the server's or the rule's text, shown
+// as it is in either language.
+QVariant LinkListModel::statusHint(const TLinkItem& item) const {
+    const FileColumnTexts& fileWords = FileColumnTextsFor(language_);
+    QStringList lines;
+    if (!item.Reason.empty())
+        lines.append(statusWords(item).toString());
+    else if (const QStringView hint =
+                 StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_), fileWords);
+             !hint.isEmpty())
+        lines.append(hint.toString());
+    if (!item.Hoster.empty())
+        lines.append(fileWords.hoster.toString().arg(QString::fromStdString(item.Hoster)));
+    if (!item.Evidence.empty())
+        lines.append(fileWords.evidence.toString().arg(QString::fromStdString(item.Evidence)));
+    return lines.isEmpty() ? QVariant() : QVariant(AsPlainHint(lines));
 }
 
 QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -140,6 +244,10 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("Link");
     case StatusColumn:
         return QStringLiteral("Status");
+    case NameColumn:
+        return FileColumnTextsFor(language_).name.toString();
+    case SizeColumn:
+        return FileColumnTextsFor(language_).size.toString();
     default:
         return QStringLiteral(" ");
     }
@@ -343,7 +451,10 @@ void LinkListModel::setLanguage(TInterfaceLanguage language) {
     if (language_ == language)
         return;
     language_ = language;
-    announceStatusColumn({Qt::DisplayRole, Qt::ToolTipRole});
+    if (!rows_.empty())
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, SizeColumn),
+                         {Qt::DisplayRole, Qt::ToolTipRole});
+    emit headerDataChanged(Qt::Horizontal, NameColumn, SizeColumn);
 }
 
 void LinkListModel::setCheckTimeout(int seconds) {

@@ -24,7 +24,18 @@ namespace bvlc {
 class LinkListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { NumberColumn = 0, HostColumn = 1, LinkColumn = 2, StatusColumn = 3, ColumnCount = 4 };
+    enum Column {
+        NumberColumn = 0,
+        HostColumn = 1,
+        LinkColumn = 2,
+        StatusColumn = 3,
+        NameColumn = 4, // the file's name, as its host or the link's path gives it
+        SizeColumn = 5, // the file's size in the interface language's units
+        ColumnCount = 6
+    };
+    // A column's name that does not change with the language or the column's place: the key a
+    // column's width and visibility are kept under.
+    static QString columnName(int column);
     enum Role {
         StatusIconRole = Qt::UserRole + 1, // int index into the link-status icons
         HostIconRole,                      // int index into the host-support icons
@@ -105,6 +116,8 @@ private:
     QVariant statusWords(const TLinkItem& item) const;
     void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
+    QVariant statusHint(const TLinkItem& item) const;
+    QVariant displayText(const TLinkItem& item, int column) const;
     QVariant statusIcon(int row, const TLinkItem& item) const;
     void announceStatusCell(int row);
     bool isRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < rows_.size(); }

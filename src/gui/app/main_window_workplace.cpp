@@ -138,7 +138,7 @@ void MainWindow::updateListCommands(bool idle) {
     newListAction_->setEnabled(idle && !links_->isEmpty());
     removeDeadAction_->setEnabled(idle && summary.Dead > 0);
     selectDeadAction_->setEnabled(summary.Dead > 0);
-    selectNotOkAction_->setEnabled(summary.Dead + summary.Errors + summary.TryLater > 0);
+    selectNotOkAction_->setEnabled(summary.NotOk() > 0);
     copyOkAction_->setEnabled(summary.Ok > 0);
     exportAction_->setEnabled(!links_->isEmpty());
     stopAction_->setEnabled(!idle && !stopping_);

@@ -2,6 +2,9 @@
 
 #include "core/platform/maker_site.h"
 
+#include <array>
+#include <utility>
+
 namespace bvlc {
 
 namespace {
@@ -156,7 +159,8 @@ constexpr WindowWordTexts EnglishWords{u"rate limited \u2014 try later",
                                        u"License:",
                                        u"Source code:"};
 
-constexpr SummaryWordTexts GermanSummary{u"OK", u"tot", u"Fehler", u"später prüfen", u"ungeprüft"};
+constexpr SummaryWordTexts GermanSummary{
+    u"OK", u"tot", u"Fehler", u"später prüfen", u"ungeprüft", u"nicht verfügbar", u"verdächtig"};
 
 } // namespace
 
@@ -210,6 +214,66 @@ QStringView GermanStatusMeaning(TStatusMeaning meaning) {
         break;
     }
     return u"unbekannter Status";
+}
+
+// ---- what a verdict says beyond its status
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, QStringView>, 18> GermanReasons{{
+    {"deleted", u"gelöscht"},
+    {"abuse", u"wegen Missbrauchs entfernt"},
+    {"taken-down", u"gesperrt"},
+    {"not-found", u"nicht gefunden"},
+    {"expired", u"abgelaufen"},
+    {"private", u"privat"},
+    {"password", u"passwortgeschützt"},
+    {"premium-only", u"nur mit Premium"},
+    {"no-access", u"kein Zugriff"},
+    {"temporarily", u"vorübergehend nicht verfügbar"},
+    {"maintenance", u"Wartungsarbeiten"},
+    {"rate-limited", u"zu viele Anfragen"},
+    {"bot-check", u"Bot-Prüfung"},
+    {"private-address", u"private Adresse"},
+    {"page-not-recognised", u"Seite nicht erkannt"},
+    {"page-says-gone", u"laut Seite nicht mehr da"},
+    {"key-missing", u"Schlüssel fehlt"},
+    {"key-does-not-fit", u"Schlüssel passt nicht"},
+}};
+
+constexpr FileColumnTexts GermanFileColumns{
+    u"Name",
+    u"Größe",
+    u"%1 Bytes",
+    u"Hoster: %1",
+    u"Beleg: %1",
+    u"Die Datei ist vorhanden, aber nicht frei herunterladbar",
+    u"Eine Bot-Prüfung hat geantwortet, nicht der Hoster \u2013 später erneut prüfen",
+    u"Die Seite sagt, die Datei sei weg \u2013 bitte selbst nachsehen",
+};
+
+constexpr FileColumnTexts EnglishFileColumns{
+    u"Name",
+    u"Size",
+    u"%1 bytes",
+    u"Hoster: %1",
+    u"Evidence: %1",
+    u"The file is there, but cannot be downloaded freely",
+    u"A bot check answered, not the host \u2014 try later",
+    u"The page says the file is gone \u2014 please look yourself",
+};
+
+} // namespace
+
+std::optional<QStringView> GermanReasonWords(std::string_view key) {
+    for (const auto& [reasonKey, words] : GermanReasons)
+        if (reasonKey == key)
+            return words;
+    return std::nullopt;
+}
+
+const FileColumnTexts& FileColumnTextsFor(TInterfaceLanguage language) {
+    return IsGerman(language) ? GermanFileColumns : EnglishFileColumns;
 }
 
 } // namespace bvlc

@@ -5,6 +5,7 @@
 
 #include <QStringView>
 
+#include <optional>
 #include <string_view>
 
 // Every interface text that differs between German and English, as data.
@@ -132,11 +133,32 @@ struct SummaryWordTexts {
     QStringView errors;
     QStringView tryLater;
     QStringView unchecked;
+    QStringView unavailable;
+    QStringView suspect;
 };
 
 const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language);
 const SummaryWordTexts& GermanSummaryWords();
 // The status column's German words; English comes from the core's RowStatusText.
 QStringView GermanStatusMeaning(TStatusMeaning meaning);
+
+// ---- what a verdict says beyond its status: reason, evidence, the file's name and size
+
+// German words of a reason key (core/check/reason.h); nothing for a key not on the list, which
+// is then shown as it is.
+std::optional<QStringView> GermanReasonWords(std::string_view key);
+
+struct FileColumnTexts {
+    QStringView name; // column headers
+    QStringView size;
+    QStringView bytes;       // "%1 bytes": a size below 1 KB, and the exact size in the size's hint
+    QStringView hoster;      // "Hoster: %1" in the status cell's hint
+    QStringView evidence;    // "Evidence: %1" in the status cell's hint
+    QStringView unavailable; // status hints of the verdicts a hoster's knowledge gives
+    QStringView blocked;
+    QStringView suspect;
+};
+
+const FileColumnTexts& FileColumnTextsFor(TInterfaceLanguage language);
 
 } // namespace bvlc
