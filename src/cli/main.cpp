@@ -62,19 +62,13 @@ bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& l
     TIntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
-        std::string error;
-        std::optional<std::string> text;
-        try {
-            text = cli::ReadInput(name, error);
-        } catch (const std::bad_alloc&) {
-            error = "not enough memory";
-        }
-        if (!text) {
-            Complain("cannot read '" + name + "': " + error);
+        const LinkFileRead read = cli::ReadInput(name);
+        if (read.failure) {
+            Complain("cannot read '" + name + "': " + LinkFileFailureText(*read.failure, false));
             allRead = false;
             continue;
         }
-        counts += AddLinksFromText(list, index, *text, classify);
+        counts += AddLinksFromText(list, index, read.text, classify);
     }
     std::fprintf(stderr, "%s\n", IntakeCountsText(counts, false).c_str());
     return allRead && !counts.OutOfMemory;

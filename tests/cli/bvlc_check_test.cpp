@@ -1,4 +1,5 @@
 #include "checker_process.h"
+#include "core/intake/link_file.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 
@@ -6,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -158,10 +161,31 @@ TEST_F(BvlcCheckTest, NamesAnUnreadableFileAndStillChecksTheOthers) {
     EXPECT_EQ(result.exitCode, 2);
 }
 
-TEST_F(BvlcCheckTest, AFolderGivenAsInputIsAnInputError) {
-    const auto result = Run({env.root().string()});
-    EXPECT_NE(result.err.find(env.root().string()), std::string::npos) << result.err;
-    EXPECT_EQ(result.exitCode, 2);
+// Only regular files within the limit are read: a folder, a FIFO without a writer, an endless
+// device and an oversized file are each named with the reason, and the other inputs still count.
+TEST_F(BvlcCheckTest, InputsThatAreNoRegularFileOrTooBigAreRefusedAndTheOthersChecked) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n");
+    const auto fifo = env.root() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = Write("huge.txt", server.Url("/gone") + "\n");
+    std::filesystem::resize_file(huge, MaxLinkFileSize + 1);
+    struct Case {
+        std::string input;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {env.root().string(), "not a regular file"},
+        {fifo.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {huge.string(), "too big (257 MB; the limit is 256 MB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto result = Run({c.input, list.string()});
+        EXPECT_NE(result.err.find("cannot read '" + c.input + "': " + c.reason), std::string::npos) << result.err;
+        EXPECT_EQ(result.OutLines(), Strings{"200\tOK\tunknown\t" + server.Url("/ok")});
+        EXPECT_EQ(result.exitCode, 2);
+    }
 }
 
 TEST_F(BvlcCheckTest, EmptyOrLinklessInputChecksNothing) {

@@ -144,6 +144,9 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, plan.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A transfer ended during a look-up (time-out, stop) must not wait for the resolver thread:
+    // with a name server that never answers, that wait held the whole engine for seconds.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     if (!plan.agent.empty()) {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, plan.agent.c_str());
     }

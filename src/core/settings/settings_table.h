@@ -44,10 +44,9 @@ inline constexpr TBoolSetting NoLogFile{"NoLogFile", false};
 inline constexpr TBoolSetting FollowCheckedRow{"FollowCheckedRow", false};
 } // namespace setting
 
-// The stored value; the default when it is missing, stored in another form or out of range.
+// The stored value pulled into the range, so that what a field shows is what is used; the
+// default when it is missing or stored in another form.
 std::int32_t ReadSetting(const TIntegerSetting& setting);
-// The stored value pulled into the range, for a field that edits it; the default when missing.
-std::int32_t ReadSettingWithinRange(const TIntegerSetting& setting);
 bool ReadSetting(const TBoolSetting& setting);
 
 // Values outside the range are pulled into it before they are stored.

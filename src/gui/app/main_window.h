@@ -7,6 +7,7 @@
 #include "core/settings/data_block.h"
 #include "core/settings/first_run.h"
 #include "core/settings/interface_language.h"
+#include "gui/app/file_intake.h"
 #include "gui/app/image_lists.h"
 
 #include <QMainWindow>
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -60,7 +63,10 @@ public:
     // Adds the links of a pasted or dropped text; returns how many rows arrived.
     std::size_t addLinksFromText(const QString& text);
     // Adds the links of dropped data; false when it offers neither files nor text (refused).
+    // Files are read off the window's thread: their links arrive later (see isReadingFiles).
     bool dropLinks(const QMimeData& data);
+    // Dropped or opened files are being read; their links and message have not arrived yet.
+    bool isReadingFiles() const;
 
     // Writes every row's result to `path`; on failure the user is told why, and nothing is left
     // under that name. Export results… asks for the place and the format first.
@@ -160,7 +166,9 @@ private:
     void onListChanged();
     void updateCheckCommand();
     TIntakeCounts takeLinksFrom(const QString& text);
-    void showIntakeCounts(const TIntakeCounts& counts);
+    TIntakeCounts takeLinksFromUtf8(std::string_view text);
+    void takeFileTexts(std::vector<FileText> files);
+    void showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems = {});
     void updateEditCommands();
     void updateListCommands(bool idle);
     void onFilterChanged();
@@ -210,6 +218,7 @@ private:
     LinkListModel* links_ = nullptr;
     LinkFilterProxy* view_ = nullptr; // the grid's sorted and filtered view of the list
     QUndoStack* undoStack_ = nullptr;
+    FileIntake* fileIntake_ = nullptr;
     CheckController* checker_ = nullptr;
     ApplicationKeys* applicationKeys_ = nullptr;
     TMenuBarStyle* menuBarStyle_ = nullptr;

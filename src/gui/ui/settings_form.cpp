@@ -102,9 +102,9 @@ void PreferencesDialog::loadSettings(TInterfaceLanguage language) {
     forceDarkModeBox_->setChecked(ReadSetting(setting::ForceDarkMode));
     onFollowDarkModeToggled();
     // A stored value outside its range shows, and is stored again, as the nearest limit.
-    timeoutBox_->setValue(ReadSettingWithinRange(setting::CheckTimeout));
-    linksAtOnceBox_->setValue(ReadSettingWithinRange(setting::CheckJobs));
-    perHostBox_->setValue(ReadSettingWithinRange(setting::CheckPerHost));
+    timeoutBox_->setValue(ReadSetting(setting::CheckTimeout));
+    linksAtOnceBox_->setValue(ReadSetting(setting::CheckJobs));
+    perHostBox_->setValue(ReadSetting(setting::CheckPerHost));
 }
 
 TInterfaceLanguage PreferencesDialog::storeSettings() const {

@@ -60,6 +60,8 @@ TEST(ForEachWebLink, FindsEveryLinkWhereverItStandsAndEndsItWhereTheTextDoes) {
          {"https://h/a", "https://h/b", "https://h/c", "https://h/d"}},
         {"non-ASCII path", "https://h/K\xC3\xB6ln", {"https://h/K\xC3\xB6ln"}},
         {"control character", "https://h/a\x01z", {"https://h/a"}},
+        {"C1 control characters (NEL)", "https://h/a\xC2\x85z https://h/b\xC2\x9Fz https://h/c\xC2\xA1",
+         {"https://h/a", "https://h/b", "https://h/c\xC2\xA1"}},
         {"HTML attribute and text",
          "<a href=\"https://h/p?x=1&amp;y=2\">https://h/p?x=1&amp;y=2</a>",
          {"https://h/p?x=1&y=2", "https://h/p?x=1&y=2"}},

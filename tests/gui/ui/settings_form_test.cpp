@@ -1,6 +1,7 @@
 #include "gui/ui/settings_form.h"
 
 #include "core/settings/registry.h"
+#include "gui/app/check_controller.h"
 #include "core/settings/registry_keys.h"
 #include "gui/ui/modal_helper.h"
 #include "support/temp_environment.h"
@@ -170,19 +171,24 @@ TEST(Preferences, CancelOrClosingStoresNothing) {
     }
 }
 
-TEST(Preferences, StoredValuesOutsideTheirRangeShowAndAreStoredAsTheLimit) {
+TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit) {
     struct Case {
         const char* name;
         std::int32_t stored;
         std::int32_t shown;
         QSpinBox& (*box)(const QDialog&);
     };
-    for (const Case c : {Case{"CheckTimeout", 0, 1, Timeout}, Case{"CheckTimeout", 45, 30, Timeout},
+    for (const Case c : {Case{"CheckTimeout", 0, 1, Timeout}, Case{"CheckTimeout", 100, 30, Timeout},
                          Case{"CheckTimeout", -7, 1, Timeout}, Case{"CheckJobs", 0, 1, Jobs},
                          Case{"CheckJobs", 51, 50, Jobs}, Case{"CheckPerHost", 99, 50, PerHost}}) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
         test::TempEnvironment env;
         RegWriteInteger(reg::SettingsKey, c.name, c.stored);
+        const TCheckOptions used = CheckOptionsFromSettings();
+        const std::int32_t usedValue = c.box == Timeout ? static_cast<std::int32_t>(used.Timeout.count() / 1000)
+                                       : c.box == Jobs  ? static_cast<std::int32_t>(used.Jobs)
+                                                        : static_cast<std::int32_t>(used.PerHost);
+        EXPECT_EQ(usedValue, c.shown) << "the run uses what Preferences shows";
         WhenModalShows<PreferencesDialog>([&c](PreferencesDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(c.box(*dialog).value(), c.shown);
