@@ -150,6 +150,11 @@ TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, bool mega, TProbeR
     record.item.Cause = result.Cause;
     if (!mega)
         record.item.FileSize = result.FileSize;
+    record.item.DecidedVerdict = result.DecidedVerdict;
+    record.item.Reason = std::move(result.Reason);
+    record.item.Evidence = std::move(result.Evidence);
+    record.item.FileName = std::move(result.FileName);
+    record.item.Hoster = std::move(result.Hoster);
     return record;
 }
 

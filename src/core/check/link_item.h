@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/check/failure_cause.h"
+#include "core/check/verdict.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bvlc {
@@ -29,6 +31,12 @@ struct TLinkItem {
     bool Supported = false;
     bool Unsupported = false;
     TFailureCause Cause = TFailureCause::None; // why the last probe gave no usable answer
+    // Set where a hoster's rules or API decided; otherwise the verdict follows Result and Cause.
+    std::optional<TLinkVerdict> DecidedVerdict;
+    std::string Reason;   // a key from the documented list ("deleted", "abuse", …); may be empty
+    std::string Evidence; // the few words that decided: rule, matched text, final URL
+    std::string FileName; // empty when unknown
+    std::string Hoster;   // the hoster whose knowledge decided; empty for plain HTTP
 
     friend bool operator==(const TLinkItem&, const TLinkItem&) = default;
 };

@@ -4,6 +4,8 @@ namespace bvlc {
 
 TLinkVerdict LinkVerdict(const TLinkItem& item) {
     const std::int32_t result = item.Result;
+    if (item.DecidedVerdict && result != link_status::Unchecked)
+        return *item.DecidedVerdict;
     if (item.Unsupported && result != link_status::Unchecked)
         return TLinkVerdict::UnknownStatus;
     if (result == 429 || item.Cause == TFailureCause::RateLimited)
@@ -22,6 +24,9 @@ TLinkVerdict LinkVerdict(const TLinkItem& item) {
 }
 
 bool HasFinalStatus(const TLinkItem& item) {
+    if (item.DecidedVerdict && item.Result != link_status::Unchecked)
+        return *item.DecidedVerdict != TLinkVerdict::TryLater &&
+               *item.DecidedVerdict != TLinkVerdict::Blocked;
     return item.Result >= 200 && item.Result != 429 && item.Cause != TFailureCause::RateLimited;
 }
 
@@ -39,6 +44,12 @@ std::string_view VerdictText(TLinkVerdict verdict) {
         return "unchecked";
     case TLinkVerdict::TryLater:
         return "try later";
+    case TLinkVerdict::Unavailable:
+        return "unavailable";
+    case TLinkVerdict::Blocked:
+        return "blocked";
+    case TLinkVerdict::Suspect:
+        return "suspect";
     case TLinkVerdict::UnknownStatus:
         break;
     }

@@ -6,20 +6,19 @@
 
 namespace bvlc {
 
-// What a row's status means, as its status icon and hint show it.
-enum class TLinkVerdict { Ok, Dead, ServerError, TimedOut, Unchecked, UnknownStatus, TryLater };
-
-// The first rule that matches decides: a result on an unsupported host cannot be trusted; a
-// rate limit (429, or a cause marked RateLimited) asks to try later and is never dead; then
-// 2xx is OK, 5xx and NoResponse a server error, 4xx dead, the other failures timed out; no result
-// yet is unchecked, and an answer that is none of these (a redirect left standing) is unknown.
+// A verdict decided by a hoster's rules or API wins; otherwise the first rule that matches decides: a result
+// on an unsupported host cannot be trusted; a rate limit (429, or a cause marked RateLimited) asks to try
+// later and is never dead; then 2xx is OK, 5xx and NoResponse a server error, 4xx dead, the other failures
+// timed out; no result yet is unchecked, and an answer that is none of these (a redirect left standing) is
+// unknown.
 TLinkVerdict LinkVerdict(const TLinkItem& item);
 
-// A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited),
-// which the next run asks about again.
+// A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)
+// and a decided "try later" or "blocked", which the next run asks about again.
 bool HasFinalStatus(const TLinkItem& item);
 
-// "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later".
+// "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later",
+// "unavailable", "blocked", "suspect".
 std::string_view VerdictText(TLinkVerdict verdict);
 
 // "supported", "unsupported" or "unknown".

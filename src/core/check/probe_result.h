@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/check/failure_cause.h"
+#include "core/check/verdict.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bvlc {
@@ -14,6 +16,12 @@ struct TProbeResult {
     TFailureCause Cause = TFailureCause::None;
     std::int64_t FileSize = 0;
     std::string Header; // the final answer's raw header text, each line ended by CR LF
+    // What a hoster's rules or API found; the fields mean what TLinkItem's fields of those names do.
+    std::optional<TLinkVerdict> DecidedVerdict;
+    std::string Reason;
+    std::string Evidence;
+    std::string FileName;
+    std::string Hoster;
 
     friend bool operator==(const TProbeResult&, const TProbeResult&) = default;
 };

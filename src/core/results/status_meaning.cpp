@@ -52,6 +52,12 @@ TStatusMeaning MeaningOfVerdict(TLinkVerdict verdict) {
         return TStatusMeaning::Unchecked;
     case TLinkVerdict::TryLater:
         return TStatusMeaning::TryLater;
+    case TLinkVerdict::Unavailable:
+        return TStatusMeaning::Unavailable;
+    case TLinkVerdict::Blocked:
+        return TStatusMeaning::Blocked;
+    case TLinkVerdict::Suspect:
+        return TStatusMeaning::Suspect;
     case TLinkVerdict::UnknownStatus:
         break;
     }
@@ -103,6 +109,12 @@ std::string_view MeaningWords(TStatusMeaning meaning) {
         return "unchecked";
     case TStatusMeaning::InvalidLink:
         return "not a valid link";
+    case TStatusMeaning::Unavailable:
+        return "unavailable";
+    case TStatusMeaning::Blocked:
+        return "blocked";
+    case TStatusMeaning::Suspect:
+        return "suspect";
     case TStatusMeaning::UnknownStatus:
         break;
     }

@@ -26,6 +26,9 @@ enum class TStatusMeaning {
     Unchecked,
     UnknownStatus,
     InvalidLink,
+    Unavailable,
+    Blocked,
+    Suspect,
 };
 
 struct TRowStatus {

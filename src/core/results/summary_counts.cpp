@@ -9,12 +9,15 @@ std::int64_t& TSummaryCounts::CounterFor(TLinkVerdict verdict) {
     case TLinkVerdict::Dead:
         return Dead;
     case TLinkVerdict::TryLater:
+    case TLinkVerdict::Blocked: // asked again by the next run, like a rate limit
         return TryLater;
     case TLinkVerdict::Unchecked:
         return Unchecked;
     case TLinkVerdict::ServerError:
     case TLinkVerdict::TimedOut:
     case TLinkVerdict::UnknownStatus:
+    case TLinkVerdict::Unavailable:
+    case TLinkVerdict::Suspect:
         break;
     }
     return Errors;

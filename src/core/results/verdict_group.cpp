@@ -13,6 +13,9 @@ TVerdictGroup VerdictGroupOf(TLinkVerdict verdict) {
     case TLinkVerdict::TimedOut:
     case TLinkVerdict::UnknownStatus:
     case TLinkVerdict::TryLater:
+    case TLinkVerdict::Unavailable:
+    case TLinkVerdict::Blocked:
+    case TLinkVerdict::Suspect:
         break;
     }
     return TVerdictGroup::NotOk;
@@ -24,18 +27,24 @@ int VerdictSortRank(TLinkVerdict verdict) {
         return 0;
     case TLinkVerdict::Dead:
         return 1;
-    case TLinkVerdict::ServerError:
+    case TLinkVerdict::Suspect:
         return 2;
-    case TLinkVerdict::TimedOut:
+    case TLinkVerdict::Unavailable:
         return 3;
-    case TLinkVerdict::UnknownStatus:
+    case TLinkVerdict::ServerError:
         return 4;
-    case TLinkVerdict::TryLater:
+    case TLinkVerdict::TimedOut:
         return 5;
+    case TLinkVerdict::UnknownStatus:
+        return 6;
+    case TLinkVerdict::Blocked:
+        return 7;
+    case TLinkVerdict::TryLater:
+        return 8;
     case TLinkVerdict::Unchecked:
         break;
     }
-    return 6;
+    return 9;
 }
 
 } // namespace bvlc

@@ -39,9 +39,10 @@ QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLang
 }
 
 QStringList AllStatusWords(TInterfaceLanguage language) {
-    constexpr TStatusMeaning Answered[] = {TStatusMeaning::Ok, TStatusMeaning::Dead,
-                                           TStatusMeaning::ServerError, TStatusMeaning::TryLater,
-                                           TStatusMeaning::UnknownStatus};
+    constexpr TStatusMeaning Answered[] = {
+        TStatusMeaning::Ok,       TStatusMeaning::Dead,          TStatusMeaning::ServerError,
+        TStatusMeaning::TryLater, TStatusMeaning::UnknownStatus, TStatusMeaning::Unavailable,
+        TStatusMeaning::Blocked,  TStatusMeaning::Suspect};
     constexpr TStatusMeaning Failed[] = {TStatusMeaning::TimedOut,         TStatusMeaning::ConnectionRefused,
                                          TStatusMeaning::HostNotFound,     TStatusMeaning::TlsCertificate,
                                          TStatusMeaning::TlsFailure,       TStatusMeaning::TooManyRedirects,

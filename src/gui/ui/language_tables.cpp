@@ -200,6 +200,12 @@ QStringView GermanStatusMeaning(TStatusMeaning meaning) {
         return u"ungeprüft";
     case TStatusMeaning::InvalidLink:
         return u"kein gültiger Link";
+    case TStatusMeaning::Unavailable:
+        return u"nicht verfügbar";
+    case TStatusMeaning::Blocked:
+        return u"blockiert";
+    case TStatusMeaning::Suspect:
+        return u"verdächtig";
     case TStatusMeaning::UnknownStatus:
         break;
     }

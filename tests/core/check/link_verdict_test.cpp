@@ -1,8 +1,11 @@
 #include "core/check/link_verdict.h"
+#include "core/check/reason.h"
 #include "core/check/result_json.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace bvlc {
 namespace {
@@ -40,6 +43,52 @@ TEST(LinkVerdict, FirstMatchingRuleDecides) {
         SCOPED_TRACE(std::to_string(c.item.Result));
         EXPECT_EQ(VerdictText(LinkVerdict(c.item)), c.verdict);
     }
+}
+
+TLinkItem Decided(std::int32_t result, TLinkVerdict verdict) {
+    TLinkItem item = Row(result, TFailureCause::None, true);
+    item.DecidedVerdict = verdict;
+    return item;
+}
+
+// A hoster's rules may call a 200 page dead or a 403 unavailable; only "try later" and "blocked"
+// are asked again by the next run.
+TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
+    struct Case {
+        TLinkItem item;
+        std::string_view verdict;
+        bool final;
+    };
+    const Case cases[] = {
+        {Decided(200, TLinkVerdict::Dead), "dead", true},
+        {Decided(403, TLinkVerdict::Unavailable), "unavailable", true},
+        {Decided(200, TLinkVerdict::Suspect), "suspect", true},
+        {Decided(503, TLinkVerdict::Blocked), "blocked", false},
+        {Decided(200, TLinkVerdict::TryLater), "try later", false},
+        {Decided(link_status::Unchecked, TLinkVerdict::Dead), "unchecked", false},
+        {Row(200), "OK", true},
+        {Row(429), "try later", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.verdict) + " " + std::to_string(c.item.Result));
+        EXPECT_EQ(VerdictText(LinkVerdict(c.item)), c.verdict);
+        EXPECT_EQ(HasFinalStatus(c.item), c.final);
+    }
+}
+
+TEST(Reason, KnownKeysHaveWordsAndUnknownKeysShowAsTheyAre) {
+    std::set<std::string_view> keys;
+    for (const Reason& reason : knownReasons()) {
+        SCOPED_TRACE(reason.key);
+        EXPECT_TRUE(keys.insert(reason.key).second) << "key listed twice";
+        EXPECT_FALSE(reason.words.empty());
+        ASSERT_TRUE(findReason(reason.key).has_value());
+        EXPECT_EQ(reasonWords(reason.key), reason.words);
+    }
+    EXPECT_EQ(reasonWords("deleted"), "deleted");
+    EXPECT_EQ(reasonWords("premium-only"), "premium only");
+    EXPECT_FALSE(findReason("Deleted").has_value());
+    EXPECT_EQ(reasonWords("made-up"), "made-up");
 }
 
 TEST(ResultJson, CarriesTheCauseOnlyWhenThereIsOne) {
