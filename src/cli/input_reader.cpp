@@ -4,10 +4,10 @@
 
 namespace bvlc::cli {
 
-LinkFileRead ReadInput(const std::string& name) {
+LinkFileRead readInput(const std::string& name) {
     if (name == "-")
-        return ReadLinkStream(STDIN_FILENO);
-    return ReadLinkFile(name);
+        return readLinkStream(STDIN_FILENO);
+    return readLinkFile(name);
 }
 
 } // namespace bvlc::cli

@@ -62,9 +62,9 @@ bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& l
     TIntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
-        const LinkFileRead read = cli::ReadInput(name);
+        const LinkFileRead read = cli::readInput(name);
         if (read.failure) {
-            Complain("cannot read '" + name + "': " + LinkFileFailureText(*read.failure, false));
+            Complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
             allRead = false;
             continue;
         }

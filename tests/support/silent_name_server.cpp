@@ -1,11 +1,7 @@
 #include "support/silent_name_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <net/if.h>
 #include <netinet/in.h>
-#include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,19 +17,6 @@ namespace {
 
 std::string Failed(const std::string& what) {
     return what + ": " + std::strerror(errno);
-}
-
-bool BringLoopbackUp() {
-    const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (control < 0)
-        return false;
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0;
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
-    up = up && ioctl(control, SIOCSIFFLAGS, &request) == 0;
-    close(control);
-    return up;
 }
 
 // A socket on 127.0.0.1:53 that is never read from or accepted on.
@@ -55,22 +38,16 @@ int DeafSocket(int type) {
 
 } // namespace
 
-SilentNameServer::SilentNameServer() : failure_(setUp()) {}
+SilentNameServer::SilentNameServer() : m_failure(setUp()) {}
 
 SilentNameServer::~SilentNameServer() {
-    if (udp_ >= 0)
-        close(udp_);
-    if (tcp_ >= 0)
-        close(tcp_);
+    if (m_udp >= 0)
+        close(m_udp);
+    if (m_tcp >= 0)
+        close(m_tcp);
 }
 
 std::string SilentNameServer::setUp() {
-    if (unshare(CLONE_NEWNET | CLONE_NEWNS) != 0)
-        return Failed("unshare");
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return Failed("private mounts");
-    if (!BringLoopbackUp())
-        return Failed("loopback up");
     char path[] = "/tmp/bvlc-resolv-XXXXXX";
     const int file = mkstemp(path);
     if (file < 0)
@@ -83,9 +60,9 @@ std::string SilentNameServer::setUp() {
     errno = bindError;
     if (!bound)
         return Failed("bind /etc/resolv.conf");
-    udp_ = DeafSocket(SOCK_DGRAM);
-    tcp_ = DeafSocket(SOCK_STREAM);
-    if (udp_ < 0 || tcp_ < 0)
+    m_udp = DeafSocket(SOCK_DGRAM);
+    m_tcp = DeafSocket(SOCK_STREAM);
+    if (m_udp < 0 || m_tcp < 0)
         return Failed("port 53");
     return {};
 }

@@ -4,11 +4,9 @@
 
 namespace bvlc::test {
 
-// Moves the calling process into network and mount namespaces of its own, in which loopback is
-// up, /etc/resolv.conf names 127.0.0.1 as the only name server, and that name server takes every
-// query and never answers: a look-up of any name not in /etc/hosts stalls until the resolver's
-// own time-out, and nothing leaves the machine. Call it in a forked child (ChildProcess); it needs
-// root. An empty text on success, else why it could not be set up.
+// Inside RunInPrivateNetwork: /etc/resolv.conf names 127.0.0.1 as the only name server, and that
+// name server takes every query and never answers, so a look-up of any name not in /etc/hosts
+// stalls until the resolver's own time-out (2 × 5 s).
 class SilentNameServer {
 public:
     SilentNameServer();
@@ -16,14 +14,15 @@ public:
     SilentNameServer(const SilentNameServer&) = delete;
     SilentNameServer& operator=(const SilentNameServer&) = delete;
 
-    const std::string& failure() const { return failure_; }
+    // Empty when it stands, else why it could not be set up.
+    const std::string& failure() const { return m_failure; }
 
 private:
     std::string setUp();
 
-    int udp_ = -1;
-    int tcp_ = -1;
-    std::string failure_;
+    int m_udp = -1;
+    int m_tcp = -1;
+    std::string m_failure;
 };
 
 } // namespace bvlc::test

@@ -17,6 +17,8 @@ namespace bvlc {
 namespace {
 
 constexpr long kPostChunkSize = 32768;
+// As many as libcurl followed when it followed them itself.
+constexpr int kMaxRedirects = 10;
 
 // A server that refuses HEAD says nothing about whether the link is dead.
 bool RefusesHead(const TransferResult& result) {
@@ -53,6 +55,7 @@ bool TLinkProbe::PlanFirstRequest() {
         plan.url = MakeRequestUrl(request_.Link);
         plan.agent = GetUserAgent();
         plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+        plan.stopAtRedirect = true;
         return !plan.url.empty();
     }
     plan.url = MakeRequestUrl(context_.Mega().apiUrl);
@@ -71,6 +74,10 @@ TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request_.Deadline - now);
     if (left <= std::chrono::milliseconds::zero())
         return GiveUp(TFailureCause::TimedOut);
+    const PrivateAddressRule rule = context_.Transfer().privateAddresses;
+    transfer_.plan.refuseLocalNetwork =
+        !request_.Mega && (rule == PrivateAddressRule::RefuseAll ||
+                           (rule == PrivateAddressRule::RefuseAfterPublic && sawPublicAddress_));
     if (!PrepareTransfer(transfer_, left, context_.Transfer()))
         return Conclude(
             Failure(request_.Mega ? link_status::Unchecked : link_status::NoHandle, TFailureCause::Other));
@@ -92,9 +99,17 @@ TLinkProbe::Next TLinkProbe::GiveUp(TFailureCause cause) {
 
 TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
     TransferResult& answer = transfer_.result;
+    if (answer.refusedLocalNetwork)
+        return RefuseLocalNetwork();
+    if (!answer.primaryAddress.empty() && !isLocalNetworkAddress(answer.primaryAddress))
+        sawPublicAddress_ = true;
     if (transfer_.plan.bodyMode == BodyMode::None && RefusesHead(answer)) {
         transfer_.plan.bodyMode = BodyMode::HeadersOnly;
         return StartRequest(now);
+    }
+    if (answer.stoppedOnPurpose && !answer.location.empty()) {
+        if (const auto next = FollowRedirect(now))
+            return *next;
     }
     const std::int32_t status = StatusOfTransfer(answer);
     const auto retryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr));
@@ -113,6 +128,35 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
             found.Header = std::move(answer.rawHeaders);
     }
     return Conclude(std::move(found));
+}
+
+std::optional<TLinkProbe::Next> TLinkProbe::FollowRedirect(Clock::time_point now) {
+    TransferResult& answer = transfer_.result;
+    const std::string target = RedirectTarget(transfer_.plan.url, answer.location);
+    // The same values libcurl gave when it refused to follow: the redirect's status stands.
+    answer.stoppedOnPurpose = false;
+    if (redirects_ >= kMaxRedirects) {
+        answer.code = CURLE_TOO_MANY_REDIRECTS;
+        return std::nullopt;
+    }
+    if (target.empty()) {
+        answer.code = CURLE_UNSUPPORTED_PROTOCOL;
+        return std::nullopt;
+    }
+    ++redirects_;
+    transfer_.plan.url = target;
+    return StartRequest(now);
+}
+
+// The request was not sent: the address lies in the local network and the rule refuses it there.
+TLinkProbe::Next TLinkProbe::RefuseLocalNetwork() {
+    TProbeResult blocked = Failure(link_status::NoResponse, TFailureCause::None);
+    blocked.DecidedVerdict = TLinkVerdict::Blocked;
+    blocked.Reason = "private-address";
+    blocked.Evidence = transfer_.result.primaryAddress + " (" + transfer_.plan.url + ")";
+    if (redirects_ > 0)
+        blocked.Evidence = "redirect to " + blocked.Evidence;
+    return Conclude(std::move(blocked));
 }
 
 TLinkProbe::Next TLinkProbe::AfterMegaAnswer() {

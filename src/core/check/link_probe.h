@@ -6,6 +6,7 @@
 #include "core/check/probe_result.h"
 
 #include <chrono>
+#include <optional>
 
 namespace bvlc {
 
@@ -41,6 +42,10 @@ private:
     Next StartRequest(Clock::time_point now);
     Next Conclude(TProbeResult result);
     Next AfterHttpAnswer(Clock::time_point now);
+    // Follows the redirect the transfer stopped at; nothing when it is not to be followed (its
+    // answer then stands, as a refused redirect).
+    std::optional<Next> FollowRedirect(Clock::time_point now);
+    Next RefuseLocalNetwork();
     Next AfterMegaAnswer();
     bool PlanFirstRequest();
 
@@ -50,6 +55,8 @@ private:
     CurlList postHeaders_;
     TransferState transfer_;
     bool askedAgain_ = false;
+    int redirects_ = 0;
+    bool sawPublicAddress_ = false;
     Clock::time_point wakeAt_;
     TProbeResult result_;
 };

@@ -75,7 +75,7 @@ std::string Megabytes(std::uint64_t bytes) {
 
 } // namespace
 
-LinkFileRead ReadLinkFile(const std::filesystem::path& path, std::uint64_t limit) {
+LinkFileRead readLinkFile(const std::filesystem::path& path, std::uint64_t limit) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, perhaps for ever.
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
@@ -91,11 +91,11 @@ LinkFileRead ReadLinkFile(const std::filesystem::path& path, std::uint64_t limit
     return ReadToEnd(file.get(), limit, size);
 }
 
-LinkFileRead ReadLinkStream(int fd, std::uint64_t limit) {
+LinkFileRead readLinkStream(int fd, std::uint64_t limit) {
     return ReadToEnd(fd, limit, 0);
 }
 
-std::string LinkFileFailureText(const LinkFileFailure& failure, bool german) {
+std::string linkFileFailureText(const LinkFileFailure& failure, bool german) {
     switch (failure.problem) {
     case LinkFileProblem::NotRegularFile:
         return german ? "keine gewöhnliche Datei" : "not a regular file";

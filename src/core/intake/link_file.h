@@ -32,12 +32,12 @@ struct LinkFileRead {
 
 // Reads a regular file of at most `limit` bytes. Anything else is refused without waiting on it:
 // a FIFO is opened without blocking and never read.
-LinkFileRead ReadLinkFile(const std::filesystem::path& path, std::uint64_t limit = MaxLinkFileSize);
+LinkFileRead readLinkFile(const std::filesystem::path& path, std::uint64_t limit = MaxLinkFileSize);
 
 // Reads an open stream (standard input) to its end, or until it passes `limit` bytes.
-LinkFileRead ReadLinkStream(int fd, std::uint64_t limit = MaxLinkFileSize);
+LinkFileRead readLinkStream(int fd, std::uint64_t limit = MaxLinkFileSize);
 
 // "not a regular file", "too big (300 MB; the limit is 256 MB)", or the system's reason; UTF-8.
-std::string LinkFileFailureText(const LinkFileFailure& failure, bool german);
+std::string linkFileFailureText(const LinkFileFailure& failure, bool german);
 
 } // namespace bvlc

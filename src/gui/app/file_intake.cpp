@@ -7,46 +7,46 @@
 namespace bvlc {
 
 FileIntake::FileIntake(Delivery deliver, QObject* parent)
-    : QObject(parent), deliver_(std::move(deliver)), worker_([this] { work(); }) {}
+    : QObject(parent), m_deliver(std::move(deliver)), m_worker([this] { work(); }) {}
 
 FileIntake::~FileIntake() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    wake_.notify_all();
-    worker_.join();
+    m_wake.notify_all();
+    m_worker.join();
 }
 
 void FileIntake::read(const QStringList& paths) {
-    ++pending_;
+    ++m_pending;
     {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(paths);
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(paths);
     }
-    wake_.notify_all();
+    m_wake.notify_all();
 }
 
 void FileIntake::work() {
     for (;;) {
         QStringList paths;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_)
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
                 return;
-            paths = std::move(queue_.front());
-            queue_.pop_front();
+            paths = std::move(m_queue.front());
+            m_queue.pop_front();
         }
         std::vector<FileText> texts;
         for (const QString& path : paths)
-            texts.push_back(FileText{path, ReadLinkFile(QFile::encodeName(path).toStdString())});
+            texts.push_back(FileText{path, readLinkFile(QFile::encodeName(path).toStdString())});
         // Delivered on the object's thread; dropped by Qt when the object is gone by then.
         QMetaObject::invokeMethod(
             this,
             [this, texts = std::move(texts)]() mutable {
-                --pending_;
-                deliver_(std::move(texts));
+                --m_pending;
+                m_deliver(std::move(texts));
             },
             Qt::QueuedConnection);
     }

@@ -35,18 +35,18 @@ public:
 
     void read(const QStringList& paths);
     // Batches asked for and not yet delivered.
-    bool busy() const { return pending_ > 0; }
+    bool busy() const { return m_pending > 0; }
 
 private:
     void work();
 
-    Delivery deliver_;
-    int pending_ = 0; // the object's thread's own
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<QStringList> queue_;
-    bool stopping_ = false;
-    std::thread worker_;
+    Delivery m_deliver;
+    int m_pending = 0; // the object's thread's own
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QStringList> m_queue;
+    bool m_stopping = false;
+    std::thread m_worker;
 };
 
 } // namespace bvlc

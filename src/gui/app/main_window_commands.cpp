@@ -132,7 +132,7 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
         const QString name = QFileInfo(file.path).fileName();
         if (file.read.failure) {
             problems << name + QStringLiteral(": ") +
-                            QString::fromStdString(LinkFileFailureText(*file.read.failure, german));
+                            QString::fromStdString(linkFileFailureText(*file.read.failure, german));
             continue;
         }
         const TIntakeCounts taken = takeLinksFromUtf8(file.read.text);

@@ -39,7 +39,9 @@ public:
         pending.result.Header = answer.header;
         if (pending.dueAt > request.Deadline) {
             pending.dueAt = request.Deadline;
-            pending.result = TProbeResult{request.Mega ? 0 : -3, TFailureCause::TimedOut, 0, {}};
+            pending.result = TProbeResult();
+            pending.result.Status = request.Mega ? 0 : -3;
+            pending.result.Cause = TFailureCause::TimedOut;
         }
         std::lock_guard lock(mutex_);
         const Ticket ticket = next_++;

@@ -1,13 +1,11 @@
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_item.h"
-#include "support/child_process.h"
 #include "support/keep_alive_server.h"
 #include "support/network_isolation.h"
+#include "support/private_network.h"
 #include "support/silent_name_server.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kNoNamespaces = 77;
 // The stalled look-up lasts the resolver's 2 × 5 s; each bound below is far below that and far
 // above a prompt answer, so only a wait for the resolver can break it.
 constexpr auto kPrompt = 2s;
@@ -88,30 +85,16 @@ std::string StalledLookUpHoldsNothing() {
 }
 
 TEST(StalledResolver, ALookUpThatNeverEndsHoldsNeitherItsDeadlineNorOtherLinksNorTheStop) {
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    test::ChildProcess child([&] {
-        close(pipeEnds[0]);
+    const test::IsolatedRun run = test::RunInPrivateNetwork([] {
         test::SilentNameServer nameServer;
-        if (!nameServer.failure().empty()) {
-            static_cast<void>(write(pipeEnds[1], nameServer.failure().data(), nameServer.failure().size()));
-            return kNoNamespaces;
-        }
+        if (!nameServer.failure().empty())
+            return nameServer.failure();
         test::NetworkTestEnvironment environment;
-        const std::string fault = StalledLookUpHoldsNothing();
-        static_cast<void>(write(pipeEnds[1], fault.data(), fault.size()));
-        return fault.empty() ? 0 : 1;
+        return StalledLookUpHoldsNothing();
     });
-    close(pipeEnds[1]);
-    const auto status = child.Wait(60s);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got = 0; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    if (status == kNoNamespaces)
-        GTEST_SKIP() << "needs network and mount namespaces (root): " << message;
-    EXPECT_EQ(status, 0) << message;
+    if (run.skipped)
+        GTEST_SKIP() << "needs network and mount namespaces (root): " << run.fault;
+    EXPECT_EQ(run.fault, "");
 }
 
 } // namespace

@@ -30,10 +30,10 @@ protected:
 
 TEST_F(LinkFileTest, ARegularFileWithinTheLimitIsReadAndDecoded) {
     const fs::path file = Write("links.txt", "\xEF\xBB\xBFhttps://example.com/\xC3\xBC\n");
-    const LinkFileRead read = ReadLinkFile(file, 64);
+    const LinkFileRead read = readLinkFile(file, 64);
     EXPECT_FALSE(read.failure);
     EXPECT_EQ(read.text, "https://example.com/\xC3\xBC\n");
-    const LinkFileRead exact = ReadLinkFile(Write("exact.txt", std::string(64, 'x')), 64);
+    const LinkFileRead exact = readLinkFile(Write("exact.txt", std::string(64, 'x')), 64);
     EXPECT_FALSE(exact.failure) << "the limit itself is allowed";
 }
 
@@ -56,12 +56,12 @@ TEST_F(LinkFileTest, EverythingElseIsRefusedWithItsReasonAndWithoutWaiting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
-        const LinkFileRead read = ReadLinkFile(c.path, 2u << 20);
+        const LinkFileRead read = readLinkFile(c.path, 2u << 20);
         ASSERT_TRUE(read.failure);
         EXPECT_EQ(read.failure->problem, c.problem);
-        EXPECT_EQ(LinkFileFailureText(*read.failure, false), c.english);
+        EXPECT_EQ(linkFileFailureText(*read.failure, false), c.english);
         if (!c.german.empty())
-            EXPECT_EQ(LinkFileFailureText(*read.failure, true), c.german);
+            EXPECT_EQ(linkFileFailureText(*read.failure, true), c.german);
         EXPECT_TRUE(read.text.empty());
     }
 }
@@ -85,7 +85,7 @@ TEST_F(LinkFileTest, AStreamIsReadToItsEndOrRefusedOnceItPassesTheLimit) {
             }
             close(ends[1]);
         });
-        const LinkFileRead read = ReadLinkStream(ends[0], kLimit);
+        const LinkFileRead read = readLinkStream(ends[0], kLimit);
         close(ends[0]);
         writer.join();
         if (length <= kLimit) {
@@ -93,7 +93,7 @@ TEST_F(LinkFileTest, AStreamIsReadToItsEndOrRefusedOnceItPassesTheLimit) {
             EXPECT_EQ(read.text.size(), length);
         } else {
             ASSERT_TRUE(read.failure);
-            EXPECT_EQ(LinkFileFailureText(*read.failure, false), "too big (more than 1 MB; the limit is 1 MB)");
+            EXPECT_EQ(linkFileFailureText(*read.failure, false), "too big (more than 1 MB; the limit is 1 MB)");
         }
     }
 }
