@@ -92,8 +92,11 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.TickInterval = kInterruptCheckInterval;
     cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
     // One engine for the run: its connections and TLS sessions serve every link of it.
+    TNetworkSettings network = NetworkSettingsFromEnvironment();
+    if (options.noPrivate)
+        network.PrivateAddresses = PrivateAddressRule::RefuseAll;
     TCheckRun run(std::move(list), checkOptions, observer,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
     RunUntilDoneOrInterrupted(run);
 
     if (!allRead || run.Summary().Error)

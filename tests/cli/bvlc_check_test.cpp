@@ -1,4 +1,7 @@
 #include "checker_process.h"
+#include "core/check/failure_cause.h"
+#include "core/check/link_verdict.h"
+#include "core/check/result_json.h"
 #include "core/intake/link_file.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
@@ -210,8 +213,46 @@ TEST_F(BvlcCheckTest, RejectsWrongUsage) {
 TEST_F(BvlcCheckTest, HelpDocumentsTheOptions) {
     const auto result = Run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--json", "--jobs", "--per-host", "--timeout", "--log", "Exit status"})
+    for (const char* option :
+         {"--json", "--jobs", "--per-host", "--timeout", "--log", "--no-private", "Exit status", "256 MB"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+// The help's statements that can drift from the code: the verdict words, the JSON keys and the
+// error key's values, and the old descriptions of intake and Ctrl+C.
+TEST_F(BvlcCheckTest, HelpAgreesWithTheCodesTables) {
+    const std::string help = Run({"--help"}).out;
+    // Words wrap across lines in the help.
+    std::string flat;
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        if (help[i] == '\n') {
+            while (i + 1 < help.size() && help[i + 1] == ' ')
+                ++i;
+            flat += ' ';
+        } else {
+            flat += help[i];
+        }
+    }
+    const std::size_t verdicts = flat.find("verdict ", flat.find("host support  link"));
+    const std::size_t verdictsEnd = flat.find("host support ", verdicts + 1);
+    ASSERT_NE(verdicts, std::string::npos);
+    const std::string verdictLine = flat.substr(verdicts, verdictsEnd - verdicts);
+    for (const TLinkVerdict verdict : allLinkVerdicts()) {
+        const std::string word(VerdictText(verdict));
+        EXPECT_TRUE(verdictLine.find(" " + word + ",") != std::string::npos ||
+                    verdictLine.find(" " + word + " ") != std::string::npos)
+            << word << " in: " << verdictLine;
+    }
+    for (const std::string_view key : ResultJsonKeys)
+        EXPECT_NE(flat.find("\"" + std::string(key) + "\""), std::string::npos) << key;
+    for (unsigned number = 1; number < 256; ++number) {
+        if (const auto cause = FailureCauseFromNumber(static_cast<std::uint8_t>(number))) {
+            EXPECT_NE(flat.find("\"" + std::string(FailureCauseKey(*cause)) + "\""), std::string::npos)
+                << FailureCauseKey(*cause);
+        }
+    }
+    for (const char* stale : {"other lines are skipped", "after the links being checked"})
+        EXPECT_EQ(flat.find(stale), std::string::npos) << stale;
 }
 
 TEST_F(BvlcCheckTest, LogsOnlyWhenAskedAndWritesNoSettings) {

@@ -60,8 +60,9 @@ TEST_F(LinkFileTest, EverythingElseIsRefusedWithItsReasonAndWithoutWaiting) {
         ASSERT_TRUE(read.failure);
         EXPECT_EQ(read.failure->problem, c.problem);
         EXPECT_EQ(linkFileFailureText(*read.failure, false), c.english);
-        if (!c.german.empty())
+        if (!c.german.empty()) {
             EXPECT_EQ(linkFileFailureText(*read.failure, true), c.german);
+        }
         EXPECT_TRUE(read.text.empty());
     }
 }
