@@ -42,6 +42,9 @@ inline constexpr TBoolSetting ForceDarkMode{"ForceDarkMode", false};
 inline constexpr TBoolSetting NoLogFile{"NoLogFile", false};
 // The grid scrolls along with the row a check run turns to.
 inline constexpr TBoolSetting FollowCheckedRow{"FollowCheckedRow", false};
+// A redirect from a public address into the local network (loopback, private, link-local) is
+// refused; links given directly into it are checked all the same.
+inline constexpr TBoolSetting NoLocalNetworkRedirects{"NoLocalNetworkRedirects", true};
 } // namespace setting
 
 // The stored value pulled into the range, so that what a field shows is what is used; the

@@ -58,6 +58,7 @@ struct PreferencesTexts {
     QStringView language;
     QStringView linksAtOnce;
     QStringView perHost;
+    QStringView noLocalNetwork; // refuse redirects from public addresses into the local network
 };
 
 struct LicenseTexts {

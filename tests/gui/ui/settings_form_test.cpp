@@ -171,6 +171,23 @@ TEST(Preferences, CancelOrClosingStoresNothing) {
     }
 }
 
+// On by default: a public page may not lead a check into the local network.
+TEST(Preferences, TheLocalNetworkRuleIsShownStoredAndUsed) {
+    test::TempEnvironment env;
+    EXPECT_EQ(PrivateAddressRuleFromSettings(), PrivateAddressRule::RefuseAfterPublic);
+    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        QCheckBox& box = Part<QCheckBox>(*dialog, "noLocalNetworkBox");
+        EXPECT_EQ(box.text(), QStringLiteral("Don't follow links into the local network"));
+        EXPECT_TRUE(box.isChecked());
+        box.click();
+        Ok(*dialog).click();
+    });
+    ASSERT_TRUE(RunPreferencesDialog(nullptr, English));
+    EXPECT_FALSE(RegReadBool(reg::SettingsKey, "NoLocalNetworkRedirects"));
+    EXPECT_EQ(PrivateAddressRuleFromSettings(), PrivateAddressRule::Allow);
+}
+
 TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit) {
     struct Case {
         const char* name;
