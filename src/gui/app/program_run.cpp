@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QMimeData>
 
+#include <cstdio>
+
 namespace bvlc {
 
 int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files) {
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns())
         return 0;
+    // A lock that could not be made stops nobody, but the user learns why a second copy may start.
+    if (!lock.problem().empty())
+        std::fprintf(stderr, "BvLinkChecker: %s\n", lock.problem().c_str());
     MainWindow window(licenseDialog);
     if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
