@@ -6,8 +6,11 @@
 #include "core/settings/settings_table.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/modal_helper.h"
+#include "support/file_text.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -364,6 +367,37 @@ TEST_F(WorkplaceTest, ExportWritesTheChosenFormat) {
               ExportedResults(model().rows(), TExportFormat::Csv).size());
     EXPECT_EQ(std::filesystem::file_size(folder / "r.jsonl"),
               ExportedResults(model().rows(), TExportFormat::JsonLines).size());
+}
+
+// The save dialog asks about "report"; the ".csv" the export adds names another file, so the
+// window asks again before it replaces that one, and a replaced file keeps its mode.
+TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
+    AddCheckedLinks();
+    const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path existing = folder / "report.csv";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        std::ofstream(existing) << "old";
+        std::filesystem::permissions(existing, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        bool asked = false;
+        test::WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
+                ASSERT_NE(question, nullptr);
+                asked = true;
+                EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
+                question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            dialog->selectFile(QString::fromStdString((folder / "report").string()));
+            dialog->accept();
+        });
+        window().exportResults();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(test::ReadWholeFile(existing) == "old", !replace);
+        EXPECT_EQ(std::filesystem::status(existing).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 TEST_F(WorkplaceTest, ExportToAnUnwritablePlaceSaysWhyAndLeavesNothing) {

@@ -71,6 +71,8 @@ public:
     // Writes every row's result to `path`; on failure the user is told why, and nothing is left
     // under that name. Export results… asks for the place and the format first.
     bool exportResultsTo(const QString& path, TExportFormat format);
+    // Asks whether the existing file may be replaced; No is the default.
+    bool confirmReplace(const QString& path);
 
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);

@@ -3,6 +3,8 @@
 // the next.
 #include "gui/app/main_window.h"
 
+#include "core/results/atomic_file.h"
+
 #include "core/log/log.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/verdict_group.h"
@@ -22,6 +24,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QUndoStack>
@@ -281,7 +284,21 @@ void MainWindow::exportResults() {
     if (path.isEmpty())
         return;
     const TExportChoice choice = ExportChoiceFor(path, chosenFilter == jsonLinesFilter);
+    // The dialog asked about the name as typed; the extension we added makes another name.
+    if (choice.Path != path && QFileInfo::exists(choice.Path) && !confirmReplace(choice.Path))
+        return;
     exportResultsTo(choice.Path, choice.Format);
+}
+
+bool MainWindow::confirmReplace(const QString& path) {
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    QMessageBox question(QMessageBox::Warning, texts.exportCaption.toString(),
+                         texts.exportReplace.toString().arg(QFileInfo(path).fileName()),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("exportReplaceQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    const TopmostSuspender suspended(*this);
+    return question.exec() == QMessageBox::Yes;
 }
 
 bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
@@ -305,6 +322,9 @@ void MainWindow::restoreKeptList() {
     if (file.empty())
         return;
     keptListFile_ = FromPath(file);
+    // Saves that a kill cut off leave their temporary files; nothing else would ever remove them.
+    if (const std::size_t stale = removeStaleTemporaryFiles(file.parent_path()); stale > 0)
+        LogInfo("Removed " + std::to_string(stale) + " temporary files of unfinished saves");
     TKeptListLoad load = LoadKeptList(file);
     if (load.needsTelling()) {
         LogWarning("Kept list " + file.string() + " not restored: " + load.Detail);

@@ -82,6 +82,7 @@ constexpr WorkplaceTexts GermanWorkplace{
     u"CSV-Dateien (*.csv)",
     u"JSON-Lines-Dateien (*.jsonl)",
     u"Die Ergebnisse konnten nicht exportiert werden.",
+    u"%1 gibt es schon. Ersetzen?",
     u"Gespeicherte Linkliste",
     u"Die gespeicherte Linkliste war beschädigt. Die Liste beginnt leer; die Datei liegt jetzt unter\n%1",
     u"Die gespeicherte Linkliste stammt von einer neueren Programmversion. Die Liste beginnt leer; die "
@@ -110,6 +111,7 @@ constexpr WorkplaceTexts EnglishWorkplace{
     u"CSV files (*.csv)",
     u"JSON Lines files (*.jsonl)",
     u"The results could not be exported.",
+    u"%1 already exists. Replace it?",
     u"Kept link list",
     u"The kept link list was damaged. The list starts empty; the file is now at\n%1",
     u"The kept link list comes from a newer version of the program. The list starts empty; the file "

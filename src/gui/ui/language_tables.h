@@ -102,6 +102,7 @@ struct WorkplaceTexts {
     QStringView exportCsvFilter;
     QStringView exportJsonLinesFilter;
     QStringView exportFailed;
+    QStringView exportReplace; // %1: the file name with the extension the export added
     QStringView keptListCaption;
     QStringView keptListDamaged;     // %1: where the file was set aside
     QStringView keptListNewer;       // %1: where the file was set aside
