@@ -3,6 +3,7 @@
 #include "core/platform/data_folder.h"
 #include "core/results/kept_list_codec.h"
 #include "core/results/kept_list_file.h"
+#include "core/results/list_keeper.h"
 #include "core/settings/settings_table.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/language_tables.h"
@@ -286,6 +287,63 @@ TEST_F(WorkplaceTest, TheListIsKeptWhenARunEnds) {
     StartHeldRun(probes);
     FinishHeldRun(probes);
     EXPECT_EQ(LoadKeptList(KeptList()).Rows, model().rows());
+}
+
+// A keeper whose saves fail until told otherwise, counting them.
+class FailingKeeper : public ListKeeper {
+public:
+    FailingKeeper(int& saves, bool& failing) : m_saves(saves), m_failing(failing) {}
+    std::string place() const override { return "/data/links.bvlist"; }
+    ListSaveResult saveList(const std::vector<TLinkItem>&) override {
+        ++m_saves;
+        return m_failing ? ListSaveResult{"No space left on device"} : ListSaveResult{};
+    }
+
+private:
+    int& m_saves;
+    bool& m_failing;
+};
+
+// A failed save is told once in the status bar and asked about on every close (Export it now?);
+// each save tries again, and after a good one nothing is asked.
+TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
+    int saves = 0;
+    bool failing = true;
+    window().setListKeeper(std::make_unique<FailingKeeper>(saves, failing));
+    AddNumberedLinks(2);
+    GatedProbes probes;
+    StartHeldRun(probes);
+    FinishHeldRun(probes);
+    const QString told = QStringLiteral("The list could not be saved to /data/links.bvlist: No space left on device");
+    EXPECT_EQ(statusBar().currentMessage(), told);
+    statusBar().clearMessage();
+    int asked = 0;
+    for (int close = 0; close < 2; ++close) {
+        test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
+            ASSERT_NE(question, nullptr);
+            ++asked;
+            EXPECT_EQ(question->text(), told + QStringLiteral(" \u2014 Export it now?"));
+            question->button(QMessageBox::No)->click();
+        });
+        window().close();
+        window().show();
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(statusBar().currentMessage(), QString()) << "told once only";
+    failing = false;
+    bool askedAfterAGoodSave = false;
+    test::WhenModalShows<QMessageBox>(
+        [&](QMessageBox* question) {
+            askedAfterAGoodSave = question != nullptr;
+            if (question != nullptr)
+                question->button(QMessageBox::No)->click();
+        },
+        200);
+    window().close();
+    QTest::qWait(300); // the guard above has run by now
+    EXPECT_FALSE(askedAfterAGoodSave);
+    EXPECT_EQ(saves, 4);
 }
 
 TEST_F(WorkplaceTest, NewListRemovesTheKeptFile) {

@@ -4,6 +4,7 @@
 #include "core/intake/intake_counts.h"
 #include "core/layout/corner_layout.h"
 #include "core/results/export_results.h"
+#include "core/results/list_keeper.h"
 #include "core/settings/data_block.h"
 #include "core/settings/first_run.h"
 #include "core/settings/interface_language.h"
@@ -73,6 +74,11 @@ public:
     bool exportResultsTo(const QString& path, TExportFormat format);
     // Asks whether the existing file may be replaced; No is the default.
     bool confirmReplace(const QString& path);
+
+    // Where the list is kept between starts (the kept list file unless a test says otherwise).
+    void setListKeeper(std::unique_ptr<ListKeeper> keeper);
+    // Closes as Close does, but asks nothing: for a signal such as SIGTERM.
+    void closeQuietly();
 
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);
@@ -182,6 +188,8 @@ private:
     void copyRows(const std::vector<int>& rows);
     QModelIndex viewIndexOf(int row) const;
     void saveKeptList();
+    QString listNotSavedText() const;
+    void offerExportOfUnsavedList();
     void showNotice(const QString& name, const QString& title, const QString& text);
     void showPendingNotice();
     void selectRow(int row);
@@ -213,6 +221,10 @@ private:
     QString internetNotAvailableHint_;
     QString keptListFile_;
     QString pendingNotice_; // the kept list's message, shown once the window is
+    std::unique_ptr<ListKeeper> listKeeper_;
+    QString unsavedReason_;     // why the last save of the list failed; empty after a good one
+    bool saveFailureTold_ = false; // the status bar told it; told again after a good save
+    bool closingQuietly_ = false;
     bool stopping_ = false;
 
     // ---- parts

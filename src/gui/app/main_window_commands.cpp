@@ -2,6 +2,7 @@
 // selection in step with the list.
 #include "gui/app/main_window.h"
 
+#include "core/log/log.h"
 #include "gui/app/check_controller.h"
 #include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
@@ -142,6 +143,7 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
         counts += taken;
     }
     undoStack_->endMacro();
+    LogInfo("Files read: " + std::to_string(files.size()) + ", links added: " + std::to_string(counts.Added));
     showIntakeCounts(counts, problems);
     if (counts.Added > 0)
         selectRow(links_->rowCount() - 1);

@@ -338,11 +338,53 @@ void MainWindow::restoreKeptList() {
         links_->replaceAllRows(std::move(load.Rows));
 }
 
+// A failure is told once in the status bar (and asked about on close); every save tries again.
 void MainWindow::saveKeptList() {
-    if (keptListFile_.isEmpty())
+    if (!listKeeper_ && !keptListFile_.isEmpty())
+        listKeeper_ = std::make_unique<KeptListFileKeeper>(ToPath(keptListFile_));
+    if (!listKeeper_)
         return;
-    if (const TFileWriteResult saved = SaveKeptList(ToPath(keptListFile_), links_->rows()); !saved.ok())
-        LogWarning("Kept list not saved: " + saved.Error);
+    const ListSaveResult saved = listKeeper_->saveList(links_->rows());
+    if (!saved.error) {
+        unsavedReason_.clear();
+        saveFailureTold_ = false;
+        return;
+    }
+    LogWarning("Kept list not saved: " + *saved.error);
+    unsavedReason_ = QString::fromStdString(*saved.error);
+    if (!saveFailureTold_) {
+        saveFailureTold_ = true;
+        statusBar_->showMessage(listNotSavedText());
+    }
+}
+
+QString MainWindow::listNotSavedText() const {
+    return WorkplaceTextsFor(language_)
+        .listNotSaved.toString()
+        .arg(QString::fromStdString(listKeeper_ ? listKeeper_->place() : std::string()), unsavedReason_);
+}
+
+void MainWindow::setListKeeper(std::unique_ptr<ListKeeper> keeper) {
+    listKeeper_ = std::move(keeper);
+}
+
+// Asked on close while the last save failed: the rows would be gone at the next start.
+void MainWindow::offerExportOfUnsavedList() {
+    if (unsavedReason_.isEmpty() || closingQuietly_)
+        return;
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    QMessageBox question(QMessageBox::Warning, texts.keptListCaption.toString(),
+                         listNotSavedText() + QStringLiteral(" \u2014 ") + texts.exportNow.toString(),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("listNotSavedQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    bool exportNow = false;
+    {
+        const TopmostSuspender suspended(*this);
+        exportNow = question.exec() == QMessageBox::Yes;
+    }
+    if (exportNow)
+        exportResults();
 }
 
 // ---- messages

@@ -3,6 +3,7 @@
 #include "core/platform/single_instance_lock.h"
 #include "gui/app/command_line.h"
 #include "gui/app/main_window.h"
+#include "gui/app/quit_signals.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -21,6 +22,8 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
     MainWindow window(licenseDialog);
     if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
+    // SIGTERM, SIGINT and SIGHUP end the program as Close does: the list is kept.
+    const QuitSignals quitSignals([&window] { window.closeQuietly(); });
     window.show();
     if (!files.isEmpty())
         window.dropLinks(*FilesAsDrop(files));

@@ -88,6 +88,8 @@ constexpr WorkplaceTexts GermanWorkplace{
     u"Die gespeicherte Linkliste stammt von einer neueren Programmversion. Die Liste beginnt leer; die "
     u"Datei liegt jetzt unter\n%1",
     u"Die gespeicherte Linkliste %1 ist nicht lesbar und konnte nicht beiseitegelegt werden: %2",
+    u"Die Liste konnte nicht unter %1 gespeichert werden: %2",
+    u"Jetzt exportieren?",
 };
 
 constexpr WorkplaceTexts EnglishWorkplace{
@@ -117,6 +119,8 @@ constexpr WorkplaceTexts EnglishWorkplace{
     u"The kept link list comes from a newer version of the program. The list starts empty; the file "
     u"is now at\n%1",
     u"The kept link list %1 cannot be read and could not be set aside: %2",
+    u"The list could not be saved to %1: %2",
+    u"Export it now?",
 };
 
 } // namespace

@@ -107,6 +107,8 @@ struct WorkplaceTexts {
     QStringView keptListDamaged;     // %1: where the file was set aside
     QStringView keptListNewer;       // %1: where the file was set aside
     QStringView keptListNotSetAside; // %1: the file, %2: why it stayed
+    QStringView listNotSaved;        // %1: where, %2: why
+    QStringView exportNow;           // asked after listNotSaved when the window closes
 };
 
 const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language);
