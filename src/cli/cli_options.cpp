@@ -108,9 +108,7 @@ std::string HelpErrorKeyList() {
     return Listed(ErrorKeys(), true);
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TParsedCommandLine ParseCommandLine(int argc, char** argv) {
     static const option longOptions[] = {
@@ -201,8 +199,8 @@ Output: one line per link, in input order, with tab-separated fields:
 Options:
       --json          print JSON Lines instead: one object per link with the keys
                       )" +
-           Wrapped(HelpJsonKeyList() + "; and \"" + errorKey + "\" when the link gave no usable answer: " +
-                       HelpErrorKeyList(),
+           Wrapped(HelpJsonKeyList() + "; and \"" + errorKey +
+                       "\" when the link gave no usable answer: " + HelpErrorKeyList(),
                    56, "                      ") +
            R"(
   -j, --jobs N        check up to N links at once (default 8; 1 checks one after the other)

@@ -185,7 +185,8 @@ TEST_F(BvlcCheckTest, InputsThatAreNoRegularFileOrTooBigAreRefusedAndTheOthersCh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         const auto result = Run({c.input, list.string()});
-        EXPECT_NE(result.err.find("cannot read '" + c.input + "': " + c.reason), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("cannot read '" + c.input + "': " + c.reason), std::string::npos)
+            << result.err;
         EXPECT_EQ(result.OutLines(), Strings{"200\tOK\tunknown\t" + server.Url("/ok")});
         EXPECT_EQ(result.exitCode, 2);
     }

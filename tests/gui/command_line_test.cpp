@@ -1,8 +1,8 @@
 #include "gui/app/command_line.h"
 #include "main_window_fixture.h"
-#include "update/wait_until.h"
 #include "support/file_text.h"
 #include "support/temp_environment.h"
+#include "update/wait_until.h"
 
 #include <QDir>
 #include <QMimeData>

@@ -157,8 +157,8 @@ TEST_F(IntakeTest, DroppedFilesThatGiveNoLinksSayWhy) {
     const std::string fifo = (environment_.root() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const QString folder = QString::fromStdString(environment_.root().string());
-    EXPECT_EQ(DropFiles({huge, small, linkless, QString::fromStdString(fifo), folder, QStringLiteral("/dev/zero"),
-                         QStringLiteral("/no/such/file.txt")}),
+    EXPECT_EQ(DropFiles({huge, small, linkless, QString::fromStdString(fifo), folder,
+                         QStringLiteral("/dev/zero"), QStringLiteral("/no/such/file.txt")}),
               QStringLiteral("1 link added, 0 already in the list; huge.txt: too big (257 MB; the limit is "
                              "256 MB); words.txt: no links in it; fifo: not a regular file; ") +
                   QFileInfo(folder).fileName() +

@@ -129,11 +129,13 @@ TEST_F(LinkGridTest, ChangesAreAnnouncedNarrowly) {
 // A row shows a bounded start of a huge link, cut at a character; the whole link stays in the
 // model, for the tooltip and the clipboard.
 TEST_F(LinkGridTest, AHugeLinkShowsItsStartAndKeepsTheWhole) {
-    const std::string huge = "https://example.com/" + std::string(LinkListModel::MaxShownLinkBytes - 21, 'a') +
-                             "\xC3\xBC" + std::string(1 << 20, 'b');
+    const std::string huge = "https://example.com/" +
+                             std::string(LinkListModel::MaxShownLinkBytes - 21, 'a') + "\xC3\xBC" +
+                             std::string(1 << 20, 'b');
     ASSERT_EQ(model().addLinksFromText(huge).Added, 1u);
     const QString shown = Cell(0, LinkListModel::LinkColumn, Qt::DisplayRole).toString();
-    EXPECT_EQ(shown, QString::fromStdString(huge.substr(0, LinkListModel::MaxShownLinkBytes - 1)) + QChar(0x2026))
+    EXPECT_EQ(shown,
+              QString::fromStdString(huge.substr(0, LinkListModel::MaxShownLinkBytes - 1)) + QChar(0x2026))
         << "the cut falls before the two-byte character, never inside it";
     EXPECT_EQ(Cell(0, LinkListModel::LinkColumn, LinkListModel::FullLinkRole).toString().toStdString(), huge);
     grid().selectRow(0);

@@ -314,7 +314,8 @@ TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
     GatedProbes probes;
     StartHeldRun(probes);
     FinishHeldRun(probes);
-    const QString told = QStringLiteral("The list could not be saved to /data/links.bvlist: No space left on device");
+    const QString told =
+        QStringLiteral("The list could not be saved to /data/links.bvlist: No space left on device");
     EXPECT_EQ(statusBar().currentMessage(), told);
     statusBar().clearMessage();
     int asked = 0;
@@ -437,7 +438,8 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "Yes" : "No");
         std::ofstream(existing) << "old";
-        std::filesystem::permissions(existing, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(existing, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write);
         bool asked = false;
         test::WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
             ASSERT_NE(dialog, nullptr);

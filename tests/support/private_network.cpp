@@ -88,7 +88,8 @@ IsolatedRun RunInPrivateNetwork(const std::function<std::string()>& body) {
     if (status == kNoNamespaces)
         return {true, message};
     if (status != 0 && message.empty())
-        message = status ? "the child ended with status " + std::to_string(*status) : "the child hung or crashed";
+        message =
+            status ? "the child ended with status " + std::to_string(*status) : "the child hung or crashed";
     return {false, message};
 }
 

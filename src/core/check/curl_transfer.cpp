@@ -246,8 +246,8 @@ std::string RedirectTarget(const std::string& base, const std::string& location)
     const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
     // Set onto the base, a relative Location is resolved against it.
     if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) !=
-            CURLUE_OK)
+        curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
+                     CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) != CURLUE_OK)
         return {};
     char* scheme = nullptr;
     char* text = nullptr;

@@ -62,9 +62,9 @@ struct TransferResult {
     bool bodyTooLarge = false;
     bool headersTooLong = false;
     bool refusedLocalNetwork = false; // the request was not sent: see primaryAddress
-    std::string rawHeaders; // of the final answer
-    std::string location;   // of a redirect we stopped at, as the server sent it
-    std::string primaryAddress; // the address the request went to (or was refused for)
+    std::string rawHeaders;           // of the final answer
+    std::string location;             // of a redirect we stopped at, as the server sent it
+    std::string primaryAddress;       // the address the request went to (or was refused for)
     std::vector<std::uint8_t> body;
     std::int64_t contentLength = -1;
 };

@@ -49,10 +49,10 @@ bool isLocalIpv6(const std::array<unsigned char, 16>& bytes) {
     for (int i = 10; i < 15; ++i)
         allZeroToFifteen = allZeroToFifteen && bytes[static_cast<std::size_t>(i)] == 0;
     if (allZeroToFifteen && (bytes[15] == 0 || bytes[15] == 1))
-        return true;                                          // :: and ::1
+        return true; // :: and ::1
     if ((bytes[0] & 0xFE) == 0xFC)
-        return true;                                          // fc00::/7
-    return bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80;     // fe80::/10
+        return true;                                      // fc00::/7
+    return bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80; // fe80::/10
 }
 
 } // namespace

@@ -100,8 +100,9 @@ std::string linkFileFailureText(const LinkFileFailure& failure, bool german) {
     case LinkFileProblem::NotRegularFile:
         return german ? "keine gewöhnliche Datei" : "not a regular file";
     case LinkFileProblem::TooBig: {
-        const std::string size = failure.size == 0 ? (german ? "mehr als " : "more than ") + Megabytes(failure.limit)
-                                                   : Megabytes(failure.size);
+        const std::string size = failure.size == 0
+                                     ? (german ? "mehr als " : "more than ") + Megabytes(failure.limit)
+                                     : Megabytes(failure.size);
         if (german)
             return "zu groß (" + size + "; die Grenze ist " + Megabytes(failure.limit) + ")";
         return "too big (" + size + "; the limit is " + Megabytes(failure.limit) + ")";

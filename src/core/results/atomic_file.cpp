@@ -47,7 +47,8 @@ std::optional<pid_t> WriterOfTemporary(const std::string& name) {
 fs::path TemporarySibling(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
     fs::path temporary = path;
-    temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    temporary +=
+        std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     return temporary;
 }
 

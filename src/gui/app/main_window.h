@@ -222,7 +222,7 @@ private:
     QString keptListFile_;
     QString pendingNotice_; // the kept list's message, shown once the window is
     std::unique_ptr<ListKeeper> listKeeper_;
-    QString unsavedReason_;     // why the last save of the list failed; empty after a good one
+    QString unsavedReason_;        // why the last save of the list failed; empty after a good one
     bool saveFailureTold_ = false; // the status bar told it; told again after a good save
     bool closingQuietly_ = false;
     bool stopping_ = false;

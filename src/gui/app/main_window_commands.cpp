@@ -139,7 +139,8 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
         const TIntakeCounts taken = takeLinksFromUtf8(file.read.text);
         file.read.text = std::string(); // a big file's text goes as soon as its links are in
         if (taken.Added == 0 && taken.AlreadyListed == 0 && !taken.OutOfMemory)
-            problems << name + (german ? QStringLiteral(": keine Links darin") : QStringLiteral(": no links in it"));
+            problems << name + (german ? QStringLiteral(": keine Links darin")
+                                       : QStringLiteral(": no links in it"));
         counts += taken;
     }
     undoStack_->endMacro();

@@ -22,9 +22,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QToolBar>
 #include <QUndoStack>
@@ -359,9 +359,8 @@ void MainWindow::saveKeptList() {
 }
 
 QString MainWindow::listNotSavedText() const {
-    return WorkplaceTextsFor(language_)
-        .listNotSaved.toString()
-        .arg(QString::fromStdString(listKeeper_ ? listKeeper_->place() : std::string()), unsavedReason_);
+    return WorkplaceTextsFor(language_).listNotSaved.toString().arg(
+        QString::fromStdString(listKeeper_ ? listKeeper_->place() : std::string()), unsavedReason_);
 }
 
 void MainWindow::setListKeeper(std::unique_ptr<ListKeeper> keeper) {

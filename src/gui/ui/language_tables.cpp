@@ -24,11 +24,19 @@ constexpr MainWindowTexts English{
      u"or Copy & Paste web links"},
 };
 
-constexpr PreferencesTexts GermanPreferences{
-    u"Optionen", u"OK", u"Abbrechen", u"Sprache", u"Gleichzeitig geprüfte Links", u"davon pro Host",
-    u"Links nicht ins lokale Netz folgen"};
-constexpr PreferencesTexts EnglishPreferences{u"Preferences",           u"OK",      u"Cancel", u"Language",
-                                              u"Links checked at once", u"per host",
+constexpr PreferencesTexts GermanPreferences{u"Optionen",
+                                             u"OK",
+                                             u"Abbrechen",
+                                             u"Sprache",
+                                             u"Gleichzeitig geprüfte Links",
+                                             u"davon pro Host",
+                                             u"Links nicht ins lokale Netz folgen"};
+constexpr PreferencesTexts EnglishPreferences{u"Preferences",
+                                              u"OK",
+                                              u"Cancel",
+                                              u"Language",
+                                              u"Links checked at once",
+                                              u"per host",
                                               u"Don't follow links into the local network"};
 
 constexpr LicenseTexts GermanLicense{u"Lizenz-Vereinbarung", u"Sprache", u"Akzeptieren", u"Ablehnen",

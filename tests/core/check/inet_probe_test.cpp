@@ -263,12 +263,14 @@ TEST(InetProbeRawTest, TheBodyOfARedirectIsNotRead) {
     test::NetworkTestEnvironment environment;
     RawServer server([](const std::string& request) {
         if (request.starts_with("HEAD /start "))
-            return RawServer::Behaviour{"HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n", false};
+            return RawServer::Behaviour{"HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n",
+                                        false};
         if (request.starts_with("GET /start "))
-            return RawServer::Behaviour{"HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 1073741824\r\n"
-                                        "\r\n" +
-                                            std::string(4096, 'x'),
-                                        true};
+            return RawServer::Behaviour{
+                "HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 1073741824\r\n"
+                "\r\n" +
+                    std::string(4096, 'x'),
+                true};
         return RawServer::Behaviour{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false};
     });
     const auto outcome = Probe(server.url("/start"), true, ShortTimeout());

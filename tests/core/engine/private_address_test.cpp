@@ -19,9 +19,10 @@ using test::EmptyAnswer;
 using test::KeepAliveServer;
 
 TEST(LocalNetworkAddress, LoopbackPrivateLinkLocalAndUniqueLocalAddressesAreLocal) {
-    for (const char* local : {"127.0.0.1", "127.0.0.9", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1",
-                              "169.254.1.1", "100.64.0.1", "0.0.0.0", "::1", "::", "fc00::1", "fd12:3456::1",
-                              "fe80::1", "::ffff:192.168.0.1", "::ffff:127.0.0.1", "not an address", ""}) {
+    for (const char* local :
+         {"127.0.0.1", "127.0.0.9", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1", "169.254.1.1",
+          "100.64.0.1", "0.0.0.0", "::1", "::", "fc00::1", "fd12:3456::1", "fe80::1", "::ffff:192.168.0.1",
+          "::ffff:127.0.0.1", "not an address", ""}) {
         SCOPED_TRACE(local);
         EXPECT_TRUE(isLocalNetworkAddress(local));
     }
@@ -84,7 +85,8 @@ std::string RedirectsIntoTheLocalNetworkFollowTheRule() {
         const bool blocked = result.DecidedVerdict == TLinkVerdict::Blocked;
         if (blocked != c.blocked)
             faults += label + (blocked ? "blocked" : "status " + std::to_string(result.Status)) + "\n";
-        if (blocked && (result.Reason != "private-address" || result.Evidence.find("127.0.0.") == std::string::npos))
+        if (blocked &&
+            (result.Reason != "private-address" || result.Evidence.find("127.0.0.") == std::string::npos))
             faults += label + "reason " + result.Reason + ", evidence " + result.Evidence + "\n";
     }
     const auto requests = server.requests();

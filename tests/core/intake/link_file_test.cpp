@@ -94,7 +94,8 @@ TEST_F(LinkFileTest, AStreamIsReadToItsEndOrRefusedOnceItPassesTheLimit) {
             EXPECT_EQ(read.text.size(), length);
         } else {
             ASSERT_TRUE(read.failure);
-            EXPECT_EQ(linkFileFailureText(*read.failure, false), "too big (more than 1 MB; the limit is 1 MB)");
+            EXPECT_EQ(linkFileFailureText(*read.failure, false),
+                      "too big (more than 1 MB; the limit is 1 MB)");
         }
     }
 }

@@ -51,7 +51,8 @@ TEST(SingleInstanceLock, LivesInAFolderOnlyTheUserCanWriteTo) {
         EXPECT_EQ(SingleInstanceLockFile(), privateFolder / "BrantevoLC_1.0.lock");
         EXPECT_EQ(std::filesystem::status(privateFolder).permissions(), std::filesystem::perms::owner_all);
     }
-    std::filesystem::permissions(privateFolder, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(privateFolder, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
     EXPECT_EQ(SingleInstanceLockFile(), std::filesystem::path()) << "a folder others may write to is refused";
     SingleInstanceLock lock(LockName);
     EXPECT_EQ(lock.state(), SingleInstanceLock::State::Unavailable);

@@ -23,8 +23,8 @@ TEST_F(SettingsTableTest, IntegerReadsArePulledIntoTheRangeAndMissingOnesAreTheD
         std::optional<std::int32_t> stored;
         std::int32_t read;
     };
-    for (const Case c : {Case{std::nullopt, 10}, Case{1, 1}, Case{30, 30}, Case{0, 1}, Case{100, 30},
-                         Case{-7, 1}}) {
+    for (const Case c :
+         {Case{std::nullopt, 10}, Case{1, 1}, Case{30, 30}, Case{0, 1}, Case{100, 30}, Case{-7, 1}}) {
         RegDeleteValue(SettingsKey, "CheckTimeout");
         if (c.stored)
             RegWriteInteger(SettingsKey, "CheckTimeout", *c.stored);

@@ -1,8 +1,8 @@
 #include "gui/ui/settings_form.h"
 
 #include "core/settings/registry.h"
-#include "gui/app/check_controller.h"
 #include "core/settings/registry_keys.h"
+#include "gui/app/check_controller.h"
 #include "gui/ui/modal_helper.h"
 #include "support/temp_environment.h"
 
@@ -202,9 +202,10 @@ TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit
         test::TempEnvironment env;
         RegWriteInteger(reg::SettingsKey, c.name, c.stored);
         const TCheckOptions used = CheckOptionsFromSettings();
-        const std::int32_t usedValue = c.box == Timeout ? static_cast<std::int32_t>(used.Timeout.count() / 1000)
-                                       : c.box == Jobs  ? static_cast<std::int32_t>(used.Jobs)
-                                                        : static_cast<std::int32_t>(used.PerHost);
+        const std::int32_t usedValue = c.box == Timeout
+                                           ? static_cast<std::int32_t>(used.Timeout.count() / 1000)
+                                       : c.box == Jobs ? static_cast<std::int32_t>(used.Jobs)
+                                                       : static_cast<std::int32_t>(used.PerHost);
         EXPECT_EQ(usedValue, c.shown) << "the run uses what Preferences shows";
         WhenModalShows<PreferencesDialog>([&c](PreferencesDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
