@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace bvlc {
 namespace {
@@ -39,9 +41,13 @@ TEST(AtomicFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     waitpid(ended, nullptr, 0);
     const std::string gone = std::to_string(ended);
     const std::string mine = std::to_string(getpid());
-    for (const std::string& name : {"links.bvlist.tmp-" + gone + "-0", "links.bvlist.tmp-" + gone + "-17",
-                                    "links.bvlist.tmp-" + mine + "-0", "links.bvlist", "notes.tmp-x-1",
-                                    "links.bvlist.tmp-" + gone + "-"})
+    const std::vector<std::string> names{"links.bvlist.tmp-" + gone + "-0",
+                                         "links.bvlist.tmp-" + gone + "-17",
+                                         "links.bvlist.tmp-" + mine + "-0",
+                                         "links.bvlist",
+                                         "notes.tmp-x-1",
+                                         "links.bvlist.tmp-" + gone + "-"};
+    for (const std::string& name : names)
         std::ofstream(folder / name) << "x";
     EXPECT_EQ(removeStaleTemporaryFiles(folder), 2u);
     for (const std::string& kept : {"links.bvlist.tmp-" + mine + "-0", std::string("links.bvlist"),
