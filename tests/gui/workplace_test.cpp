@@ -10,6 +10,7 @@
 #include "gui/ui/modal_helper.h"
 #include "support/file_text.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -456,7 +457,7 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
                 question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
             });
             dialog->selectFile(QString::fromStdString((folder / "report").string()));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept(); // as the Save button does
         });
         window().exportResults();
         EXPECT_TRUE(asked);
