@@ -51,8 +51,10 @@ bool WantsStopAtBody(const TransferState& state) {
         return false;
     }
     if (IsRedirect(status)) {
-        // Without a Location the redirect is the final answer; its body is small or not wanted.
-        return state.plan.stopAtRedirect && !state.result.location.empty();
+        // Without a Location the redirect is the final answer; its body is small or not wanted. An
+        // answer to HEAD has no body: it ends by itself and its connection stays usable.
+        return state.plan.stopAtRedirect && !state.result.location.empty() &&
+               state.plan.bodyMode != BodyMode::None;
     }
     switch (state.plan.bodyMode) {
     case BodyMode::HeadersOnly:

@@ -45,8 +45,9 @@ struct TransferPlan {
     std::size_t bodyLimit = 0;
     long chunkSize = CURL_MAX_WRITE_SIZE;
     bool collectOnlyStatus200 = false; // stop at the body of a final answer other than 200
-    // Stop at a redirect's header block and leave its body unread; the caller follows the
-    // Location itself. Otherwise libcurl follows, reading each redirect's body to its end.
+    // Stop at a redirect's header block and leave its body unread (a HEAD answer simply ends);
+    // the caller follows the Location itself. Otherwise libcurl follows, reading each
+    // redirect's body to its end.
     bool stopAtRedirect = false;
     // Refuse to send the request to a loopback, private or link-local address.
     bool refuseLocalNetwork = false;

@@ -107,7 +107,9 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
         transfer_.plan.bodyMode = BodyMode::HeadersOnly;
         return StartRequest(now);
     }
-    if (answer.stoppedOnPurpose && !answer.location.empty()) {
+    const bool redirected = answer.status >= 300 && answer.status < 400 && !answer.location.empty() &&
+                            (answer.stoppedOnPurpose || answer.code == CURLE_OK);
+    if (redirected) {
         if (const auto next = FollowRedirect(now))
             return *next;
     }
