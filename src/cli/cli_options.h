@@ -21,6 +21,7 @@ struct TCliOptions {
     std::size_t perHost = 4;
     std::chrono::milliseconds timeout{10000};
     std::optional<std::string> logFile;
+    bool noPrivate = false; // refuse every address in the local network, given links' too
     bool help = false;
 };
 
@@ -32,5 +33,11 @@ struct TParsedCommandLine {
 
 TParsedCommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText();
+
+// The parts of the help that come from the code's tables: the verdict words, the JSON keys (but
+// "error", as "a, b and c") and the error key's values ("a, b or c").
+std::string HelpVerdictList();
+std::string HelpJsonKeyList();
+std::string HelpErrorKeyList();
 
 } // namespace bvlc::cli

@@ -63,19 +63,13 @@ bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& l
     TIntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
-        std::string error;
-        std::optional<std::string> text;
-        try {
-            text = cli::ReadInput(name, error);
-        } catch (const std::bad_alloc&) {
-            error = "not enough memory";
-        }
-        if (!text) {
-            Complain("cannot read '" + name + "': " + error);
+        const LinkFileRead read = cli::readInput(name);
+        if (read.failure) {
+            Complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
             allRead = false;
             continue;
         }
-        counts += AddLinksFromText(list, index, *text, classify);
+        counts += AddLinksFromText(list, index, read.text, classify);
     }
     std::fprintf(stderr, "%s\n", IntakeCountsText(counts, false).c_str());
     return allRead && !counts.OutOfMemory;
@@ -102,8 +96,11 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.TickInterval = kInterruptCheckInterval;
     cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
     // One engine for the run: its connections and TLS sessions serve every link of it.
+    TNetworkSettings network = NetworkSettingsFromEnvironment();
+    if (options.noPrivate)
+        network.PrivateAddresses = PrivateAddressRule::RefuseAll;
     TCheckRun run(std::move(list), checkOptions, observer,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
     RunUntilDoneOrInterrupted(run);
 
     if (!allRead || run.Summary().Error)

@@ -19,6 +19,8 @@ namespace bvlc {
 namespace {
 
 constexpr long kPostChunkSize = 32768;
+// As many as libcurl followed when it followed them itself.
+constexpr int kMaxRedirects = 10;
 
 // A server that refuses HEAD says nothing about whether the link is dead.
 bool RefusesHead(const TransferResult& result) {
@@ -61,6 +63,7 @@ bool TLinkProbe::PlanFirstRequest() {
         plan.url = MakeRequestUrl(request_.Link);
         plan.agent = GetUserAgent();
         plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+        plan.stopAtRedirect = true;
         if (hoster_ && hoster_->request != RequestKind::Head) {
             plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
             planBodyRead(plan, hoster_->maxBytes);
@@ -83,6 +86,10 @@ TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request_.Deadline - now);
     if (left <= std::chrono::milliseconds::zero())
         return GiveUp(TFailureCause::TimedOut);
+    const PrivateAddressRule rule = context_.Transfer().privateAddresses;
+    transfer_.plan.refuseLocalNetwork =
+        !request_.Mega && (rule == PrivateAddressRule::RefuseAll ||
+                           (rule == PrivateAddressRule::RefuseAfterPublic && sawPublicAddress_));
     if (!PrepareTransfer(transfer_, left, context_.Transfer()))
         return Conclude(
             Failure(request_.Mega ? link_status::Unchecked : link_status::NoHandle, TFailureCause::Other));
@@ -104,9 +111,19 @@ TLinkProbe::Next TLinkProbe::GiveUp(TFailureCause cause) {
 
 TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
     TransferResult& answer = transfer_.result;
+    if (answer.refusedLocalNetwork)
+        return RefuseLocalNetwork();
+    if (!answer.primaryAddress.empty() && !isLocalNetworkAddress(answer.primaryAddress))
+        sawPublicAddress_ = true;
     if (transfer_.plan.bodyMode == BodyMode::None && RefusesHead(answer)) {
         transfer_.plan.bodyMode = BodyMode::HeadersOnly;
         return StartRequest(now);
+    }
+    const bool redirected = answer.status >= 300 && answer.status < 400 && !answer.location.empty() &&
+                            (answer.stoppedOnPurpose || answer.code == CURLE_OK);
+    if (redirected) {
+        if (const auto next = FollowRedirect(now))
+            return *next;
     }
     const std::int32_t status = StatusOfTransfer(answer);
     if (auto blocked = botWallResult(status, answer, hoster_))
@@ -142,6 +159,35 @@ TLinkProbe::Next TLinkProbe::Judge(TProbeResult found, Clock::time_point now) {
         return StartRequest(now);
     }
     return Conclude(std::move(found));
+}
+
+std::optional<TLinkProbe::Next> TLinkProbe::FollowRedirect(Clock::time_point now) {
+    TransferResult& answer = transfer_.result;
+    const std::string target = RedirectTarget(transfer_.plan.url, answer.location);
+    // The same values libcurl gave when it refused to follow: the redirect's status stands.
+    answer.stoppedOnPurpose = false;
+    if (redirects_ >= kMaxRedirects) {
+        answer.code = CURLE_TOO_MANY_REDIRECTS;
+        return std::nullopt;
+    }
+    if (target.empty()) {
+        answer.code = CURLE_UNSUPPORTED_PROTOCOL;
+        return std::nullopt;
+    }
+    ++redirects_;
+    transfer_.plan.url = target;
+    return StartRequest(now);
+}
+
+// The request was not sent: the address lies in the local network and the rule refuses it there.
+TLinkProbe::Next TLinkProbe::RefuseLocalNetwork() {
+    TProbeResult blocked = Failure(link_status::NoResponse, TFailureCause::None);
+    blocked.DecidedVerdict = TLinkVerdict::Blocked;
+    blocked.Reason = "private-address";
+    blocked.Evidence = transfer_.result.primaryAddress + " (" + transfer_.plan.url + ")";
+    if (redirects_ > 0)
+        blocked.Evidence = "redirect to " + blocked.Evidence;
+    return Conclude(std::move(blocked));
 }
 
 TLinkProbe::Next TLinkProbe::AfterMegaAnswer() {

@@ -46,6 +46,10 @@ private:
     Next StartRequest(Clock::time_point now);
     Next Conclude(TProbeResult result);
     Next AfterHttpAnswer(Clock::time_point now);
+    // Follows the redirect the transfer stopped at; nothing when it is not to be followed (its
+    // answer then stands, as a refused redirect).
+    std::optional<Next> FollowRedirect(Clock::time_point now);
+    Next RefuseLocalNetwork();
     Next AfterMegaAnswer();
     bool PlanFirstRequest();
     Next Judge(TProbeResult found, Clock::time_point now);
@@ -59,6 +63,8 @@ private:
     std::shared_ptr<const HosterRuleSet> rules_;
     const Hoster* hoster_ = nullptr;             // in rules_
     std::optional<TProbeResult> beforePageRead_; // the answer that asked for the suspect check
+    int redirects_ = 0;
+    bool sawPublicAddress_ = false;
     Clock::time_point wakeAt_;
     TProbeResult result_;
 };

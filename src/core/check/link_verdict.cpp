@@ -64,4 +64,14 @@ std::string_view HostSupportText(const TLinkItem& item) {
     return "unknown";
 }
 
+std::span<const TLinkVerdict> allLinkVerdicts() {
+    static constexpr TLinkVerdict verdicts[] = {
+        TLinkVerdict::Ok,       TLinkVerdict::Dead,        TLinkVerdict::ServerError,
+        TLinkVerdict::TimedOut, TLinkVerdict::Unchecked,   TLinkVerdict::UnknownStatus,
+        TLinkVerdict::TryLater, TLinkVerdict::Unavailable, TLinkVerdict::Blocked,
+        TLinkVerdict::Suspect,
+    };
+    return verdicts;
+}
+
 } // namespace bvlc

@@ -2,6 +2,7 @@
 
 #include "core/check/link_item.h"
 
+#include <span>
 #include <string_view>
 
 namespace bvlc {
@@ -16,6 +17,9 @@ TLinkVerdict LinkVerdict(const TLinkItem& item);
 // A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)
 // and a decided "try later" or "blocked", which the next run asks about again.
 bool HasFinalStatus(const TLinkItem& item);
+
+// Every verdict, in the enumeration's order, for lists such as the help's.
+std::span<const TLinkVerdict> allLinkVerdicts();
 
 // "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later",
 // "unavailable", "blocked", "suspect".

@@ -9,6 +9,7 @@ TProbeContext::TProbeContext(const TNetworkSettings& settings, CURLSH* share)
     transfer_.caFile = settings.CaFile;
     transfer_.resolve = resolve_.get();
     transfer_.share = share;
+    transfer_.privateAddresses = settings.PrivateAddresses;
 }
 
 } // namespace bvlc

@@ -2,7 +2,9 @@
 
 #include "core/check/link_item.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace bvlc {
 
@@ -12,5 +14,9 @@ namespace bvlc {
 // always present and empty when unknown. Bytes that are not UTF-8 are replaced and control
 // characters escaped, so the line is always valid JSON.
 std::string ResultJsonLine(const TLinkItem& item);
+
+// The keys of a line, in their order; the last, "error", only when there is a failure cause.
+inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         "status",    "verdict",
+                                                                "host_support", "file_size", "error"};
 
 } // namespace bvlc

@@ -1,6 +1,7 @@
 #include "core/results/result_csv.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/printable_text.h"
 #include "core/intake/text_decoding.h"
 
 namespace bvlc {
@@ -16,7 +17,7 @@ bool StartsFormula(std::string_view text) {
 } // namespace
 
 std::string CsvTextCell(std::string_view text) {
-    std::string cell = RepairUtf8(text);
+    std::string cell = EscapeControlCharacters(RepairUtf8(text), "\t\r\n");
     if (StartsFormula(cell))
         cell.insert(0, 1, '\'');
     if (cell.find_first_of(",\"\r\n") == std::string::npos)

@@ -100,7 +100,8 @@ bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event == nullptr || event->type() != QEvent::ToolTip || !showsWholeText)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     if (isElided(option, index))
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view, option.rect);
+        QToolTip::showText(event->globalPos(), index.data(LinkListModel::FullLinkRole).toString(), view,
+                           option.rect);
     else
         QToolTip::hideText();
     return true;

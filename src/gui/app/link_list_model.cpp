@@ -113,6 +113,16 @@ std::vector<TRowRun> RowRuns(const std::vector<int>& sortedRows) {
     return runs;
 }
 
+// The link's start, cut at a character boundary, with an ellipsis when anything was left out.
+QString ShownLink(const std::string& link) {
+    if (link.size() <= LinkListModel::MaxShownLinkBytes)
+        return QString::fromStdString(link);
+    std::size_t end = LinkListModel::MaxShownLinkBytes;
+    while (end > 0 && (static_cast<unsigned char>(link[end]) & 0xC0) == 0x80)
+        --end;
+    return QString::fromUtf8(link.data(), static_cast<qsizetype>(end)) + QChar(0x2026);
+}
+
 } // namespace
 
 LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -155,6 +165,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return displayText(item, column);
+    case FullLinkRole:
+        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant();
     case Qt::ToolTipRole:
         return cellHint(item, column);
     case Qt::TextAlignmentRole:
@@ -191,7 +203,7 @@ QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
     case StatusColumn:
         return statusWords(item);
     case LinkColumn:
-        return QString::fromStdString(item.Link);
+        return ShownLink(item.Link);
     case NameColumn:
         return QString::fromStdString(item.FileName);
     case SizeColumn:

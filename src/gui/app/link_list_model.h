@@ -43,7 +43,12 @@ public:
         // QString "12." of the number column. The number is positional, so it is not the cell's
         // display data, which must stay with its row when rows above it go.
         RowNumberRole,
+        // QString: the whole link of the link column, whose display text is cut at MaxShownLinkBytes.
+        FullLinkRole,
     };
+    // A row draws and measures at most this much of its link, so a link of a megabyte costs no more
+    // than one of a few kilobytes to lay out; the model, the tooltip and the clipboard keep it whole.
+    static constexpr std::size_t MaxShownLinkBytes = 4096;
 
     explicit LinkListModel(QObject* parent = nullptr);
 

@@ -97,6 +97,8 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     view_ = new LinkFilterProxy(*links_, this);
     undoStack_ = new QUndoStack(this);
     undoStack_->setObjectName(QStringLiteral("undoStack"));
+    fileIntake_ =
+        new FileIntake([this](std::vector<FileText> files) { takeFileTexts(std::move(files)); }, this);
     checker_ = new CheckController(*links_, this);
     createActions();
     createWorkplaceActions();

@@ -27,10 +27,20 @@ constexpr MainWindowTexts English{
      u"or Copy & Paste web links"},
 };
 
-constexpr PreferencesTexts GermanPreferences{
-    u"Optionen", u"OK", u"Abbrechen", u"Sprache", u"Gleichzeitig geprüfte Links", u"davon pro Host"};
-constexpr PreferencesTexts EnglishPreferences{u"Preferences",           u"OK",      u"Cancel", u"Language",
-                                              u"Links checked at once", u"per host"};
+constexpr PreferencesTexts GermanPreferences{u"Optionen",
+                                             u"OK",
+                                             u"Abbrechen",
+                                             u"Sprache",
+                                             u"Gleichzeitig geprüfte Links",
+                                             u"davon pro Host",
+                                             u"Links nicht ins lokale Netz folgen"};
+constexpr PreferencesTexts EnglishPreferences{u"Preferences",
+                                              u"OK",
+                                              u"Cancel",
+                                              u"Language",
+                                              u"Links checked at once",
+                                              u"per host",
+                                              u"Don't follow links into the local network"};
 
 constexpr LicenseTexts GermanLicense{u"Lizenz-Vereinbarung", u"Sprache", u"Akzeptieren", u"Ablehnen",
                                      u":/license/license_de.html"};
@@ -83,11 +93,14 @@ constexpr WorkplaceTexts GermanWorkplace{
     u"CSV-Dateien (*.csv)",
     u"JSON-Lines-Dateien (*.jsonl)",
     u"Die Ergebnisse konnten nicht exportiert werden.",
+    u"%1 gibt es schon. Ersetzen?",
     u"Gespeicherte Linkliste",
     u"Die gespeicherte Linkliste war beschädigt. Die Liste beginnt leer; die Datei liegt jetzt unter\n%1",
     u"Die gespeicherte Linkliste stammt von einer neueren Programmversion. Die Liste beginnt leer; die "
     u"Datei liegt jetzt unter\n%1",
     u"Die gespeicherte Linkliste %1 ist nicht lesbar und konnte nicht beiseitegelegt werden: %2",
+    u"Die Liste konnte nicht unter %1 gespeichert werden: %2",
+    u"Jetzt exportieren?",
 };
 
 constexpr WorkplaceTexts EnglishWorkplace{
@@ -111,11 +124,14 @@ constexpr WorkplaceTexts EnglishWorkplace{
     u"CSV files (*.csv)",
     u"JSON Lines files (*.jsonl)",
     u"The results could not be exported.",
+    u"%1 already exists. Replace it?",
     u"Kept link list",
     u"The kept link list was damaged. The list starts empty; the file is now at\n%1",
     u"The kept link list comes from a newer version of the program. The list starts empty; the file "
     u"is now at\n%1",
     u"The kept link list %1 cannot be read and could not be set aside: %2",
+    u"The list could not be saved to %1: %2",
+    u"Export it now?",
 };
 
 } // namespace

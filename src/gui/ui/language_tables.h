@@ -59,6 +59,7 @@ struct PreferencesTexts {
     QStringView language;
     QStringView linksAtOnce;
     QStringView perHost;
+    QStringView noLocalNetwork; // refuse redirects from public addresses into the local network
 };
 
 struct LicenseTexts {
@@ -102,10 +103,13 @@ struct WorkplaceTexts {
     QStringView exportCsvFilter;
     QStringView exportJsonLinesFilter;
     QStringView exportFailed;
+    QStringView exportReplace; // %1: the file name with the extension the export added
     QStringView keptListCaption;
     QStringView keptListDamaged;     // %1: where the file was set aside
     QStringView keptListNewer;       // %1: where the file was set aside
     QStringView keptListNotSetAside; // %1: the file, %2: why it stayed
+    QStringView listNotSaved;        // %1: where, %2: why
+    QStringView exportNow;           // asked after listNotSaved when the window closes
 };
 
 const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language);

@@ -39,6 +39,8 @@ TEST(ResultCsv, TextCellsAreQuotedAndDefusedAsNeeded) {
         {"'quoted", "'quoted"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
         {"bad\xff", "bad\xef\xbf\xbd"},
+        {std::string_view("nul\0here", 8), "nul\\x00here"},
+        {"bell\x07 and del\x7f", "bell\\x07 and del\\x7F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
