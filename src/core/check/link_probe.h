@@ -10,8 +10,8 @@
 namespace bvlc {
 
 // The requests made for one link, one at a time on one handle, all within the link's deadline:
-// HEAD, a GET when the server refuses HEAD, one more try after a rate limit's Retry-After, or the
-// MEGA API call. Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
+// HEAD, a GET when the server refuses HEAD, or one more try after a rate limit's Retry-After (MEGA
+// links take MegaBatchProbe). Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
 // reports its end; the probe says what comes next.
 class TLinkProbe {
 public:
@@ -41,13 +41,11 @@ private:
     Next StartRequest(Clock::time_point now);
     Next Conclude(TProbeResult result);
     Next AfterHttpAnswer(Clock::time_point now);
-    Next AfterMegaAnswer();
     bool PlanFirstRequest();
 
     TProbeRequest request_;
     const TProbeContext& context_;
     CurlEasy easy_;
-    CurlList postHeaders_;
     TransferState transfer_;
     bool askedAgain_ = false;
     Clock::time_point wakeAt_;
