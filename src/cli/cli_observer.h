@@ -26,7 +26,6 @@ private:
     std::size_t total_ = 0;
     std::size_t done_ = 0;
     std::size_t inFlight_ = 0; // every link of a MEGA batch counts
-
 };
 
 } // namespace bvlc::cli

@@ -37,61 +37,116 @@ struct Tally {
     std::int64_t bytes = 0;
 };
 
-std::string stringMember(const Json& object, const char* name) {
-    const auto found = object.find(name);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::int64_t integerMember(const Json& object, const char* name) {
-    const auto found = object.find(name);
-    if (found == object.end() || !found->is_number_integer())
-        return 0;
-    if (found->is_number_unsigned())
-        return static_cast<std::int64_t>(
-            std::min<std::uint64_t>(found->get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
-    return found->get<std::int64_t>();
-}
-
-// Only these members are kept while parsing: a listing of many nodes stays small in memory.
-bool isWantedMember(const std::string& name) {
-    static constexpr std::array Wanted{"f", "h", "p", "t", "s", "a", "k", "e", "l"};
-    return std::find(Wanted.begin(), Wanted.end(), name) != Wanted.end();
-}
-
-std::optional<Json> parseListing(std::string_view answer) {
-    if (answer.empty() || answer.size() > MaxMegaFolderAnswerSize)
-        return std::nullopt;
-    // Nodes sit at the fourth level ([ { "f": [ {…} ] } ]); anything deeper is not a listing.
-    constexpr int MaxDepth = 5;
-    bool tooDeep = false;
-    const auto keep = [&tooDeep](int depth, Json::parse_event_t event, Json& parsed) {
-        if (depth > MaxDepth)
-            tooDeep = true;
-        if (tooDeep)
-            return false;
-        return event != Json::parse_event_t::key || isWantedMember(parsed.get<std::string>());
-    };
-    Json parsed = Json::parse(answer, keep, false);
-    if (tooDeep || parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
-}
-
-std::vector<Node> nodesOf(const Json& listing) {
+// Reads a listing as it is parsed, keeping only the nodes' few members, so that a folder of many
+// nodes stays small in memory and linear in time. The listing is an element object, bare or as the
+// only member of an array, with "e"/"l" for an error or "f" for the nodes; a bare number or an
+// array holding one is an error code.
+class ListingReader final : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::int64_t> error;
+    std::optional<std::int64_t> linkStatus;
+    bool sawElement = false;
     std::vector<Node> nodes;
-    const auto nodeList = listing.find("f");
-    if (nodeList == listing.end() || !nodeList->is_array())
-        return nodes;
-    nodes.reserve(nodeList->size());
-    for (const Json& entry : *nodeList) {
-        if (!entry.is_object())
-            continue;
-        nodes.push_back(Node{stringMember(entry, "h"), stringMember(entry, "p"), integerMember(entry, "t"),
-                             std::max<std::int64_t>(integerMember(entry, "s"), 0), stringMember(entry, "a"),
-                             stringMember(entry, "k")});
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(std::int64_t value) override { return integer(value); }
+    bool number_unsigned(std::uint64_t value) override {
+        return integer(static_cast<std::int64_t>(
+            std::min<std::uint64_t>(value, std::numeric_limits<std::int64_t>::max())));
     }
-    return nodes;
-}
+    bool number_float(double, const std::string&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool string(std::string& value) override {
+        if (!atNodeMember())
+            return true;
+        if (m_nodeKey == "h")
+            m_node.handle = std::move(value);
+        else if (m_nodeKey == "p")
+            m_node.parent = std::move(value);
+        else if (m_nodeKey == "a")
+            m_node.attributes = std::move(value);
+        else if (m_nodeKey == "k")
+            m_node.key = std::move(value);
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (!open(false))
+            return false;
+        if (m_depth == elementDepth())
+            sawElement = true;
+        if (m_inNodes && m_depth == elementDepth() + 2)
+            m_node = Node{};
+        return true;
+    }
+    bool key(std::string& name) override {
+        if (m_depth == elementDepth())
+            m_elementKey = name;
+        else if (m_depth == elementDepth() + 2)
+            m_nodeKey = name;
+        return true;
+    }
+    bool end_object() override {
+        if (m_inNodes && m_depth == elementDepth() + 2)
+            nodes.push_back(std::move(m_node));
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (!open(true))
+            return false;
+        if (m_depth == elementDepth() + 1 && m_elementKey == "f")
+            m_inNodes = true;
+        return true;
+    }
+    bool end_array() override {
+        if (m_depth == elementDepth() + 1)
+            m_inNodes = false;
+        --m_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    // Nodes sit at the fourth level ([ { "f": [ {…} ] } ]); deeper text is not a listing.
+    static constexpr int MaxDepth = 6;
+
+    bool open(bool array) {
+        if (m_depth == 0)
+            m_topIsArray = array;
+        else if (m_depth == 1 && m_topIsArray && ++m_topElements > 1)
+            return false; // a listing answers a single command
+        return ++m_depth <= MaxDepth;
+    }
+    int elementDepth() const { return m_topIsArray ? 2 : 1; }
+    bool atNodeMember() const { return m_inNodes && m_depth == elementDepth() + 2; }
+    bool integer(std::int64_t value) {
+        if (m_depth == 0 || (m_topIsArray && m_depth == 1)) {
+            if (m_depth == 1 && ++m_topElements > 1)
+                return false;
+            error = value;
+        } else if (m_depth == elementDepth() && m_elementKey == "e") {
+            error = value;
+        } else if (m_depth == elementDepth() && m_elementKey == "l") {
+            linkStatus = value;
+        } else if (atNodeMember() && m_nodeKey == "t") {
+            m_node.type = value;
+        } else if (atNodeMember() && m_nodeKey == "s") {
+            m_node.size = std::max<std::int64_t>(value, 0);
+        }
+        return true;
+    }
+
+    int m_depth = 0;
+    bool m_topIsArray = false;
+    int m_topElements = 0;
+    bool m_inNodes = false;
+    std::string m_elementKey;
+    std::string m_nodeKey;
+    Node m_node;
+};
 
 // Files and bytes below each folder; a file counts for the folders its parent chain reaches.
 std::map<std::string, Tally> talliesByFolder(const std::vector<Node>& nodes) {
@@ -225,17 +280,14 @@ std::string megaFolderBody() {
 }
 
 TProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
-    const std::optional<Json> parsed = parseListing(answer);
-    if (!parsed)
+    ListingReader listing;
+    if (answer.empty() || answer.size() > MaxMegaFolderAnswerSize || !Json::sax_parse(answer, &listing))
         return undecided("MEGA API: a folder listing that cannot be read");
-    const Json& element = parsed->is_array() && parsed->size() == 1 ? parsed->front() : *parsed;
-    if (element.is_number_integer())
-        return megaErrorResult(element.get<std::int64_t>(), 0);
-    if (!element.is_object())
+    if (listing.error || listing.linkStatus == 1 || listing.linkStatus == 2)
+        return megaErrorResult(listing.error.value_or(0), listing.linkStatus.value_or(0));
+    if (!listing.sawElement)
         return undecided("MEGA API: a folder listing that cannot be read");
-    if (element.contains("e") || integerMember(element, "l") == 1 || integerMember(element, "l") == 2)
-        return megaErrorResult(integerMember(element, "e"), integerMember(element, "l"));
-    const std::vector<Node> nodes = nodesOf(element);
+    const std::vector<Node>& nodes = listing.nodes;
     const Node* root = rootOf(nodes);
     if (root == nullptr)
         return undecided("MEGA API: a folder listing without its folder");
