@@ -3,6 +3,7 @@
 // 1000 files deciphered from their attributes.
 // Usage: mega_bench [link count, default 1000] [API delay in ms, default 50]
 
+#include "bench_timing.h"
 #include "core/check/check_engine.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/mega_batch.h"
@@ -20,24 +21,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration elapsed) {
-    return std::chrono::duration<double>(elapsed).count();
-}
-
-void DropProxyVariables() {
-    for (const char* name :
-         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        unsetenv(name);
-}
+using bench::Clock;
+using bench::dropProxyVariables;
+using bench::seconds;
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int delayMs = argc > 2 ? std::atoi(argv[2]) : 50;
-    DropProxyVariables();
+    dropProxyVariables();
     bvlc::test::TestCertificate certificate;
     bvlc::test::FakeMegaApi api(certificate);
     api.setDelay(std::chrono::milliseconds(delayMs));
@@ -69,7 +62,7 @@ int main(int argc, char** argv) {
     bvlc::TCheckRun run(rows, options, quiet, services);
     const auto start = Clock::now();
     run.RunToEnd();
-    const double wall = Seconds(Clock::now() - start);
+    const double wall = seconds(Clock::now() - start);
     int named = 0;
     for (const bvlc::TLinkItem& row : run.Rows())
         named += row.Result == 200 && !row.FileName.empty() ? 1 : 0;
@@ -86,7 +79,7 @@ int main(int argc, char** argv) {
         answer.attributes = text;
         nameBytes += bvlc::megaFileResult(answer, link).FileName.size();
     }
-    const double decrypt = Seconds(Clock::now() - decryptStart);
+    const double decrypt = seconds(Clock::now() - decryptStart);
     std::printf("%zu names deciphered (%zu bytes of names): %.2f ms\n", attributes.size(), nameBytes,
                 decrypt * 1000.0);
     return named == count ? 0 : 1;
