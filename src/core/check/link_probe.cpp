@@ -2,9 +2,7 @@
 
 #include "core/check/inet.h"
 #include "core/check/link_item.h"
-#include "core/check/mega_probe.h"
 #include "core/check/page_check.h"
-#include "core/check/post_headers.h"
 #include "core/check/retry_after.h"
 #include "core/check/transfer_cause.h"
 #include "core/check/url_parts.h"
@@ -18,7 +16,6 @@ namespace bvlc {
 
 namespace {
 
-constexpr long kPostChunkSize = 32768;
 // As many as libcurl followed when it followed them itself.
 constexpr int kMaxRedirects = 10;
 
@@ -42,44 +39,28 @@ TLinkProbe::TLinkProbe(TProbeRequest request, const TProbeContext& context)
 }
 
 TLinkProbe::Next TLinkProbe::Begin(Clock::time_point now) {
-    const std::int32_t noAnswer = request_.Mega ? link_status::Unchecked : link_status::NoHandle;
     if (!easy_)
-        return Conclude(Failure(noAnswer, TFailureCause::Other));
-    if (!request_.Mega) {
-        rules_ = context_.HosterRules();
-        hoster_ = rules_->findForLink(request_.Link);
-    }
+        return Conclude(Failure(link_status::NoHandle, TFailureCause::Other));
+    rules_ = context_.HosterRules();
+    hoster_ = rules_->findForLink(request_.Link);
     if (hoster_ && !hosterRequestUrl(*hoster_, request_.Link))
         return Conclude(linkWithoutId(*hoster_));
     if (!PlanFirstRequest())
-        return Conclude(Failure(request_.Mega ? link_status::Unchecked : link_status::NoUsableHost,
-                                TFailureCause::InvalidLink));
+        return Conclude(Failure(link_status::NoUsableHost, TFailureCause::InvalidLink));
     return StartRequest(now);
 }
 
 bool TLinkProbe::PlanFirstRequest() {
     TransferPlan& plan = transfer_.plan;
-    if (!request_.Mega) {
-        plan.url = MakeRequestUrl(request_.Link);
-        plan.agent = GetUserAgent();
-        plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
-        plan.stopAtRedirect = true;
-        if (hoster_ && hoster_->request != RequestKind::Head) {
-            plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
-            planBodyRead(plan, hoster_->maxBytes);
-        }
-        return !plan.url.empty();
+    plan.url = MakeRequestUrl(request_.Link);
+    plan.agent = GetUserAgent();
+    plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+    plan.stopAtRedirect = true;
+    if (hoster_ && hoster_->request != RequestKind::Head) {
+        plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
+        planBodyRead(plan, hoster_->maxBytes);
     }
-    plan.url = MakeRequestUrl(context_.Mega().apiUrl);
-    if (plan.url.empty() || !BuildPostHeaders(postHeaders_, plan.url))
-        return false;
-    plan.headers = postHeaders_.get();
-    plan.post = true;
-    plan.postBody = MegaRequestBody(MegaFileId(request_.Link));
-    plan.bodyMode = BodyMode::Collect;
-    plan.bodyLimit = kMaxPostAnswerSize;
-    plan.chunkSize = kPostChunkSize;
-    return true;
+    return !plan.url.empty();
 }
 
 TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
@@ -91,14 +72,13 @@ TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
         !request_.Mega && (rule == PrivateAddressRule::RefuseAll ||
                            (rule == PrivateAddressRule::RefuseAfterPublic && sawPublicAddress_));
     if (!PrepareTransfer(transfer_, left, context_.Transfer()))
-        return Conclude(
-            Failure(request_.Mega ? link_status::Unchecked : link_status::NoHandle, TFailureCause::Other));
+        return Conclude(Failure(link_status::NoHandle, TFailureCause::Other));
     return Next::Transfer;
 }
 
 TLinkProbe::Next TLinkProbe::Finished(CURLcode code, Clock::time_point now) {
     CompleteTransfer(transfer_, code);
-    return request_.Mega ? AfterMegaAnswer() : AfterHttpAnswer(now);
+    return AfterHttpAnswer(now);
 }
 
 TLinkProbe::Next TLinkProbe::Resume(Clock::time_point now) {
@@ -106,7 +86,7 @@ TLinkProbe::Next TLinkProbe::Resume(Clock::time_point now) {
 }
 
 TLinkProbe::Next TLinkProbe::GiveUp(TFailureCause cause) {
-    return Conclude(Failure(request_.Mega ? link_status::Unchecked : link_status::NoResponse, cause));
+    return Conclude(Failure(link_status::NoResponse, cause));
 }
 
 TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
@@ -188,16 +168,6 @@ TLinkProbe::Next TLinkProbe::RefuseLocalNetwork() {
     if (redirects_ > 0)
         blocked.Evidence = "redirect to " + blocked.Evidence;
     return Conclude(std::move(blocked));
-}
-
-TLinkProbe::Next TLinkProbe::AfterMegaAnswer() {
-    const TransferResult& answer = transfer_.result;
-    if (answer.code != CURLE_OK)
-        return Conclude(Failure(link_status::Unchecked, CauseOfTransfer(answer)));
-    const std::string text(answer.body.begin(), answer.body.end());
-    const std::int32_t verdict = MegaResultOfAnswer(text, context_.Mega().downloadDomain);
-    return Conclude(
-        Failure(verdict, verdict == link_status::Unchecked ? TFailureCause::BadAnswer : TFailureCause::None));
 }
 
 TLinkProbe::Next TLinkProbe::Conclude(TProbeResult result) {

@@ -13,11 +13,11 @@
 namespace bvlc {
 
 // The requests made for one link, one at a time on one handle, all within the link's deadline:
-// HEAD, a GET when the server refuses HEAD, one more try after a rate limit's Retry-After, or the
-// MEGA API call; a link of a hoster with rules is read as its rules ask (headers, a page, an API)
-// and judged by them, and a rule-less link's HTML page that stands for a file is read once more to
-// see whether it says the file is gone. Whoever drives it runs each transfer (a multi handle, or a blocking
-// loop) and reports its end; the probe says what comes next.
+// HEAD, a GET when the server refuses HEAD, or one more try after a rate limit's Retry-After (MEGA
+// links take MegaBatchProbe); a link of a hoster with rules is read as its rules ask (headers, a
+// page, an API) and judged by them, and a rule-less link's HTML page that stands for a file is read
+// once more to see whether it says the file is gone. Whoever drives it runs each transfer (a multi
+// handle, or a blocking loop) and reports its end; the probe says what comes next.
 class TLinkProbe {
 public:
     using Clock = std::chrono::steady_clock;
@@ -50,14 +50,12 @@ private:
     // answer then stands, as a refused redirect).
     std::optional<Next> FollowRedirect(Clock::time_point now);
     Next RefuseLocalNetwork();
-    Next AfterMegaAnswer();
     bool PlanFirstRequest();
     Next Judge(TProbeResult found, Clock::time_point now);
 
     TProbeRequest request_;
     const TProbeContext& context_;
     CurlEasy easy_;
-    CurlList postHeaders_;
     TransferState transfer_;
     bool askedAgain_ = false;
     std::shared_ptr<const HosterRuleSet> rules_;

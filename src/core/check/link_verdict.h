@@ -7,11 +7,11 @@
 
 namespace bvlc {
 
-// A verdict decided by a hoster's rules or API wins; otherwise the first rule that matches decides: a result
-// on an unsupported host cannot be trusted; a rate limit (429, or a cause marked RateLimited) asks to try
-// later and is never dead; then 2xx is OK, 5xx and NoResponse a server error, 4xx dead, the other failures
-// timed out; no result yet is unchecked, and an answer that is none of these (a redirect left standing) is
-// unknown.
+// A verdict decided by a hoster's rules or API wins (with status 0 only when it carries a reason); otherwise
+// the first rule that matches decides: a result on an unsupported host cannot be trusted; a rate limit (429,
+// or a cause marked RateLimited) asks to try later and is never dead; then 2xx is OK, 5xx and NoResponse a
+// server error, 4xx dead, the other failures timed out; no result yet is unchecked, and an answer that is
+// none of these (a redirect left standing) is unknown.
 TLinkVerdict LinkVerdict(const TLinkItem& item);
 
 // A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)

@@ -25,6 +25,7 @@ constexpr std::array Reasons{
     Reason{"page-says-gone", "page says the file is gone"},
     Reason{"key-missing", "key missing"},
     Reason{"key-does-not-fit", "key does not fit"},
+    Reason{"name-unreadable", "name unreadable"},
 };
 
 } // namespace

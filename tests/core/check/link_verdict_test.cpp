@@ -51,6 +51,12 @@ TLinkItem Decided(std::int32_t result, TLinkVerdict verdict) {
     return item;
 }
 
+TLinkItem DecidedWithReason(std::int32_t result, TLinkVerdict verdict, std::string reason) {
+    TLinkItem item = Decided(result, verdict);
+    item.Reason = std::move(reason);
+    return item;
+}
+
 // A hoster's rules may call a 200 page dead or a 403 unavailable; only "try later" and "blocked"
 // are asked again by the next run.
 TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
@@ -66,6 +72,10 @@ TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
         {Decided(503, TLinkVerdict::Blocked), "blocked", false},
         {Decided(200, TLinkVerdict::TryLater), "try later", false},
         {Decided(link_status::Unchecked, TLinkVerdict::Dead), "unchecked", false},
+        {DecidedWithReason(link_status::Unchecked, TLinkVerdict::Unavailable, "no-access"), "unavailable",
+         false},
+        {DecidedWithReason(link_status::Unchecked, TLinkVerdict::TryLater, "temporarily"), "try later",
+         false},
         {Row(200), "OK", true},
         {Row(429), "try later", false},
     };
