@@ -14,6 +14,12 @@ class RE2;
 }
 
 namespace bvlc {
+// Every body pattern of a hoster in one automaton: one pass over a page tells which of them can
+// match at all, so that the rest need no pass of their own.
+struct BodyPatternSet;
+} // namespace bvlc
+
+namespace bvlc {
 
 // What a hoster's rules ask the server for.
 enum class RequestKind {
@@ -62,6 +68,7 @@ struct Hoster {
     std::string apiUrl; // Api: the address, with "{id}" where the link's id goes
     Pattern linkId;     // Api: its first group takes the id out of the link
     std::vector<HosterRule> rules;
+    std::shared_ptr<const BodyPatternSet> bodySet; // null: each body pattern is tried alone
     std::vector<HosterSample> samples;
     std::string confirmed; // the date the rules were last seen to hold, as the file gives it
     std::string source;    // the file the hoster came from

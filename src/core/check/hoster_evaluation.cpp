@@ -1,5 +1,6 @@
 #include "core/check/hoster_evaluation.h"
 
+#include "core/check/body_pattern_set.h"
 #include "core/check/page_text.h"
 #include "core/check/reason.h"
 #include "core/check/size_text.h"
@@ -125,7 +126,13 @@ std::string evidence(const Hoster& hoster, const std::string& reason, TLinkVerdi
 
 RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
     const std::string_view title = pageTitle(answer.body);
-    for (const HosterRule& rule : hoster.rules) {
+    const std::optional<std::vector<bool>> possible =
+        hoster.bodySet ? bodyPatternsThatMatch(*hoster.bodySet, hoster.rules.size(), answer.body)
+                       : std::nullopt;
+    for (std::size_t i = 0; i < hoster.rules.size(); ++i) {
+        const HosterRule& rule = hoster.rules[i];
+        if (possible && !(*possible)[i])
+            continue;
         const std::optional<std::vector<Match>> matches = ruleMatches(rule.when, answer, title);
         if (!matches)
             continue;

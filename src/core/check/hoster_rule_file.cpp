@@ -1,6 +1,7 @@
 #include "core/check/hoster_rule_file.h"
 
 #include "core/check/ascii_case.h"
+#include "core/check/body_pattern_set.h"
 #include "core/check/printable_text.h"
 #include "core/check/reason.h"
 
@@ -246,6 +247,7 @@ Hoster hoster(const Json& value, const std::string& where, std::string_view file
         throw SchemaError(rulesAt, "must be a list of rules");
     for (std::size_t i = 0; i < rules.size(); ++i)
         result.rules.push_back(rule(rules[i], pointer(rulesAt, i)));
+    result.bodySet = makeBodyPatternSet(result.rules);
     if (value.contains("samples")) {
         const Json& samples = value["samples"];
         const std::string samplesAt = pointer(where, "samples");
