@@ -236,7 +236,7 @@ QStringView GermanStatusMeaning(TStatusMeaning meaning) {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, QStringView>, 18> GermanReasons{{
+constexpr std::array<std::pair<std::string_view, QStringView>, 19> GermanReasons{{
     {"deleted", u"gelöscht"},
     {"abuse", u"wegen Missbrauchs entfernt"},
     {"taken-down", u"gesperrt"},
@@ -255,6 +255,7 @@ constexpr std::array<std::pair<std::string_view, QStringView>, 18> GermanReasons
     {"page-says-gone", u"laut Seite nicht mehr da"},
     {"key-missing", u"Schlüssel fehlt"},
     {"key-does-not-fit", u"Schlüssel passt nicht"},
+    {"name-unreadable", u"Name nicht lesbar"},
 }};
 
 constexpr FileColumnTexts GermanFileColumns{
