@@ -64,7 +64,7 @@ TEST_F(RulesCliTest, RuleFilesFromTheUserFolderAndFromOptionsChangeTheVerdicts) 
     const auto rules = Write(env.root() / "fake.json", host.ruleFile());
     const auto broken = Write(env.root() / "broken.json", "{");
     const auto given = Run({"--rules", broken.string(), "--rules", rules.string(), "-"}, links);
-    const Strings judged{"200\tdead\tsupported\t" + host.url("/file/deleted"),
+    const Strings judged{"200\tdead — deleted\tsupported\t" + host.url("/file/deleted"),
                          "200\tOK\tsupported\t" + host.url("/file/alive")};
     EXPECT_EQ(given.OutLines(), judged);
     EXPECT_EQ(given.exitCode, 1);

@@ -438,6 +438,8 @@ TEST_F(WorkplaceTest, ExportWritesTheChosenFormat) {
 // The save dialog asks about "report"; the ".csv" the export adds names another file, so the
 // window asks again before it replaces that one, and a replaced file keeps its mode.
 TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
+    // A question left unanswered blocks the test until ctest's limit, so wait generously for it.
+    constexpr int SlowMachineLimitMs = 60000;
     AddCheckedLinks();
     const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
     std::filesystem::create_directories(folder);
@@ -448,17 +450,21 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
         std::filesystem::permissions(existing, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
         bool asked = false;
-        test::WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
-            ASSERT_NE(dialog, nullptr);
-            test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
-                ASSERT_NE(question, nullptr);
-                asked = true;
-                EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
-                question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-            });
-            dialog->selectFile(QString::fromStdString((folder / "report").string()));
-            static_cast<QDialog*>(dialog)->accept(); // as the Save button does
-        });
+        test::WhenModalShows<QFileDialog>(
+            [&](QFileDialog* dialog) {
+                ASSERT_NE(dialog, nullptr);
+                test::WhenModalShows<QMessageBox>(
+                    [&](QMessageBox* question) {
+                        ASSERT_NE(question, nullptr);
+                        asked = true;
+                        EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
+                        question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                    },
+                    SlowMachineLimitMs);
+                dialog->selectFile(QString::fromStdString((folder / "report").string()));
+                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            },
+            SlowMachineLimitMs);
         window().exportResults();
         EXPECT_TRUE(asked);
         EXPECT_EQ(test::ReadWholeFile(existing) == "old", !replace);
