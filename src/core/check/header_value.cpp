@@ -4,8 +4,6 @@
 
 namespace bvlc {
 
-namespace {
-
 std::string_view withoutBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -13,8 +11,6 @@ std::string_view withoutBlanks(std::string_view text) {
         text.remove_suffix(1);
     return text;
 }
-
-} // namespace
 
 std::optional<std::string_view> headerValue(std::string_view rawHeaders, std::string_view name) {
     while (!rawHeaders.empty()) {

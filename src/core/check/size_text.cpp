@@ -1,6 +1,7 @@
 #include "core/check/size_text.h"
 
 #include "core/check/ascii_case.h"
+#include "core/check/header_value.h"
 
 #include <array>
 #include <cmath>
@@ -12,14 +13,6 @@ namespace bvlc {
 namespace {
 
 constexpr double LargestSize = 4611686018427387904.0; // 2^62
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 std::optional<double> unitFactor(std::string_view unit) {
     const std::string lowered = AsciiLower(unit);
@@ -64,7 +57,7 @@ std::optional<std::string> plainNumber(std::string_view digits) {
 } // namespace
 
 std::optional<std::int64_t> parseSizeText(std::string_view text) {
-    text = trimmed(text);
+    text = withoutBlanks(text);
     std::size_t numberEnd = 0;
     while (numberEnd < text.size() && ((text[numberEnd] >= '0' && text[numberEnd] <= '9') ||
                                        text[numberEnd] == ',' || text[numberEnd] == '.'))
@@ -72,7 +65,7 @@ std::optional<std::int64_t> parseSizeText(std::string_view text) {
     if (numberEnd == 0 || numberEnd > 40)
         return std::nullopt;
     const std::optional<std::string> number = plainNumber(text.substr(0, numberEnd));
-    const std::optional<double> factor = unitFactor(trimmed(text.substr(numberEnd)));
+    const std::optional<double> factor = unitFactor(withoutBlanks(text.substr(numberEnd)));
     if (!number || !factor)
         return std::nullopt;
     const double bytes = std::strtod(number->c_str(), nullptr) * *factor;
