@@ -2,6 +2,7 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/printable_text.h"
+#include "core/check/reason.h"
 #include "core/results/status_meaning.h"
 
 namespace bvlc::cli {
@@ -9,7 +10,7 @@ namespace bvlc::cli {
 std::string FormatTextLine(const TLinkItem& item) {
     std::string line = std::to_string(item.Result);
     line += '\t';
-    line += RowStatusWords(item);
+    line += EscapeControlCharacters(withReasonWords(RowStatusWords(item), item.Reason));
     line += '\t';
     line += HostSupportText(item);
     line += '\t';

@@ -1,6 +1,7 @@
 #include "core/results/status_meaning.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/reason.h"
 
 #include <string_view>
 
@@ -79,6 +80,31 @@ bool CauseMayExplain(TLinkVerdict verdict, const TLinkItem& item) {
 
 } // namespace
 
+std::span<const TStatusMeaning> allStatusMeanings() {
+    static constexpr TStatusMeaning All[] = {
+        TStatusMeaning::Ok,
+        TStatusMeaning::Dead,
+        TStatusMeaning::Unavailable,
+        TStatusMeaning::Blocked,
+        TStatusMeaning::Suspect,
+        TStatusMeaning::ServerError,
+        TStatusMeaning::TimedOut,
+        TStatusMeaning::ConnectionRefused,
+        TStatusMeaning::HostNotFound,
+        TStatusMeaning::TlsCertificate,
+        TStatusMeaning::TlsFailure,
+        TStatusMeaning::TooManyRedirects,
+        TStatusMeaning::ConnectionFailed,
+        TStatusMeaning::ConnectionClosed,
+        TStatusMeaning::BadAnswer,
+        TStatusMeaning::TryLater,
+        TStatusMeaning::Unchecked,
+        TStatusMeaning::InvalidLink,
+        TStatusMeaning::UnknownStatus,
+    };
+    return All;
+}
+
 std::string_view StatusMeaningWords(TStatusMeaning meaning) {
     switch (meaning) {
     case TStatusMeaning::Ok:
@@ -131,6 +157,7 @@ TRowStatus RowStatus(const TLinkItem& item) {
     status.Meaning = MeaningOfVerdict(verdict);
     if (CauseMayExplain(verdict, item))
         status.Meaning = MeaningOfCause(item.Cause).value_or(status.Meaning);
+    status.Reason = item.Reason;
     return status;
 }
 
@@ -141,7 +168,7 @@ std::string RowStatusText(const TRowStatus& status, int timeoutSeconds) {
     text += StatusMeaningWords(status.Meaning);
     if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
         text += " (" + std::to_string(timeoutSeconds) + " s)";
-    return text;
+    return withReasonWords(text, status.Reason);
 }
 
 } // namespace bvlc

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,25 +36,29 @@ enum class TStatusMeaning {
 struct TRowStatus {
     std::optional<std::int32_t> HttpCode; // the server's status, when it sent one
     TStatusMeaning Meaning = TStatusMeaning::Unchecked;
+    std::string Reason; // a key of core/check/reason.h; empty when nothing more is known
 
     friend bool operator==(const TRowStatus&, const TRowStatus&) = default;
 };
 
 // From the verdict rules first (OK, dead, try later, unchecked and an unsupported host say what
 // they say whatever the cause), then the failure cause kept with the row, which tells a time-out,
-// a refused connection and a TLS failure apart; rows without a cause keep their verdict.
+// a refused connection and a TLS failure apart; rows without a cause keep their verdict. The
+// row's reason goes with it.
 TRowStatus RowStatus(const TLinkItem& item);
 
 // The status column's words without status code and time-out: "OK", "dead", "timed out",
 // "connection refused", "host not found". Exports and bvlc-check write them as a row's verdict.
 std::string_view StatusMeaningWords(TStatusMeaning meaning);
+// Every meaning once, for lists that must name them all (help, completion).
+std::span<const TStatusMeaning> allStatusMeanings();
 inline std::string_view RowStatusWords(const TLinkItem& item) {
     return StatusMeaningWords(RowStatus(item).Meaning);
 }
 
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
-// found", "TLS: certificate not trusted", "429 try later". `timeoutSeconds` is the check time-out
-// the run used.
+// found", "TLS: certificate not trusted", "429 try later", "200 dead — deleted", "200 suspect —
+// page says the file is gone". `timeoutSeconds` is the check time-out the run used.
 std::string RowStatusText(const TRowStatus& status, int timeoutSeconds);
 
 } // namespace bvlc

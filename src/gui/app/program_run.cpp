@@ -4,9 +4,13 @@
 #include "gui/app/command_line.h"
 #include "gui/app/instance_handover.h"
 #include "gui/app/main_window.h"
+#include "gui/app/quit_signals.h"
 
 #include <QApplication>
 #include <QMimeData>
+
+#include <cstdio>
+#include <memory>
 
 namespace bvlc {
 
@@ -24,16 +28,24 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
         HandOverToRunningWindow(SocketFile(), files);
         return 0;
     }
+    // A lock that could not be made stops nobody, but the user learns why a second copy may start.
+    if (!lock.problem().empty())
+        std::fprintf(stderr, "BvLinkChecker: %s\n", lock.problem().c_str());
     MainWindow window(licenseDialog);
     if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
+    // SIGTERM, SIGINT and SIGHUP end the program as Close does: the list is kept.
+    const QuitSignals quitSignals([&window] { window.closeQuietly(); });
     window.show();
     if (!files.isEmpty())
         window.dropLinks(*FilesAsDrop(files));
     // Only the lock's holder listens, so a socket file found there is stale and replaced.
-    InstanceHandoverServer handover(SocketFile());
-    QObject::connect(&handover, &InstanceHandoverServer::handedOver, &window,
-                     &MainWindow::takeHandedOverFiles);
+    std::unique_ptr<InstanceHandoverServer> handover;
+    if (const QString socketFile = SocketFile(); !socketFile.isEmpty()) {
+        handover = std::make_unique<InstanceHandoverServer>(socketFile);
+        QObject::connect(handover.get(), &InstanceHandoverServer::handedOver, &window,
+                         &MainWindow::takeHandedOverFiles);
+    }
     return QApplication::exec();
 }
 
