@@ -186,14 +186,6 @@ void TCheckRun::Answer(std::size_t index, ProbeRecord record) {
     observer_.RowAnswered(index, records_[index]->item);
 }
 
-// The post rules decide here, so that the early report and the ordered commit carry the same values.
-void TCheckRun::Answer(std::size_t index, ProbeRecord record) {
-    record.item.Result = ApplyPostRules(record.item.Result, record.item.Link, record.rawHeader);
-    records_[index] = std::move(record);
-    rowStates_[index] = RowState::Probed;
-    observer_.RowAnswered(index, records_[index]->item);
-}
-
 void TCheckRun::CommitInOrder() {
     while (commitCursor_ < rows_.size()) {
         RowState& state = rowStates_[commitCursor_];
