@@ -3,6 +3,7 @@
 #include "core/check/link_verdict.h"
 #include "core/check/result_json.h"
 #include "core/intake/link_file.h"
+#include "core/results/status_meaning.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 

@@ -182,7 +182,8 @@ private:
     TIntakeCounts takeLinksFrom(const QString& text);
     TIntakeCounts takeLinksFromUtf8(std::string_view text);
     void takeFileTexts(std::vector<FileText> files);
-    void showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems = {});
+    void showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems = {},
+                          const QString& source = {});
     void updateEditCommands();
     void updateListCommands(bool idle);
     void onFilterChanged();

@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 #include <new>
 
@@ -88,12 +89,13 @@ TIntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text) {
 }
 
 // Problems name the file and say why it gave nothing, so that "0 links added" never stands alone.
-void MainWindow::showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems) {
+void MainWindow::showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems,
+                                  const QString& source) {
     constexpr int kMessageMs = 10000;
     QString text = QString::fromStdString(IntakeCountsText(counts, IsGerman(language_)));
     for (const QString& problem : problems)
         text += QStringLiteral("; ") + problem;
-    statusBar_->showMessage(intakeSource_.isEmpty() ? text : intakeSource_.arg(text), kMessageMs);
+    statusBar_->showMessage(source.isEmpty() ? text : source.arg(text), kMessageMs);
 }
 
 std::size_t MainWindow::addLinksFromText(const QString& text) {
@@ -146,7 +148,8 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
     }
     undoStack_->endMacro();
     LogInfo("Files read: " + std::to_string(files.size()) + ", links added: " + std::to_string(counts.Added));
-    showIntakeCounts(counts, problems);
+    // Files handed over by a later start are read here too; their message names where they came from.
+    showIntakeCounts(counts, problems, std::exchange(intakeSource_, QString()));
     if (counts.Added > 0)
         selectRow(links_->rowCount() - 1);
 }

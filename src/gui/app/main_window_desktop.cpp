@@ -115,7 +115,6 @@ void MainWindow::takeHandedOverFiles(const QStringList& files) {
     intakeSource_ = files.size() == 1 ? texts.handedOver.toString().arg(QFileInfo(files.front()).fileName())
                                       : texts.handedOverMany.toString().arg(statusBar_->Number(files.size()));
     dropLinks(*FilesAsDrop(files));
-    intakeSource_.clear();
 }
 
 void MainWindow::bringToFront() {
