@@ -8,6 +8,7 @@
 #include "gui/main_window_fixture.h"
 #include "gui/ui/contrast.h"
 #include "gui/ui/modal_helper.h"
+#include "update/wait_until.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -476,6 +477,7 @@ TEST_F(DesktopProgramTest, FilesHandedOverByALaterStartAreAddedAndNamed) {
         return taken == 1;
     };
     EXPECT_TRUE(handOver({file}));
+    EXPECT_TRUE(WaitUntil([this] { return !window().isReadingFiles(); })); // files are read off-thread
     EXPECT_EQ(model().rowCount(), 12);
     EXPECT_EQ(statusBar().currentMessage(),
               QStringLiteral("other.txt: 12 links added, 0 already in the list"));

@@ -125,7 +125,7 @@ TEST_F(VerdictDetailsTest, StatusHintNamesTheHosterAndTheEvidence) {
         VisibleText(Text(1, LinkListModel::StatusColumn, Qt::ToolTipRole)),
         QStringLiteral("200 suspect — page says the file is gone\nEvidence: <b>File not found</b> & gone"));
     EXPECT_EQ(VisibleText(Text(3, LinkListModel::StatusColumn, Qt::ToolTipRole)),
-              QStringLiteral("Evidence: <b>File not found</b> & gone"));
+              QStringLiteral("200 unknown status\nEvidence: <b>File not found</b> & gone"));
 
     window().setInterfaceLanguage(German);
     EXPECT_EQ(Text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
