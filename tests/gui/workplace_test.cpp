@@ -437,11 +437,7 @@ TEST_F(WorkplaceTest, ExportWritesTheChosenFormat) {
 
 // The save dialog asks about "report"; the ".csv" the export adds names another file, so the
 // window asks again before it replaces that one, and a replaced file keeps its mode.
-// Switched off: inside the whole suite it can wait for its file dialog until ctest's limit,
-// while it passes on its own; to be mended before it runs again.
-TEST_F(WorkplaceTest, DISABLED_ExportAsksBeforeReplacingTheFileItsExtensionNames) {
-    // A question left unanswered blocks the test until ctest's limit, so wait generously for it.
-    constexpr int SlowMachineLimitMs = 60000;
+TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
     AddCheckedLinks();
     const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
     std::filesystem::create_directories(folder);
@@ -452,27 +448,36 @@ TEST_F(WorkplaceTest, DISABLED_ExportAsksBeforeReplacingTheFileItsExtensionNames
         std::filesystem::permissions(existing, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
         bool asked = false;
-        test::WhenModalShows<QFileDialog>(
-            [&](QFileDialog* dialog) {
-                ASSERT_NE(dialog, nullptr);
-                test::WhenModalShows<QMessageBox>(
-                    [&](QMessageBox* question) {
-                        ASSERT_NE(question, nullptr);
-                        asked = true;
-                        EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
-                        question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                    },
-                    SlowMachineLimitMs);
-                dialog->selectFile(QString::fromStdString((folder / "report").string()));
-                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
-            },
-            SlowMachineLimitMs);
-        window().exportResults();
+        test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
+            ASSERT_NE(question, nullptr);
+            asked = true;
+            EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
+            question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        EXPECT_EQ(window().exportToChosenName(QString::fromStdString((folder / "report").string()), false),
+                  replace);
         EXPECT_TRUE(asked);
         EXPECT_EQ(test::ReadWholeFile(existing) == "old", !replace);
         EXPECT_EQ(std::filesystem::status(existing).permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
+}
+
+// Export results… takes the place from its file dialog and adds the extension of the chosen format.
+TEST_F(WorkplaceTest, ExportWritesWhereItsDialogSays) {
+    AddCheckedLinks();
+    const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
+    std::filesystem::create_directories(folder);
+    bool shown = false;
+    test::WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->selectFile(QString::fromStdString((folder / "fresh").string()));
+        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+    });
+    window().exportResults();
+    EXPECT_TRUE(shown);
+    EXPECT_NE(test::ReadWholeFile(folder / "fresh.csv").find("https://"), std::string::npos);
 }
 
 TEST_F(WorkplaceTest, ExportToAnUnwritablePlaceSaysWhyAndLeavesNothing) {

@@ -72,6 +72,9 @@ public:
     // Writes every row's result to `path`; on failure the user is told why, and nothing is left
     // under that name. Export results… asks for the place and the format first.
     bool exportResultsTo(const QString& path, TExportFormat format);
+    // Export with a name as the file dialog gave it: the format's extension is added when missing,
+    // and a file the added extension names is replaced only when the user agrees.
+    bool exportToChosenName(const QString& path, bool jsonLines);
     // Asks whether the existing file may be replaced; No is the default.
     bool confirmReplace(const QString& path);
 

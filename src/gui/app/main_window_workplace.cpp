@@ -303,13 +303,16 @@ void MainWindow::exportResults() {
             QFileDialog::getSaveFileName(this, texts.exportCaption.toString(), QString(),
                                          csvFilter + QStringLiteral(";;") + jsonLinesFilter, &chosenFilter);
     }
-    if (path.isEmpty())
-        return;
-    const TExportChoice choice = ExportChoiceFor(path, chosenFilter == jsonLinesFilter);
-    // The dialog asked about the name as typed; the extension we added makes another name.
+    if (!path.isEmpty())
+        exportToChosenName(path, chosenFilter == jsonLinesFilter);
+}
+
+// The dialog asked about the name as typed; the extension we add makes another name, so ask again.
+bool MainWindow::exportToChosenName(const QString& path, bool jsonLines) {
+    const TExportChoice choice = ExportChoiceFor(path, jsonLines);
     if (choice.Path != path && QFileInfo::exists(choice.Path) && !confirmReplace(choice.Path))
-        return;
-    exportResultsTo(choice.Path, choice.Format);
+        return false;
+    return exportResultsTo(choice.Path, choice.Format);
 }
 
 bool MainWindow::confirmReplace(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,12 @@ template <typename Dialog> void WhenModalShows(std::function<void(Dialog*)> acti
             return;
         timer->stop();
         timer->deleteLater();
+        // Another dialog in the way would block the test until ctest's limit: close it, so that
+        // the test fails instead.
+        if (!dialog) {
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->reject();
+        }
         action(dialog);
     });
     timer->start(10);
