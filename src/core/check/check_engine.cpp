@@ -4,6 +4,7 @@
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
 #include "core/check/post_rules.h"
+#include "core/check/retry_after.h"
 #include "core/log/log.h"
 
 #include <algorithm>
@@ -20,7 +21,9 @@ constexpr std::size_t kMaxWaitingRows = 256;
 
 TCheckRun::TCheckRun(std::vector<TLinkItem> rows, TCheckOptions options, TCheckObserver& observer,
                      TProbeServices services)
-    : rows_(std::move(rows)), options_(options), observer_(observer), services_(std::move(services)) {
+    : rows_(std::move(rows)), options_(options), observer_(observer), services_(std::move(services)),
+      clock_(services_.Clock ? services_.Clock : systemRunClock()),
+      limits_{std::max(options_.MaxWait, std::chrono::milliseconds::zero()), std::max(options_.Retries, 0)} {
     options_.Jobs = std::max<std::size_t>(options_.Jobs, 1);
     options_.PerHost = std::max<std::size_t>(options_.PerHost, 1);
     if (options_.TickInterval <= std::chrono::milliseconds::zero())
@@ -44,6 +47,7 @@ void TCheckRun::Start() {
     abortRequested_.store(false);
     rowStates_.assign(rows_.size(), RowState::NotVisited);
     records_.resize(rows_.size());
+    attempts_.resize(rows_.size());
     polling_ = true;
     Advance([this] {
         LogInfo(StartCheckingLine(rows_.size()));
@@ -77,12 +81,29 @@ void TCheckRun::Advance(const std::function<bool()>& step) {
 }
 
 void TCheckRun::WaitForActivity() {
-    if (inFlight_.empty() || abortRequested_.load())
+    if (abortRequested_.load())
         return;
-    auto deadline = std::chrono::steady_clock::time_point::max();
+    auto deadline = RunClock::TimePoint::max();
     for (const InFlight& probe : inFlight_)
         deadline = std::min(deadline, probe.startedAt + (probe.ticks + 1) * options_.TickInterval);
-    inbox_->WaitUntil(deadline);
+    if (const auto wake = NextWakeAt()) {
+        // A waiting row's count-down moves on, and a driver's checks (Ctrl+C) come, every tick.
+        deadline = std::min({deadline, *wake, clock_->now() + options_.TickInterval});
+    }
+    if (deadline == RunClock::TimePoint::max())
+        return;
+    // The inbox waits on the system's steady clock; the run's clock may run apart from it.
+    inbox_->WaitUntil(std::chrono::steady_clock::now() + (deadline - clock_->now()));
+}
+
+std::optional<RunClock::TimePoint> TCheckRun::NextWakeAt() const {
+    std::optional<RunClock::TimePoint> earliest;
+    for (const auto& [index, host] : queued_) {
+        const auto at = lanes_.at(host).nextStartAt();
+        if (at && (!earliest || *at < *earliest))
+            earliest = at;
+    }
+    return earliest;
 }
 
 void TCheckRun::RunToEnd() {
@@ -94,19 +115,20 @@ void TCheckRun::RunToEnd() {
 }
 
 bool TCheckRun::Step() {
-    const auto now = std::chrono::steady_clock::now();
-    CollectFinished();
+    const auto now = clock_->now();
+    CollectFinished(now);
     if (abortRequested_.load() && !stopping_) {
         stopping_ = true;
         CutOffInFlight();
-        waiting_.clear();
+        ClearLanes();
     }
     CommitInOrder();
     if (!stopping_) {
-        StartProbes();
+        StartProbes(now);
         CommitInOrder();
     }
     EmitTicks(now);
+    EmitWaits(now);
     if (!inFlight_.empty())
         return false;
     if (stopping_) {
@@ -117,21 +139,78 @@ bool TCheckRun::Step() {
         abortRequested_.store(false);
         return true;
     }
-    return visitCursor_ == rows_.size() && waiting_.empty();
+    return visitCursor_ == rows_.size() && queued_.empty();
 }
 
-void TCheckRun::CollectFinished() {
+void TCheckRun::CollectFinished(RunClock::TimePoint now) {
     for (auto& [ticket, result] : inbox_->TakeAll()) {
         const auto probe =
             std::find_if(inFlight_.begin(), inFlight_.end(),
                          [wanted = ticket](const InFlight& entry) { return entry.ticket == wanted; });
         if (probe == inFlight_.end())
             continue; // cut off before its result came
-        records_[probe->index] = RecordOf(probe->index, probe->mega, std::move(result));
-        rowStates_[probe->index] = RowState::Probed;
-        --perHost_[probe->host];
+        const InFlight done = std::move(*probe);
         inFlight_.erase(probe);
+        LaneOf(done.host).finished();
+        TakeAnswer(done, std::move(result), now);
     }
+}
+
+void TCheckRun::TakeAnswer(const InFlight& probe, TProbeResult result, RunClock::TimePoint now) {
+    HostLane& lane = LaneOf(probe.host);
+    if (result.Retry == RetryHint::Throttled) {
+        if (AskAgainAfterThrottle(probe, result, now))
+            return;
+    } else {
+        lane.answered();
+        if (result.Retry == RetryHint::Transient && AskAgainAfterFailure(probe, now))
+            return;
+    }
+    Store(probe.index, probe.mega, std::move(result));
+}
+
+// The host's whole lane waits, whether or not this link is asked again.
+bool TCheckRun::AskAgainAfterThrottle(const InFlight& probe, TProbeResult& result, RunClock::TimePoint now) {
+    HostLane& lane = LaneOf(probe.host);
+    AttemptRecord& record = attempts_[probe.index];
+    const auto asked = RetryAfterDelay(result.Header, clock_->wallNow());
+    lane.throttle(now, now + (asked ? *asked : throttleBackoff(lane.throttlesInARow() + 1)));
+    // The lane may hold longer than this answer asks, for an earlier answer of the same host.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lane.notBefore() - now);
+    ++record.throttles;
+    if (!record.firstThrottledAt)
+        record.firstThrottledAt = now;
+    record.askedWait = std::max(record.askedWait, wait);
+    const RetryDecision decision = decideAfterThrottle(record, wait, now, limits_);
+    if (decision.askAgain) {
+        record.lastEndedAt = now;
+        Enqueue(probe.index, probe.host, now + decision.after);
+        return true;
+    }
+    const auto askedSeconds = std::chrono::ceil<std::chrono::seconds>(record.askedWait);
+    result.Reason = "rate-limited";
+    result.Evidence = "host asked to wait " + std::to_string(askedSeconds.count()) + " s";
+    result.Header.clear();
+    return false;
+}
+
+bool TCheckRun::AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint now) {
+    AttemptRecord& record = attempts_[probe.index];
+    const RetryDecision decision = decideAfterTransient(record, limits_);
+    if (!decision.askAgain)
+        return false;
+    ++record.retries;
+    record.lastEndedAt = now;
+    Enqueue(probe.index, probe.host, now + decision.after);
+    return true;
+}
+
+void TCheckRun::Store(std::size_t index, bool mega, TProbeResult result) {
+    const std::string note = attemptNote(attempts_[index]);
+    if (!note.empty())
+        result.Evidence += (result.Evidence.empty() ? "" : "; ") + note;
+    records_[index] = RecordOf(index, mega, std::move(result));
+    rowStates_[index] = RowState::Probed;
 }
 
 // Rows cut off stay as they were; the next run probes them again.
@@ -139,9 +218,16 @@ void TCheckRun::CutOffInFlight() {
     for (const InFlight& probe : inFlight_) {
         services_.Engine->Cancel(probe.ticket);
         rowStates_[probe.index] = RowState::NotVisited;
-        --perHost_[probe.host];
+        LaneOf(probe.host).finished();
     }
     inFlight_.clear();
+}
+
+// Rows waiting for their host stay as they were, like rows cut off.
+void TCheckRun::ClearLanes() {
+    for (auto& [host, lane] : lanes_)
+        lane.clear();
+    queued_.clear();
 }
 
 TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, bool mega, TProbeResult result) const {
@@ -177,14 +263,14 @@ void TCheckRun::CommitRow(std::size_t index) {
     records_[index].reset();
     TLinkItem& item = record.item;
     item.Result = ApplyPostRules(item.Result, item.Link, record.rawHeader);
-    LogInfo(LinkCheckLine(item));
+    LogInfo(LinkCheckLine(item, attemptNote(attempts_[index])));
     rows_[index] = std::move(item);
     rowStates_[index] = RowState::Committed;
     lastProbedCommitted_ = index;
     observer_.RowFinished(index, rows_[index]);
 }
 
-void TCheckRun::EmitTicks(std::chrono::steady_clock::time_point now) {
+void TCheckRun::EmitTicks(RunClock::TimePoint now) {
     for (InFlight& probe : inFlight_) {
         const long ticks = static_cast<long>((now - probe.startedAt) / options_.TickInterval);
         if (ticks > probe.ticks) {
@@ -194,24 +280,53 @@ void TCheckRun::EmitTicks(std::chrono::steady_clock::time_point now) {
     }
 }
 
-void TCheckRun::StartProbes() {
-    StartWaitingRows();
-    VisitNewRows();
+// Rows that wait for their host count down in whole seconds; the count of them goes to the
+// status bar.
+void TCheckRun::EmitWaits(RunClock::TimePoint now) {
+    std::map<std::size_t, long> waits;
+    std::string lastHost;
+    for (const auto& [index, host] : queued_) {
+        if (host == lastHost)
+            continue;
+        lastHost = host;
+        for (const auto& [row, until] : lanes_.at(host).heldRows(now))
+            waits[row] = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(until - now).count());
+    }
+    for (const auto& [row, seconds] : waits) {
+        const auto shown = shownWaits_.find(row);
+        if (shown == shownWaits_.end() || shown->second != seconds)
+            observer_.RowWaiting(row, std::chrono::seconds(seconds));
+    }
+    shownWaits_ = std::move(waits);
+    if (shownWaits_.size() != shownWaitingCount_) {
+        shownWaitingCount_ = shownWaits_.size();
+        observer_.WaitingCountChanged(shownWaitingCount_);
+    }
 }
 
-void TCheckRun::StartWaitingRows() {
-    auto started = [this](std::pair<std::size_t, std::string>& row) {
-        if (inFlight_.size() >= options_.Jobs || !HasSlotFor(row.second) || abortRequested_.load())
-            return false;
-        StartProbe(row.first, std::move(row.second));
-        return true;
-    };
-    std::erase_if(waiting_, started);
+void TCheckRun::StartProbes(RunClock::TimePoint now) {
+    StartQueuedRows(now);
+    VisitNewRows(now);
 }
 
-void TCheckRun::VisitNewRows() {
+// The lowest row first, whatever its host, so that rows are stored soon after they are answered.
+void TCheckRun::StartQueuedRows(RunClock::TimePoint now) {
+    for (auto next = queued_.begin(); next != queued_.end() && inFlight_.size() < options_.Jobs;) {
+        if (abortRequested_.load())
+            return;
+        const auto [index, host] = *next;
+        if (LaneOf(host).startable(now) != index) {
+            ++next;
+            continue;
+        }
+        next = queued_.erase(next);
+        StartProbe(index, host, now);
+    }
+}
+
+void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
     while (visitCursor_ < rows_.size() && inFlight_.size() < options_.Jobs &&
-           waiting_.size() < kMaxWaitingRows && !abortRequested_.load()) {
+           queued_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
         if (HasFinalStatus(rows_[index])) {
             rowStates_[index] = RowState::Skipped;
@@ -219,30 +334,50 @@ void TCheckRun::VisitNewRows() {
             observer_.RowSkipped(index);
             continue;
         }
-        std::string host = Parallel() ? services_.HostKey(rows_[index].Link) : std::string();
-        if (HasSlotFor(host)) {
-            StartProbe(index, std::move(host));
-        } else {
-            rowStates_[index] = RowState::Waiting;
-            waiting_.emplace_back(index, std::move(host));
+        std::string host = services_.HostKey ? services_.HostKey(rows_[index].Link) : std::string();
+        Enqueue(index, host, {});
+        if (LaneOf(host).startable(now) == index) {
+            queued_.erase(index);
+            StartProbe(index, host, now);
         }
     }
 }
 
-bool TCheckRun::HasSlotFor(const std::string& host) const {
-    if (!Parallel())
-        return true;
-    const auto found = perHost_.find(host);
-    return found == perHost_.end() || found->second < options_.PerHost;
+HostLane& TCheckRun::LaneOf(const std::string& host) {
+    auto found = lanes_.find(host);
+    if (found == lanes_.end()) {
+        const std::size_t concurrency = Parallel() ? options_.PerHost : 1;
+        found = lanes_.try_emplace(host, concurrency, options_.HostInterval).first;
+    }
+    return found->second;
 }
 
-void TCheckRun::StartProbe(std::size_t index, std::string host) {
-    observer_.RowStarted(index);
-    if (abortRequested_.load())
-        return; // asked for by the observer: the row stays unvisited
+void TCheckRun::Enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore) {
+    rowStates_[index] = RowState::Waiting;
+    LaneOf(host).enqueue(index, notBefore);
+    queued_.emplace(index, std::move(host));
+}
+
+void TCheckRun::StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now) {
+    AttemptRecord& record = attempts_[index];
+    HostLane& lane = LaneOf(host);
+    lane.started(index, now);
+    if (record.attempts == 0) {
+        observer_.RowStarted(index);
+    } else {
+        record.waited += std::chrono::duration_cast<std::chrono::milliseconds>(now - record.lastEndedAt);
+        observer_.RowAskedAgain(index, record.retries, limits_.retries);
+    }
+    if (abortRequested_.load()) {
+        // asked for by the observer: the row stays unvisited
+        lane.finished();
+        rowStates_[index] = RowState::NotVisited;
+        return;
+    }
+    ++record.attempts;
     const bool mega = services_.IsMegaLink(rows_[index].Link);
-    const auto now = std::chrono::steady_clock::now();
-    TProbeRequest request{rows_[index].Link, mega, true, now + options_.Timeout};
+    // The engine keeps its deadlines on the system's steady clock.
+    TProbeRequest request{rows_[index].Link, mega, true, std::chrono::steady_clock::now() + options_.Timeout};
     TProbeEngine::Ticket ticket = 0;
     try {
         ticket = Engine().Start(std::move(request),
@@ -251,16 +386,15 @@ void TCheckRun::StartProbe(std::size_t index, std::string host) {
                                 });
     } catch (const std::exception& e) {
         LogError(std::string("A probe could not start: ") + e.what());
+        lane.finished();
         TProbeResult none;
         none.Status = mega ? link_status::Unchecked : link_status::NoResponse;
         none.Cause = TFailureCause::Other;
-        records_[index] = RecordOf(index, mega, std::move(none));
-        rowStates_[index] = RowState::Probed;
+        Store(index, mega, std::move(none));
         return;
     }
     rowStates_[index] = RowState::InFlight;
-    ++perHost_[host];
-    inFlight_.push_back(InFlight{index, std::move(host), ticket, mega, now});
+    inFlight_.push_back(InFlight{index, host, ticket, mega, now});
 }
 
 TProbeEngine& TCheckRun::Engine() {
@@ -272,7 +406,7 @@ TProbeEngine& TCheckRun::Engine() {
 void TCheckRun::Finish(std::optional<std::string> error) {
     state_ = State::Ended;
     CutOffInFlight();
-    waiting_.clear();
+    ClearLanes();
     if (error) {
         LogError(*error);
         summary_.Error = std::move(error);

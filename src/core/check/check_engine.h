@@ -2,8 +2,10 @@
 
 #include "core/check/check_observer.h"
 #include "core/check/check_options.h"
+#include "core/check/host_lane.h"
 #include "core/check/link_item.h"
 #include "core/check/probe_services.h"
+#include "core/check/retry_policy.h"
 #include "core/check/run_inbox.h"
 
 #include <atomic>
@@ -22,6 +24,13 @@ namespace bvlc {
 // status (HasFinalStatus: 200 or more, but not a rate limit) is passed over; every other row is probed on the
 // probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
 // the row's new values are logged and reported in row order.
+//
+// Each host has a lane (HostLane): a host that throttles (429, 503 with Retry-After) pauses its own
+// lane for the wait it asks for and loses half its concurrency, while the other hosts go on at full
+// speed; the throttled link is asked again when the wait ends, unless the wait reaches past
+// MaxWait or the link was throttled three times: then it keeps its "try later". A transient
+// failure (a reset connection, 502, …) is asked again up to Retries times after 1 s, then 2 s.
+// Every attempt has its own time-out. Waits run on the run's clock (TProbeServices::Clock).
 //
 // The run never blocks its driver except in WaitForActivity and RunToEnd:
 //  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
@@ -51,7 +60,7 @@ public:
     void Start();
     // Does whatever is due now and returns at once; false once the run has ended.
     bool Poll();
-    // Blocks until a probe ends, an abort is asked for, or the next tick is due.
+    // Blocks until a probe ends, an abort is asked for, the next tick is due or a wait ends.
     void WaitForActivity();
     void RunToEnd();
     // From any thread (not from a signal handler): the next Poll cuts off every probe in flight
@@ -62,6 +71,10 @@ public:
     // The snapshot with every stored result.
     const std::vector<TLinkItem>& Rows() const { return rows_; }
     const TRunSummary& Summary() const { return summary_; }
+    // Probes out now, and when the next row waiting for its host may start (for a driver that moves
+    // the clock itself).
+    std::size_t InFlightCount() const { return inFlight_.size(); }
+    std::optional<RunClock::TimePoint> NextWakeAt() const;
 
 private:
     enum class State { Idle, Running, Ended };
@@ -71,7 +84,7 @@ private:
         std::string host;
         TProbeEngine::Ticket ticket;
         bool mega;
-        std::chrono::steady_clock::time_point startedAt;
+        RunClock::TimePoint startedAt;
         long ticks = 0;
     };
     // What a probe found: the row's new values and the header text of an HTTP answer.
@@ -83,16 +96,24 @@ private:
     // Runs step; a failure in it ends the run in an orderly way, as does the end of the work.
     void Advance(const std::function<bool()>& step);
     bool Step(); // true when the run is over
-    void CollectFinished();
+    void CollectFinished(RunClock::TimePoint now);
     void CutOffInFlight();
     void CommitInOrder();
     void CommitRow(std::size_t index);
-    void EmitTicks(std::chrono::steady_clock::time_point now);
-    void StartProbes();
-    void StartWaitingRows();
-    void VisitNewRows();
-    bool HasSlotFor(const std::string& host) const;
-    void StartProbe(std::size_t index, std::string host);
+    void EmitTicks(RunClock::TimePoint now);
+    void EmitWaits(RunClock::TimePoint now);
+    void StartProbes(RunClock::TimePoint now);
+    void StartQueuedRows(RunClock::TimePoint now);
+    void VisitNewRows(RunClock::TimePoint now);
+    HostLane& LaneOf(const std::string& host);
+    void Enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore);
+    void ClearLanes();
+    void StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now);
+    // Stores the answer, or puts the row back into its host's queue to be asked again.
+    void TakeAnswer(const InFlight& probe, TProbeResult result, RunClock::TimePoint now);
+    bool AskAgainAfterThrottle(const InFlight& probe, TProbeResult& result, RunClock::TimePoint now);
+    bool AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint now);
+    void Store(std::size_t index, bool mega, TProbeResult result);
     ProbeRecord RecordOf(std::size_t index, bool mega, TProbeResult result) const;
     TProbeEngine& Engine();
     void Finish(std::optional<std::string> error);
@@ -113,9 +134,14 @@ private:
     std::size_t visitCursor_ = 0;
     std::size_t commitCursor_ = 0;
     std::optional<std::size_t> lastProbedCommitted_;
-    std::vector<std::pair<std::size_t, std::string>> waiting_; // row and host, in row order
+    std::shared_ptr<const RunClock> clock_;
+    RetryLimits limits_;
+    std::map<std::size_t, std::string> queued_; // rows in a lane's queue, and their host
+    std::map<std::string, HostLane> lanes_;
+    std::vector<AttemptRecord> attempts_;
+    std::map<std::size_t, long> shownWaits_; // seconds last shown for a waiting row
+    std::size_t shownWaitingCount_ = 0;
     std::vector<InFlight> inFlight_;
-    std::map<std::string, std::size_t> perHost_;
     TRunSummary summary_;
 };
 

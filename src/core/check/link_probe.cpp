@@ -5,6 +5,7 @@
 #include "core/check/mega_probe.h"
 #include "core/check/post_headers.h"
 #include "core/check/retry_after.h"
+#include "core/check/retry_policy.h"
 #include "core/check/transfer_cause.h"
 #include "core/check/url_parts.h"
 #include "core/check/user_agent.h"
@@ -97,16 +98,18 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
         return StartRequest(now);
     }
     const std::int32_t status = StatusOfTransfer(answer);
-    const auto retryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr));
-    if (status == 429 || (status == 503 && retryAfter)) {
-        if (!askedAgain_ && retryAfter && now + *retryAfter < request_.Deadline) {
-            askedAgain_ = true;
-            wakeAt_ = now + *retryAfter;
-            return Next::Wait;
-        }
-        return Conclude(Failure(status, TFailureCause::RateLimited));
+    const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
+    const RetryHint hint = retryHintOfTransfer(answer, status, hasRetryAfter);
+    if (hint == RetryHint::Throttled) {
+        // The run decides whether to wait; it reads the Retry-After from the header text.
+        TProbeResult limited = Failure(status, TFailureCause::RateLimited);
+        limited.Retry = hint;
+        if (!answer.headersTooLong)
+            limited.Header = std::move(answer.rawHeaders);
+        return Conclude(std::move(limited));
     }
     TProbeResult found = Failure(status, CauseOfTransfer(answer));
+    found.Retry = hint;
     if (status == 200) {
         found.FileSize = std::max<std::int64_t>(answer.contentLength, 0);
         if (!answer.headersTooLong)
@@ -117,8 +120,11 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
 
 TLinkProbe::Next TLinkProbe::AfterMegaAnswer() {
     const TransferResult& answer = transfer_.result;
-    if (answer.code != CURLE_OK)
-        return Conclude(Failure(link_status::Unchecked, CauseOfTransfer(answer)));
+    if (answer.code != CURLE_OK) {
+        TProbeResult failed = Failure(link_status::Unchecked, CauseOfTransfer(answer));
+        failed.Retry = retryHintOfTransfer(answer, 0, false);
+        return Conclude(std::move(failed));
+    }
     const std::string text(answer.body.begin(), answer.body.end());
     const std::int32_t verdict = MegaResultOfAnswer(text, context_.Mega().downloadDomain);
     return Conclude(

@@ -10,15 +10,15 @@
 namespace bvlc {
 
 // The requests made for one link, one at a time on one handle, all within the link's deadline:
-// HEAD, a GET when the server refuses HEAD, one more try after a rate limit's Retry-After, or the
-// MEGA API call. Whoever drives it runs each transfer (a multi handle, or a blocking loop) and
-// reports its end; the probe says what comes next.
+// HEAD, a GET when the server refuses HEAD, or the MEGA API call. A rate limit or a transient
+// failure ends the probe with a hint; waiting and asking again is the run's business. Whoever drives it runs
+// each transfer (a multi handle, or a blocking loop) and reports its end; the probe says what comes next.
 class TLinkProbe {
 public:
     using Clock = std::chrono::steady_clock;
     enum class Next {
         Transfer, // run Easy() and call Finished
-        Wait,     // call Resume at WakeAt()
+        Wait,     // call Resume at WakeAt() (for a probe that must pause between its requests)
         Done,     // TakeResult
     };
 
@@ -49,7 +49,6 @@ private:
     CurlEasy easy_;
     CurlList postHeaders_;
     TransferState transfer_;
-    bool askedAgain_ = false;
     Clock::time_point wakeAt_;
     TProbeResult result_;
 };

@@ -2,9 +2,11 @@
 #include "core/check/curl_probe_engine.h"
 #include "core/check/header_rules.h"
 #include "core/check/link_verdict.h"
+#include "fake_run_clock.h"
 #include "recording_observer.h"
 #include "support/keep_alive_server.h"
 #include "support/network_isolation.h"
+#include "support/raw_server.h"
 #include "test_rows.h"
 
 #include <gtest/gtest.h>
@@ -112,33 +114,45 @@ TEST_F(CurlEngineTest, AbortAndDestructionEndAHangingTransferAtOnce) {
     }
 }
 
-TEST_F(CurlEngineTest, ARateLimitIsAskedAgainAfterRetryAfterWhenItFits) {
+// Over real transfers, the run waits for a throttling host and asks a transient failure again;
+// its clock jumps over the waits.
+TEST_F(CurlEngineTest, RateLimitsAndTransientFailuresAreAskedAgainAfterTheirWait) {
     struct Case {
         std::string first;
-        std::chrono::milliseconds timeout;
         std::int32_t result;
         TFailureCause cause;
         std::size_t requests;
     };
     const Case cases[] = {
-        {EmptyAnswer("429 Too Many Requests", "Retry-After: 1\r\n"), 5s, 200, TFailureCause::None, 2},
-        {EmptyAnswer("503 Service Unavailable", "Retry-After: 1\r\n"), 5s, 200, TFailureCause::None, 2},
-        {EmptyAnswer("429 Too Many Requests", "Retry-After: 30\r\n"), 2s, 429, TFailureCause::RateLimited, 1},
-        {EmptyAnswer("429 Too Many Requests"), 2s, 429, TFailureCause::RateLimited, 1},
-        {EmptyAnswer("503 Service Unavailable"), 2s, 503, TFailureCause::None, 1},
+        {EmptyAnswer("429 Too Many Requests", "Retry-After: 1\r\n"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("503 Service Unavailable", "Retry-After: 1\r\n"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("429 Too Many Requests", "Retry-After: 300\r\n"), 429, TFailureCause::RateLimited, 1},
+        {EmptyAnswer("429 Too Many Requests"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("503 Service Unavailable"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("502 Bad Gateway"), 200, TFailureCause::None, 2},
+        {"", 200, TFailureCause::None, 2}, // the connection closes without an answer
+        {EmptyAnswer("404 Not Found"), 404, TFailureCause::None, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         std::atomic<int> asked = 0;
-        KeepAliveServer server([&](const std::string&) {
-            return KeepAliveServer::Answer{++asked == 1 ? c.first : EmptyAnswer("200 OK")};
+        test::RawServer server([&](const std::string&) {
+            return test::RawServer::Behaviour{++asked == 1 ? c.first : EmptyAnswer("200 OK")};
         });
-        const auto rows = Check({Row(server.url("/busy"))}, c.timeout);
-        EXPECT_EQ(rows[0].Result, c.result);
-        EXPECT_EQ(rows[0].Cause, c.cause);
+        TCheckOptions options;
+        options.Timeout = 5s;
+        auto clock = std::make_shared<test::JumpingClock>();
+        TProbeServices services = DefaultProbeServices();
+        services.Clock = clock;
+        TCheckRun run({Row(server.url("/busy"))}, options, observer, std::move(services));
+        test::runWithJumps(run, *clock);
+        const TLinkItem& row = run.Rows()[0];
+        EXPECT_EQ(row.Result, c.result);
+        EXPECT_EQ(row.Cause, c.cause);
         EXPECT_EQ(server.requests().size(), c.requests);
         if (c.cause == TFailureCause::RateLimited) {
-            EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::TryLater);
+            EXPECT_EQ(LinkVerdict(row), TLinkVerdict::TryLater);
+            EXPECT_EQ(row.Evidence, "host asked to wait 300 s");
         }
     }
 }

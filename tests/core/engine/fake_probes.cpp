@@ -37,9 +37,13 @@ public:
         pending.result.Status = answer.status;
         pending.result.FileSize = answer.fileSize;
         pending.result.Header = answer.header;
+        pending.result.Retry = answer.retry;
+        pending.result.Cause = answer.cause;
         if (pending.dueAt > request.Deadline) {
             pending.dueAt = request.Deadline;
-            pending.result = TProbeResult{request.Mega ? 0 : -3, TFailureCause::TimedOut, 0, {}};
+            pending.result = TProbeResult{};
+            pending.result.Status = request.Mega ? 0 : -3;
+            pending.result.Cause = TFailureCause::TimedOut;
         }
         std::lock_guard lock(mutex_);
         const Ticket ticket = next_++;
@@ -134,9 +138,18 @@ int FakeNetwork::MaxInFlightPerHost() const {
     return most;
 }
 
-FakeAnswer FakeNetwork::Answer(const std::string& link) const {
+FakeAnswer FakeNetwork::Answer(const std::string& link) {
     const auto found = answers_.find(link);
-    return found == answers_.end() ? FakeAnswer{} : found->second;
+    if (found == answers_.end() || found->second.empty())
+        return FakeAnswer{};
+    std::lock_guard lock(mutex_);
+    const std::size_t turn = asked_[link]++;
+    return found->second[std::min(turn, found->second.size() - 1)];
+}
+
+std::vector<int> FakeNetwork::HostLoadAtStart() const {
+    std::lock_guard lock(mutex_);
+    return hostLoadAtStart_;
 }
 
 void FakeNetwork::Enter(const std::string& link) {
@@ -147,6 +160,7 @@ void FakeNetwork::Enter(const std::string& link) {
     const std::string host = FakeHost(link);
     const int onHost = ++inFlightPerHost_[host];
     maxPerHost_[host] = std::max(maxPerHost_[host], onHost);
+    hostLoadAtStart_.push_back(onHost);
 }
 
 void FakeNetwork::Leave(const std::string& link, bool cancelled) {

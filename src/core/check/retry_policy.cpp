@@ -1,0 +1,102 @@
+#include "core/check/retry_policy.h"
+
+#include <algorithm>
+
+namespace bvlc {
+
+namespace {
+
+constexpr std::chrono::milliseconds FirstPause = std::chrono::seconds(1);
+// Doubling stops here; the longest wait decides long before.
+constexpr int MaxDoublings = 16;
+
+std::chrono::milliseconds doubled(int times) {
+    return FirstPause * (std::int64_t{1} << std::clamp(times, 0, MaxDoublings));
+}
+
+bool isTransientStatus(std::int32_t status, bool hasRetryAfter) {
+    switch (status) {
+    case 408:
+    case 502:
+    case 504:
+        return true;
+    case 503:
+        return !hasRetryAfter;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+RetryHint retryHintOfTransfer(const TransferResult& result, std::int32_t status, bool hasRetryAfter) {
+    if (result.stoppedOnPurpose)
+        return RetryHint::None;
+    if (result.code == CURLE_OK)
+        return status == 429 || (status == 503 && hasRetryAfter) ? RetryHint::Throttled
+               : isTransientStatus(status, hasRetryAfter)        ? RetryHint::Transient
+                                                                 : RetryHint::None;
+    switch (result.code) {
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return RetryHint::Transient; // a reset or closed connection
+    case CURLE_OPERATION_TIMEDOUT:
+        // A server that took the request and then stalled is slow, not flaky: its time-out stands.
+        return result.requestSent ? RetryHint::None : RetryHint::Transient;
+    default:
+        return RetryHint::None;
+    }
+}
+
+std::chrono::milliseconds retryPause(int retry) {
+    return doubled(retry - 1);
+}
+
+std::chrono::milliseconds throttleBackoff(int throttlesInARow) {
+    return doubled(throttlesInARow - 1);
+}
+
+RetryDecision decideAfterTransient(const AttemptRecord& record, const RetryLimits& limits) {
+    if (record.retries >= limits.retries)
+        return {};
+    return {true, retryPause(record.retries + 1)};
+}
+
+RetryDecision decideAfterThrottle(const AttemptRecord& record, std::chrono::milliseconds wait,
+                                  std::chrono::steady_clock::time_point now, const RetryLimits& limits) {
+    if (record.throttles >= MaxThrottlesPerLink)
+        return {};
+    const auto since = record.firstThrottledAt.value_or(now);
+    if ((now - since) + wait > limits.longestWait)
+        return {};
+    return {true, wait};
+}
+
+TProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::seconds> wait) {
+    TProbeResult result;
+    result.Status = status;
+    result.Cause = TFailureCause::RateLimited;
+    result.Retry = RetryHint::Throttled;
+    if (wait)
+        result.Header = "Retry-After: " + std::to_string(wait->count()) + "\r\n";
+    return result;
+}
+
+std::string attemptNote(const AttemptRecord& record) {
+    std::string note;
+    if (record.attempts > 1)
+        note = std::to_string(record.attempts) + " attempts";
+    const auto waited = std::chrono::round<std::chrono::seconds>(record.waited);
+    if (waited > std::chrono::seconds::zero()) {
+        if (!note.empty())
+            note += ", ";
+        note += "waited " + std::to_string(waited.count()) + " s";
+    }
+    return note;
+}
+
+} // namespace bvlc
