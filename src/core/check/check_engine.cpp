@@ -159,7 +159,9 @@ void TCheckRun::CollectFinished(RunClock::TimePoint now) {
 void TCheckRun::TakeAnswer(const InFlight& probe, TProbeResult result, RunClock::TimePoint now) {
     HostLane& lane = LaneOf(probe.host);
     if (result.Retry == RetryHint::Throttled) {
-        if (AskAgainAfterThrottle(probe, result, now))
+        const bool again = AskAgainAfterThrottle(probe, result, now);
+        EndRowsHeldTooLong(probe.host, now);
+        if (again)
             return;
     } else {
         lane.answered();
@@ -176,7 +178,7 @@ bool TCheckRun::AskAgainAfterThrottle(const InFlight& probe, TProbeResult& resul
     const auto asked = RetryAfterDelay(result.Header, clock_->wallNow());
     lane.throttle(now, now + (asked ? *asked : throttleBackoff(lane.throttlesInARow() + 1)));
     // The lane may hold longer than this answer asks, for an earlier answer of the same host.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lane.notBefore() - now);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lane.throttledUntil() - now);
     ++record.throttles;
     if (!record.firstThrottledAt)
         record.firstThrottledAt = now;
@@ -187,11 +189,25 @@ bool TCheckRun::AskAgainAfterThrottle(const InFlight& probe, TProbeResult& resul
         Enqueue(probe.index, probe.host, now + decision.after);
         return true;
     }
-    const auto askedSeconds = std::chrono::ceil<std::chrono::seconds>(record.askedWait);
-    result.Reason = "rate-limited";
-    result.Evidence = "host asked to wait " + std::to_string(askedSeconds.count()) + " s";
-    result.Header.clear();
+    result = tryLaterResult(result.Status, record.askedWait);
     return false;
+}
+
+// A row never waits for its host past the longest wait, counted from its own first rate limit or,
+// for a row not asked yet, from now: such a row keeps "try later" at once.
+void TCheckRun::EndRowsHeldTooLong(const std::string& host, RunClock::TimePoint now) {
+    HostLane& lane = LaneOf(host);
+    const auto until = lane.throttledUntil();
+    if (until <= now)
+        return;
+    for (const auto& [index, heldUntil] : lane.heldRows(now)) {
+        if (until <= attempts_[index].firstThrottledAt.value_or(now) + limits_.longestWait)
+            continue;
+        lane.remove(index);
+        queued_.erase(index);
+        Store(index, services_.IsMegaLink(rows_[index].Link),
+              tryLaterResult(429, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
+    }
 }
 
 bool TCheckRun::AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint now) {
@@ -339,6 +355,8 @@ void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
         if (LaneOf(host).startable(now) == index) {
             queued_.erase(index);
             StartProbe(index, host, now);
+        } else {
+            EndRowsHeldTooLong(host, now);
         }
     }
 }

@@ -113,6 +113,7 @@ private:
     void TakeAnswer(const InFlight& probe, TProbeResult result, RunClock::TimePoint now);
     bool AskAgainAfterThrottle(const InFlight& probe, TProbeResult& result, RunClock::TimePoint now);
     bool AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint now);
+    void EndRowsHeldTooLong(const std::string& host, RunClock::TimePoint now);
     void Store(std::size_t index, bool mega, TProbeResult result);
     ProbeRecord RecordOf(std::size_t index, bool mega, TProbeResult result) const;
     TProbeEngine& Engine();

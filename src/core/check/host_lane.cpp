@@ -29,8 +29,12 @@ std::optional<std::size_t> HostLane::startable(TimePoint now) const {
     return std::nullopt;
 }
 
-void HostLane::started(std::size_t row, TimePoint now) {
+void HostLane::remove(std::size_t row) {
     std::erase_if(m_queue, [row](const Queued& entry) { return entry.row == row; });
+}
+
+void HostLane::started(std::size_t row, TimePoint now) {
+    remove(row);
     ++m_inFlight;
     if (m_pause > std::chrono::milliseconds::zero())
         m_notBefore = std::max(m_notBefore, now + m_pause);

@@ -38,6 +38,8 @@ public:
     std::optional<TimePoint> nextStartAt() const;
     // The queued rows that cannot start before a time still to come, and until when each waits.
     std::vector<std::pair<std::size_t, TimePoint>> heldRows(TimePoint now) const;
+    // Takes a row off the queue without starting it.
+    void remove(std::size_t row);
     // Empties the queue (a stop); returns the rows that were in it.
     std::vector<std::size_t> clear();
 
@@ -46,6 +48,8 @@ public:
     std::size_t inFlight() const { return m_inFlight; }
     std::size_t concurrency() const { return m_concurrency; }
     TimePoint notBefore() const { return m_notBefore; }
+    // The end of the host's latest rate-limit wait (not its pause between requests).
+    TimePoint throttledUntil() const { return m_throttledUntil; }
 
 private:
     struct Queued {

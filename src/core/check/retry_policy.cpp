@@ -86,6 +86,16 @@ TProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::sec
     return result;
 }
 
+TProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedWait) {
+    TProbeResult result;
+    result.Status = status;
+    result.Cause = TFailureCause::RateLimited;
+    result.Reason = "rate-limited";
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(askedWait);
+    result.Evidence = "host asked to wait " + std::to_string(seconds.count()) + " s";
+    return result;
+}
+
 std::string attemptNote(const AttemptRecord& record) {
     std::string note;
     if (record.attempts > 1)

@@ -150,6 +150,23 @@ TEST_F(HostLanesTest, AWaitPastTheLongestWaitEndsAsTryLaterAtOnce) {
     EXPECT_FALSE(HasFinalStatus(result[0])); // the next run asks again
 }
 
+// When one answer asks the whole host for longer than the longest wait, its other links are not
+// held for it: those waiting, and those that come later, keep "try later" without a request.
+TEST_F(HostLanesTest, AHostAskingForTooLongEndsItsQueueAtOnce) {
+    options.Jobs = 1;
+    network.Script("http://h/0", {FakeAnswer::Throttled("0"), FakeAnswer::Status(200)});
+    network.Set("http://h/1", FakeAnswer::Throttled("600"));
+    const auto result = Run({Row("http://h/0"), Row("http://h/1"), Row("http://h/2"), Row("http://other/3")});
+    EXPECT_EQ(network.Probed(), (Strings{"http://h/0", "http://h/0", "http://h/1", "http://other/3"}));
+    EXPECT_EQ(result[0].Result, 200);
+    for (const std::size_t row : {1u, 2u}) {
+        EXPECT_EQ(LinkVerdict(result[row]), TLinkVerdict::TryLater);
+        EXPECT_EQ(result[row].Evidence, "host asked to wait 600 s");
+    }
+    EXPECT_EQ(result[3].Result, 200);
+    EXPECT_LT(runTime, 1s);
+}
+
 TEST_F(HostLanesTest, AHostThatThrottlesForeverEndsWithinTheLongestWait) {
     options.MaxWait = 2min;
     network.Set("http://a/x", FakeAnswer::Throttled("50"));
