@@ -108,7 +108,11 @@ void TLinkStatusBar::showLinkCount() {
         linkCount_->setText(linkCountText_.arg(links_->rowCount()));
 }
 
-void TLinkStatusBar::ShowProgress(int done, int total) {
+void TLinkStatusBar::SetProgressWaitingText(const QString& text) {
+    progressWaitingText_ = text;
+}
+
+void TLinkStatusBar::ShowProgress(int done, int total, int waiting) {
     if (total < 0) {
         progress_->hide();
         progressText_->hide();
@@ -116,7 +120,8 @@ void TLinkStatusBar::ShowProgress(int done, int total) {
     }
     progress_->setRange(0, std::max(total, 1));
     progress_->setValue(std::min(done, total));
-    progressText_->setText(QStringLiteral("%1 / %2").arg(done).arg(total));
+    progressText_->setText(waiting > 0 ? progressWaitingText_.arg(done).arg(total).arg(waiting)
+                                       : QStringLiteral("%1 / %2").arg(done).arg(total));
     progress_->show();
     progressText_->show();
 }

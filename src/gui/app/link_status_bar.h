@@ -62,8 +62,11 @@ public:
     QLabel* ProgressText() const { return progressText_; }
     QLabel* Summary() const { return summary_; }
 
-    // Shows "done / total" beside the progress bar; a negative total hides both.
-    void ShowProgress(int done, int total);
+    // Shows "done / total" beside the progress bar, with the rows waiting for their host when
+    // there are any; a negative total hides both.
+    void ShowProgress(int done, int total, int waiting = 0);
+    // The progress words with rows waiting: "%1 / %2, %3 waiting".
+    void SetProgressWaitingText(const QString& text);
     // The results' summary; an empty text hides it.
     void ShowSummary(const QString& text);
 
@@ -81,6 +84,7 @@ private:
     QLabel* summary_;
     const QAbstractItemModel* links_ = nullptr;
     QString linkCountText_ = QStringLiteral("   %1 links");
+    QString progressWaitingText_ = QStringLiteral("%1 / %2, %3 waiting");
     TConnectivityPanel* connectivity_;
     TMakerNoticePanel* makerNotice_;
 };

@@ -83,6 +83,7 @@ void MainWindow::applyWindowWords() {
     selectAllAction_->setText(words.selectAll.toString());
     stayOnTopAction_->setText(words.stayOnTop.toString());
     statusBar_->SetLinkCountText(words.linkCount.toString());
+    statusBar_->SetProgressWaitingText(HostWaitTextsFor(language_).progress.toString());
     const QString host = FromView(MakerHost);
     statusBar_->MakerNotice()->setText(words.makerNotice.toString().arg(host));
     statusBar_->MakerNotice()->setToolTip(host);

@@ -3,8 +3,8 @@
 #include "core/check/header_rules.h"
 #include "core/check/link_verdict.h"
 #include "fake_probes.h"
-#include "fake_run_clock.h"
 #include "recording_observer.h"
+#include "support/jumping_clock.h"
 #include "support/log_capture.h"
 #include "test_rows.h"
 
