@@ -5,11 +5,12 @@
 //  2. A host that closes 30 % of its connections once, without an answer, against the same host
 //     answering every request: every link OK, and the time beside the clean run.
 // Host names are pinned to 127.0.0.1 the way curl's --resolve does.
-// Usage: host_lanes_bench [B's link count, default 500]
+// Usage: host_lanes_bench [B's link count, default 500] [rounds, default 3]
 
 #include "core/check/check_engine.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
+#include "core/log/logging_setup.h"
 #include "support/keep_alive_server.h"
 
 #include <atomic>
@@ -182,8 +183,12 @@ int main(int argc, char** argv) {
     for (const char* name :
          {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(name);
+    bvlc::StopLogging(); // the check log would cost the same in every run
     const int count = argc > 1 ? std::atoi(argv[1]) : 500;
-    TwoHosts(count);
-    Resets(count);
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    for (int round = 0; round < rounds; ++round) {
+        TwoHosts(count);
+        Resets(count);
+    }
     return 0;
 }

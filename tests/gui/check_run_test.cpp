@@ -103,7 +103,7 @@ protected:
         action("checkAction").trigger();
         ASSERT_TRUE(window().isCheckRunning());
     }
-    QString StatusText(int row) const {
+    QString StatusText(int row) {
         return model().index(row, LinkListModel::StatusColumn).data(Qt::DisplayRole).toString();
     }
 

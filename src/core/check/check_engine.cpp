@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
+#include <string_view>
 
 namespace bvlc {
 
@@ -98,12 +100,19 @@ void TCheckRun::WaitForActivity() {
 
 std::optional<RunClock::TimePoint> TCheckRun::NextWakeAt() const {
     std::optional<RunClock::TimePoint> earliest;
-    for (const auto& [index, host] : queued_) {
-        const auto at = lanes_.at(host).nextStartAt();
+    for (const std::string_view host : QueuedHosts()) {
+        const auto at = lanes_.at(std::string(host)).nextStartAt();
         if (at && (!earliest || *at < *earliest))
             earliest = at;
     }
     return earliest;
+}
+
+std::set<std::string_view> TCheckRun::QueuedHosts() const {
+    std::set<std::string_view> hosts;
+    for (const auto& [index, host] : queued_)
+        hosts.insert(host);
+    return hosts;
 }
 
 void TCheckRun::RunToEnd() {
@@ -300,12 +309,8 @@ void TCheckRun::EmitTicks(RunClock::TimePoint now) {
 // status bar.
 void TCheckRun::EmitWaits(RunClock::TimePoint now) {
     std::map<std::size_t, long> waits;
-    std::string lastHost;
-    for (const auto& [index, host] : queued_) {
-        if (host == lastHost)
-            continue;
-        lastHost = host;
-        for (const auto& [row, until] : lanes_.at(host).heldRows(now))
+    for (const std::string_view host : QueuedHosts()) {
+        for (const auto& [row, until] : lanes_.at(std::string(host)).heldRows(now))
             waits[row] = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(until - now).count());
     }
     for (const auto& [row, seconds] : waits) {
@@ -327,12 +332,17 @@ void TCheckRun::StartProbes(RunClock::TimePoint now) {
 
 // The lowest row first, whatever its host, so that rows are stored soon after they are answered.
 void TCheckRun::StartQueuedRows(RunClock::TimePoint now) {
+    std::set<const HostLane*> closed; // lanes with nothing to start in this pass
     for (auto next = queued_.begin(); next != queued_.end() && inFlight_.size() < options_.Jobs;) {
         if (abortRequested_.load())
             return;
         const auto [index, host] = *next;
-        if (LaneOf(host).startable(now) != index) {
-            ++next;
+        HostLane& lane = LaneOf(host);
+        const auto startable = closed.contains(&lane) ? std::nullopt : lane.startable(now);
+        if (!startable)
+            closed.insert(&lane);
+        if (startable != index) {
+            ++next; // a later row of the lane may start, when this one still pauses
             continue;
         }
         next = queued_.erase(next);

@@ -15,7 +15,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bvlc {
@@ -106,6 +108,7 @@ private:
     void StartQueuedRows(RunClock::TimePoint now);
     void VisitNewRows(RunClock::TimePoint now);
     HostLane& LaneOf(const std::string& host);
+    std::set<std::string_view> QueuedHosts() const;
     void Enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore);
     void ClearLanes();
     void StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now);

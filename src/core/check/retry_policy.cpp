@@ -1,5 +1,7 @@
 #include "core/check/retry_policy.h"
 
+#include "core/check/transfer_cause.h"
+
 #include <algorithm>
 
 namespace bvlc {
@@ -36,15 +38,10 @@ RetryHint retryHintOfTransfer(const TransferResult& result, std::int32_t status,
         return status == 429 || (status == 503 && hasRetryAfter) ? RetryHint::Throttled
                : isTransientStatus(status, hasRetryAfter)        ? RetryHint::Transient
                                                                  : RetryHint::None;
-    switch (result.code) {
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-        return RetryHint::Transient; // a reset or closed connection
-    case CURLE_OPERATION_TIMEDOUT:
+    switch (CauseOfTransfer(result)) {
+    case TFailureCause::ConnectionClosed: // reset or closed before a whole answer
+        return RetryHint::Transient;
+    case TFailureCause::TimedOut:
         // A server that took the request and then stalled is slow, not flaky: its time-out stands.
         return result.requestSent ? RetryHint::None : RetryHint::Transient;
     default:

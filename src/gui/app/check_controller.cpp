@@ -87,6 +87,7 @@ void CheckController::RunStarted(std::size_t rowCount) {
 }
 
 void CheckController::RowStarted(std::size_t index) {
+    links_.setWaitNote(static_cast<int>(index), std::nullopt); // it may have waited for its host
     links_.setProbeFrame(static_cast<int>(index), 0);
     emit rowStarted(static_cast<int>(index));
 }
