@@ -341,10 +341,16 @@ std::string NewerVersion() {
     return bytes;
 }
 
+TLinkItem RowWithLink(std::string link) {
+    TLinkItem item;
+    item.Link = std::move(link);
+    return item;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkplaceBadFileTest,
     ::testing::Values(BadFileCase{"cut_short",
-                                  EncodeKeptList({TLinkItem{"https://example.com/1"}}).substr(0, 20),
+                                  EncodeKeptList({RowWithLink("https://example.com/1")}).substr(0, 20),
                                   QStringLiteral("damaged")},
                       BadFileCase{"not_a_list", "https://example.com/1\n", QStringLiteral("damaged")},
                       BadFileCase{"newer", NewerVersion(), QStringLiteral("newer version")}),

@@ -41,7 +41,7 @@ public:
         pending.result.Cause = answer.cause;
         if (pending.dueAt > request.Deadline) {
             pending.dueAt = request.Deadline;
-            pending.result = TProbeResult{};
+            pending.result = TProbeResult();
             pending.result.Status = request.Mega ? 0 : -3;
             pending.result.Cause = TFailureCause::TimedOut;
         }

@@ -56,7 +56,9 @@ private:
             Completion done = std::move(first->second);
             pending_.erase(first);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
-            done(ticket, TProbeResult{200, TFailureCause::None, 0, {}});
+            TProbeResult answer;
+            answer.Status = 200;
+            done(ticket, answer);
         }
     }
 
