@@ -121,7 +121,7 @@ TEST_F(WaitingRunTest, ARowWaitingForItsHostCountsDownAndTheStatusBarSaysSo) {
     window().setInterfaceLanguage(TInterfaceLanguage::English);
 
     QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
-    clock_->jumpTo(clock_->now() + 20s);
+    clock_->jumpTo(clock_->now() + 18s);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 200}));
     EXPECT_EQ(busyAsked_.load(), 2);
