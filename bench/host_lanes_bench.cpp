@@ -56,6 +56,17 @@ public:
             done(ticket, std::move(result));
         });
     }
+    Ticket StartMegaBatch(bvlc::MegaBatchRequest request, LinkCompletion done) override {
+        return m_engine->StartMegaBatch(request,
+                                        [this, links = request.links, done = std::move(done)](
+                                            Ticket ticket, std::size_t position, bvlc::TProbeResult result) {
+                                            {
+                                                std::lock_guard lock(m_mutex);
+                                                m_answeredAt[links.at(position)] = Clock::now();
+                                            }
+                                            done(ticket, position, std::move(result));
+                                        });
+    }
     void Cancel(Ticket ticket) override { m_engine->Cancel(ticket); }
 
     Clock::time_point lastAnswerOf(const std::string& prefix) const {

@@ -13,7 +13,18 @@ void TCliObserver::RunStarted(std::size_t rowCount) {
     ShowProgress();
 }
 
+void TCliObserver::RowStarted(std::size_t) {
+    ++inFlight_;
+    ShowProgress();
+}
+
+void TCliObserver::RowSkipped(std::size_t) {
+    --inFlight_;
+}
+
 void TCliObserver::RowFinished(std::size_t, const TLinkItem& item) {
+    if (inFlight_ > 0)
+        --inFlight_;
     const std::string line = (json_ ? ResultJsonLine(item) : FormatTextLine(item)) + "\n";
     if (showProgress_)
         std::fputs("\r\033[K", stderr);
@@ -29,7 +40,7 @@ void TCliObserver::RunFinished(const TRunSummary&) {
 
 void TCliObserver::ShowProgress() const {
     if (showProgress_)
-        std::fprintf(stderr, "\rchecked %zu of %zu links", done_, total_);
+        std::fprintf(stderr, "\rchecked %zu of %zu links, %zu in flight\033[K", done_, total_, inFlight_);
 }
 
 } // namespace bvlc::cli

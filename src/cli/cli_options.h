@@ -8,8 +8,14 @@
 
 namespace bvlc::cli {
 
+// What the run does: check links, validate rule files, or check the hosters' samples.
+enum class Command { Check, CheckRules, TestRules };
+
 struct TCliOptions {
-    std::vector<std::string> inputs; // file names; "-" is standard input
+    Command command = Command::Check;
+    // File names, "-" for standard input; rule files for CheckRules, hoster names for TestRules.
+    std::vector<std::string> inputs;
+    std::vector<std::string> ruleFiles; // --rules, in order
     bool json = false;
     std::size_t jobs = 8;
     std::size_t perHost = 4;
@@ -18,6 +24,7 @@ struct TCliOptions {
     int retries = 2;
     std::chrono::milliseconds hostInterval{0};
     std::optional<std::string> logFile;
+    bool noPrivate = false; // refuse every address in the local network, given links' too
     bool help = false;
 };
 
@@ -29,5 +36,11 @@ struct TParsedCommandLine {
 
 TParsedCommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText();
+
+// The parts of the help that come from the code's tables: the verdict words, the JSON keys (but
+// "error", as "a, b and c") and the error key's values ("a, b or c").
+std::string HelpVerdictList();
+std::string HelpJsonKeyList();
+std::string HelpErrorKeyList();
 
 } // namespace bvlc::cli

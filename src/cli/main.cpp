@@ -4,6 +4,7 @@
 #include "cli/cli_options.h"
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
+#include "cli/rules_commands.h"
 #include "core/check/check_engine.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
@@ -62,19 +63,13 @@ bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& l
     TIntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
-        std::string error;
-        std::optional<std::string> text;
-        try {
-            text = cli::ReadInput(name, error);
-        } catch (const std::bad_alloc&) {
-            error = "not enough memory";
-        }
-        if (!text) {
-            Complain("cannot read '" + name + "': " + error);
+        const LinkFileRead read = cli::readInput(name);
+        if (read.failure) {
+            Complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
             allRead = false;
             continue;
         }
-        counts += AddLinksFromText(list, index, *text, classify);
+        counts += AddLinksFromText(list, index, read.text, classify);
     }
     std::fprintf(stderr, "%s\n", IntakeCountsText(counts, false).c_str());
     return allRead && !counts.OutOfMemory;
@@ -87,6 +82,9 @@ int Check(const cli::TCliOptions& options) {
         return kUsageOrInputError;
     }
     cli::SetUpNetworkRules();
+    cli::SetUpHosterRules(options.ruleFiles);
+    if (options.command == cli::Command::TestRules)
+        return cli::TestRuleSamples(options.inputs, options.jobs, options.timeout);
 
     std::vector<TLinkItem> list;
     const bool allRead = ReadLinks(options.inputs, list);
@@ -101,8 +99,11 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.TickInterval = kInterruptCheckInterval;
     cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
     // One engine for the run: its connections and TLS sessions serve every link of it.
+    TNetworkSettings network = NetworkSettingsFromEnvironment();
+    if (options.noPrivate)
+        network.PrivateAddresses = PrivateAddressRule::RefuseAll;
     TCheckRun run(std::move(list), checkOptions, observer,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
     RunUntilDoneOrInterrupted(run);
 
     if (!allRead || run.Summary().Error)
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
         return ExitStatusAfterWriting(kAllOk);
     }
     try {
+        if (parsed.options->command == cli::Command::CheckRules)
+            return ExitStatusAfterWriting(cli::CheckRuleFiles(parsed.options->inputs));
         return ExitStatusAfterWriting(Check(*parsed.options));
     } catch (const std::exception& e) {
         Complain(e.what());

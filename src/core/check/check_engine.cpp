@@ -3,6 +3,8 @@
 #include "core/check/check_log.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
+#include "core/check/mega_batch.h"
+#include "core/check/mega_link.h"
 #include "core/check/post_rules.h"
 #include "core/check/retry_after.h"
 #include "core/log/log.h"
@@ -50,6 +52,7 @@ void TCheckRun::Start() {
     rowStates_.assign(rows_.size(), RowState::NotVisited);
     records_.resize(rows_.size());
     attempts_.resize(rows_.size());
+    roads_.assign(rows_.size(), Road::Single);
     polling_ = true;
     Advance([this] {
         LogInfo(StartCheckingLine(rows_.size()));
@@ -98,12 +101,16 @@ void TCheckRun::WaitForActivity() {
     inbox_->WaitUntil(std::chrono::steady_clock::now() + (deadline - clock_->now()));
 }
 
+// Only a wait still to come: a row that waits for room starts when a probe ends, which wakes the
+// driver anyway (a time already past would make WaitForActivity return at once, again and again).
 std::optional<RunClock::TimePoint> TCheckRun::NextWakeAt() const {
+    const auto now = clock_->now();
     std::optional<RunClock::TimePoint> earliest;
     for (const std::string_view host : QueuedHosts()) {
-        const auto at = lanes_.at(std::string(host)).nextStartAt();
-        if (at && (!earliest || *at < *earliest))
-            earliest = at;
+        for (const auto& [row, at] : lanes_.at(std::string(host)).heldRows(now)) {
+            if (!earliest || at < *earliest)
+                earliest = at;
+        }
     }
     return earliest;
 }
@@ -148,21 +155,36 @@ bool TCheckRun::Step() {
         abortRequested_.store(false);
         return true;
     }
-    return visitCursor_ == rows_.size() && queued_.empty();
+    // An abort asked for during this step (from an observer call) is taken up by the next one.
+    return visitCursor_ == rows_.size() && queued_.empty() && !abortRequested_.load();
 }
 
 void TCheckRun::CollectFinished(RunClock::TimePoint now) {
-    for (auto& [ticket, result] : inbox_->TakeAll()) {
-        const auto probe =
-            std::find_if(inFlight_.begin(), inFlight_.end(),
-                         [wanted = ticket](const InFlight& entry) { return entry.ticket == wanted; });
+    for (auto& [ticket, position, result] : inbox_->TakeAll()) {
+        const auto probe = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                        [wanted = ticket, at = position](const InFlight& entry) {
+                                            return entry.ticket == wanted && entry.position == at;
+                                        });
         if (probe == inFlight_.end())
             continue; // cut off before its result came
         const InFlight done = std::move(*probe);
         inFlight_.erase(probe);
-        LaneOf(done.host).finished();
         TakeAnswer(done, std::move(result), now);
+        TicketEnded(done);
     }
+}
+
+// Frees the ticket's slots once none of its rows is left in flight.
+void TCheckRun::TicketEnded(const InFlight& probe) {
+    const bool rowsLeft = std::any_of(inFlight_.begin(), inFlight_.end(), [&probe](const InFlight& entry) {
+        return entry.ticket == probe.ticket;
+    });
+    if (rowsLeft)
+        return;
+    LaneOf(probe.host).finished();
+    --requestsInFlight_;
+    throttledTickets_.erase(probe.ticket);
+    batchRetryAt_.erase(probe.ticket);
 }
 
 void TCheckRun::TakeAnswer(const InFlight& probe, TProbeResult result, RunClock::TimePoint now) {
@@ -177,15 +199,18 @@ void TCheckRun::TakeAnswer(const InFlight& probe, TProbeResult result, RunClock:
         if (result.Retry == RetryHint::Transient && AskAgainAfterFailure(probe, now))
             return;
     }
-    Store(probe.index, probe.mega, std::move(result));
+    Store(probe.index, std::move(result));
 }
 
 // The host's whole lane waits, whether or not this link is asked again.
 bool TCheckRun::AskAgainAfterThrottle(const InFlight& probe, TProbeResult& result, RunClock::TimePoint now) {
     HostLane& lane = LaneOf(probe.host);
     AttemptRecord& record = attempts_[probe.index];
-    const auto asked = RetryAfterDelay(result.Header, clock_->wallNow());
-    lane.throttle(now, now + (asked ? *asked : throttleBackoff(lane.throttlesInARow() + 1)));
+    // The rows of a MEGA batch share one answer of their host: it slows the lane once.
+    if (throttledTickets_.insert(probe.ticket).second) {
+        const auto asked = RetryAfterDelay(result.Header, clock_->wallNow());
+        lane.throttle(now, now + (asked ? *asked : throttleBackoff(lane.throttlesInARow() + 1)));
+    }
     // The lane may hold longer than this answer asks, for an earlier answer of the same host.
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lane.throttledUntil() - now);
     ++record.throttles;
@@ -195,10 +220,14 @@ bool TCheckRun::AskAgainAfterThrottle(const InFlight& probe, TProbeResult& resul
     const RetryDecision decision = decideAfterThrottle(record, wait, now, limits_);
     if (decision.askAgain) {
         record.lastEndedAt = now;
-        Enqueue(probe.index, probe.host, now + decision.after);
+        // The lane's own end of the wait (decision.after is it rounded up to a millisecond): the
+        // rows of a batch, whose answers come call by call, then go out together again.
+        Enqueue(probe.index, probe.host, lane.throttledUntil());
         return true;
     }
-    result = tryLaterResult(result.Status, record.askedWait);
+    TProbeResult later = tryLaterResult(result.Status, record.askedWait);
+    later.Hoster = std::move(result.Hoster);
+    result = std::move(later);
     return false;
 }
 
@@ -214,8 +243,9 @@ void TCheckRun::EndRowsHeldTooLong(const std::string& host, RunClock::TimePoint 
             continue;
         lane.remove(index);
         queued_.erase(index);
-        Store(index, services_.IsMegaLink(rows_[index].Link),
-              tryLaterResult(429, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
+        // A MEGA row keeps the status 0 of MEGA's own rate limit.
+        Store(index, tryLaterResult(roads_[index] == Road::Single ? 429 : link_status::Unchecked,
+                                    std::chrono::ceil<std::chrono::milliseconds>(until - now)));
     }
 }
 
@@ -226,26 +256,36 @@ bool TCheckRun::AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint 
         return false;
     ++record.retries;
     record.lastEndedAt = now;
-    Enqueue(probe.index, probe.host, now + decision.after);
+    // The rows of a MEGA batch that failed together go out together again.
+    const auto due = roads_[probe.index] == Road::Single
+                         ? now + decision.after
+                         : batchRetryAt_.try_emplace(probe.ticket, now + decision.after).first->second;
+    Enqueue(probe.index, probe.host, due);
     return true;
 }
 
-void TCheckRun::Store(std::size_t index, bool mega, TProbeResult result) {
+void TCheckRun::Store(std::size_t index, TProbeResult result) {
     const std::string note = attemptNote(attempts_[index]);
     if (!note.empty())
         result.Evidence += (result.Evidence.empty() ? "" : "; ") + note;
-    records_[index] = RecordOf(index, mega, std::move(result));
+    records_[index] = RecordOf(index, std::move(result));
     rowStates_[index] = RowState::Probed;
 }
 
 // Rows cut off stay as they were; the next run probes them again.
 void TCheckRun::CutOffInFlight() {
+    std::set<TProbeEngine::Ticket> cancelled; // the rows of a batch share their ticket
     for (const InFlight& probe : inFlight_) {
-        services_.Engine->Cancel(probe.ticket);
         rowStates_[probe.index] = RowState::NotVisited;
+        if (!cancelled.insert(probe.ticket).second)
+            continue;
+        services_.Engine->Cancel(probe.ticket);
         LaneOf(probe.host).finished();
+        --requestsInFlight_;
     }
     inFlight_.clear();
+    throttledTickets_.clear();
+    batchRetryAt_.clear();
 }
 
 // Rows waiting for their host stay as they were, like rows cut off.
@@ -255,12 +295,11 @@ void TCheckRun::ClearLanes() {
     queued_.clear();
 }
 
-TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, bool mega, TProbeResult result) const {
+TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, TProbeResult result) const {
     ProbeRecord record{rows_[index], std::move(result.Header)};
     record.item.Result = result.Status;
     record.item.Cause = result.Cause;
-    if (!mega)
-        record.item.FileSize = result.FileSize;
+    record.item.FileSize = result.FileSize;
     record.item.DecidedVerdict = result.DecidedVerdict;
     record.item.Reason = std::move(result.Reason);
     record.item.Evidence = std::move(result.Evidence);
@@ -333,7 +372,7 @@ void TCheckRun::StartProbes(RunClock::TimePoint now) {
 // The lowest row first, whatever its host, so that rows are stored soon after they are answered.
 void TCheckRun::StartQueuedRows(RunClock::TimePoint now) {
     std::set<const HostLane*> closed; // lanes with nothing to start in this pass
-    for (auto next = queued_.begin(); next != queued_.end() && inFlight_.size() < options_.Jobs;) {
+    for (auto next = queued_.begin(); next != queued_.end() && requestsInFlight_ < options_.Jobs;) {
         if (abortRequested_.load())
             return;
         const auto [index, host] = *next;
@@ -345,13 +384,24 @@ void TCheckRun::StartQueuedRows(RunClock::TimePoint now) {
             ++next; // a later row of the lane may start, when this one still pauses
             continue;
         }
-        next = queued_.erase(next);
-        StartProbe(index, host, now);
+        if (roads_[index] == Road::Single) {
+            next = queued_.erase(next);
+            StartProbe(index, host, now);
+            continue;
+        }
+        std::vector<std::size_t> batch = MegaBatchOf(index, lane, now);
+        for (const std::size_t row : batch)
+            queued_.erase(row);
+        next = queued_.upper_bound(index);
+        StartMegaBatch(std::move(batch), host, now);
     }
 }
 
 void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
-    while (visitCursor_ < rows_.size() && inFlight_.size() < options_.Jobs &&
+    // MEGA file rows gathered per host since their lanes were last started: a full batch starts at
+    // once, the others when the visit meets a row that is not MEGA or stops.
+    std::map<std::string, std::size_t> gathered;
+    while (visitCursor_ < rows_.size() && requestsInFlight_ < options_.Jobs &&
            queued_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
         if (HasFinalStatus(rows_[index])) {
@@ -361,14 +411,32 @@ void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
             continue;
         }
         std::string host = services_.HostKey ? services_.HostKey(rows_[index].Link) : std::string();
+        if (services_.IsMegaLink(rows_[index].Link)) {
+            const bool file = parseMegaLink(rows_[index].Link).kind == MegaLinkKind::File;
+            roads_[index] = file ? Road::MegaFile : Road::MegaFolder;
+            std::size_t& files = gathered[host];
+            Enqueue(index, host, {});
+            EndRowsHeldTooLong(host, now);
+            if (file && ++files >= MaxMegaBatchSize) {
+                gathered.clear();
+                StartQueuedRows(now);
+            }
+            continue;
+        }
+        if (!gathered.empty()) {
+            gathered.clear();
+            StartQueuedRows(now); // the MEGA rows before this one get no more company
+        }
         Enqueue(index, host, {});
-        if (LaneOf(host).startable(now) == index) {
+        if (requestsInFlight_ < options_.Jobs && LaneOf(host).startable(now) == index) {
             queued_.erase(index);
             StartProbe(index, host, now);
         } else {
             EndRowsHeldTooLong(host, now);
         }
     }
+    if (!gathered.empty())
+        StartQueuedRows(now);
 }
 
 HostLane& TCheckRun::LaneOf(const std::string& host) {
@@ -386,26 +454,30 @@ void TCheckRun::Enqueue(std::size_t index, std::string host, RunClock::TimePoint
     queued_.emplace(index, std::move(host));
 }
 
-void TCheckRun::StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now) {
+void TCheckRun::AnnounceAttempt(std::size_t index, RunClock::TimePoint now) {
     AttemptRecord& record = attempts_[index];
-    HostLane& lane = LaneOf(host);
-    lane.started(index, now);
     if (record.attempts == 0) {
         observer_.RowStarted(index);
     } else {
         record.waited += std::chrono::duration_cast<std::chrono::milliseconds>(now - record.lastEndedAt);
         observer_.RowAskedAgain(index, record.retries, limits_.retries);
     }
+}
+
+void TCheckRun::StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now) {
+    HostLane& lane = LaneOf(host);
+    lane.started(index, now);
+    AnnounceAttempt(index, now);
     if (abortRequested_.load()) {
         // asked for by the observer: the row stays unvisited
         lane.finished();
         rowStates_[index] = RowState::NotVisited;
         return;
     }
-    ++record.attempts;
-    const bool mega = services_.IsMegaLink(rows_[index].Link);
+    ++attempts_[index].attempts;
     // The engine keeps its deadlines on the system's steady clock.
-    TProbeRequest request{rows_[index].Link, mega, true, std::chrono::steady_clock::now() + options_.Timeout};
+    TProbeRequest request{rows_[index].Link, false, true,
+                          std::chrono::steady_clock::now() + options_.Timeout};
     TProbeEngine::Ticket ticket = 0;
     try {
         ticket = Engine().Start(std::move(request),
@@ -416,13 +488,74 @@ void TCheckRun::StartProbe(std::size_t index, const std::string& host, RunClock:
         LogError(std::string("A probe could not start: ") + e.what());
         lane.finished();
         TProbeResult none;
-        none.Status = mega ? link_status::Unchecked : link_status::NoResponse;
+        none.Status = link_status::NoResponse;
         none.Cause = TFailureCause::Other;
-        Store(index, mega, std::move(none));
+        Store(index, std::move(none));
         return;
     }
     rowStates_[index] = RowState::InFlight;
-    inFlight_.push_back(InFlight{index, host, ticket, mega, now});
+    ++requestsInFlight_;
+    inFlight_.push_back(InFlight{index, host, ticket, now});
+}
+
+std::vector<std::size_t> TCheckRun::MegaBatchOf(std::size_t first, const HostLane& lane,
+                                                RunClock::TimePoint now) const {
+    if (roads_[first] != Road::MegaFile)
+        return {first};
+    std::vector<std::size_t> batch;
+    for (const std::size_t row : lane.readyRows(now)) {
+        if (row < first || roads_[row] != Road::MegaFile)
+            continue;
+        batch.push_back(row);
+        if (batch.size() == MaxMegaBatchSize)
+            break;
+    }
+    return batch;
+}
+
+// A batch is one request of its host: it takes one place in the lane and one pause.
+void TCheckRun::StartMegaBatch(std::vector<std::size_t> batch, const std::string& host,
+                               RunClock::TimePoint now) {
+    HostLane& lane = LaneOf(host);
+    lane.started(batch.front(), now);
+    for (const std::size_t index : batch) {
+        lane.remove(index);
+        AnnounceAttempt(index, now);
+    }
+    if (abortRequested_.load()) {
+        // asked for by the observer: the rows stay unvisited
+        lane.finished();
+        for (const std::size_t index : batch)
+            rowStates_[index] = RowState::NotVisited;
+        return;
+    }
+    MegaBatchRequest request{{}, std::chrono::steady_clock::now() + options_.Timeout};
+    for (const std::size_t index : batch) {
+        ++attempts_[index].attempts;
+        request.links.push_back(rows_[index].Link);
+    }
+    TProbeEngine::Ticket ticket = 0;
+    try {
+        ticket = Engine().StartMegaBatch(
+            std::move(request),
+            [inbox = inbox_](TProbeEngine::Ticket done, std::size_t position, TProbeResult result) {
+                inbox->Deliver(done, position, std::move(result));
+            });
+    } catch (const std::exception& e) {
+        LogError(std::string("A MEGA batch could not start: ") + e.what());
+        lane.finished();
+        for (const std::size_t index : batch) {
+            TProbeResult none;
+            none.Cause = TFailureCause::Other;
+            Store(index, std::move(none));
+        }
+        return;
+    }
+    ++requestsInFlight_;
+    for (std::size_t position = 0; position < batch.size(); ++position) {
+        rowStates_[batch[position]] = RowState::InFlight;
+        inFlight_.push_back(InFlight{batch[position], host, ticket, now, 0, position});
+    }
 }
 
 TProbeEngine& TCheckRun::Engine() {

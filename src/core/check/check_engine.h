@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,14 +26,18 @@ namespace bvlc {
 // One check run over a snapshot of the link list. Rows are visited in order; a row with a final
 // status (HasFinalStatus: 200 or more, but not a rate limit) is passed over; every other row is probed on the
 // probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
-// the row's new values are logged and reported in row order.
+// the row's new values are logged and reported in row order. MEGA rows are gathered into batches, one
+// API call for up to MaxMegaBatchSize files: a batch starts once it is full or the visit meets a row
+// that is not MEGA or comes to an end, and counts as one request against both limits.
 //
-// Each host has a lane (HostLane): a host that throttles (429, 503 with Retry-After) pauses its own
-// lane for the wait it asks for and loses half its concurrency, while the other hosts go on at full
-// speed; the throttled link is asked again when the wait ends, unless the wait reaches past
-// MaxWait or the link was throttled three times: then it keeps its "try later". A transient
-// failure (a reset connection, 502, …) is asked again up to Retries times after 1 s, then 2 s.
-// Every attempt has its own time-out. Waits run on the run's clock (TProbeServices::Clock).
+// Each host has a lane (HostLane): a host that throttles (429, 503 with Retry-After, MEGA's
+// rate-limit code) pauses its own lane for the wait it asks for and loses half its concurrency,
+// while the other hosts go on at full speed; the throttled link is asked again when the wait ends,
+// unless the wait reaches past MaxWait or the link was throttled three times: then it keeps its
+// "try later". A transient failure (a reset connection, 502, …) is asked again up to Retries times
+// after 1 s, then 2 s. Every attempt has its own time-out. MEGA rows wait in their host's lane like
+// any other and are batched when they start; a throttled batch slows its lane once. Waits run on
+// the run's clock (TProbeServices::Clock).
 //
 // The run never blocks its driver except in WaitForActivity and RunToEnd:
 //  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
@@ -85,9 +90,9 @@ private:
         std::size_t index;
         std::string host;
         TProbeEngine::Ticket ticket;
-        bool mega;
         RunClock::TimePoint startedAt;
         long ticks = 0;
+        std::size_t position = 0; // in its batch; the rows of a batch share the ticket
     };
     // What a probe found: the row's new values and the header text of an HTTP answer.
     struct ProbeRecord {
@@ -112,13 +117,21 @@ private:
     void Enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore);
     void ClearLanes();
     void StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now);
+    // The MEGA file rows of the lane that may start now with `first`, up to MaxMegaBatchSize; a
+    // folder row goes alone.
+    std::vector<std::size_t> MegaBatchOf(std::size_t first, const HostLane& lane,
+                                         RunClock::TimePoint now) const;
+    void StartMegaBatch(std::vector<std::size_t> batch, const std::string& host, RunClock::TimePoint now);
+    // Tells the observer that the row is asked, or asked again after its wait.
+    void AnnounceAttempt(std::size_t index, RunClock::TimePoint now);
+    void TicketEnded(const InFlight& probe);
     // Stores the answer, or puts the row back into its host's queue to be asked again.
     void TakeAnswer(const InFlight& probe, TProbeResult result, RunClock::TimePoint now);
     bool AskAgainAfterThrottle(const InFlight& probe, TProbeResult& result, RunClock::TimePoint now);
     bool AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint now);
     void EndRowsHeldTooLong(const std::string& host, RunClock::TimePoint now);
-    void Store(std::size_t index, bool mega, TProbeResult result);
-    ProbeRecord RecordOf(std::size_t index, bool mega, TProbeResult result) const;
+    void Store(std::size_t index, TProbeResult result);
+    ProbeRecord RecordOf(std::size_t index, TProbeResult result) const;
     TProbeEngine& Engine();
     void Finish(std::optional<std::string> error);
     bool Parallel() const { return options_.Jobs > 1; }
@@ -140,12 +153,20 @@ private:
     std::optional<std::size_t> lastProbedCommitted_;
     std::shared_ptr<const RunClock> clock_;
     RetryLimits limits_;
+    // How a visited row is asked: alone, or in a MEGA batch (a folder link in a batch of its own).
+    enum class Road : std::uint8_t { Single, MegaFile, MegaFolder };
+    std::vector<Road> roads_;
     std::map<std::size_t, std::string> queued_; // rows in a lane's queue, and their host
     std::map<std::string, HostLane> lanes_;
     std::vector<AttemptRecord> attempts_;
     std::map<std::size_t, long> shownWaits_; // seconds last shown for a waiting row
     std::size_t shownWaitingCount_ = 0;
-    std::vector<InFlight> inFlight_;
+    std::vector<InFlight> inFlight_;   // one entry per row
+    std::size_t requestsInFlight_ = 0; // tickets: a batch is one
+    // Requests whose rate limit has slowed their lane: the rows of a batch share one.
+    std::set<TProbeEngine::Ticket> throttledTickets_;
+    // When the rows of a batch that failed transiently are asked again: all at the first one's time.
+    std::map<TProbeEngine::Ticket, RunClock::TimePoint> batchRetryAt_;
     TRunSummary summary_;
 };
 

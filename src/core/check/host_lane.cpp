@@ -29,6 +29,15 @@ std::optional<std::size_t> HostLane::startable(TimePoint now) const {
     return std::nullopt;
 }
 
+std::vector<std::size_t> HostLane::readyRows(TimePoint now) const {
+    std::vector<std::size_t> rows;
+    for (const Queued& entry : m_queue) {
+        if (startOf(entry) <= now)
+            rows.push_back(entry.row);
+    }
+    return rows;
+}
+
 void HostLane::remove(std::size_t row) {
     std::erase_if(m_queue, [row](const Queued& entry) { return entry.row == row; });
 }

@@ -22,6 +22,9 @@ public:
     void enqueue(std::size_t row, TimePoint notBefore = {});
     // The first queued row that may start at `now`, if the lane has room and is not paused.
     std::optional<std::size_t> startable(TimePoint now) const;
+    // Every queued row that may start at `now` once there is room, in row order (the company of
+    // a batch).
+    std::vector<std::size_t> readyRows(TimePoint now) const;
     // The row taken off the queue has started.
     void started(std::size_t row, TimePoint now);
     void finished();

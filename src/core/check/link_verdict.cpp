@@ -4,7 +4,9 @@ namespace bvlc {
 
 TLinkVerdict LinkVerdict(const TLinkItem& item) {
     const std::int32_t result = item.Result;
-    if (item.DecidedVerdict && result != link_status::Unchecked)
+    // With no status yet, a verdict counts only when a probe gave it with its reason (a MEGA
+    // "no access" or "try again" keeps the status 0, so that the next run asks again).
+    if (item.DecidedVerdict && (result != link_status::Unchecked || !item.Reason.empty()))
         return *item.DecidedVerdict;
     if (item.Unsupported && result != link_status::Unchecked)
         return TLinkVerdict::UnknownStatus;
@@ -62,6 +64,16 @@ std::string_view HostSupportText(const TLinkItem& item) {
     if (item.Unsupported)
         return "unsupported";
     return "unknown";
+}
+
+std::span<const TLinkVerdict> allLinkVerdicts() {
+    static constexpr TLinkVerdict verdicts[] = {
+        TLinkVerdict::Ok,       TLinkVerdict::Dead,        TLinkVerdict::ServerError,
+        TLinkVerdict::TimedOut, TLinkVerdict::Unchecked,   TLinkVerdict::UnknownStatus,
+        TLinkVerdict::TryLater, TLinkVerdict::Unavailable, TLinkVerdict::Blocked,
+        TLinkVerdict::Suspect,
+    };
+    return verdicts;
 }
 
 } // namespace bvlc

@@ -16,6 +16,10 @@ std::string ResultJsonLine(const TLinkItem& item) {
     };
     if (const std::string_view error = FailureCauseKey(item.Cause); !error.empty())
         object["error"] = error;
+    object["reason"] = item.Reason;
+    object["evidence"] = item.Evidence;
+    object["file_name"] = item.FileName;
+    object["hoster"] = item.Hoster;
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

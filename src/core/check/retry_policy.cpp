@@ -32,9 +32,9 @@ bool isTransientStatus(std::int32_t status, bool hasRetryAfter) {
 } // namespace
 
 RetryHint retryHintOfTransfer(const TransferResult& result, std::int32_t status, bool hasRetryAfter) {
-    if (result.stoppedOnPurpose)
-        return RetryHint::None;
-    if (result.code == CURLE_OK)
+    // A transfer we stopped at the body (a GET that wanted only the headers, a page cut at its
+    // limit, a redirect not yet followed) has its whole status line and headers.
+    if (result.code == CURLE_OK || result.stoppedOnPurpose)
         return status == 429 || (status == 503 && hasRetryAfter) ? RetryHint::Throttled
                : isTransientStatus(status, hasRetryAfter)        ? RetryHint::Transient
                                                                  : RetryHint::None;

@@ -3,6 +3,8 @@
 // the next.
 #include "gui/app/main_window.h"
 
+#include "core/results/atomic_file.h"
+
 #include "core/log/log.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/verdict_group.h"
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -138,7 +141,7 @@ void MainWindow::updateListCommands(bool idle) {
     newListAction_->setEnabled(idle && !links_->isEmpty());
     removeDeadAction_->setEnabled(idle && summary.Dead > 0);
     selectDeadAction_->setEnabled(summary.Dead > 0);
-    selectNotOkAction_->setEnabled(summary.Dead + summary.Errors + summary.TryLater > 0);
+    selectNotOkAction_->setEnabled(summary.NotOk() > 0);
     copyOkAction_->setEnabled(summary.Ok > 0);
     exportAction_->setEnabled(!links_->isEmpty());
     stopAction_->setEnabled(!idle && !stopping_);
@@ -281,7 +284,21 @@ void MainWindow::exportResults() {
     if (path.isEmpty())
         return;
     const TExportChoice choice = ExportChoiceFor(path, chosenFilter == jsonLinesFilter);
+    // The dialog asked about the name as typed; the extension we added makes another name.
+    if (choice.Path != path && QFileInfo::exists(choice.Path) && !confirmReplace(choice.Path))
+        return;
     exportResultsTo(choice.Path, choice.Format);
+}
+
+bool MainWindow::confirmReplace(const QString& path) {
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    QMessageBox question(QMessageBox::Warning, texts.exportCaption.toString(),
+                         texts.exportReplace.toString().arg(QFileInfo(path).fileName()),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("exportReplaceQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    const TopmostSuspender suspended(*this);
+    return question.exec() == QMessageBox::Yes;
 }
 
 bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
@@ -305,6 +322,9 @@ void MainWindow::restoreKeptList() {
     if (file.empty())
         return;
     keptListFile_ = FromPath(file);
+    // Saves that a kill cut off leave their temporary files; nothing else would ever remove them.
+    if (const std::size_t stale = removeStaleTemporaryFiles(file.parent_path()); stale > 0)
+        LogInfo("Removed " + std::to_string(stale) + " temporary files of unfinished saves");
     TKeptListLoad load = LoadKeptList(file);
     if (load.needsTelling()) {
         LogWarning("Kept list " + file.string() + " not restored: " + load.Detail);
@@ -318,11 +338,52 @@ void MainWindow::restoreKeptList() {
         links_->replaceAllRows(std::move(load.Rows));
 }
 
+// A failure is told once in the status bar (and asked about on close); every save tries again.
 void MainWindow::saveKeptList() {
-    if (keptListFile_.isEmpty())
+    if (!listKeeper_ && !keptListFile_.isEmpty())
+        listKeeper_ = std::make_unique<KeptListFileKeeper>(ToPath(keptListFile_));
+    if (!listKeeper_)
         return;
-    if (const TFileWriteResult saved = SaveKeptList(ToPath(keptListFile_), links_->rows()); !saved.ok())
-        LogWarning("Kept list not saved: " + saved.Error);
+    const ListSaveResult saved = listKeeper_->saveList(links_->rows());
+    if (!saved.error) {
+        unsavedReason_.clear();
+        saveFailureTold_ = false;
+        return;
+    }
+    LogWarning("Kept list not saved: " + *saved.error);
+    unsavedReason_ = QString::fromStdString(*saved.error);
+    if (!saveFailureTold_) {
+        saveFailureTold_ = true;
+        statusBar_->showMessage(listNotSavedText());
+    }
+}
+
+QString MainWindow::listNotSavedText() const {
+    return WorkplaceTextsFor(language_).listNotSaved.toString().arg(
+        QString::fromStdString(listKeeper_ ? listKeeper_->place() : std::string()), unsavedReason_);
+}
+
+void MainWindow::setListKeeper(std::unique_ptr<ListKeeper> keeper) {
+    listKeeper_ = std::move(keeper);
+}
+
+// Asked on close while the last save failed: the rows would be gone at the next start.
+void MainWindow::offerExportOfUnsavedList() {
+    if (unsavedReason_.isEmpty() || closingQuietly_)
+        return;
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    QMessageBox question(QMessageBox::Warning, texts.keptListCaption.toString(),
+                         listNotSavedText() + QStringLiteral(" \u2014 ") + texts.exportNow.toString(),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("listNotSavedQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    bool exportNow = false;
+    {
+        const TopmostSuspender suspended(*this);
+        exportNow = question.exec() == QMessageBox::Yes;
+    }
+    if (exportNow)
+        exportResults();
 }
 
 // ---- messages

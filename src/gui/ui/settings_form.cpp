@@ -49,6 +49,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 PreferencesDialog::PreferencesDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       followDarkModeBox_(Named(new QCheckBox(this), "followDarkModeBox")),
+      noLocalNetworkBox_(Named(new QCheckBox(this), "noLocalNetworkBox")),
       forceDarkModeBox_(Named(new QCheckBox(this), "forceDarkModeBox")),
       languageLabel_(Named(new QLabel(this), "languageLabel")),
       languageBox_(Named(new QComboBox(this), "languageBox")),
@@ -87,6 +88,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     content->addLayout(Row({linksAtOnceLabel_, linksAtOnceBox_, perHostLabel_, perHostBox_}));
     content->addLayout(Row({maxWaitLabel_, maxWaitBox_, maxWaitUnit_}));
     content->addLayout(Row({retriesLabel_, retriesBox_, hostPauseLabel_, hostPauseBox_, hostPauseUnit_}));
+    content->addWidget(noLocalNetworkBox_);
     content->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -97,7 +99,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
     layout->addLayout(buttons);
-    resize(420, 300);
+    resize(420, 320);
 
     connect(followDarkModeBox_, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -111,12 +113,13 @@ void PreferencesDialog::loadSettings(TInterfaceLanguage language) {
     forceDarkModeBox_->setChecked(ReadSetting(setting::ForceDarkMode));
     onFollowDarkModeToggled();
     // A stored value outside its range shows, and is stored again, as the nearest limit.
-    timeoutBox_->setValue(ReadSettingWithinRange(setting::CheckTimeout));
-    linksAtOnceBox_->setValue(ReadSettingWithinRange(setting::CheckJobs));
-    perHostBox_->setValue(ReadSettingWithinRange(setting::CheckPerHost));
-    maxWaitBox_->setValue(ReadSettingWithinRange(setting::CheckMaxWait));
-    retriesBox_->setValue(ReadSettingWithinRange(setting::CheckRetries));
-    hostPauseBox_->setValue(ReadSettingWithinRange(setting::CheckHostPause));
+    timeoutBox_->setValue(ReadSetting(setting::CheckTimeout));
+    linksAtOnceBox_->setValue(ReadSetting(setting::CheckJobs));
+    perHostBox_->setValue(ReadSetting(setting::CheckPerHost));
+    maxWaitBox_->setValue(ReadSetting(setting::CheckMaxWait));
+    retriesBox_->setValue(ReadSetting(setting::CheckRetries));
+    hostPauseBox_->setValue(ReadSetting(setting::CheckHostPause));
+    noLocalNetworkBox_->setChecked(ReadSetting(setting::NoLocalNetworkRedirects));
 }
 
 TInterfaceLanguage PreferencesDialog::storeSettings() const {
@@ -130,6 +133,7 @@ TInterfaceLanguage PreferencesDialog::storeSettings() const {
     WriteSetting(setting::CheckHostPause, hostPauseBox_->value());
     WriteSetting(setting::FollowDarkMode, followDarkModeBox_->isChecked());
     WriteSetting(setting::ForceDarkMode, forceDarkModeBox_->isChecked());
+    WriteSetting(setting::NoLocalNetworkRedirects, noLocalNetworkBox_->isChecked());
     return language;
 }
 
@@ -145,6 +149,7 @@ void PreferencesDialog::applyTexts(TInterfaceLanguage language) {
     languageLabel_->setText(texts.language.toString());
     linksAtOnceLabel_->setText(texts.linksAtOnce.toString());
     perHostLabel_->setText(texts.perHost.toString());
+    noLocalNetworkBox_->setText(texts.noLocalNetwork.toString());
     const WindowWordTexts& words = WindowWordTextsFor(language);
     followDarkModeBox_->setText(words.followDarkMode.toString());
     forceDarkModeBox_->setText(words.darkMode.toString());

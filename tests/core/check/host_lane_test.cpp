@@ -26,6 +26,21 @@ TEST(HostLane, StartsRowsInRowOrderWithinItsConcurrency) {
     EXPECT_EQ(lane.nextStartAt(), Start + 10s);
 }
 
+// The company a MEGA batch may take: every row whose own wait is over, room or not.
+TEST(HostLane, ReadyRowsAreTheRowsWhoseWaitIsOver) {
+    HostLane lane(1, 0ms);
+    lane.enqueue(4);
+    lane.enqueue(2, Start + 5s);
+    lane.enqueue(9);
+    lane.enqueue(1);
+    EXPECT_EQ(lane.readyRows(Start), (std::vector<std::size_t>{1, 4, 9}));
+    lane.started(1, Start);
+    EXPECT_EQ(lane.readyRows(Start), (std::vector<std::size_t>{4, 9})); // full, yet ready
+    EXPECT_EQ(lane.readyRows(Start + 5s), (std::vector<std::size_t>{2, 4, 9}));
+    lane.throttle(Start, Start + 30s);
+    EXPECT_TRUE(lane.readyRows(Start + 29s).empty());
+}
+
 TEST(HostLane, AThrottleHoldsTheWholeQueueAndHalvesTheConcurrencyOncePerBurst) {
     HostLane lane(8, 0ms);
     for (std::size_t row = 0; row < 12; ++row)

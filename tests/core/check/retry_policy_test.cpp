@@ -47,6 +47,29 @@ TEST(RetryPolicy, TellsThrottlesAndTransientFailuresFromFinalAnswers) {
     }
 }
 
+// A GET that wanted only the headers ends as a write error; its status still counts.
+TEST(RetryPolicy, AnAnswerStoppedAtItsBodyCountsByItsStatus) {
+    struct Case {
+        long status;
+        bool hasRetryAfter;
+        RetryHint hint;
+    };
+    const Case cases[] = {
+        {429, false, RetryHint::Throttled}, {503, true, RetryHint::Throttled},
+        {502, false, RetryHint::Transient}, {200, false, RetryHint::None},
+        {404, false, RetryHint::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        TransferResult result;
+        result.code = CURLE_WRITE_ERROR;
+        result.stoppedOnPurpose = true;
+        result.status = c.status;
+        result.requestSent = true;
+        EXPECT_EQ(retryHintOfTransfer(result, static_cast<std::int32_t>(c.status), c.hasRetryAfter), c.hint);
+    }
+}
+
 TEST(RetryPolicy, PausesDoubleFromOneSecond) {
     EXPECT_EQ(retryPause(1), 1s);
     EXPECT_EQ(retryPause(2), 2s);

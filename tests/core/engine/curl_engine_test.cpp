@@ -52,6 +52,18 @@ protected:
         return run.Rows();
     }
 
+    // One link on a clock that jumps over the run's waits (a rate limit's, a retry's pause).
+    TLinkItem CheckWithJumps(const std::string& link) {
+        TCheckOptions options;
+        options.Timeout = 5s;
+        auto clock = std::make_shared<test::JumpingClock>();
+        TProbeServices services = DefaultProbeServices();
+        services.Clock = clock;
+        TCheckRun run({Row(link)}, options, observer, std::move(services));
+        test::runWithJumps(run, *clock);
+        return run.Rows()[0];
+    }
+
     test::NetworkTestEnvironment environment;
     test::RecordingObserver observer;
 };
@@ -69,6 +81,22 @@ TEST_F(CurlEngineTest, SequentialLinksShareOneConnectionFromRunToRun) {
     EXPECT_EQ(server.requests().size(), 6u);
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(engine->ConnectionsOpened(), 1u);
+}
+
+// The probe follows redirects itself; a HEAD redirect ends by itself, so the next request of the
+// chain goes over the same connection.
+TEST_F(CurlEngineTest, ARedirectChainOnOneHostKeepsItsConnection) {
+    KeepAliveServer server([](const std::string& head) {
+        if (StartsWith(head, "HEAD /first "))
+            return KeepAliveServer::Answer{EmptyAnswer("301 Moved Permanently", "Location: /second\r\n")};
+        if (StartsWith(head, "HEAD /second "))
+            return KeepAliveServer::Answer{EmptyAnswer("302 Found", "Location: /final\r\n")};
+        return KeepAliveServer::Answer{EmptyAnswer("200 OK")};
+    });
+    const auto rows = Check({Row(server.url("/first"))}, 5s);
+    EXPECT_EQ(rows[0].Result, 200);
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.connections(), 1);
 }
 
 // The GET after a late refusal gets what is left of the link's deadline, not a budget of its
@@ -139,14 +167,7 @@ TEST_F(CurlEngineTest, RateLimitsAndTransientFailuresAreAskedAgainAfterTheirWait
         test::RawServer server([&](const std::string&) {
             return test::RawServer::Behaviour{++asked == 1 ? c.first : EmptyAnswer("200 OK")};
         });
-        TCheckOptions options;
-        options.Timeout = 5s;
-        auto clock = std::make_shared<test::JumpingClock>();
-        TProbeServices services = DefaultProbeServices();
-        services.Clock = clock;
-        TCheckRun run({Row(server.url("/busy"))}, options, observer, std::move(services));
-        test::runWithJumps(run, *clock);
-        const TLinkItem& row = run.Rows()[0];
+        const TLinkItem row = CheckWithJumps(server.url("/busy"));
         EXPECT_EQ(row.Result, c.result);
         EXPECT_EQ(row.Cause, c.cause);
         EXPECT_EQ(server.requests().size(), c.requests);
@@ -154,6 +175,38 @@ TEST_F(CurlEngineTest, RateLimitsAndTransientFailuresAreAskedAgainAfterTheirWait
             EXPECT_EQ(LinkVerdict(row), TLinkVerdict::TryLater);
             EXPECT_EQ(row.Evidence, "host asked to wait 300 s");
         }
+    }
+}
+
+// The probe follows redirects hop by hop; a link asked again starts over at its first address,
+// so a throttle or a transient failure met at the end of a redirect is waited for and retried too.
+TEST_F(CurlEngineTest, ARedirectedLinkIsAskedAgainFromItsFirstAddress) {
+    struct Case {
+        const char* name;
+        std::string targetFirst; // the target's first answer; 200 after it
+        std::string evidence;
+    };
+    const Case cases[] = {
+        {"502 at the target", EmptyAnswer("502 Bad Gateway"), "2 attempts, waited 1 s"},
+        {"429 at the target", EmptyAnswer("429 Too Many Requests", "Retry-After: 3\r\n"),
+         "2 attempts, waited 3 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> targetAsked = 0;
+        test::RawServer server([&](const std::string& request) {
+            if (request.starts_with("HEAD /start "))
+                return test::RawServer::Behaviour{EmptyAnswer("302 Found", "Location: /target\r\n")};
+            return test::RawServer::Behaviour{++targetAsked == 1 ? c.targetFirst : EmptyAnswer("200 OK")};
+        });
+        const TLinkItem row = CheckWithJumps(server.url("/start"));
+        EXPECT_EQ(row.Result, 200);
+        EXPECT_EQ(row.Evidence, c.evidence);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 4u);
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            EXPECT_TRUE(StartsWith(requests[i], i % 2 == 0 ? "HEAD /start " : "HEAD /target "))
+                << requests[i];
     }
 }
 

@@ -264,6 +264,51 @@ TEST_F(HostLanesTest, APausePerHostSpacesItsRequests) {
     EXPECT_LT(runTime, 7s);
 }
 
+// A MEGA batch is one request of its host: when MEGA throttles it, the lane waits once (not once
+// per row, which would double the backoff fifty times over) and the rows go out together again,
+// while the other hosts go on.
+TEST_F(HostLanesTest, AThrottledMegaBatchSlowsItsLaneOnce) {
+    std::vector<TLinkItem> rows;
+    Strings megaLinks;
+    for (int i = 0; i < 10; ++i) {
+        megaLinks.push_back("http://mega/file/" + std::to_string(i));
+        rows.push_back(Row(megaLinks.back()));
+        network.Script(megaLinks.back(), {FakeAnswer::Throttled(std::nullopt), FakeAnswer::Status(200)});
+    }
+    for (TLinkItem& row : Rows("fast", 4))
+        rows.push_back(row);
+    const auto result = Run(rows);
+    const std::vector<Strings> requests = network.Requests();
+    ASSERT_EQ(requests.size(), 6u);
+    EXPECT_EQ(requests.front(), megaLinks);
+    EXPECT_EQ(requests.back(), megaLinks); // after the fast host's links
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(result[i].Result, 200);
+        EXPECT_EQ(result[i].Evidence, "2 attempts, waited 1 s");
+        EXPECT_EQ(FirstWaitOf(i), "1");
+    }
+    EXPECT_GE(runTime, 1s);
+    EXPECT_LT(runTime, 2s);
+}
+
+// Rows that wait only for room in their lane give the driver no time to wake at: a probe's end
+// wakes it (a time already past would make WaitForActivity return at once, again and again).
+TEST_F(HostLanesTest, RowsWaitingForRoomSetNoWakeTime) {
+    options.PerHost = 1;
+    std::vector<TLinkItem> rows = Rows("h", 3);
+    for (const TLinkItem& row : rows)
+        network.Set(row.Link, FakeAnswer::Status(200).WithDelay(50ms));
+    TProbeServices services = network.Services();
+    services.Clock = clock;
+    TCheckRun run(std::move(rows), options, observer, std::move(services));
+    run.Start();
+    EXPECT_EQ(run.InFlightCount(), 1u);
+    EXPECT_EQ(run.NextWakeAt(), std::nullopt);
+    run.RunToEnd();
+    for (const TLinkItem& row : run.Rows())
+        EXPECT_EQ(row.Result, 200);
+}
+
 // Stop ends a wait of minutes at once, on a clock that does not jump.
 TEST_F(HostLanesTest, StopEndsAWaitAtOnce) {
     network.Set("http://h/x", FakeAnswer::Throttled("100"));
