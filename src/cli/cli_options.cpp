@@ -38,11 +38,50 @@ std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
     return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000)));
 }
 
+constexpr int kMaxRetries = 5;
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr double kMaxHostIntervalSeconds = 60;
+
+// "90", "90s", "1.5m", "500ms", "1h": a duration from 0 up to `most` seconds.
+std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text, double most) {
+    struct Unit {
+        std::string_view suffix;
+        double seconds;
+    };
+    constexpr Unit units[] = {{"ms", 0.001}, {"s", 1}, {"m", 60}, {"h", 3600}};
+    double scale = 1;
+    for (const Unit& unit : units) {
+        if (text.ends_with(unit.suffix)) {
+            text.remove_suffix(unit.suffix.size());
+            scale = unit.seconds;
+            break;
+        }
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= 0) ||
+        value * scale > most)
+        return std::nullopt;
+    return std::chrono::milliseconds(std::lround(value * scale * 1000));
+}
+
+std::optional<int> ParseRetries(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
+        value > kMaxRetries)
+        return std::nullopt;
+    return value;
+}
+
 enum OptionId {
     kJson = 1000,
     kJobs,
     kPerHost,
     kTimeout,
+    kMaxWait,
+    kRetries,
+    kHostInterval,
     kLog,
     kNoPrivate,
     kHelp,
@@ -128,6 +167,9 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
         {"jobs", required_argument, nullptr, kJobs},
         {"per-host", required_argument, nullptr, kPerHost},
         {"timeout", required_argument, nullptr, kTimeout},
+        {"max-wait", required_argument, nullptr, kMaxWait},
+        {"retries", required_argument, nullptr, kRetries},
+        {"host-interval", required_argument, nullptr, kHostInterval},
         {"log", required_argument, nullptr, kLog},
         {"no-private", no_argument, nullptr, kNoPrivate},
         {"help", no_argument, nullptr, kHelp},
@@ -165,6 +207,25 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
                 options.timeout = *timeout;
             else
                 return {std::nullopt, "--timeout needs a number of seconds above 0, at most 3600"};
+            break;
+        case kMaxWait:
+            if (auto wait = ParseDuration(value, kMaxWaitSeconds))
+                options.maxWait = *wait;
+            else
+                return {std::nullopt, "--max-wait needs a duration from 0 to 24h, such as 90, 90s or 2m"};
+            break;
+        case kRetries:
+            if (auto retries = ParseRetries(value))
+                options.retries = *retries;
+            else
+                return {std::nullopt, "--retries needs a whole number from 0 to 5"};
+            break;
+        case kHostInterval:
+            if (auto interval = ParseDuration(value, kMaxHostIntervalSeconds))
+                options.hostInterval = *interval;
+            else
+                return {std::nullopt,
+                        "--host-interval needs a duration from 0 to 60s, such as 2, 2s or 500ms"};
             break;
         case kLog:
             if (value.empty())
@@ -218,6 +279,11 @@ Links of a file host with rules (see HOSTER RULES below) are judged by those rul
 read as the rules ask and the first rule that matches gives the verdict, its reason and the
 file's name and size.
 
+A host that asks to slow down (429, 503 with Retry-After, or MEGA's rate limit) is waited for,
+while links on other hosts go on; a link whose host asks for longer than --max-wait, or that was
+throttled three times, is listed as "try later". A reset connection, 408, 502, 503 or 504, or
+MEGA's "try again" is asked again.
+
 Output: one line per link, in input order, with tab-separated fields:
   status  verdict  host support  link
   status        the HTTP status of the final answer, 404 for a file the hoster reports missing,
@@ -239,7 +305,16 @@ Options:
            R"(
   -j, --jobs N        check up to N links at once (default 8; 1 checks one after the other)
       --per-host P    check at most P links of one host at once (default 4)
-      --timeout S     give up on a link after S seconds (default 10; fractions allowed)
+      --timeout S     give up on a link after S seconds (default 10; fractions allowed);
+                      every attempt has its own time-out
+      --max-wait DURATION
+                      wait for a throttling host up to DURATION, counted from its first
+                      rate limit of a link (default 2m; 90, 90s, 1.5m, 500ms; 0 never waits)
+      --retries N     ask again up to N times after a transient failure, 1 s and then 2 s
+                      later (0 to 5, default 2)
+      --host-interval DURATION
+                      leave at least DURATION between two requests to one host
+                      (default 0; at most 60s)
       --log FILE      append the check log to FILE (nothing is logged otherwise)
       --rules FILE    also use the hoster rules in FILE for this run (repeatable; a hoster
                       named like a shipped or user one replaces it)

@@ -20,6 +20,9 @@ struct TCliOptions {
     std::size_t jobs = 8;
     std::size_t perHost = 4;
     std::chrono::milliseconds timeout{10000};
+    std::chrono::milliseconds maxWait{std::chrono::minutes(2)};
+    int retries = 2;
+    std::chrono::milliseconds hostInterval{0};
     std::optional<std::string> logFile;
     bool noPrivate = false; // refuse every address in the local network, given links' too
     bool help = false;

@@ -93,6 +93,9 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.Jobs = options.jobs;
     checkOptions.PerHost = options.perHost;
     checkOptions.Timeout = options.timeout;
+    checkOptions.MaxWait = options.maxWait;
+    checkOptions.Retries = options.retries;
+    checkOptions.HostInterval = options.hostInterval;
     checkOptions.TickInterval = kInterruptCheckInterval;
     cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
     // One engine for the run: its connections and TLS sessions serve every link of it.

@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,18 @@ public:
         http.Get("/gone",
                  [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
         http.Get("/broken",
-                 [](const httplib::Request&, httplib::Response& response) { response.status = 503; });
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+        // Busy once: the run asks again at once, as Retry-After allows.
+        http.Get("/busy-once", [this](const httplib::Request&, httplib::Response& response) {
+            if (busyAnswered_.exchange(true))
+                return response.set_content("fine", "text/plain");
+            response.status = 429;
+            response.set_header("Retry-After", "0");
+        });
+        http.Get("/busy", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 429;
+            response.set_header("Retry-After", "600");
+        });
         http.Get("/empty",
                  [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
         server_.start();
@@ -49,6 +61,7 @@ public:
     std::string Url(const std::string& path) const { return server_.url(path); }
 
 private:
+    std::atomic<bool> busyAnswered_{false};
     test::LoopbackServer server_;
 };
 
@@ -75,7 +88,7 @@ protected:
     }
     Strings MixedLines() const {
         return {"200\tOK\tunknown\t" + server.Url("/ok"), "404\tdead\tunknown\t" + server.Url("/gone"),
-                "503\tserver error\tunknown\t" + server.Url("/broken"),
+                "500\tserver error\tunknown\t" + server.Url("/broken"),
                 "404\tdead\tunknown\t" + server.Url("/empty"),
                 "-3\tconnection refused\tunknown\thttp://127.0.0.1:1/refused"};
     }
@@ -202,8 +215,20 @@ TEST_F(BvlcCheckTest, EmptyOrLinklessInputChecksNothing) {
 }
 
 TEST_F(BvlcCheckTest, RejectsWrongUsage) {
-    const Strings wrong[] = {{"--jobs", "0"},     {"--jobs", "x"},  {"--per-host", "0"}, {"--timeout", "0"},
-                             {"--timeout", "-1"}, {"--frobnicate"}, {"--jobs"}};
+    const Strings wrong[] = {{"--jobs", "0"},
+                             {"--jobs", "x"},
+                             {"--per-host", "0"},
+                             {"--timeout", "0"},
+                             {"--timeout", "-1"},
+                             {"--frobnicate"},
+                             {"--jobs"},
+                             {"--retries", "6"},
+                             {"--retries", "-1"},
+                             {"--max-wait", "soon"},
+                             {"--max-wait", "25h"},
+                             {"--max-wait", "-1"},
+                             {"--host-interval", "61s"},
+                             {"--host-interval", "1x"}};
     for (const Strings& args : wrong) {
         const auto result = Run(args, server.Url("/ok") + "\n");
         EXPECT_EQ(result.exitCode, 2) << args[0];
@@ -215,8 +240,8 @@ TEST_F(BvlcCheckTest, RejectsWrongUsage) {
 TEST_F(BvlcCheckTest, HelpDocumentsTheOptions) {
     const auto result = Run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option :
-         {"--json", "--jobs", "--per-host", "--timeout", "--log", "--no-private", "Exit status", "256 MB"})
+    for (const char* option : {"--json", "--jobs", "--per-host", "--timeout", "--max-wait", "--retries",
+                               "--host-interval", "--log", "--no-private", "Exit status", "256 MB"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
@@ -271,6 +296,21 @@ TEST_F(BvlcCheckTest, LogsOnlyWhenAskedAndWritesNoSettings) {
         const bool empty = !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
         EXPECT_TRUE(empty) << folder;
     }
+}
+
+// A host asking for no wait is asked again at once; one asking for longer than --max-wait is
+// listed as "try later" without waiting, with the reason the run gave it. The log says the attempts.
+TEST_F(BvlcCheckTest, AThrottlingHostIsAskedAgainOrListedAsTryLater) {
+    const auto logFile = env.root() / "check.log";
+    const auto result = Run({"--jobs", "1", "--max-wait", "1m", "--log", logFile.string(), "-"},
+                            server.Url("/busy-once") + "\n" + server.Url("/busy") + "\n");
+    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/busy-once"),
+                                          "429\ttry later — rate limited\tunknown\t" + server.Url("/busy")}));
+    std::ifstream in(logFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Link check: 200 " + server.Url("/busy-once") + " [unknown] (2 attempts)"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(BvlcCheckTest, AnUnwritableLogFileIsAnError) {

@@ -3,6 +3,7 @@
 #include "gui/app/check_controller.h"
 #include "gui/app/image_lists.h"
 #include "main_window_fixture.h"
+#include "support/jumping_clock.h"
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
 
@@ -34,7 +35,14 @@ protected:
         server_.server().Get("/dead",
                              [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         server_.server().Get("/error",
-                             [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+                             [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        // 429 with Retry-After: 30 for its first request, then 200.
+        server_.server().Get("/busy", [this](const httplib::Request&, httplib::Response& res) {
+            if (busyAsked_++ == 0) {
+                res.status = 429;
+                res.set_header("Retry-After", "30");
+            }
+        });
         server_.server().Get(
             R"(/slow/(\d+)(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
                 const int inFlight = ++inFlight_;
@@ -79,7 +87,59 @@ protected:
     std::size_t maxProbed_ = 0;
     std::atomic<int> inFlight_ = 0;
     std::atomic<int> maxInFlight_ = 0; // requests the server answered at once
+    std::atomic<int> busyAsked_ = 0;
 };
+
+// The run's clock jumps only when the test moves it, so the window shows a wait of 30 s standing.
+class WaitingRunTest : public CheckRunTest {
+protected:
+    void StartOnJumpingClock() {
+        window().setProbeServices([this] {
+            TProbeServices services = DefaultProbeServices();
+            services.Clock = clock_;
+            return services;
+        });
+        window().addLinksFromText(Url("/busy") + "\n" + Url("/ok"));
+        action("checkAction").trigger();
+        ASSERT_TRUE(window().isCheckRunning());
+    }
+    QString StatusText(int row) {
+        return model().index(row, LinkListModel::StatusColumn).data(Qt::DisplayRole).toString();
+    }
+
+    std::shared_ptr<JumpingClock> clock_ = std::make_shared<JumpingClock>();
+};
+
+TEST_F(WaitingRunTest, ARowWaitingForItsHostCountsDownAndTheStatusBarSaysSo) {
+    StartOnJumpingClock();
+    QTRY_COMPARE_WITH_TIMEOUT(StatusText(0), QStringLiteral("waiting for host \u2014 30 s"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusBar().ProgressText()->text(), QStringLiteral("0 / 2, 1 waiting"), 10000);
+    clock_->jumpTo(clock_->now() + 12s);
+    QTRY_COMPARE_WITH_TIMEOUT(StatusText(0), QStringLiteral("waiting for host \u2014 18 s"), 10000);
+    window().setInterfaceLanguage(TInterfaceLanguage::German);
+    QTRY_COMPARE_WITH_TIMEOUT(StatusText(0), QStringLiteral("wartet auf Host \u2014 18 s"), 10000);
+    window().setInterfaceLanguage(TInterfaceLanguage::English);
+
+    QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+    clock_->jumpTo(clock_->now() + 18s);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 200}));
+    EXPECT_EQ(busyAsked_.load(), 2);
+    EXPECT_NE(
+        log_->Text().find("Link check: 200 " + server_.url("/busy") + " [unknown] (2 attempts, waited 30 s)"),
+        std::string::npos)
+        << log_->Text();
+}
+
+TEST_F(WaitingRunTest, EscapeEndsAWaitAtOnceAndLeavesTheRowUnchecked) {
+    StartOnJumpingClock();
+    QTRY_COMPARE_WITH_TIMEOUT(StatusText(0), QStringLiteral("waiting for host \u2014 30 s"), 10000);
+    QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
+    QTest::keyClick(&grid(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(1000));
+    EXPECT_EQ(model().rows()[0].Result, link_status::Unchecked);
+    EXPECT_NE(StatusText(0), QStringLiteral("waiting for host \u2014 30 s"));
+}
 
 TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
     ASSERT_TRUE(RegWriteInteger(reg::SettingsKey, "CheckJobs", 1));
@@ -88,7 +148,7 @@ TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
     SetResult(4, 404); // final: not probed again
     ASSERT_TRUE(action("checkAction").isEnabled());
     ASSERT_TRUE(RunCheck());
-    EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 404, 503, 200, 404}));
+    EXPECT_EQ(Results(), (std::vector<std::int32_t>{200, 404, 500, 200, 404}));
     EXPECT_FALSE(window().isCheckRunning());
     EXPECT_EQ(model().probedRowCount(), 0u);
     EXPECT_EQ(maxProbed_, 1u) << "one link at a time";
@@ -108,7 +168,7 @@ TEST_F(CheckRunTest, RunStoresEachRowsStatusAndPassesOverFinalRows) {
     EXPECT_GE(slowRowFrames.size(), 3u); // a loaded machine may coalesce a few ticks
     const std::string text = log_->Text();
     EXPECT_NE(text.find("Start checking 5 links"), std::string::npos);
-    EXPECT_NE(text.find("Link check: 503 " + server_.url("/error") + " [unknown]"), std::string::npos);
+    EXPECT_NE(text.find("Link check: 500 " + server_.url("/error") + " [unknown]"), std::string::npos);
     EXPECT_EQ(text.find("Link check: 404 " + server_.url("/ok?final")), std::string::npos);
 }
 

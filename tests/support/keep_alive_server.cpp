@@ -133,7 +133,8 @@ bool KeepAliveServer::answer(int connection, const std::string& head) {
         }
     }
     --inFlight_;
-    return open && send(connection, planned.reply.data(), planned.reply.size(), MSG_NOSIGNAL) >= 0;
+    return open && send(connection, planned.reply.data(), planned.reply.size(), MSG_NOSIGNAL) >= 0 &&
+           !planned.close;
 }
 
 } // namespace bvlc::test

@@ -20,6 +20,7 @@ public:
         std::string reply; // sent as is; give it a Content-Length so that the connection stays usable
         std::chrono::milliseconds delay{0};
         bool never = false; // hold the request unanswered until the client leaves or the server ends
+        bool close = false; // close the connection after the reply (with no reply: instead of one)
     };
     using Script = std::function<Answer(const std::string& requestHead)>;
 

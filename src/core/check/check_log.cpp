@@ -17,12 +17,17 @@ std::string StartCheckingLine(std::size_t rowCount) {
     return "Start checking " + std::to_string(rowCount) + " links";
 }
 
-std::string LinkCheckLine(const TLinkItem& item) {
+std::string LinkCheckLine(const TLinkItem& item, std::string_view attempts) {
     std::string line = "Link check: " + std::to_string(item.Result) + " ";
     line += EscapeControlCharacters(RedactUrlPassword(item.Link));
     line += " [";
     line += SupportText(item);
     line += "]";
+    if (!attempts.empty()) {
+        line += " (";
+        line += attempts;
+        line += ")";
+    }
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/check/link_item.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,6 +28,14 @@ public:
     virtual void RowSkipped(std::size_t /*index*/) {}
     // Every tick interval while a row's probe runs; frame counts 0..4 and then starts again.
     virtual void AnimationTick(std::size_t /*index*/, int /*frame*/) {}
+    // A row waits for its host (a rate limit, the pause before a retry, the pause between two
+    // requests): the seconds left, whenever that number changes.
+    virtual void RowWaiting(std::size_t /*index*/, std::chrono::seconds /*left*/) {}
+    // A row is asked again after a wait; `retry` counts the asks after a transient failure so far
+    // (0 after a rate limit), of at most `retries`.
+    virtual void RowAskedAgain(std::size_t /*index*/, int /*retry*/, int /*retries*/) {}
+    // The number of rows waiting for their host changed.
+    virtual void WaitingCountChanged(std::size_t /*count*/) {}
     // A probed row's new values, the moment its probe is answered: rows on fast hosts need not
     // wait for a slow row above them. RowFinished follows later with the same values, in row order.
     virtual void RowAnswered(std::size_t /*index*/, const TLinkItem& /*item*/) {}

@@ -251,6 +251,9 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
     }
     // A reused connection counts as one: the answer came over it.
     result.connected = connects > 0 || result.answered;
+    long requestBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    result.requestSent = requestBytes > 0;
 }
 
 std::string RedirectTarget(const std::string& base, const std::string& location) {

@@ -63,6 +63,7 @@ struct TransferResult {
     long osErrno = 0;
     bool answered = false;         // a header line came back
     bool connected = false;        // a connection to the server was made
+    bool requestSent = false;      // the request went out (over a new or a reused connection)
     bool stoppedOnPurpose = false; // we ended the transfer at the body; not a failure
     bool bodyTooLarge = false;
     bool headersTooLong = false;

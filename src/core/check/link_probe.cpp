@@ -4,6 +4,7 @@
 #include "core/check/link_item.h"
 #include "core/check/page_check.h"
 #include "core/check/retry_after.h"
+#include "core/check/retry_policy.h"
 #include "core/check/transfer_cause.h"
 #include "core/check/url_parts.h"
 #include "core/check/user_agent.h"
@@ -108,16 +109,18 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
     const std::int32_t status = StatusOfTransfer(answer);
     if (auto blocked = botWallResult(status, answer, hoster_))
         return Conclude(std::move(*blocked));
-    const auto retryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr));
-    if (status == 429 || (status == 503 && retryAfter)) {
-        if (!askedAgain_ && retryAfter && now + *retryAfter < request_.Deadline) {
-            askedAgain_ = true;
-            wakeAt_ = now + *retryAfter;
-            return Next::Wait;
-        }
-        return Conclude(Failure(status, TFailureCause::RateLimited));
+    const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
+    const RetryHint hint = retryHintOfTransfer(answer, status, hasRetryAfter);
+    if (hint == RetryHint::Throttled) {
+        // The run decides whether to wait; it reads the Retry-After from the header text.
+        TProbeResult limited = Failure(status, TFailureCause::RateLimited);
+        limited.Retry = hint;
+        if (!answer.headersTooLong)
+            limited.Header = std::move(answer.rawHeaders);
+        return Conclude(std::move(limited));
     }
     TProbeResult found = Failure(status, CauseOfTransfer(answer));
+    found.Retry = hint;
     if (status == 200) {
         found.FileSize = std::max<std::int64_t>(answer.contentLength, 0);
         if (!answer.headersTooLong)

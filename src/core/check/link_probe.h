@@ -13,17 +13,18 @@
 namespace bvlc {
 
 // The requests made for one link, one at a time on one handle, all within the link's deadline:
-// HEAD, a GET when the server refuses HEAD, or one more try after a rate limit's Retry-After (MEGA
-// links take MegaBatchProbe); a link of a hoster with rules is read as its rules ask (headers, a
-// page, an API) and judged by them, and a rule-less link's HTML page that stands for a file is read
-// once more to see whether it says the file is gone. Whoever drives it runs each transfer (a multi
-// handle, or a blocking loop) and reports its end; the probe says what comes next.
+// HEAD, a GET when the server refuses HEAD, each redirect hop (MEGA links take MegaBatchProbe); a
+// link of a hoster with rules is read as its rules ask (headers, a page, an API) and judged by them,
+// and a rule-less link's HTML page that stands for a file is read once more to see whether it says
+// the file is gone. A rate limit or a transient failure ends the probe with a hint; waiting and
+// asking again is the run's business. Whoever drives it runs each transfer (a multi handle, or a
+// blocking loop) and reports its end; the probe says what comes next.
 class TLinkProbe {
 public:
     using Clock = std::chrono::steady_clock;
     enum class Next {
         Transfer, // run Easy() and call Finished
-        Wait,     // call Resume at WakeAt()
+        Wait,     // call Resume at WakeAt() (for a probe that must pause between its requests)
         Done,     // TakeResult
     };
 
@@ -57,7 +58,6 @@ private:
     const TProbeContext& context_;
     CurlEasy easy_;
     TransferState transfer_;
-    bool askedAgain_ = false;
     std::shared_ptr<const HosterRuleSet> rules_;
     const Hoster* hoster_ = nullptr;             // in rules_
     std::optional<TProbeResult> beforePageRead_; // the answer that asked for the suspect check

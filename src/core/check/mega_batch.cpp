@@ -194,11 +194,17 @@ TProbeResult megaErrorResult(std::int64_t error, std::int64_t linkStatus) {
     switch (error) {
     case ErrorNotFound:
         return megaResult(404, TLinkVerdict::Dead, "not-found", evidence);
-    case ErrorTryAgain:
-        return megaResult(0, TLinkVerdict::TryLater, "temporarily", evidence);
+    case ErrorTryAgain: {
+        // MEGA's own "busy, ask again": a transient failure the run retries.
+        TProbeResult result = megaResult(0, TLinkVerdict::TryLater, "temporarily", evidence);
+        result.Retry = RetryHint::Transient;
+        return result;
+    }
     case ErrorRateLimit: {
+        // The run slows the MEGA lane down as for an HTTP 429.
         TProbeResult result = megaResult(0, TLinkVerdict::TryLater, "rate-limited", evidence);
         result.Cause = TFailureCause::RateLimited;
+        result.Retry = RetryHint::Throttled;
         return result;
     }
     case ErrorNoAccess:

@@ -4,8 +4,12 @@
 #include "core/check/mega_batch.h"
 #include "core/check/mega_folder.h"
 #include "core/check/post_headers.h"
+#include "core/check/retry_after.h"
+#include "core/check/retry_policy.h"
 #include "core/check/transfer_cause.h"
 #include "core/check/url_parts.h"
+
+#include <ctime>
 
 namespace bvlc {
 
@@ -119,8 +123,19 @@ void MegaBatchProbe::failCall(const Call& call, TFailureCause cause, std::option
         m_calls.push_front(Call{{call.positions.begin(), middle}, false, true});
         return;
     }
-    for (const std::size_t position : call.positions)
-        report(position, megaBatchFailureResult(cause, requestError, why));
+    // Whether the run may ask again: what the transfer's end says (a reset, a 502, an HTTP 429
+    // with its Retry-After), unless the API's own error number said it already.
+    const TransferResult& answer = m_transfer.result;
+    const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
+    const RetryHint transferHint = retryHintOfTransfer(answer, answer.status, hasRetryAfter);
+    for (const std::size_t position : call.positions) {
+        TProbeResult result = megaBatchFailureResult(cause, requestError, why);
+        if (result.Retry == RetryHint::None)
+            result.Retry = transferHint;
+        if (result.Retry == RetryHint::Throttled && !answer.headersTooLong)
+            result.Header = answer.rawHeaders;
+        report(position, std::move(result));
+    }
 }
 
 MegaBatchProbe::Next MegaBatchProbe::giveUp(TFailureCause cause) {

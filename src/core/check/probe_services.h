@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/probe_engine.h"
+#include "core/check/run_clock.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@ struct TProbeServices {
     // Runs the probes. A run given none starts a TCurlProbeEngine of its own; one kept by the
     // caller serves run after run with the connections it has open.
     std::shared_ptr<TProbeEngine> Engine;
+    // The run's time for its waits, retries and pauses; none means the system's clocks.
+    std::shared_ptr<const RunClock> Clock;
 };
 
 // The real probes over the network layer, on the given engine (or one of the run's own).

@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace bvlc {
 
 namespace {
 
 constexpr std::string_view kName = "retry-after:";
-// Longer waits never fit a link's deadline; the cap keeps the arithmetic small.
+// Longer waits are past any longest wait a run allows; the cap keeps the arithmetic small.
 constexpr std::int64_t kLongestWait = std::int64_t{24} * 60 * 60;
 
 std::string_view Trimmed(std::string_view text) {
@@ -24,7 +25,8 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::optional<std::string_view> RetryAfterValue(std::string_view rawHeaders) {
+std::vector<std::string_view> RetryAfterValues(std::string_view rawHeaders) {
+    std::vector<std::string_view> values;
     std::size_t start = 0;
     while (start < rawHeaders.size()) {
         auto end = rawHeaders.find('\n', start);
@@ -32,31 +34,40 @@ std::optional<std::string_view> RetryAfterValue(std::string_view rawHeaders) {
             end = rawHeaders.size();
         const std::string_view line = rawHeaders.substr(start, end - start);
         if (line.size() >= kName.size() && AsciiLower(line.substr(0, kName.size())) == kName)
-            return Trimmed(line.substr(kName.size()));
+            values.push_back(Trimmed(line.substr(kName.size())));
         start = end + 1;
     }
-    return std::nullopt;
+    return values;
+}
+
+std::optional<std::chrono::seconds> DelayOfValue(std::string_view value, std::time_t now) {
+    if (value.empty())
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    const char* end = value.data() + value.size();
+    const auto [last, error] = std::from_chars(value.data(), end, seconds);
+    if (error == std::errc() && last == end)
+        return seconds < 0 ? std::nullopt
+                           : std::optional(std::chrono::seconds(std::min(seconds, kLongestWait)));
+    if (error == std::errc::result_out_of_range && last == end)
+        return value.front() == '-' ? std::nullopt : std::optional(std::chrono::seconds(kLongestWait));
+    const std::string date(value);
+    const std::time_t at = curl_getdate(date.c_str(), nullptr);
+    if (at < 0)
+        return std::nullopt;
+    return std::chrono::seconds(std::clamp<std::int64_t>(at - now, 0, kLongestWait));
 }
 
 } // namespace
 
 std::optional<std::chrono::seconds> RetryAfterDelay(std::string_view rawHeaders, std::time_t now) {
-    const auto value = RetryAfterValue(rawHeaders);
-    if (!value || value->empty())
-        return std::nullopt;
-    std::int64_t seconds = 0;
-    const char* end = value->data() + value->size();
-    const auto [last, error] = std::from_chars(value->data(), end, seconds);
-    if (error == std::errc() && last == end)
-        return seconds < 0 ? std::nullopt
-                           : std::optional(std::chrono::seconds(std::min(seconds, kLongestWait)));
-    if (error == std::errc::result_out_of_range && last == end)
-        return std::chrono::seconds(kLongestWait);
-    const std::string date(*value);
-    const std::time_t at = curl_getdate(date.c_str(), nullptr);
-    if (at < 0)
-        return std::nullopt;
-    return std::chrono::seconds(std::clamp<std::int64_t>(at - now, 0, kLongestWait));
+    std::optional<std::chrono::seconds> longest;
+    for (const std::string_view value : RetryAfterValues(rawHeaders)) {
+        const auto delay = DelayOfValue(value, now);
+        if (delay && (!longest || *delay > *longest))
+            longest = delay;
+    }
+    return longest;
 }
 
 } // namespace bvlc

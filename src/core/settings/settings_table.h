@@ -33,6 +33,12 @@ inline constexpr TIntegerSetting CheckTimeout{"CheckTimeout", 10, 1, 30};
 // Links probed at once, and at once on one host.
 inline constexpr TIntegerSetting CheckJobs{"CheckJobs", 8, 1, 50};
 inline constexpr TIntegerSetting CheckPerHost{"CheckPerHost", 4, 1, 50};
+// Seconds a run waits for a throttling host, counted from a link's first rate limit.
+inline constexpr TIntegerSetting CheckMaxWait{"CheckMaxWait", 120, 0, 3600};
+// Asks after a transient failure (reset connection, 502, …), beyond the first.
+inline constexpr TIntegerSetting CheckRetries{"CheckRetries", 2, 0, 5};
+// Seconds between two requests to one host.
+inline constexpr TIntegerSetting CheckHostPause{"CheckHostPause", 0, 0, 10};
 // Windows primary language id of the interface; see TInterfaceLanguage.
 inline constexpr TIntegerSetting LanguageId{"LanguageID", 9};
 // Day number (days since 1899-12-30) of the first start.

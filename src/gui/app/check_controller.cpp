@@ -12,6 +12,9 @@ TCheckOptions CheckOptionsFromSettings() {
     options.Timeout = std::chrono::seconds(ReadSetting(setting::CheckTimeout));
     options.Jobs = static_cast<std::size_t>(ReadSetting(setting::CheckJobs));
     options.PerHost = static_cast<std::size_t>(ReadSetting(setting::CheckPerHost));
+    options.MaxWait = std::chrono::seconds(ReadSetting(setting::CheckMaxWait));
+    options.Retries = ReadSetting(setting::CheckRetries);
+    options.HostInterval = std::chrono::seconds(ReadSetting(setting::CheckHostPause));
     return options;
 }
 
@@ -90,10 +93,12 @@ void CheckController::poll() {
 void CheckController::RunStarted(std::size_t rowCount) {
     total_ = static_cast<int>(rowCount);
     visited_ = 0;
+    waiting_ = 0;
     emit progressChanged(visited_, total_);
 }
 
 void CheckController::RowStarted(std::size_t index) {
+    links_.setWaitNote(static_cast<int>(index), std::nullopt); // it may have waited for its host
     links_.setProbeFrame(static_cast<int>(index), 0);
     emit rowStarted(static_cast<int>(index));
 }
@@ -106,6 +111,27 @@ void CheckController::RowSkipped(std::size_t index) {
 void CheckController::AnimationTick(std::size_t index, int frame) {
     if (links_.isProbed(static_cast<int>(index)))
         links_.setProbeFrame(static_cast<int>(index), frame);
+}
+
+void CheckController::RowWaiting(std::size_t index, std::chrono::seconds left) {
+    links_.setWaitNote(static_cast<int>(index),
+                       LinkListModel::WaitNote{static_cast<int>(left.count()), 0, 0});
+}
+
+void CheckController::RowAskedAgain(std::size_t index, int retry, int retries) {
+    const int row = static_cast<int>(index);
+    links_.setProbeFrame(row, 0);
+    links_.setWaitNote(row,
+                       retry > 0 ? std::optional(LinkListModel::WaitNote{0, retry, retries}) : std::nullopt);
+}
+
+void CheckController::WaitingCountChanged(std::size_t count) {
+    waiting_ = static_cast<int>(count);
+    emit progressChanged(visited_, total_);
+}
+
+int CheckController::waitingCount() const {
+    return waiting_;
 }
 
 void CheckController::RowAnswered(std::size_t index, const TLinkItem& item) {
@@ -124,6 +150,7 @@ void CheckController::countVisitedRow() {
 }
 
 void CheckController::RunFinished(const TRunSummary&) {
+    waiting_ = 0;
     links_.clearProbeFrames();
     emit progressChanged(0, -1);
 }

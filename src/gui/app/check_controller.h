@@ -37,12 +37,15 @@ public:
     // Stops the run at once; rows in flight stay unchecked.
     void requestAbort();
     bool isRunning() const { return run_ != nullptr; }
+    // Rows of the run that wait for their host now.
+    int waitingCount() const;
 
 signals:
     void runStarted();
     // The run turns to a row whose probe starts now.
     void rowStarted(int row);
-    // `visited` of `total` rows are done (probed or passed over).
+    // `visited` of `total` rows are done (probed or passed over); also sent when the number of
+    // rows waiting for their host (waitingCount) changes.
     void progressChanged(int visited, int total);
     // The run has ended (normally, by abort or by error); the list holds every result.
     void runFinished();
@@ -55,6 +58,9 @@ private:
     void RowStarted(std::size_t index) override;
     void RowSkipped(std::size_t index) override;
     void AnimationTick(std::size_t index, int frame) override;
+    void RowWaiting(std::size_t index, std::chrono::seconds left) override;
+    void RowAskedAgain(std::size_t index, int retry, int retries) override;
+    void WaitingCountChanged(std::size_t count) override;
     // The grid shows a result as soon as it comes; the ordered report that follows adds nothing.
     void RowAnswered(std::size_t index, const TLinkItem& item) override;
     void RunFinished(const TRunSummary& summary) override;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<TCheckRun> run_;
     int total_ = 0;
     int visited_ = 0;
+    int waiting_ = 0;
 };
 
 } // namespace bvlc

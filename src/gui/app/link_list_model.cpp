@@ -165,6 +165,11 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if (column == StatusColumn) {
+            const auto note = waitNotes_.find(row);
+            if (note != waitNotes_.end())
+                return waitNoteText(note->second);
+        }
         return displayText(item, column);
     case FullLinkRole:
         return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant();
@@ -197,6 +202,26 @@ QVariant LinkListModel::statusIcon(int row, const TLinkItem& item) const {
 
 QVariant LinkListModel::statusWords(const TLinkItem& item) const {
     return StatusWords(RowStatus(item), checkTimeout_, language_);
+}
+
+QVariant LinkListModel::waitNoteText(const WaitNote& note) const {
+    const HostWaitTexts& texts = HostWaitTextsFor(language_);
+    if (note.secondsLeft > 0)
+        return texts.waitingForHost.toString().arg(note.secondsLeft);
+    return texts.retry.toString().arg(note.retry).arg(note.retries);
+}
+
+void LinkListModel::setWaitNote(int row, std::optional<WaitNote> note) {
+    if (!isRow(row))
+        return;
+    const auto found = waitNotes_.find(row);
+    if (note ? found != waitNotes_.end() && found->second == *note : found == waitNotes_.end())
+        return;
+    if (note)
+        waitNotes_[row] = *note;
+    else
+        waitNotes_.erase(found);
+    announceStatusCell(row);
 }
 
 QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
@@ -472,6 +497,7 @@ bool LinkListModel::storeResult(int row, const TLinkItem& result) {
     summary_.Add(result);
     stored = result;
     probeFrames_.erase(row);
+    waitNotes_.erase(row);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     if (summary_ != before)
         emit summaryChanged();
@@ -479,11 +505,16 @@ bool LinkListModel::storeResult(int row, const TLinkItem& result) {
 }
 
 void LinkListModel::clearProbeFrame(int row) {
-    if (probeFrames_.erase(row) > 0 && isRow(row))
+    const bool noted = waitNotes_.erase(row) > 0;
+    if ((probeFrames_.erase(row) > 0 || noted) && isRow(row))
         announceStatusCell(row);
 }
 
 void LinkListModel::clearProbeFrames() {
+    for (const auto& [row, note] : std::exchange(waitNotes_, {})) {
+        if (isRow(row) && !probeFrames_.contains(row))
+            announceStatusCell(row);
+    }
     std::map<int, int> probed;
     probed.swap(probeFrames_);
     for (const auto& [row, frame] : probed) {

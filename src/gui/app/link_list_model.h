@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,6 +105,15 @@ public:
     void clearProbeFrame(int row);
     // No row is probed any more (the run has ended).
     void clearProbeFrames();
+    // What the status cell says while a row waits for its host or is asked again: "waiting for
+    // host — 42 s" while secondsLeft > 0, else "retry 1 of 2". Nothing shows the row's own words.
+    struct WaitNote {
+        int secondsLeft = 0;
+        int retry = 0;
+        int retries = 0;
+        friend bool operator==(const WaitNote&, const WaitNote&) = default;
+    };
+    void setWaitNote(int row, std::optional<WaitNote> note);
 
     // ---- looks
     void setHintTexts(const MainWindowHintTexts& texts);
@@ -124,6 +134,7 @@ private:
     void removeRuns(const std::vector<int>& sortedRows);
     void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
     QVariant statusWords(const TLinkItem& item) const;
+    QVariant waitNoteText(const WaitNote& note) const;
     void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
     QVariant statusHint(const TLinkItem& item) const;
@@ -135,6 +146,7 @@ private:
     std::vector<TLinkItem> rows_;
     TLinkIndex index_;
     std::map<int, int> probeFrames_; // row → animation frame
+    std::map<int, WaitNote> waitNotes_;
     MainWindowHintTexts hints_{};
     bool darkStyle_ = false;
     TInterfaceLanguage language_ = TInterfaceLanguage::English;

@@ -132,7 +132,7 @@ void TLinkStatusBar::SetLocale(const QLocale& locale) {
     locale_ = locale;
     showLinkCount();
     if (progressTotal_ >= 0)
-        ShowProgress(progressDone_, progressTotal_);
+        ShowProgress(progressDone_, progressTotal_, progressWaiting_);
 }
 
 // Empty until the list first holds a row.
@@ -160,9 +160,14 @@ void TLinkStatusBar::clearMessage() {
     showMessage(QString());
 }
 
-void TLinkStatusBar::ShowProgress(int done, int total) {
+void TLinkStatusBar::SetProgressWaitingText(const QString& text) {
+    progressWaitingText_ = text;
+}
+
+void TLinkStatusBar::ShowProgress(int done, int total, int waiting) {
     progressDone_ = done;
     progressTotal_ = total;
+    progressWaiting_ = waiting;
     if (total < 0) {
         progress_->hide();
         progressText_->hide();
@@ -170,7 +175,9 @@ void TLinkStatusBar::ShowProgress(int done, int total) {
     }
     progress_->setRange(0, std::max(total, 1));
     progress_->setValue(std::min(done, total));
-    progressText_->setText(QStringLiteral("%1 / %2").arg(Number(done), Number(total)));
+    progressText_->setText(waiting > 0
+                               ? progressWaitingText_.arg(Number(done), Number(total), Number(waiting))
+                               : QStringLiteral("%1 / %2").arg(Number(done), Number(total)));
     progress_->show();
     progressText_->show();
 }

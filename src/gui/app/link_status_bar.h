@@ -69,8 +69,11 @@ public:
     QLabel* ProgressText() const { return progressText_; }
     QLabel* Summary() const { return summary_; }
 
-    // Shows "done / total" beside the progress bar; a negative total hides both.
-    void ShowProgress(int done, int total);
+    // Shows "done / total" beside the progress bar, with the rows waiting for their host when
+    // there are any; a negative total hides both.
+    void ShowProgress(int done, int total, int waiting = 0);
+    // The progress words with rows waiting: "%1 / %2, %3 waiting".
+    void SetProgressWaitingText(const QString& text);
     // The results' summary; an empty text hides it.
     void ShowSummary(const QString& text);
 
@@ -106,9 +109,11 @@ private:
     bool filtered_ = false;
     QString linkCountText_ = QStringLiteral("   %1 links");
     QString shownCountText_ = QStringLiteral("   %1 of %2 links shown");
+    QString progressWaitingText_ = QStringLiteral("%1 / %2, %3 waiting");
     QLocale locale_{QLocale::English, QLocale::UnitedStates};
     int progressDone_ = 0;
     int progressTotal_ = -1;
+    int progressWaiting_ = 0;
     TConnectivityPanel* connectivity_;
     TMakerNoticePanel* makerNotice_;
 };

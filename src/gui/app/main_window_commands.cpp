@@ -288,7 +288,7 @@ void MainWindow::onRowStarted(int row) {
 }
 
 void MainWindow::onCheckProgress(int visited, int total) {
-    statusBar_->ShowProgress(visited, total);
+    statusBar_->ShowProgress(visited, total, checker_->waitingCount());
 }
 
 void MainWindow::onCheckFinished() {

@@ -89,6 +89,7 @@ void MainWindow::applyWindowWords() {
     statusBar_->SetLocale(LocaleFor(language_));
     statusBar_->SetLinkCountText(words.linkCount.toString(),
                                  DesktopTextsFor(language_).shownOfTotal.toString());
+    statusBar_->SetProgressWaitingText(HostWaitTextsFor(language_).progress.toString());
     const QString host = FromView(MakerHost);
     statusBar_->MakerNotice()->SetNotice(words.makerNotice.toString().arg(host));
     statusBar_->MakerNotice()->setToolTip(host);

@@ -178,7 +178,26 @@ constexpr WindowWordTexts EnglishWords{u"rate limited \u2014 try later",
 constexpr SummaryWordTexts GermanSummary{
     u"OK", u"tot", u"Fehler", u"später prüfen", u"ungeprüft", u"nicht verfügbar", u"verdächtig"};
 
+constexpr HostWaitTexts GermanHostWaits{u"wartet auf Host \u2014 %1 s",
+                                        u"Wiederholung %1 von %2",
+                                        u"%1 / %2, %3 wartend",
+                                        u"Auf drosselnden Host warten bis zu",
+                                        u"Wiederholungen",
+                                        u"Pause pro Host",
+                                        u"s"};
+constexpr HostWaitTexts EnglishHostWaits{u"waiting for host \u2014 %1 s",
+                                         u"retry %1 of %2",
+                                         u"%1 / %2, %3 waiting",
+                                         u"Wait for a throttling host up to",
+                                         u"Retries",
+                                         u"Pause per host",
+                                         u"s"};
+
 } // namespace
+
+const HostWaitTexts& HostWaitTextsFor(TInterfaceLanguage language) {
+    return IsGerman(language) ? GermanHostWaits : EnglishHostWaits;
+}
 
 const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language) {
     return IsGerman(language) ? GermanWords : EnglishWords;

@@ -141,7 +141,20 @@ struct SummaryWordTexts {
     QStringView suspect;
 };
 
+// Words of a run that waits for hosts: the row's status while it waits or is asked again, the
+// status bar's progress, and the preferences that set the waits.
+struct HostWaitTexts {
+    QStringView waitingForHost; // "%1" is the seconds left
+    QStringView retry;          // "%1" of "%2"
+    QStringView progress;       // "%1 / %2", "%3" rows waiting
+    QStringView maxWait;
+    QStringView retries;
+    QStringView hostPause;
+    QStringView seconds;
+};
+
 const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language);
+const HostWaitTexts& HostWaitTextsFor(TInterfaceLanguage language);
 const SummaryWordTexts& GermanSummaryWords();
 // The status column's German words; English comes from the core's RowStatusText.
 QStringView GermanStatusMeaning(TStatusMeaning meaning);

@@ -59,6 +59,13 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
       linksAtOnceBox_(MakeSettingBox(setting::CheckJobs, QStringLiteral("linksAtOnceBox"), this)),
       perHostLabel_(Named(new QLabel(this), "perHostLabel")),
       perHostBox_(MakeSettingBox(setting::CheckPerHost, QStringLiteral("perHostBox"), this)),
+      maxWaitLabel_(Named(new QLabel(this), "maxWaitLabel")),
+      maxWaitBox_(MakeSettingBox(setting::CheckMaxWait, QStringLiteral("maxWaitBox"), this)),
+      maxWaitUnit_(new QLabel(this)), retriesLabel_(Named(new QLabel(this), "retriesLabel")),
+      retriesBox_(MakeSettingBox(setting::CheckRetries, QStringLiteral("retriesBox"), this)),
+      hostPauseLabel_(Named(new QLabel(this), "hostPauseLabel")),
+      hostPauseBox_(MakeSettingBox(setting::CheckHostPause, QStringLiteral("hostPauseBox"), this)),
+      hostPauseUnit_(new QLabel(this)),
       okButton_(Named(new QPushButton(QStringLiteral("OK"), this), "okButton")),
       cancelButton_(Named(new QPushButton(this), "cancelButton")) {
     setObjectName(QStringLiteral("PreferencesDialog"));
@@ -79,6 +86,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     content->addSpacing(12);
     content->addLayout(Row({timeoutLabel_, timeoutBox_, new QLabel(QStringLiteral("s"), this)}));
     content->addLayout(Row({linksAtOnceLabel_, linksAtOnceBox_, perHostLabel_, perHostBox_}));
+    content->addLayout(Row({maxWaitLabel_, maxWaitBox_, maxWaitUnit_}));
+    content->addLayout(Row({retriesLabel_, retriesBox_, hostPauseLabel_, hostPauseBox_, hostPauseUnit_}));
     content->addWidget(noLocalNetworkBox_);
     content->addStretch();
 
@@ -90,7 +99,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
     layout->addLayout(buttons);
-    resize(380, 280);
+    resize(420, 320);
 
     connect(followDarkModeBox_, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -107,6 +116,9 @@ void PreferencesDialog::loadSettings(TInterfaceLanguage language) {
     timeoutBox_->setValue(ReadSetting(setting::CheckTimeout));
     linksAtOnceBox_->setValue(ReadSetting(setting::CheckJobs));
     perHostBox_->setValue(ReadSetting(setting::CheckPerHost));
+    maxWaitBox_->setValue(ReadSetting(setting::CheckMaxWait));
+    retriesBox_->setValue(ReadSetting(setting::CheckRetries));
+    hostPauseBox_->setValue(ReadSetting(setting::CheckHostPause));
     noLocalNetworkBox_->setChecked(ReadSetting(setting::NoLocalNetworkRedirects));
 }
 
@@ -116,6 +128,9 @@ TInterfaceLanguage PreferencesDialog::storeSettings() const {
     WriteSetting(setting::CheckTimeout, timeoutBox_->value());
     WriteSetting(setting::CheckJobs, linksAtOnceBox_->value());
     WriteSetting(setting::CheckPerHost, perHostBox_->value());
+    WriteSetting(setting::CheckMaxWait, maxWaitBox_->value());
+    WriteSetting(setting::CheckRetries, retriesBox_->value());
+    WriteSetting(setting::CheckHostPause, hostPauseBox_->value());
     WriteSetting(setting::FollowDarkMode, followDarkModeBox_->isChecked());
     WriteSetting(setting::ForceDarkMode, forceDarkModeBox_->isChecked());
     WriteSetting(setting::NoLocalNetworkRedirects, noLocalNetworkBox_->isChecked());
@@ -139,6 +154,12 @@ void PreferencesDialog::applyTexts(TInterfaceLanguage language) {
     followDarkModeBox_->setText(words.followDarkMode.toString());
     forceDarkModeBox_->setText(words.darkMode.toString());
     timeoutLabel_->setText(words.timeout.toString());
+    const HostWaitTexts& waits = HostWaitTextsFor(language);
+    maxWaitLabel_->setText(waits.maxWait.toString());
+    maxWaitUnit_->setText(waits.seconds.toString());
+    retriesLabel_->setText(waits.retries.toString());
+    hostPauseLabel_->setText(waits.hostPause.toString());
+    hostPauseUnit_->setText(waits.seconds.toString());
 }
 
 std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage) {

@@ -12,8 +12,9 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-// The preferences dialog: language, colour style, check time-out and how many links are checked at
-// once. Its fields carry object names, so tests and the window reach them by name.
+// The preferences dialog: language, colour style, check time-out, how many links are checked at
+// once, and how long and how often a throttling or failing host is asked again. Its fields carry object
+// names, so tests and the window reach them by name.
 namespace bvlc {
 
 class PreferencesDialog : public QDialog {
@@ -42,12 +43,21 @@ private:
     QSpinBox* linksAtOnceBox_;
     QLabel* perHostLabel_;
     QSpinBox* perHostBox_;
+    QLabel* maxWaitLabel_;
+    QSpinBox* maxWaitBox_;
+    QLabel* maxWaitUnit_;
+    QLabel* retriesLabel_;
+    QSpinBox* retriesBox_;
+    QLabel* hostPauseLabel_;
+    QSpinBox* hostPauseBox_;
+    QLabel* hostPauseUnit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
 };
 
 // Shows the dialog filled from the settings. On OK it stores "LanguageID", "CheckTimeout",
-// "CheckJobs", "CheckPerHost", "FollowDarkMode" and "ForceDarkMode" and returns the chosen
+// "CheckJobs", "CheckPerHost", "CheckMaxWait", "CheckRetries", "CheckHostPause", "FollowDarkMode"
+// and "ForceDarkMode" and returns the chosen
 // language; Cancel or closing the dialog stores nothing and returns empty. The caller then applies
 // language and style.
 std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage);

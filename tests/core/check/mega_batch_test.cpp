@@ -191,14 +191,15 @@ TEST(MegaBatchTest, ErrorCodesGiveStatusVerdictAndReason) {
         std::int32_t status;
         std::optional<TLinkVerdict> verdict;
         std::string reason;
+        RetryHint retry = RetryHint::None; // what the run makes of it: a rate limit, a retry
     };
     const Case cases[] = {
         {-9, 0, 404, TLinkVerdict::Dead, "not-found"},
         {-16, 0, 404, TLinkVerdict::Dead, "taken-down"},
         {0, 1, 404, TLinkVerdict::Dead, "deleted"},
         {-16, 2, 404, TLinkVerdict::Dead, "taken-down"},
-        {-3, 0, 0, TLinkVerdict::TryLater, "temporarily"},
-        {-4, 0, 0, TLinkVerdict::TryLater, "rate-limited"},
+        {-3, 0, 0, TLinkVerdict::TryLater, "temporarily", RetryHint::Transient},
+        {-4, 0, 0, TLinkVerdict::TryLater, "rate-limited", RetryHint::Throttled},
         {-11, 0, 0, TLinkVerdict::Unavailable, "no-access"},
         {-2, 0, 0, std::nullopt, ""},
         {5, 0, 0, std::nullopt, ""},
@@ -213,6 +214,7 @@ TEST(MegaBatchTest, ErrorCodesGiveStatusVerdictAndReason) {
         EXPECT_EQ(result.Status, c.status);
         EXPECT_EQ(result.DecidedVerdict, c.verdict);
         EXPECT_EQ(result.Reason, c.reason);
+        EXPECT_EQ(result.Retry, c.retry);
         EXPECT_NE(result.Evidence.find(std::to_string(c.error)), std::string::npos) << result.Evidence;
     }
 }

@@ -25,6 +25,13 @@ TEST(RetryAfter, ReadsSecondsAndHttpDatesFromTheHeaderText) {
         {"HTTP/1.1 429 x\r\nRetry-After:\r\n", std::nullopt},
         {"HTTP/1.1 429 x\r\nX-Retry-After: 5\r\n", std::nullopt},
         {"", std::nullopt},
+        {"HTTP/1.1 429 x\r\nRetry-After: 0\r\n", seconds(0)},
+        {"HTTP/1.1 429 x\r\nRetry-After: 1000000000000\r\n", seconds(24 * 60 * 60)},
+        {"HTTP/1.1 429 x\r\nRetry-After: -99999999999999999999999\r\n", std::nullopt},
+        {"HTTP/1.1 503 x\r\nRetry-After: Fri, 31 Dec 9999 23:59:59 GMT\r\n", seconds(24 * 60 * 60)},
+        // Of several lines the longest readable wait counts.
+        {"HTTP/1.1 429 x\r\nRetry-After: 5\r\nRetry-After: junk\r\nRetry-After: 9\r\n", seconds(9)},
+        {"HTTP/1.1 429 x\r\nRetry-After: junk\r\nRetry-After: 3\r\n", seconds(3)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RetryAfterDelay(c.headers, kNow), c.wait) << c.headers;

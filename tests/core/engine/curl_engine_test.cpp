@@ -3,8 +3,10 @@
 #include "core/check/header_rules.h"
 #include "core/check/link_verdict.h"
 #include "recording_observer.h"
+#include "support/jumping_clock.h"
 #include "support/keep_alive_server.h"
 #include "support/network_isolation.h"
+#include "support/raw_server.h"
 #include "test_rows.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,18 @@ protected:
         TCheckRun run(std::move(rows), options, observer, DefaultProbeServices(std::move(engine)));
         run.RunToEnd();
         return run.Rows();
+    }
+
+    // One link on a clock that jumps over the run's waits (a rate limit's, a retry's pause).
+    TLinkItem CheckWithJumps(const std::string& link) {
+        TCheckOptions options;
+        options.Timeout = 5s;
+        auto clock = std::make_shared<test::JumpingClock>();
+        TProbeServices services = DefaultProbeServices();
+        services.Clock = clock;
+        TCheckRun run({Row(link)}, options, observer, std::move(services));
+        test::runWithJumps(run, *clock);
+        return run.Rows()[0];
     }
 
     test::NetworkTestEnvironment environment;
@@ -128,34 +142,71 @@ TEST_F(CurlEngineTest, AbortAndDestructionEndAHangingTransferAtOnce) {
     }
 }
 
-TEST_F(CurlEngineTest, ARateLimitIsAskedAgainAfterRetryAfterWhenItFits) {
+// Over real transfers, the run waits for a throttling host and asks a transient failure again;
+// its clock jumps over the waits.
+TEST_F(CurlEngineTest, RateLimitsAndTransientFailuresAreAskedAgainAfterTheirWait) {
     struct Case {
         std::string first;
-        std::chrono::milliseconds timeout;
         std::int32_t result;
         TFailureCause cause;
         std::size_t requests;
     };
     const Case cases[] = {
-        {EmptyAnswer("429 Too Many Requests", "Retry-After: 1\r\n"), 5s, 200, TFailureCause::None, 2},
-        {EmptyAnswer("503 Service Unavailable", "Retry-After: 1\r\n"), 5s, 200, TFailureCause::None, 2},
-        {EmptyAnswer("429 Too Many Requests", "Retry-After: 30\r\n"), 2s, 429, TFailureCause::RateLimited, 1},
-        {EmptyAnswer("429 Too Many Requests"), 2s, 429, TFailureCause::RateLimited, 1},
-        {EmptyAnswer("503 Service Unavailable"), 2s, 503, TFailureCause::None, 1},
+        {EmptyAnswer("429 Too Many Requests", "Retry-After: 1\r\n"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("503 Service Unavailable", "Retry-After: 1\r\n"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("429 Too Many Requests", "Retry-After: 300\r\n"), 429, TFailureCause::RateLimited, 1},
+        {EmptyAnswer("429 Too Many Requests"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("503 Service Unavailable"), 200, TFailureCause::None, 2},
+        {EmptyAnswer("502 Bad Gateway"), 200, TFailureCause::None, 2},
+        {"", 200, TFailureCause::None, 2}, // the connection closes without an answer
+        {EmptyAnswer("404 Not Found"), 404, TFailureCause::None, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         std::atomic<int> asked = 0;
-        KeepAliveServer server([&](const std::string&) {
-            return KeepAliveServer::Answer{++asked == 1 ? c.first : EmptyAnswer("200 OK")};
+        test::RawServer server([&](const std::string&) {
+            return test::RawServer::Behaviour{++asked == 1 ? c.first : EmptyAnswer("200 OK")};
         });
-        const auto rows = Check({Row(server.url("/busy"))}, c.timeout);
-        EXPECT_EQ(rows[0].Result, c.result);
-        EXPECT_EQ(rows[0].Cause, c.cause);
+        const TLinkItem row = CheckWithJumps(server.url("/busy"));
+        EXPECT_EQ(row.Result, c.result);
+        EXPECT_EQ(row.Cause, c.cause);
         EXPECT_EQ(server.requests().size(), c.requests);
         if (c.cause == TFailureCause::RateLimited) {
-            EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::TryLater);
+            EXPECT_EQ(LinkVerdict(row), TLinkVerdict::TryLater);
+            EXPECT_EQ(row.Evidence, "host asked to wait 300 s");
         }
+    }
+}
+
+// The probe follows redirects hop by hop; a link asked again starts over at its first address,
+// so a throttle or a transient failure met at the end of a redirect is waited for and retried too.
+TEST_F(CurlEngineTest, ARedirectedLinkIsAskedAgainFromItsFirstAddress) {
+    struct Case {
+        const char* name;
+        std::string targetFirst; // the target's first answer; 200 after it
+        std::string evidence;
+    };
+    const Case cases[] = {
+        {"502 at the target", EmptyAnswer("502 Bad Gateway"), "2 attempts, waited 1 s"},
+        {"429 at the target", EmptyAnswer("429 Too Many Requests", "Retry-After: 3\r\n"),
+         "2 attempts, waited 3 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> targetAsked = 0;
+        test::RawServer server([&](const std::string& request) {
+            if (request.starts_with("HEAD /start "))
+                return test::RawServer::Behaviour{EmptyAnswer("302 Found", "Location: /target\r\n")};
+            return test::RawServer::Behaviour{++targetAsked == 1 ? c.targetFirst : EmptyAnswer("200 OK")};
+        });
+        const TLinkItem row = CheckWithJumps(server.url("/start"));
+        EXPECT_EQ(row.Result, 200);
+        EXPECT_EQ(row.Evidence, c.evidence);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 4u);
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            EXPECT_TRUE(StartsWith(requests[i], i % 2 == 0 ? "HEAD /start " : "HEAD /target "))
+                << requests[i];
     }
 }
 

@@ -69,6 +69,8 @@ private:
             result.FileSize = answer.fileSize;
             result.Header = answer.header;
             result.FileName = answer.fileName;
+            result.Retry = answer.retry;
+            result.Cause = answer.cause;
             pending.results.push_back(std::move(result));
             pending.dueAt = std::max(pending.dueAt, std::chrono::steady_clock::now() + answer.delay);
         }
@@ -163,9 +165,18 @@ int FakeNetwork::MaxInFlightPerHost() const {
     return most;
 }
 
-FakeAnswer FakeNetwork::Answer(const std::string& link) const {
+FakeAnswer FakeNetwork::Answer(const std::string& link) {
     const auto found = answers_.find(link);
-    return found == answers_.end() ? FakeAnswer{} : found->second;
+    if (found == answers_.end() || found->second.empty())
+        return FakeAnswer{};
+    std::lock_guard lock(mutex_);
+    const std::size_t turn = asked_[link]++;
+    return found->second[std::min(turn, found->second.size() - 1)];
+}
+
+std::vector<int> FakeNetwork::HostLoadAtStart() const {
+    std::lock_guard lock(mutex_);
+    return hostLoadAtStart_;
 }
 
 void FakeNetwork::Enter(const std::vector<std::string>& links) {
@@ -178,6 +189,7 @@ void FakeNetwork::Enter(const std::vector<std::string>& links) {
     const std::string host = FakeHost(link);
     const int onHost = ++inFlightPerHost_[host];
     maxPerHost_[host] = std::max(maxPerHost_[host], onHost);
+    hostLoadAtStart_.push_back(onHost);
 }
 
 void FakeNetwork::Leave(const std::string& link, bool cancelled) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,28 @@ struct FakeAnswer {
     std::string header;
     std::int64_t fileSize = 0;
     std::chrono::milliseconds delay{0};
+    TFailureCause cause = TFailureCause::None;
     std::string fileName;
     bool fail = false; // the probe cannot start: the engine throws
+    RetryHint retry = RetryHint::None;
 
     static FakeAnswer Status(std::int32_t status) {
         FakeAnswer answer;
         answer.status = status;
+        return answer;
+    }
+    // 429 with the Retry-After value given (none: no Retry-After line).
+    static FakeAnswer Throttled(std::optional<std::string> retryAfter) {
+        FakeAnswer answer = Status(429);
+        answer.retry = RetryHint::Throttled;
+        if (retryAfter)
+            answer.header = "HTTP/1.1 429 Too Many Requests\r\nRetry-After: " + *retryAfter + "\r\n";
+        return answer;
+    }
+    static FakeAnswer Transient(std::int32_t status, TFailureCause cause = TFailureCause::None) {
+        FakeAnswer answer = Status(status);
+        answer.retry = RetryHint::Transient;
+        answer.cause = cause;
         return answer;
     }
     static FakeAnswer Throwing() {
@@ -55,11 +72,15 @@ class FakeEngine;
 // after its delay (a delay past the deadline ends as a time-out). It notes which links were
 // probed, in which requests (a MEGA batch is one), how many requests were in flight at once, and
 // which were cancelled. Links of host "mega" take the MEGA road. Unknown links answer 200 at once.
+// A link given a script answers its probes in turn, the last answer for every probe after it.
 class FakeNetwork {
 public:
     FakeNetwork();
     ~FakeNetwork();
-    void Set(const std::string& link, FakeAnswer answer) { answers_[link] = std::move(answer); }
+    void Set(const std::string& link, FakeAnswer answer) { answers_[link] = {std::move(answer)}; }
+    void Script(const std::string& link, std::vector<FakeAnswer> answers) {
+        answers_[link] = std::move(answers);
+    }
     TProbeServices Services();
 
     std::vector<std::string> Probed() const;
@@ -67,15 +88,19 @@ public:
     std::vector<std::string> Cancelled() const;
     int MaxInFlight() const;
     int MaxInFlightPerHost() const;
+    // For each probe in start order, how many probes of its host were out with it.
+    std::vector<int> HostLoadAtStart() const;
 
 private:
     friend class FakeEngine;
-    FakeAnswer Answer(const std::string& link) const;
+    FakeAnswer Answer(const std::string& link);
     void Enter(const std::vector<std::string>& links);
     void Leave(const std::string& link, bool cancelled);
 
-    std::map<std::string, FakeAnswer> answers_; // written before a run only
+    std::map<std::string, std::vector<FakeAnswer>> answers_; // written before a run only
     mutable std::mutex mutex_;
+    std::map<std::string, std::size_t> asked_;
+    std::vector<int> hostLoadAtStart_;
     std::vector<std::string> probed_;
     std::vector<std::vector<std::string>> requests_;
     std::vector<std::string> cancelled_;

@@ -6,6 +6,7 @@
 #include "fake_probes.h"
 #include "recording_observer.h"
 #include "support/fake_mega_api.h"
+#include "support/jumping_clock.h"
 #include "support/log_capture.h"
 #include "support/network_isolation.h"
 #include "support/test_certificate.h"
@@ -36,15 +37,26 @@ protected:
     }
 
     std::vector<TLinkItem> Run(std::vector<TLinkItem> rows, std::size_t jobs = 1, std::size_t perHost = 1) {
-        TCheckOptions options;
+        TCheckOptions options = runOptions;
         options.Jobs = jobs;
         options.PerHost = perHost;
         options.Timeout = 5s;
         options.TickInterval = 20ms;
-        TCheckRun run(std::move(rows), options, observer,
-                      DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
-        run.RunToEnd();
+        TProbeServices services = DefaultProbeServices(std::make_shared<TCurlProbeEngine>());
+        services.Clock = clock;
+        TCheckRun run(std::move(rows), options, observer, std::move(services));
+        test::runWithJumps(run, *clock);
         return run.Rows();
+    }
+
+    std::vector<TLinkItem> FiveFiles(test::FakeMegaApi& mega) const {
+        std::vector<TLinkItem> rows;
+        for (int i = 0; i < 5; ++i) {
+            const std::string id = "File000" + std::to_string(i);
+            mega.setLiveFile(id, 10 + i, "");
+            rows.push_back(Row(FileLink(id)));
+        }
+        return rows;
     }
 
     void AddLive(const std::string& id, std::int64_t size, const std::string& name) {
@@ -60,6 +72,9 @@ protected:
     test::FakeMegaApi api{certificate};
     test::LogCapture log;
     test::RecordingObserver observer;
+    // Waits of the run (a rate limit, a retry's pause) take no real time.
+    std::shared_ptr<test::JumpingClock> clock = std::make_shared<test::JumpingClock>();
+    TCheckOptions runOptions;
     test::MegaKey32 fileKey{};
     std::string key;
 };
@@ -114,7 +129,10 @@ TEST_F(MegaBatchRunTest, OneRequestAnswersEveryKindOfFile) {
                   observer.events.end());
 }
 
+// The probe's own second try; the run asks no more here (no retries, no wait for a rate limit).
 TEST_F(MegaBatchRunTest, AFailedBatchIsAskedAgainInHalves) {
+    runOptions.Retries = 0;
+    runOptions.MaxWait = 0ms;
     struct Case {
         const char* what;
         Strings failures;
@@ -134,12 +152,7 @@ TEST_F(MegaBatchRunTest, AFailedBatchIsAskedAgainInHalves) {
         SCOPED_TRACE(c.what);
         test::FakeMegaApi fresh(certificate);
         env.set("BVLC_MEGA_API_URL", fresh.url());
-        std::vector<TLinkItem> rows;
-        for (int i = 0; i < 5; ++i) {
-            const std::string id = "File000" + std::to_string(i);
-            fresh.setLiveFile(id, 10 + i, "");
-            rows.push_back(Row(FileLink(id)));
-        }
+        const std::vector<TLinkItem> rows = FiveFiles(fresh);
         fresh.failNext(c.failures);
         const auto checked = Run(rows);
         const auto requests = fresh.requests();
@@ -150,6 +163,45 @@ TEST_F(MegaBatchRunTest, AFailedBatchIsAskedAgainInHalves) {
             EXPECT_EQ(checked[i].Result, c.result) << i;
             EXPECT_EQ(LinkVerdict(checked[i]), c.verdict) << i;
             EXPECT_EQ(checked[i].FileSize, c.result == 200 ? static_cast<std::int64_t>(10 + i) : 0) << i;
+        }
+    }
+}
+
+// When the halves fail too, the run takes over: MEGA's rate limit (-4, HTTP 429) pauses the MEGA
+// lane once for the whole batch, and MEGA's "try again" (-3) or a 502 is retried after 1 s; the
+// batch then goes out whole again.
+TEST_F(MegaBatchRunTest, ABatchThatStaysThrottledOrBusyIsAskedAgainByTheRun) {
+    struct Case {
+        const char* what;
+        std::string failure; // of the call and both its halves
+        std::string waited;  // shown for each row while it waits
+    };
+    const Case cases[] = {
+        {"rate limit", "-4", "1"},
+        {"HTTP 429", "HTTP 429", "1"},
+        {"try again", "-3", "1"},
+        {"HTTP 502", "HTTP 502", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeMegaApi fresh(certificate);
+        env.set("BVLC_MEGA_API_URL", fresh.url());
+        const std::vector<TLinkItem> rows = FiveFiles(fresh);
+        fresh.failNext({c.failure, c.failure, c.failure});
+        observer.waits.clear();
+        const auto checked = Run(rows);
+        const auto requests = fresh.requests();
+        ASSERT_EQ(requests.size(), 4u);
+        EXPECT_EQ(requests[3], (Strings{"File0000", "File0001", "File0002", "File0003", "File0004"}));
+        for (std::size_t i = 0; i < checked.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(checked[i].Result, 200);
+            EXPECT_EQ(checked[i].FileSize, static_cast<std::int64_t>(10 + i));
+            // One wait of 1 s for every row: the batch slowed its lane once, not once per row.
+            EXPECT_TRUE(checked[i].Evidence.ends_with("2 attempts, waited 1 s")) << checked[i].Evidence;
+            EXPECT_NE(
+                std::find(observer.waits.begin(), observer.waits.end(), std::to_string(i) + ":" + c.waited),
+                observer.waits.end());
         }
     }
 }

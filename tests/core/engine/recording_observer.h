@@ -31,6 +31,16 @@ public:
         if (onRowFinished)
             onRowFinished(index);
     }
+    void RowWaiting(std::size_t index, std::chrono::seconds left) override {
+        waits.push_back(std::to_string(index) + ":" + std::to_string(left.count()));
+        if (onRowWaiting)
+            onRowWaiting(index);
+    }
+    void RowAskedAgain(std::size_t index, int retry, int retries) override {
+        events.push_back("again " + std::to_string(index) + " " + std::to_string(retry) + "/" +
+                         std::to_string(retries));
+    }
+    void WaitingCountChanged(std::size_t count) override { waitingCounts.push_back(count); }
     void RunFinished(const TRunSummary& summary) override {
         events.push_back(summary.Aborted ? "end aborted" : summary.Error ? "end error" : "end");
         ++finishedCount;
@@ -39,9 +49,12 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> ticks;
     std::vector<std::string> answered;
+    std::vector<std::string> waits; // "row:seconds left"
+    std::vector<std::size_t> waitingCounts;
     int finishedCount = 0;
     std::function<void(std::size_t)> onRowStarted;
     std::function<void(std::size_t)> onRowFinished;
+    std::function<void(std::size_t)> onRowWaiting;
 };
 
 } // namespace bvlc::test

@@ -217,5 +217,37 @@ TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit
     }
 }
 
+// The waits for throttling hosts: captions in both languages, stored values shown, OK stores them
+// (pulled into their ranges).
+TEST(Preferences, WaitsRetriesAndPausePerHostAreShownAndStored) {
+    test::TempEnvironment env;
+    RegWriteInteger(reg::SettingsKey, "CheckMaxWait", 300);
+    RegWriteInteger(reg::SettingsKey, "CheckRetries", 9);
+    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(Part<QLabel>(*dialog, "maxWaitLabel").text(),
+                  QStringLiteral("Wait for a throttling host up to"));
+        EXPECT_EQ(Part<QLabel>(*dialog, "retriesLabel").text(), QStringLiteral("Retries"));
+        EXPECT_EQ(Part<QLabel>(*dialog, "hostPauseLabel").text(), QStringLiteral("Pause per host"));
+        EXPECT_EQ(Part<QSpinBox>(*dialog, "maxWaitBox").value(), 300);
+        EXPECT_EQ(Part<QSpinBox>(*dialog, "retriesBox").value(), 5);
+        EXPECT_EQ(Part<QSpinBox>(*dialog, "hostPauseBox").value(), 0);
+        Part<QSpinBox>(*dialog, "maxWaitBox").setValue(60);
+        Part<QSpinBox>(*dialog, "hostPauseBox").setValue(11);
+        Ok(*dialog).click();
+    });
+    ASSERT_TRUE(RunPreferencesDialog(nullptr, English));
+    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckMaxWait"), 60);
+    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckRetries"), 5);
+    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckHostPause"), 10);
+
+    PreferencesDialog german;
+    german.loadSettings(German);
+    EXPECT_EQ(Part<QLabel>(german, "maxWaitLabel").text(),
+              QStringLiteral("Auf drosselnden Host warten bis zu"));
+    EXPECT_EQ(Part<QLabel>(german, "retriesLabel").text(), QStringLiteral("Wiederholungen"));
+    EXPECT_EQ(Part<QLabel>(german, "hostPauseLabel").text(), QStringLiteral("Pause pro Host"));
+}
+
 } // namespace
 } // namespace bvlc
