@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bvlc::cli {
@@ -15,6 +16,9 @@ struct TCliOptions {
     std::size_t perHost = 4;
     std::chrono::milliseconds timeout{10000};
     std::optional<std::string> logFile;
+    std::optional<std::string> stateFile;       // --state: the results store to read and update
+    std::optional<std::chrono::seconds> maxAge; // --max-age: OK results younger than this are kept
+    bool changedOnly = false;                   // --changed: print only links whose verdict changed
     bool help = false;
 };
 
@@ -26,5 +30,8 @@ struct TParsedCommandLine {
 
 TParsedCommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText();
+
+// "90s", "30m", "12h", "3d", "2w": a whole number and its unit; nothing for anything else.
+std::optional<std::chrono::seconds> ParseDuration(std::string_view text);
 
 } // namespace bvlc::cli

@@ -209,11 +209,17 @@ void TCheckRun::StartWaitingRows() {
     std::erase_if(waiting_, started);
 }
 
+bool TCheckRun::PassesOver(std::size_t index) const {
+    if (chosenRows_.empty())
+        return HasFinalStatus(rows_[index]);
+    return index >= chosenRows_.size() || !chosenRows_[index];
+}
+
 void TCheckRun::VisitNewRows() {
     while (visitCursor_ < rows_.size() && inFlight_.size() < options_.Jobs &&
            waiting_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
-        if (HasFinalStatus(rows_[index])) {
+        if (PassesOver(index)) {
             rowStates_[index] = RowState::Skipped;
             observer_.RowStarted(index);
             observer_.RowSkipped(index);

@@ -56,6 +56,17 @@ std::string_view VerdictText(TLinkVerdict verdict) {
     return "unknown status";
 }
 
+std::optional<TLinkVerdict> VerdictFromText(std::string_view text) {
+    for (TLinkVerdict verdict :
+         {TLinkVerdict::Ok, TLinkVerdict::Dead, TLinkVerdict::ServerError, TLinkVerdict::TimedOut,
+          TLinkVerdict::Unchecked, TLinkVerdict::UnknownStatus, TLinkVerdict::TryLater,
+          TLinkVerdict::Unavailable, TLinkVerdict::Blocked, TLinkVerdict::Suspect}) {
+        if (VerdictText(verdict) == text)
+            return verdict;
+    }
+    return std::nullopt;
+}
+
 std::string_view HostSupportText(const TLinkItem& item) {
     if (item.Supported)
         return "supported";

@@ -2,6 +2,7 @@
 
 #include "core/check/link_item.h"
 
+#include <optional>
 #include <string_view>
 
 namespace bvlc {
@@ -20,6 +21,9 @@ bool HasFinalStatus(const TLinkItem& item);
 // "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later",
 // "unavailable", "blocked", "suspect".
 std::string_view VerdictText(TLinkVerdict verdict);
+
+// The verdict of one of VerdictText's words; nothing for any other text.
+std::optional<TLinkVerdict> VerdictFromText(std::string_view text);
 
 // "supported", "unsupported" or "unknown".
 std::string_view HostSupportText(const TLinkItem& item);

@@ -12,4 +12,9 @@ namespace bvlc {
 // characters escaped, so the line is always valid JSON.
 std::string ResultJsonLine(const TLinkItem& item);
 
+// The same with what a results store knows: checked_at (UTC, "2026-12-15T13:41:24Z", or null),
+// previous_verdict (the verdict of the check before, or null), changed (the last check changed the
+// verdict) and cached (the result was taken from the store, not asked now).
+std::string StoredResultJsonLine(const TLinkItem& item, bool cached);
+
 } // namespace bvlc
