@@ -43,6 +43,9 @@ struct TRowStatus {
 // a refused connection and a TLS failure apart; rows without a cause keep their verdict.
 TRowStatus RowStatus(const TLinkItem& item);
 
+// The meaning that names a verdict on its own (the verdict a check before gave).
+TStatusMeaning StatusMeaningOf(TLinkVerdict verdict);
+
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
 // found", "TLS: certificate not trusted", "429 try later". `timeoutSeconds` is the check time-out
 // the run used.

@@ -42,6 +42,8 @@ inline constexpr TBoolSetting ForceDarkMode{"ForceDarkMode", false};
 inline constexpr TBoolSetting NoLogFile{"NoLogFile", false};
 // The grid scrolls along with the row a check run turns to.
 inline constexpr TBoolSetting FollowCheckedRow{"FollowCheckedRow", false};
+// Check again → Links not checked for … days: the number the dialog last took.
+inline constexpr TIntegerSetting RecheckDays{"RecheckDays", 7, 1, 3650};
 } // namespace setting
 
 // The stored value; the default when it is missing, stored in another form or out of range.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace bvlc {
 
@@ -29,11 +30,14 @@ public:
     // Where the probes come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);
 
-    // Probes every row that has no final status yet; false (and nothing happens) while a run goes on.
-    bool start(const TCheckOptions& options);
+    // Probes every row that has no final status yet, or exactly the rows marked in `chosenRows`
+    // (Check again); false (and nothing happens) while a run goes on.
+    bool start(const TCheckOptions& options, std::vector<bool> chosenRows = {});
     // Stops the run at once; rows in flight stay unchecked.
     void requestAbort();
     bool isRunning() const { return run_ != nullptr; }
+    // Rows the last run (or the one going on) found dead that were not dead before.
+    int newlyDead() const { return newlyDead_; }
 
 signals:
     void runStarted();
@@ -43,6 +47,8 @@ signals:
     void progressChanged(int visited, int total);
     // The run has ended (normally, by abort or by error); the list holds every result.
     void runFinished();
+    // A row holds its new result, with its history moved on.
+    void resultStored(int row);
 
 private:
     void poll();
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<TCheckRun> run_;
     int total_ = 0;
     int visited_ = 0;
+    int newlyDead_ = 0;
 };
 
 } // namespace bvlc

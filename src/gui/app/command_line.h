@@ -15,6 +15,7 @@ struct TCommandLine {
     enum class Request { Run, Help, Version, Error };
     Request request = Request::Run;
     QStringList files; // whose links are taken in, as if dropped on the window
+    QString stateFile; // --state: the results store to show and keep results in
     QString errorText; // why the command line was refused
 };
 

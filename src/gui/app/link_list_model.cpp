@@ -1,12 +1,17 @@
 #include "gui/app/link_list_model.h"
 
+#include "core/check/check_record.h"
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/results/checked_age.h"
 #include "core/results/status_meaning.h"
 #include "gui/app/image_lists.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/status_words.h"
+#include "gui/ui/store_texts.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -70,7 +75,46 @@ std::vector<TRowRun> RowRuns(const std::vector<int>& sortedRows) {
 
 } // namespace
 
-LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent) {
+namespace {
+
+QString AgeWords(const CheckedAge& age, const StoreTexts& texts) {
+    switch (age.unit) {
+    case CheckedAge::Unit::JustNow:
+        break;
+    case CheckedAge::Unit::Minutes:
+        return texts.minutesAgo.toString().arg(age.count);
+    case CheckedAge::Unit::Hours:
+        return texts.hoursAgo.toString().arg(age.count);
+    case CheckedAge::Unit::Days:
+        return age.count == 1 ? texts.dayAgo.toString() : texts.daysAgo.toString().arg(age.count);
+    }
+    return texts.justNow.toString();
+}
+
+QStringView ChangeWords(VerdictChange change, const StoreTexts& texts) {
+    switch (change) {
+    case VerdictChange::NewlyDead:
+        return texts.newlyDead;
+    case VerdictChange::BackOnline:
+        return texts.backOnline;
+    case VerdictChange::Changed:
+        return texts.changed;
+    case VerdictChange::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString LinkListModel::columnKey(int column) {
+    static const char* const Keys[] = {"number", "host", "link", "status", "checked"};
+    if (column < 0 || column >= ColumnCount)
+        return {};
+    return QString::fromLatin1(Keys[column]);
+}
+
+LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent), clock_(StoreTimeNow) {
     setObjectName(QStringLiteral("linkListModel"));
 }
 
@@ -92,6 +136,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (column == StatusColumn)
             return statusWords(item);
+        if (column == CheckedColumn)
+            return checkedWords(item);
         return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
     case Qt::ToolTipRole:
         return cellHint(item, column);
@@ -124,7 +170,35 @@ QVariant LinkListModel::statusWords(const TLinkItem& item) const {
     return StatusWords(RowStatus(item), checkTimeout_, language_);
 }
 
+// "3 min ago", with the mark of a verdict the last check changed: "just now · newly dead".
+QString LinkListModel::checkedWords(const TLinkItem& item) const {
+    if (!item.History.checkedAt)
+        return {};
+    const StoreTexts& texts = StoreTextsFor(language_);
+    QString words = AgeWords(CheckedAgeOf(*item.History.checkedAt, clock_()), texts);
+    if (const QStringView change = ChangeWords(LastVerdictChange(item), texts); !change.isEmpty())
+        words += QStringLiteral(" · ") + change.toString();
+    return words;
+}
+
+QVariant LinkListModel::checkedHint(const TLinkItem& item) const {
+    if (!item.History.checkedAt)
+        return {};
+    const StoreTexts& texts = StoreTextsFor(language_);
+    const QDateTime checked =
+        QDateTime::fromSecsSinceEpoch(item.History.checkedAt->time_since_epoch().count());
+    QString hint =
+        texts.checkedAtHint.toString().arg(checked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (item.History.previousVerdict) {
+        const TRowStatus previous{std::nullopt, StatusMeaningOf(*item.History.previousVerdict)};
+        hint += QLatin1Char('\n') + texts.previousHint.toString().arg(StatusWords(previous, 0, language_));
+    }
+    return hint;
+}
+
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
+    if (column == CheckedColumn)
+        return checkedHint(item);
     if (column == HostColumn)
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
     if (column == StatusColumn)
@@ -140,6 +214,8 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("Link");
     case StatusColumn:
         return QStringLiteral("Status");
+    case CheckedColumn:
+        return StoreTextsFor(language_).checkedColumn.toString();
     default:
         return QStringLiteral(" ");
     }
@@ -172,6 +248,9 @@ TIntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
     const TIntakeCounts counts = AddLinksFromText(rows_, index_, utf8, ClassifyLinkHost);
     if (counts.Added == 0)
         return counts;
+    const StoreTime now = clock_();
+    for (std::size_t row = before; row < rows_.size(); ++row)
+        rows_[row].History.addedAt = now;
     // Intake only appends: the new rows are set aside and put back inside the insertion, so the
     // view hears of exactly the rows that arrive.
     std::vector<TLinkItem> arrived(
@@ -344,6 +423,8 @@ void LinkListModel::setLanguage(TInterfaceLanguage language) {
         return;
     language_ = language;
     announceStatusColumn({Qt::DisplayRole, Qt::ToolTipRole});
+    refreshCheckedAges();
+    emit headerDataChanged(Qt::Horizontal, CheckedColumn, CheckedColumn);
 }
 
 void LinkListModel::setCheckTimeout(int seconds) {
@@ -351,6 +432,11 @@ void LinkListModel::setCheckTimeout(int seconds) {
         return;
     checkTimeout_ = seconds;
     announceStatusColumn({Qt::DisplayRole});
+}
+
+void LinkListModel::refreshCheckedAges() {
+    if (!rows_.empty())
+        emit dataChanged(index(0, CheckedColumn), index(rowCount() - 1, CheckedColumn), {Qt::DisplayRole});
 }
 
 void LinkListModel::announceStatusColumn(const QList<int>& roles) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/link_history.h"
 #include "core/check/link_item.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
@@ -10,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -24,7 +26,16 @@ namespace bvlc {
 class LinkListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { NumberColumn = 0, HostColumn = 1, LinkColumn = 2, StatusColumn = 3, ColumnCount = 4 };
+    enum Column {
+        NumberColumn = 0,
+        HostColumn = 1,
+        LinkColumn = 2,
+        StatusColumn = 3,
+        CheckedColumn = 4,
+        ColumnCount = 5
+    };
+    // A column's name that never changes with the language or the column's place ("checked").
+    static QString columnKey(int column);
     enum Role {
         StatusIconRole = Qt::UserRole + 1, // int index into the link-status icons
         HostIconRole,                      // int index into the host-support icons
@@ -91,6 +102,11 @@ public:
     void setLanguage(TInterfaceLanguage language);
     // The check time-out the status column names for a timed-out row ("timed out (10 s)").
     void setCheckTimeout(int seconds);
+    // Where "now" comes from: the Checked column's ages and the time new rows arrive.
+    void setClock(std::function<StoreTime()> clock) { clock_ = std::move(clock); }
+    StoreTime now() const { return clock_(); }
+    // The Checked column shows its ages afresh (time has passed).
+    void refreshCheckedAges();
 
     // ---- summary
     // The rows counted by verdict, kept up to date with every change of a row.
@@ -103,6 +119,8 @@ private:
     void removeRuns(const std::vector<int>& sortedRows);
     void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
     QVariant statusWords(const TLinkItem& item) const;
+    QString checkedWords(const TLinkItem& item) const;
+    QVariant checkedHint(const TLinkItem& item) const;
     void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
     QVariant statusIcon(int row, const TLinkItem& item) const;
@@ -116,6 +134,7 @@ private:
     bool darkStyle_ = false;
     TInterfaceLanguage language_ = TInterfaceLanguage::English;
     int checkTimeout_ = 0;
+    std::function<StoreTime()> clock_;
     TSummaryCounts summary_;
 };
 

@@ -20,6 +20,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/results_keeper.h"
 #include "gui/app/menu_bar_style.h"
 #include "gui/ui/corner_mark.h"
 #include "gui/ui/corner_obj.h"
@@ -96,8 +97,11 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     undoStack_ = new QUndoStack(this);
     undoStack_->setObjectName(QStringLiteral("undoStack"));
     checker_ = new CheckController(*links_, this);
+    keeper_ = new ResultsKeeper(
+        *links_, [this] { return isCheckRunning(); }, this);
     createActions();
     createWorkplaceActions();
+    createResultsActions();
     createMenus();
     createFilterBar();
     createDropZone();
@@ -110,6 +114,8 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     connect(checker_, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
     connect(checker_, &CheckController::runFinished, this, &MainWindow::onCheckFinished);
     connect(links_, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
+    connect(checker_, &CheckController::resultStored, keeper_, &ResultsKeeper::keepRow);
+    connect(keeper_, &ResultsKeeper::writeFailed, this, &MainWindow::onResultsWriteFailed);
     startUp();
 }
 
@@ -145,7 +151,7 @@ void MainWindow::startUp() {
     setUpCorners();
     applyTheme();
     applyLanguage();
-    restoreKeptList();
+    restoreResults();
     logSystemReport();
     // The picture's delay starts once the update info is evaluated, after the background download.
     startUpdateCheck();
@@ -285,7 +291,7 @@ void MainWindow::createMenus() {
         return menu;
     };
     fileMenu_ = addMenu("fileMenu");
-    fileMenu_->addActions({newListAction_, exportAction_});
+    fileMenu_->addActions({newListAction_, openResultsAction_, exportAction_});
     fileMenu_->addSeparator();
     fileMenu_->addAction(closeAction_);
     editMenu_ = addMenu("editMenu");
@@ -305,12 +311,15 @@ void MainWindow::createMenus() {
     menuGapAction_->setObjectName(QStringLiteral("menuGap"));
     menuGapAction_->setEnabled(false);
     bar->addAction(checkAction_);
+    checkAgainMenuAction_ = bar->addMenu(checkAgainMenu_);
     bar->addAction(stopAction_);
 
     // The grid's pop-up menu shows the Edit menu's own actions.
     gridMenu_ = new QMenu(this);
     gridMenu_->setObjectName(QStringLiteral("gridMenu"));
     gridMenu_->addActions(editMenu_->actions());
+    gridMenu_->addSeparator();
+    gridMenu_->addAction(checkAgainSelectedAction_);
 }
 
 void MainWindow::createDropZone() {
@@ -367,6 +376,12 @@ void MainWindow::createTimers() {
     cornerTimer_.setObjectName(QStringLiteral("cornerTimer"));
     cornerTimer_.setInterval(50);
     connect(&cornerTimer_, &QTimer::timeout, this, &MainWindow::onCornerTick);
+    // "3 min ago" moves on by itself.
+    checkedAgesTimer_.setParent(this);
+    checkedAgesTimer_.setObjectName(QStringLiteral("checkedAgesTimer"));
+    checkedAgesTimer_.setInterval(60000);
+    connect(&checkedAgesTimer_, &QTimer::timeout, links_, &LinkListModel::refreshCheckedAges);
+    checkedAgesTimer_.start();
 }
 
 // ---- tear-down
@@ -382,6 +397,8 @@ void MainWindow::shutDown() {
     corners_.reset();
     delete checker_; // cuts off probes still out, before the list goes
     checker_ = nullptr;
+    flushResults();
+    checkedAgesTimer_.stop();
     setAcceptDrops(false);
     connectivityTimer_.stop();
     cornerTimer_.stop();

@@ -25,6 +25,7 @@ class QMenu;
 class QMimeData;
 class QToolBar;
 class QUndoStack;
+class QInputDialog;
 
 namespace bvlc {
 
@@ -32,6 +33,8 @@ class ApplicationKeys;
 class CheckController;
 class LinkFilterProxy;
 class LinkListModel;
+class ResultsKeeper;
+struct StoreStart;
 class TCornerMark;
 class TCornerObj;
 class TDropZone;
@@ -66,6 +69,15 @@ public:
     // under that name. Export results… asks for the place and the format first.
     bool exportResultsTo(const QString& path, TExportFormat format);
 
+    // Shows the list kept in the results store `path` and keeps results there from now on
+    // (--state FILE, File → Open results…). False while a check runs.
+    bool openResultsFile(const QString& path);
+    QString resultsFile() const;
+    // Writes every queued result to the store now; false when they could not all be written.
+    bool flushResults();
+    // Check again → Links not checked for … days, without its dialog.
+    void checkLinksNotCheckedFor(int days);
+
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);
     bool isCheckRunning() const;
@@ -80,6 +92,11 @@ public:
 
 public slots:
     void checkLinks();
+    void checkAgainNotOk();
+    // Asks the number of days (remembered), then checks those links again.
+    void checkAgainOlder();
+    void checkAgainSelected();
+    void openResults();
     // Stops a running check after the rows in flight.
     void stopCheck();
     void copyLinks();
@@ -136,7 +153,7 @@ private:
     void loadSettings();
     void setUpCorners();
     void applyLanguage();
-    void restoreKeptList();
+    void restoreResults();
     void applyWindowWords();
     void logSystemReport();
     void startUpdateCheck();
@@ -150,6 +167,11 @@ private:
     void createTimers();
     void createWorkplaceActions();
     void createFilterBar();
+    void createResultsActions();
+    void applyResultsLanguage();
+    void tellStoreStart(const StoreStart& start);
+    void onResultsWriteFailed(const QString& detail);
+    bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
     QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
     void setStandardShortcuts();
@@ -171,7 +193,6 @@ private:
     void selectViewRows(const std::vector<int>& shownRows);
     void copyRows(const std::vector<int>& rows);
     QModelIndex viewIndexOf(int row) const;
-    void saveKeptList();
     void showNotice(const QString& name, const QString& title, const QString& text);
     void showPendingNotice();
     void selectRow(int row);
@@ -201,7 +222,6 @@ private:
     TbvLCDataBlock dataBlock_;
     QString internetAvailableHint_;
     QString internetNotAvailableHint_;
-    QString keptListFile_;
     QString pendingNotice_; // the kept list's message, shown once the window is
     bool stopping_ = false;
 
@@ -211,6 +231,7 @@ private:
     LinkFilterProxy* view_ = nullptr; // the grid's sorted and filtered view of the list
     QUndoStack* undoStack_ = nullptr;
     CheckController* checker_ = nullptr;
+    ResultsKeeper* keeper_ = nullptr;
     ApplicationKeys* applicationKeys_ = nullptr;
     TMenuBarStyle* menuBarStyle_ = nullptr;
 
@@ -241,6 +262,13 @@ private:
     QAction* removeDeadAction_ = nullptr;
     QAction* copyOkAction_ = nullptr;
     QAction* followCheckedRowAction_ = nullptr;
+    QAction* openResultsAction_ = nullptr;
+    QMenu* checkAgainMenu_ = nullptr;
+    QAction* checkAgainMenuAction_ = nullptr;
+    QAction* checkAgainNotOkAction_ = nullptr;
+    QAction* checkAgainOlderAction_ = nullptr;
+    QAction* checkAgainSelectedAction_ = nullptr;
+    QInputDialog* olderDialog_ = nullptr;
     QToolBar* filterBar_ = nullptr;
     QComboBox* filterStatus_ = nullptr;
     QLineEdit* filterText_ = nullptr;
@@ -259,6 +287,7 @@ private:
 
     QTimer connectivityTimer_;
     QTimer cornerTimer_;
+    QTimer checkedAgesTimer_;
     std::unique_ptr<TUpdateNotifier> updateNotifier_;
 };
 

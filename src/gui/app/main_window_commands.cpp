@@ -11,6 +11,7 @@
 #include "gui/app/link_status_bar.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/store_texts.h"
 #include "gui/ui/url_opener.h"
 
 #include <QAction>
@@ -204,12 +205,17 @@ bool MainWindow::isCheckRunning() const {
 }
 
 void MainWindow::checkLinks() {
-    if (!checker_->start(CheckOptionsFromSettings()))
-        return;
+    startCheck({});
+}
+
+bool MainWindow::startCheck(std::vector<bool> chosenRows) {
+    if (!checker_->start(CheckOptionsFromSettings(), std::move(chosenRows)))
+        return false;
     showCheckTimeout();
     updateCheckCommand();
     updateEditCommands();
     showSummary();
+    return true;
 }
 
 // Timed-out rows name the time-out of the run that judged them.
@@ -222,7 +228,11 @@ void MainWindow::showCheckTimeout() {
 void MainWindow::showSummary() {
     const TSummaryCounts& counts = links_->summary();
     const bool shown = counts.Total() > 0 && (isCheckRunning() || counts.Unchecked < counts.Total());
-    statusBar_->ShowSummary(shown ? SummaryWords(counts, language_) : QString());
+    QString words = shown ? SummaryWords(counts, language_) : QString();
+    if (shown && !isCheckRunning() && checker_->newlyDead() > 0)
+        words += QStringLiteral(" · ") +
+                 StoreTextsFor(language_).newlyDeadSummary.toString().arg(checker_->newlyDead());
+    statusBar_->ShowSummary(words);
 }
 
 void MainWindow::stopCheck() {
@@ -253,7 +263,6 @@ void MainWindow::onCheckFinished() {
         stopping_ = false;
         statusBar_->clearMessage();
     }
-    saveKeptList();
     showSummary();
     updateEditCommands();
     updateCheckCommand();

@@ -37,12 +37,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // Nothing the window started outlives it: the run and the update download end at once. The list
-// with its results stays in the kept list for the next start.
+// with its results stays in the results store for the next start.
 void MainWindow::closeEvent(QCloseEvent* event) {
     savePlacement();
     if (checker_)
         checker_->requestAbort();
-    saveKeptList();
+    flushResults();
     if (updateNotifier_)
         updateNotifier_->StopDownload();
     QMainWindow::closeEvent(event);

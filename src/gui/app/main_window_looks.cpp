@@ -74,6 +74,7 @@ void MainWindow::applyLanguage() {
     dropZoneCaption_->setText(captions.dropZone.toString());
     dropZoneHint_->setText(captions.dropZoneSmall.toString());
     applyWorkplaceLanguage();
+    applyResultsLanguage();
     placeDropZoneCaptions();
 }
 

@@ -4,7 +4,6 @@
 #include "gui/app/main_window.h"
 
 #include "core/log/log.h"
-#include "core/results/kept_list_file.h"
 #include "core/results/verdict_group.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/export_choice.h"
@@ -15,6 +14,7 @@
 #include "gui/app/link_status_bar.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
+#include "gui/ui/store_texts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,22 +37,9 @@ std::filesystem::path ToPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
-QString FromPath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 // The filter bar's choices, in the order the list shows them.
 constexpr TRowFilter RowFilters[] = {TRowFilter::All, TRowFilter::NotOk, TRowFilter::Ok,
-                                     TRowFilter::Unchecked};
-
-QString KeptListNotice(const TKeptListLoad& load, const QString& file, const WorkplaceTexts& texts) {
-    if (load.SetAsidePath.empty())
-        return texts.keptListNotSetAside.toString().arg(file, QString::fromStdString(load.Detail));
-    const QString setAside = FromPath(load.SetAsidePath);
-    if (load.Outcome == TKeptListOutcome::NewerVersion)
-        return texts.keptListNewer.toString().arg(setAside);
-    return texts.keptListDamaged.toString().arg(setAside);
-}
+                                     TRowFilter::Unchecked, TRowFilter::Changed};
 
 } // namespace
 
@@ -123,7 +110,7 @@ void MainWindow::applyWorkplaceLanguage() {
     stopAction_->setText(texts.stop.toString());
     followCheckedRowAction_->setText(texts.followCheckedRow.toString());
     const QStringView filterNames[] = {texts.filterAll, texts.filterNotOk, texts.filterOk,
-                                       texts.filterUnchecked};
+                                       texts.filterUnchecked, StoreTextsFor(language_).filterChanged};
     for (int i = 0; i < filterStatus_->count(); ++i)
         filterStatus_->setItemText(i, filterNames[i].toString());
     filterText_->setPlaceholderText(texts.filterTextHint.toString());
@@ -142,6 +129,10 @@ void MainWindow::updateListCommands(bool idle) {
     copyOkAction_->setEnabled(summary.Ok > 0);
     exportAction_->setEnabled(!links_->isEmpty());
     stopAction_->setEnabled(!idle && !stopping_);
+    const bool canCheck = idle && internet_ && !links_->isEmpty();
+    checkAgainNotOkAction_->setEnabled(canCheck && summary.Dead + summary.Errors + summary.TryLater > 0);
+    checkAgainOlderAction_->setEnabled(canCheck);
+    checkAgainSelectedAction_->setEnabled(canCheck && grid_->selectionModel()->hasSelection());
 }
 
 void MainWindow::onFilterChanged() {
@@ -248,18 +239,13 @@ void MainWindow::copyOkLinks() {
         links_->rowsWhere([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::Ok; }));
 }
 
-// Undo brings the rows back; the kept file is gone at once, and the next save writes the list
-// as it then stands.
+// Undo brings the rows back; the results store follows the list either way.
 void MainWindow::newList() {
     if (!newListAction_->isEnabled())
         return;
     std::vector<int> all(static_cast<std::size_t>(links_->rowCount()));
     std::iota(all.begin(), all.end(), 0);
     pushRemoval(std::move(all));
-    if (keptListFile_.isEmpty())
-        return;
-    if (const TFileWriteResult cleared = ClearKeptList(ToPath(keptListFile_)); !cleared.ok())
-        LogWarning("Kept list not removed: " + cleared.Error);
 }
 
 // ---- export
@@ -296,41 +282,12 @@ bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
     return false;
 }
 
-// ---- the kept list
-
-// A file that cannot be used is set aside and reported once; one that could not be set aside is
-// never written over: the list is then not kept this time.
-void MainWindow::restoreKeptList() {
-    const std::filesystem::path file = KeptListPathIn(ToPath(dataFolder_));
-    if (file.empty())
-        return;
-    keptListFile_ = FromPath(file);
-    TKeptListLoad load = LoadKeptList(file);
-    if (load.needsTelling()) {
-        LogWarning("Kept list " + file.string() + " not restored: " + load.Detail);
-        pendingNotice_ = KeptListNotice(load, keptListFile_, WorkplaceTextsFor(language_));
-        if (load.SetAsidePath.empty())
-            keptListFile_.clear();
-        if (shown_)
-            showPendingNotice();
-    }
-    if (!load.Rows.empty())
-        links_->replaceAllRows(std::move(load.Rows));
-}
-
-void MainWindow::saveKeptList() {
-    if (keptListFile_.isEmpty())
-        return;
-    if (const TFileWriteResult saved = SaveKeptList(ToPath(keptListFile_), links_->rows()); !saved.ok())
-        LogWarning("Kept list not saved: " + saved.Error);
-}
-
 // ---- messages
 
 void MainWindow::showPendingNotice() {
     if (pendingNotice_.isEmpty())
         return;
-    showNotice(QStringLiteral("keptListMessage"), WorkplaceTextsFor(language_).keptListCaption.toString(),
+    showNotice(QStringLiteral("resultsStoreMessage"), StoreTextsFor(language_).storeCaption.toString(),
                pendingNotice_);
     pendingNotice_.clear();
 }

@@ -5,17 +5,21 @@
 #include "gui/app/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMimeData>
 
 namespace bvlc {
 
-int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files) {
+int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files,
+               const QString& stateFile) {
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns())
         return 0;
     MainWindow window(licenseDialog);
     if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
+    if (!stateFile.isEmpty())
+        window.openResultsFile(QFileInfo(stateFile).absoluteFilePath());
     window.show();
     if (!files.isEmpty())
         window.dropLinks(*FilesAsDrop(files));
