@@ -261,13 +261,14 @@ ResultsStore::Opening ResultsStore::open(const fs::path& file, std::chrono::mill
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, static_cast<int>(lockWait.count()));
+    // Whose file it is comes first: another program's file is never changed, not even its mode.
+    if (StoreStep identity = connection->checkIdentity(); !identity.ok())
+        return {nullptr, std::move(identity)};
     // Readers never wait for a writer in this mode; a commit survives a killed process once the
     // log has it, which NORMAL syncing keeps quick.
     if (const auto wal = connection->number("PRAGMA journal_mode = WAL"); wal.code != SQLITE_OK)
         return {nullptr, connection->failure(wal.code, "Cannot open")};
     connection->execute("PRAGMA synchronous = NORMAL");
-    if (StoreStep identity = connection->checkIdentity(); !identity.ok())
-        return {nullptr, std::move(identity)};
     return {std::unique_ptr<ResultsStore>(new ResultsStore(std::move(connection))), {}};
 }
 

@@ -66,8 +66,11 @@ std::vector<TLinkItem> ItemsOf(std::vector<StoredRow> rows) {
 // leaves the list where it is, for the next start to try again.
 void Migrate(ResultsStore& store, const fs::path& keptList, StoreStart& start) {
     TKeptListLoad load = LoadKeptList(keptList);
-    if (load.needsTelling())
+    if (load.needsTelling()) {
         start.detail = "old kept list not migrated: " + load.Detail;
+        start.keptListFault = std::move(load);
+        return;
+    }
     if (load.Outcome != TKeptListOutcome::Restored)
         return;
     if (const StoreStep written = store.replaceRows(load.Rows); !written.ok()) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/results/kept_list_file.h"
 #include "core/results/results_store.h"
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,9 @@ struct StoreStart {
     StoreFault fault = StoreFault::None; // what was wrong with the file, for SetAside and the last two
     std::filesystem::path setAsidePath;  // where an unusable store went
     std::filesystem::path keptListAside; // where the migrated kept list went
-    std::string detail;                  // English, for the log and the message
+    // An old kept list that could not be migrated (damaged, newer): it has been set aside.
+    std::optional<TKeptListLoad> keptListFault;
+    std::string detail; // English, for the log and the message
 
     // A message for the user, once: the file is out of the way by the next start.
     bool needsTelling() const {

@@ -222,7 +222,8 @@ private:
     TbvLCDataBlock dataBlock_;
     QString internetAvailableHint_;
     QString internetNotAvailableHint_;
-    QString pendingNotice_; // the kept list's message, shown once the window is
+    QString pendingNotice_; // the results store's message, shown once the window is
+    QString pendingNoticeName_;
     bool stopping_ = false;
 
     // ---- parts

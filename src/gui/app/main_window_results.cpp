@@ -12,6 +12,7 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/results_keeper.h"
+#include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
 
@@ -26,7 +27,7 @@ namespace bvlc {
 namespace {
 
 // Closing waits this long for the last results; a store still locked then is reported in the log.
-constexpr std::chrono::milliseconds FinalWriteWait{2000};
+constexpr std::chrono::milliseconds FinalWriteWait{5000};
 
 std::filesystem::path ToFilePath(const QString& path) {
     return std::filesystem::path(path.toStdString());
@@ -48,6 +49,15 @@ QString StoreNotice(const StoreStart& start, const QString& file, const StoreTex
     default:
         return {};
     }
+}
+
+QString KeptListNotice(const TKeptListLoad& load, const QString& file, const WorkplaceTexts& texts) {
+    if (load.SetAsidePath.empty())
+        return texts.keptListNotSetAside.toString().arg(file, QString::fromStdString(load.Detail));
+    const QString setAside = FromFilePath(load.SetAsidePath);
+    if (load.Outcome == TKeptListOutcome::NewerVersion)
+        return texts.keptListNewer.toString().arg(setAside);
+    return texts.keptListDamaged.toString().arg(setAside);
 }
 
 } // namespace
@@ -80,8 +90,16 @@ void MainWindow::restoreResults() {
     const std::filesystem::path file = ResultsStorePathIn(folder);
     if (file.empty())
         return;
-    const StoreStart start = keeper_->open(file, KeptListPathIn(folder));
+    const std::filesystem::path keptList = KeptListPathIn(folder);
+    const StoreStart start = keeper_->open(file, keptList);
     tellStoreStart(start);
+    if (start.keptListFault) {
+        pendingNotice_ =
+            KeptListNotice(*start.keptListFault, FromFilePath(keptList), WorkplaceTextsFor(language_));
+        pendingNoticeName_ = QStringLiteral("keptListMessage");
+        if (shown_)
+            showPendingNotice();
+    }
 }
 
 void MainWindow::tellStoreStart(const StoreStart& start) {
@@ -93,6 +111,7 @@ void MainWindow::tellStoreStart(const StoreStart& start) {
     if (!start.needsTelling())
         return;
     pendingNotice_ = StoreNotice(start, resultsFile(), StoreTextsFor(language_));
+    pendingNoticeName_ = QStringLiteral("resultsStoreMessage");
     if (shown_)
         showPendingNotice();
 }

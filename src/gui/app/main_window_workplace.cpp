@@ -287,7 +287,10 @@ bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
 void MainWindow::showPendingNotice() {
     if (pendingNotice_.isEmpty())
         return;
-    showNotice(QStringLiteral("resultsStoreMessage"), StoreTextsFor(language_).storeCaption.toString(),
+    const bool keptList = pendingNoticeName_ == QStringLiteral("keptListMessage");
+    showNotice(pendingNoticeName_,
+               keptList ? WorkplaceTextsFor(language_).keptListCaption.toString()
+                        : StoreTextsFor(language_).storeCaption.toString(),
                pendingNotice_);
     pendingNotice_.clear();
 }

@@ -39,7 +39,8 @@ public:
         pending.result.Header = answer.header;
         if (pending.dueAt > request.Deadline) {
             pending.dueAt = request.Deadline;
-            pending.result = TProbeResult{request.Mega ? 0 : -3, TFailureCause::TimedOut, 0, {}};
+            pending.result = TProbeResult{
+                .Status = request.Mega ? 0 : -3, .Cause = TFailureCause::TimedOut, .FileSize = 0};
         }
         std::lock_guard lock(mutex_);
         const Ticket ticket = next_++;

@@ -56,7 +56,7 @@ private:
             Completion done = std::move(first->second);
             pending_.erase(first);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
-            done(ticket, TProbeResult{200, TFailureCause::None, 0, {}});
+            done(ticket, TProbeResult{.Status = 200, .Cause = TFailureCause::None, .FileSize = 0});
         }
     }
 
