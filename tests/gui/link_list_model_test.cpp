@@ -124,7 +124,8 @@ TEST(LinkListModelPutBack, RefusesRowsThatDoNotFit) {
     LinkListModel model;
     model.addLinksFromText(NumberedLinks(3));
     const std::vector<TLinkItem> before = model.rows();
-    TLinkItem extra{.Link = "https://example.org/x"};
+    TLinkItem extra;
+    extra.Link = "https://example.org/x";
     EXPECT_FALSE(model.putBackRows({5}, {extra}));           // beyond the end
     EXPECT_FALSE(model.putBackRows({1, 1}, {extra, extra})); // not ascending
     EXPECT_FALSE(model.putBackRows({0}, {}));                // rows and items differ

@@ -20,6 +20,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The row as it was before any check.
+TLinkItem Unchecked(const TLinkItem& row) {
+    TLinkItem item;
+    item.Link = row.Link;
+    item.Supported = row.Supported;
+    item.Unsupported = row.Unsupported;
+    item.History.addedAt = row.History.addedAt;
+    return item;
+}
+
 // Links /a, /b, /c … on a loopback server whose answers the test changes between runs; every
 // request is logged. Real probes, so the window runs as it does for a user.
 class ResultsWindowTest : public MainWindowTest {
@@ -120,10 +130,8 @@ TEST_F(ResultsWindowTest, TheNextStartGoesOnWithTheRowsNotCheckedYet) {
     ASSERT_TRUE(window().flushResults());
     std::vector<TLinkItem> half = Stored();
     ASSERT_EQ(half.size(), 4u);
-    half[2] =
-        TLinkItem{.Link = half[2].Link, .Supported = half[2].Supported, .Unsupported = half[2].Unsupported};
-    half[3] =
-        TLinkItem{.Link = half[3].Link, .Supported = half[3].Supported, .Unsupported = half[3].Unsupported};
+    half[2] = Unchecked(half[2]);
+    half[3] = Unchecked(half[3]);
     window_.reset();
     {
         auto store = ResultsStore::open(Store(), 100ms).store;

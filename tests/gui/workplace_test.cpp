@@ -337,6 +337,12 @@ TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     EXPECT_EQ(window().findChild<QMessageBox*>(QStringLiteral("keptListMessage")), nullptr) << "said once";
 }
 
+TLinkItem OnlyLink(std::string link) {
+    TLinkItem item;
+    item.Link = std::move(link);
+    return item;
+}
+
 // A well-formed file of format version 2, its checksum made anew.
 std::string NewerVersion() {
     std::string bytes = EncodeKeptList({});
@@ -352,7 +358,7 @@ std::string NewerVersion() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkplaceBadFileTest,
     ::testing::Values(BadFileCase{"cut_short",
-                                  EncodeKeptList({TLinkItem{.Link = "https://example.com/1"}}).substr(0, 20),
+                                  EncodeKeptList({OnlyLink("https://example.com/1")}).substr(0, 20),
                                   QStringLiteral("damaged")},
                       BadFileCase{"not_a_list", "https://example.com/1\n", QStringLiteral("damaged")},
                       BadFileCase{"newer", NewerVersion(), QStringLiteral("newer version")}),

@@ -39,8 +39,10 @@ public:
         pending.result.Header = answer.header;
         if (pending.dueAt > request.Deadline) {
             pending.dueAt = request.Deadline;
-            pending.result = TProbeResult{
-                .Status = request.Mega ? 0 : -3, .Cause = TFailureCause::TimedOut, .FileSize = 0};
+            TProbeResult timedOut;
+            timedOut.Status = request.Mega ? 0 : -3;
+            timedOut.Cause = TFailureCause::TimedOut;
+            pending.result = timedOut;
         }
         std::lock_guard lock(mutex_);
         const Ticket ticket = next_++;

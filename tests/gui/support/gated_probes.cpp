@@ -56,7 +56,9 @@ private:
             Completion done = std::move(first->second);
             pending_.erase(first);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
-            done(ticket, TProbeResult{.Status = 200, .Cause = TFailureCause::None, .FileSize = 0});
+            TProbeResult ok;
+            ok.Status = 200;
+            done(ticket, ok);
         }
     }
 
