@@ -337,12 +337,6 @@ TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     EXPECT_EQ(window().findChild<QMessageBox*>(QStringLiteral("keptListMessage")), nullptr) << "said once";
 }
 
-TLinkItem OnlyLink(std::string link) {
-    TLinkItem item;
-    item.Link = std::move(link);
-    return item;
-}
-
 // A well-formed file of format version 2, its checksum made anew.
 std::string NewerVersion() {
     std::string bytes = EncodeKeptList({});
@@ -355,10 +349,16 @@ std::string NewerVersion() {
     return bytes;
 }
 
+TLinkItem RowWithLink(std::string link) {
+    TLinkItem item;
+    item.Link = std::move(link);
+    return item;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkplaceBadFileTest,
     ::testing::Values(BadFileCase{"cut_short",
-                                  EncodeKeptList({OnlyLink("https://example.com/1")}).substr(0, 20),
+                                  EncodeKeptList({RowWithLink("https://example.com/1")}).substr(0, 20),
                                   QStringLiteral("damaged")},
                       BadFileCase{"not_a_list", "https://example.com/1\n", QStringLiteral("damaged")},
                       BadFileCase{"newer", NewerVersion(), QStringLiteral("newer version")}),

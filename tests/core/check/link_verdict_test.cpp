@@ -57,7 +57,7 @@ TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
     struct Case {
         TLinkItem item;
         std::string_view verdict;
-        bool final;
+        bool isFinal;
     };
     const Case cases[] = {
         {Decided(200, TLinkVerdict::Dead), "dead", true},
@@ -72,7 +72,7 @@ TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.verdict) + " " + std::to_string(c.item.Result));
         EXPECT_EQ(VerdictText(LinkVerdict(c.item)), c.verdict);
-        EXPECT_EQ(HasFinalStatus(c.item), c.final);
+        EXPECT_EQ(HasFinalStatus(c.item), c.isFinal);
     }
 }
 

@@ -39,10 +39,9 @@ public:
         pending.result.Header = answer.header;
         if (pending.dueAt > request.Deadline) {
             pending.dueAt = request.Deadline;
-            TProbeResult timedOut;
-            timedOut.Status = request.Mega ? 0 : -3;
-            timedOut.Cause = TFailureCause::TimedOut;
-            pending.result = timedOut;
+            pending.result = TProbeResult();
+            pending.result.Status = request.Mega ? 0 : -3;
+            pending.result.Cause = TFailureCause::TimedOut;
         }
         std::lock_guard lock(mutex_);
         const Ticket ticket = next_++;

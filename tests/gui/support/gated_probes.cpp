@@ -56,9 +56,9 @@ private:
             Completion done = std::move(first->second);
             pending_.erase(first);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
-            TProbeResult ok;
-            ok.Status = 200;
-            done(ticket, ok);
+            TProbeResult answer;
+            answer.Status = 200;
+            done(ticket, answer);
         }
     }
 
