@@ -181,7 +181,9 @@ TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidth) {
         window().resize(width, 500);
         QApplication::processEvents();
         const QHeaderView* header = grid().horizontalHeader();
-        const int others = header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(3);
+        int others = 0;
+        for (int column = 0; column < LinkListModel::ColumnCount; ++column)
+            others += column == LinkListModel::LinkColumn ? 0 : header->sectionSize(column);
         EXPECT_EQ(header->sectionSize(2), grid().viewport()->width() - others) << width;
         EXPECT_EQ(header->length(), grid().viewport()->width()) << width;
     }
@@ -268,14 +270,15 @@ TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
     const QList<QAction*> top = window().menuBar()->actions();
-    ASSERT_EQ(top.size(), 7);
+    ASSERT_EQ(top.size(), 8);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(top[2]->text(), QStringLiteral("&Settings"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     EXPECT_FALSE(top[4]->isEnabled());
     EXPECT_EQ(top[5], &action("checkAction"));
-    EXPECT_EQ(top[6], &action("stopAction"));
+    EXPECT_EQ(top[6]->menu(), &menu("checkAgainMenu"));
+    EXPECT_EQ(top[7], &action("stopAction"));
     EXPECT_FALSE(action("stopAction").isEnabled());
     EXPECT_TRUE(action("checkAction").font().bold());
     EXPECT_FALSE(action("checkAction").isEnabled());

@@ -15,8 +15,8 @@ struct TCommandLine {
     enum class Request { Run, Help, Version, Error };
     Request request = Request::Run;
     QStringList files; // whose links are taken in, as if dropped on the window
-    QString stateFile; // --state: the results store to show and keep results in
     QString errorText; // why the command line was refused
+    QString stateFile; // --state: the results store to show and keep results in
 };
 
 // Reads the arguments (the program's name first). Options that Qt's application object takes

@@ -67,6 +67,10 @@ void MainWindow::createResultsActions() {
     checkAgainNotOkAction_ = makeAction("checkAgainNotOkAction", -1, &MainWindow::checkAgainNotOk);
     checkAgainOlderAction_ = makeAction("checkAgainOlderAction", -1, &MainWindow::checkAgainOlder);
     checkAgainSelectedAction_ = makeAction("checkAgainSelectedAction", -1, &MainWindow::checkAgainSelected);
+    // The list commands' captions have a test of their own.
+    for (QAction* action :
+         {openResultsAction_, checkAgainNotOkAction_, checkAgainOlderAction_, checkAgainSelectedAction_})
+        action->setProperty("workplace", true);
     checkAgainMenu_ = new QMenu(this);
     checkAgainMenu_->setObjectName(QStringLiteral("checkAgainMenu"));
     checkAgainMenu_->addActions({checkAgainNotOkAction_, checkAgainOlderAction_, checkAgainSelectedAction_});

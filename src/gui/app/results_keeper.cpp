@@ -74,6 +74,8 @@ void ResultsKeeper::startWriting() {
 }
 
 void ResultsKeeper::showRows(std::vector<TLinkItem> rows) {
+    if (rows.empty() && m_links.isEmpty())
+        return;
     m_replacing = true;
     m_links.replaceAllRows(std::move(rows));
     m_replacing = false;

@@ -52,7 +52,7 @@ const StoreTexts German{
     u"Geprüft am %1",
     u"Die Prüfung davor ergab: %1",
     u"Bei der letzten Prüfung geändert",
-    u"&Erneut prüfen",
+    u"Erneut &prüfen",
     u"&Nicht-OK-Links",
     u"Links, seit … &Tagen nicht geprüft",
     u"&Ausgewählte Links",
