@@ -2,6 +2,7 @@
 // the same links from one config file (`curl -s -I -K list`), measured in the same run.
 // Usage: probe_bench [link count, default 1000]
 
+#include "bench_timing.h"
 #include "core/check/inet.h"
 #include "support/loopback_server.h"
 
@@ -15,18 +16,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration elapsed) {
-    return std::chrono::duration<double>(elapsed).count();
-}
-
-void DropProxyVariables() {
-    for (const char* name :
-         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-        unsetenv(name);
-    }
-}
+using bench::Clock;
+using bench::dropProxyVariables;
+using bench::seconds;
 
 double ProbeRate(const std::vector<std::string>& links, int& failures) {
     failures = 0;
@@ -34,7 +26,7 @@ double ProbeRate(const std::vector<std::string>& links, int& failures) {
     for (const auto& link : links) {
         failures += bvlc::InetProbe(link).Status == 200 ? 0 : 1;
     }
-    return static_cast<double>(links.size()) / Seconds(Clock::now() - start);
+    return static_cast<double>(links.size()) / seconds(Clock::now() - start);
 }
 
 double CurlToolRate(const std::vector<std::string>& links, int& exitCode) {
@@ -51,14 +43,14 @@ double CurlToolRate(const std::vector<std::string>& links, int& exitCode) {
     exitCode = std::system(command.c_str());
     const auto elapsed = Clock::now() - start;
     std::filesystem::remove(list);
-    return static_cast<double>(links.size()) / Seconds(elapsed);
+    return static_cast<double>(links.size()) / seconds(elapsed);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    DropProxyVariables();
+    dropProxyVariables();
     bvlc::InitNetwork();
 
     bvlc::test::LoopbackServer server;

@@ -124,6 +124,23 @@ void ScrollGridOnePage(benchmark::State& state) {
 }
 BENCHMARK(ScrollGridOnePage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// A link of state.range(0) bytes in the list: one resize of the window, until the grid has drawn
+// it (the row shows a bounded start of the link, so this should not grow with the link).
+void ResizeWithAHugeLink(benchmark::State& state) {
+    auto window = ShownWindow();
+    window->addLinksFromText(QStringLiteral("https://example.com/") +
+                             QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('a')));
+    QApplication::processEvents();
+    bool wide = false;
+    for (auto _ : state) {
+        window->resize(wide ? 1200 : 900, 600);
+        wide = !wide;
+        QApplication::processEvents();
+        window->repaint();
+    }
+}
+BENCHMARK(ResizeWithAHugeLink)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 // A header click on the status column and back to list order, with the grid shown.
 void SortHundredThousandRows(benchmark::State& state) {
     auto window = WindowWithLinks(100000);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git clang-format clang-tidy ccache
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins
-  libcurl4-openssl-dev libidn2-dev zlib1g-dev libssl-dev openssl
+  libcurl4-openssl-dev libidn2-dev zlib1g-dev libssl-dev openssl libre2-dev
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libcpp-httplib-dev
   curl

@@ -15,7 +15,18 @@ void TCliObserver::RunStarted(std::size_t rowCount) {
     ShowProgress();
 }
 
+void TCliObserver::RowStarted(std::size_t) {
+    ++inFlight_;
+    ShowProgress();
+}
+
+void TCliObserver::RowSkipped(std::size_t) {
+    --inFlight_;
+}
+
 void TCliObserver::RowFinished(std::size_t index, const TLinkItem& item) {
+    if (inFlight_ > 0)
+        --inFlight_;
     PrintCachedBefore(index);
     if (state_) {
         const TLinkItem recorded = state_->record(index, item, StoreTimeNow());
@@ -59,7 +70,7 @@ void TCliObserver::RunFinished(const TRunSummary&) {
 
 void TCliObserver::ShowProgress() const {
     if (showProgress_)
-        std::fprintf(stderr, "\rchecked %zu of %zu links", done_, total_);
+        std::fprintf(stderr, "\rchecked %zu of %zu links, %zu in flight\033[K", done_, total_, inFlight_);
 }
 
 } // namespace bvlc::cli

@@ -9,8 +9,9 @@ namespace bvlc::cli {
 class StoredRun;
 
 // Prints each row's result as it is stored, in row order, and keeps a progress line on standard
-// error when that is a terminal. With a results store, each result goes into it too, and the
-// rows the store still holds fresh results for are printed in their place, marked cached.
+// error when that is a terminal: links checked, and links in flight. With a results store, each
+// result goes into it too, and the rows the store still holds fresh results for are printed in
+// their place, marked cached.
 class TCliObserver : public TCheckObserver {
 public:
     TCliObserver(bool json, bool showProgress) : json_(json), showProgress_(showProgress) {}
@@ -19,6 +20,8 @@ public:
         : json_(json), showProgress_(showProgress), state_(&state), changedOnly_(changedOnly) {}
 
     void RunStarted(std::size_t rowCount) override;
+    void RowStarted(std::size_t index) override;
+    void RowSkipped(std::size_t index) override;
     void RowFinished(std::size_t index, const TLinkItem& item) override;
     void RunFinished(const TRunSummary& summary) override;
 
@@ -33,6 +36,7 @@ private:
     bool changedOnly_ = false;
     std::size_t total_ = 0;
     std::size_t done_ = 0;
+    std::size_t inFlight_ = 0;     // every link of a MEGA batch counts
     std::size_t cachedCursor_ = 0; // rows below it have had their cached result printed
 };
 

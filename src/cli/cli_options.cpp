@@ -1,5 +1,10 @@
 #include "cli/cli_options.h"
 
+#include "core/check/failure_cause.h"
+#include "core/check/link_verdict.h"
+#include "core/check/result_json.h"
+#include "core/intake/link_file.h"
+
 #include <getopt.h>
 
 #include <algorithm>
@@ -32,12 +37,95 @@ std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
     return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000)));
 }
 
-enum OptionId { kJson = 1000, kJobs, kPerHost, kTimeout, kLog, kHelp, kState, kMaxAge, kChanged };
+enum OptionId {
+    kJson = 1000,
+    kJobs,
+    kPerHost,
+    kTimeout,
+    kLog,
+    kNoPrivate,
+    kHelp,
+    kRules,
+    kCheckRules,
+    kTestRules,
+    kState,
+    kMaxAge,
+    kChanged
+};
+
+// "a, b or c" (or "and"), each word quoted when asked.
+std::string Listed(const std::vector<std::string>& words, bool quoted, const char* last = " or ") {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? last : ", ";
+        text += quoted ? '"' + words[i] + '"' : words[i];
+    }
+    return text;
+}
+
+// Breaks text into lines of at most width characters, each after the indent but the first.
+std::string Wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+    std::string out;
+    std::size_t lineLength = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            out += "\n" + indent;
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += ' ';
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.size();
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> VerdictWords() {
+    std::vector<std::string> words;
+    for (const TLinkVerdict verdict : allLinkVerdicts())
+        words.emplace_back(VerdictText(verdict));
+    return words;
+}
+
+std::vector<std::string> JsonKeys() {
+    return {ResultJsonKeys.begin(), ResultJsonKeys.end() - 1};
+}
+
+std::vector<std::string> ErrorKeys() {
+    std::vector<std::string> keys;
+    for (unsigned number = 1; number < 256; ++number) {
+        if (const auto cause = FailureCauseFromNumber(static_cast<std::uint8_t>(number)))
+            keys.emplace_back(FailureCauseKey(*cause));
+    }
+    return keys;
+}
 
 // Ten years: far beyond any age a list is kept for, and far from overflowing.
 constexpr std::int64_t kLongestMaxAgeSeconds = 10LL * 366 * 24 * 3600;
 
 } // namespace
+
+std::string HelpVerdictList() {
+    return Listed(VerdictWords(), false);
+}
+
+std::string HelpJsonKeyList() {
+    return Listed(JsonKeys(), true, " and ");
+}
+
+std::string HelpErrorKeyList() {
+    return Listed(ErrorKeys(), true);
+}
+
+namespace {} // namespace
 
 TParsedCommandLine ParseCommandLine(int argc, char** argv) {
     static const option longOptions[] = {
@@ -46,7 +134,11 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
         {"per-host", required_argument, nullptr, kPerHost},
         {"timeout", required_argument, nullptr, kTimeout},
         {"log", required_argument, nullptr, kLog},
+        {"no-private", no_argument, nullptr, kNoPrivate},
         {"help", no_argument, nullptr, kHelp},
+        {"rules", required_argument, nullptr, kRules},
+        {"check-rules", no_argument, nullptr, kCheckRules},
+        {"test-rules", no_argument, nullptr, kTestRules},
         {"state", required_argument, nullptr, kState},
         {"max-age", required_argument, nullptr, kMaxAge},
         {"changed", no_argument, nullptr, kChanged},
@@ -102,6 +194,22 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
         case kChanged:
             options.changedOnly = true;
             break;
+        case kRules:
+            if (value.empty())
+                return {std::nullopt, "--rules needs a file name"};
+            options.ruleFiles.emplace_back(value);
+            break;
+        case kCheckRules:
+        case kTestRules: {
+            const Command command = id == kCheckRules ? Command::CheckRules : Command::TestRules;
+            if (options.command != Command::Check && options.command != command)
+                return {std::nullopt, "--check-rules and --test-rules cannot go together"};
+            options.command = command;
+            break;
+        }
+        case kNoPrivate:
+            options.noPrivate = true;
+            break;
         case 'h':
         case kHelp:
             options.help = true;
@@ -115,7 +223,7 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
                 std::string(options.maxAge ? "--max-age" : "--changed") + " needs --state FILE"};
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
-    if (options.inputs.empty())
+    if (options.inputs.empty() && options.command == Command::Check)
         options.inputs.emplace_back("-");
     return {options, {}};
 }
@@ -153,29 +261,54 @@ std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
 }
 
 std::string UsageText() {
+    const std::string limit = std::to_string(MaxLinkFileSize >> 20) + " MB";
+    const std::string errorKey = std::string(ResultJsonKeys.back());
     return R"(Usage: bvlc-check [OPTION]... [FILE]...
 Checks whether the web links in the FILEs are alive, the way Brantevo Link Checker does.
 With no FILE, or when FILE is -, links are read from standard input.
 
-Every line that starts with http:// or https:// (after blanks) is a link; other lines are
-skipped, and a link given twice is checked once.
+Links are found anywhere in the text (http:// or https://, any letter case), several on a line
+too; a link given twice is checked once. Only regular files of at most )" +
+           limit + R"( are read; a FIFO or
+device is read only as standard input (-), which has the same limit.
+
+Links of a file host with rules (see HOSTER RULES below) are judged by those rules: the page is
+read as the rules ask and the first rule that matches gives the verdict, its reason and the
+file's name and size.
 
 Output: one line per link, in input order, with tab-separated fields:
   status  verdict  host support  link
   status        the HTTP status of the final answer, 404 for a file the hoster reports missing,
                 or a failure: -1 no usable host, -2 no request possible, -3 no answer (refused,
                 not resolved, TLS failure or time-out), -4 unreadable answer
-  verdict       OK, dead, server error, timed out, unchecked or unknown status
+  verdict       )" +
+           Wrapped(HelpVerdictList(), 76, "                ") + R"(
   host support  supported, unsupported or unknown: whether the status of links on that host
                 can be told (on an unsupported host every result is "unknown status")
 
 Options:
       --json          print JSON Lines instead: one object per link with the keys
-                      "link", "status", "verdict", "host_support" and "file_size"
+                      )" +
+           Wrapped(HelpJsonKeyList() + "; and \"" + errorKey +
+                       "\" when the link gave no usable answer: " + HelpErrorKeyList(),
+                   56, "                      ") +
+           R"(
   -j, --jobs N        check up to N links at once (default 8; 1 checks one after the other)
       --per-host P    check at most P links of one host at once (default 4)
       --timeout S     give up on a link after S seconds (default 10; fractions allowed)
       --log FILE      append the check log to FILE (nothing is logged otherwise)
+      --rules FILE    also use the hoster rules in FILE for this run (repeatable; a hoster
+                      named like a shipped or user one replaces it)
+      --check-rules [FILE]...
+                      check rule files and exit without checking links: each FILE, or with
+                      none the built-in rules and the user's; errors name the file and place
+      --test-rules [HOSTER]...
+                      check the sample links of the named hosters (none: of every loaded
+                      hoster) and list the rules that no longer hold (needs the internet);
+                      exit 0 when all hold, 1 otherwise
+      --no-private    refuse every request to a loopback, private or link-local address, also
+                      for links given directly ("blocked"); without it only a redirect that
+                      leaves a public address for such an address is refused
       --state FILE    read and update the results store FILE (made when missing): every
                       result is written to it as it arrives, with when it was checked and what
                       the check before said; the window opens the same file (--state, File →
@@ -190,20 +323,32 @@ With --state, --json adds "checked_at", "previous_verdict", "changed" and "cache
 line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
 that cannot have the store within a few seconds says so and exits with status 2.
 
+HOSTER RULES
+Built-in rules cover the supported hosts. Your own files go into the folder
+"$XDG_DATA_HOME/Brantevo/BvLC/hosters/" (default ~/.local/share/...), as *.json, loaded in name
+order after the built-in ones; the window reads the same folder. A file that cannot be read or
+breaks the format is skipped with one message on standard error. The format is described in
+docs/hoster-rules.md.
+
 A progress line goes to standard error when it is a terminal. Settings are never written.
-Ctrl+C stops the check after the links being checked; links not checked by then are not listed.
+Ctrl+C stops the check at once: the links being checked are cut off, and links not checked by
+then are not listed.
 
 Exit status:
   0  every link is OK
   1  at least one link is not OK
-  2  wrong usage, or an input could not be read (the other inputs are still checked), or the
-     results store could not be used
+  2  wrong usage, or an input could not be read or is too big (the other inputs are still
+     checked), or the results store could not be used; with --check-rules: a rule file is not
+     valid; with --test-rules: an unknown hoster
+With --test-rules, 1 means a sample no longer holds.
 
 Examples:
   bvlc-check links.txt
   xclip -o | bvlc-check --jobs 16 -
   bvlc-check --json --timeout 5 a.txt b.txt > results.jsonl
   bvlc-check --state nightly.db --max-age 3d --changed links.txt
+  bvlc-check --check-rules my-host.json
+  bvlc-check --rules my-host.json links.txt
 )";
 }
 

@@ -9,13 +9,20 @@
 
 namespace bvlc::cli {
 
+// What the run does: check links, validate rule files, or check the hosters' samples.
+enum class Command { Check, CheckRules, TestRules };
+
 struct TCliOptions {
-    std::vector<std::string> inputs; // file names; "-" is standard input
+    Command command = Command::Check;
+    // File names, "-" for standard input; rule files for CheckRules, hoster names for TestRules.
+    std::vector<std::string> inputs;
+    std::vector<std::string> ruleFiles; // --rules, in order
     bool json = false;
     std::size_t jobs = 8;
     std::size_t perHost = 4;
     std::chrono::milliseconds timeout{10000};
     std::optional<std::string> logFile;
+    bool noPrivate = false;                     // refuse every address in the local network, given links' too
     std::optional<std::string> stateFile;       // --state: the results store to read and update
     std::optional<std::chrono::seconds> maxAge; // --max-age: OK results younger than this are kept
     bool changedOnly = false;                   // --changed: print only links whose verdict changed
@@ -33,5 +40,11 @@ std::string UsageText();
 
 // "90s", "30m", "12h", "3d", "2w": a whole number and its unit; nothing for anything else.
 std::optional<std::chrono::seconds> ParseDuration(std::string_view text);
+
+// The parts of the help that come from the code's tables: the verdict words, the JSON keys (but
+// "error", as "a, b and c") and the error key's values ("a, b or c").
+std::string HelpVerdictList();
+std::string HelpJsonKeyList();
+std::string HelpErrorKeyList();
 
 } // namespace bvlc::cli

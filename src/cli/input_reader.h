@@ -1,12 +1,14 @@
 #pragma once
 
-#include <optional>
+#include "core/intake/link_file.h"
+
 #include <string>
 
 namespace bvlc::cli {
 
 // The whole text of a file, or of standard input for "-", as UTF-8 (decoded like a file dropped
-// on the window). Nothing when it cannot be read; then error says why.
-std::optional<std::string> ReadInput(const std::string& name, std::string& error);
+// on the window), within the link-file limit. Only "-" is read as a stream: a FIFO or a device
+// named as FILE is refused, as the window refuses it.
+LinkFileRead readInput(const std::string& name);
 
 } // namespace bvlc::cli

@@ -4,6 +4,7 @@
 #include "cli/cli_options.h"
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
+#include "cli/rules_commands.h"
 #include "cli/stored_run.h"
 #include "core/check/check_engine.h"
 #include "core/check/check_record.h"
@@ -68,19 +69,13 @@ bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& l
     TIntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
-        std::string error;
-        std::optional<std::string> text;
-        try {
-            text = cli::ReadInput(name, error);
-        } catch (const std::bad_alloc&) {
-            error = "not enough memory";
-        }
-        if (!text) {
-            Complain("cannot read '" + name + "': " + error);
+        const LinkFileRead read = cli::readInput(name);
+        if (read.failure) {
+            Complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
             allRead = false;
             continue;
         }
-        counts += AddLinksFromText(list, index, *text, classify);
+        counts += AddLinksFromText(list, index, read.text, classify);
     }
     std::fprintf(stderr, "%s\n", IntakeCountsText(counts, false).c_str());
     return allRead && !counts.OutOfMemory;
@@ -115,6 +110,9 @@ int Check(const cli::TCliOptions& options) {
         return kUsageOrInputError;
     }
     cli::SetUpNetworkRules();
+    cli::SetUpHosterRules(options.ruleFiles);
+    if (options.command == cli::Command::TestRules)
+        return cli::TestRuleSamples(options.inputs, options.jobs, options.timeout);
 
     std::vector<TLinkItem> list;
     const bool allRead = ReadLinks(options.inputs, list);
@@ -137,8 +135,11 @@ int Check(const cli::TCliOptions& options) {
         state ? cli::TCliObserver(options.json, showProgress, *state, options.changedOnly)
               : cli::TCliObserver(options.json, showProgress);
     // One engine for the run: its connections and TLS sessions serve every link of it.
+    TNetworkSettings network = NetworkSettingsFromEnvironment();
+    if (options.noPrivate)
+        network.PrivateAddresses = PrivateAddressRule::RefuseAll;
     TCheckRun run(std::move(list), checkOptions, observer,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>()));
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
     if (state)
         run.ProbeOnly(state->rowsToProbe());
     RunUntilDoneOrInterrupted(run);
@@ -186,6 +187,8 @@ int main(int argc, char** argv) {
         return ExitStatusAfterWriting(kAllOk);
     }
     try {
+        if (parsed.options->command == cli::Command::CheckRules)
+            return ExitStatusAfterWriting(cli::CheckRuleFiles(parsed.options->inputs));
         return ExitStatusAfterWriting(Check(*parsed.options));
     } catch (const std::exception& e) {
         Complain(e.what());

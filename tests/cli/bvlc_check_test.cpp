@@ -1,4 +1,8 @@
 #include "checker_process.h"
+#include "core/check/failure_cause.h"
+#include "core/check/link_verdict.h"
+#include "core/check/result_json.h"
+#include "core/intake/link_file.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 
@@ -6,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -158,10 +164,32 @@ TEST_F(BvlcCheckTest, NamesAnUnreadableFileAndStillChecksTheOthers) {
     EXPECT_EQ(result.exitCode, 2);
 }
 
-TEST_F(BvlcCheckTest, AFolderGivenAsInputIsAnInputError) {
-    const auto result = Run({env.root().string()});
-    EXPECT_NE(result.err.find(env.root().string()), std::string::npos) << result.err;
-    EXPECT_EQ(result.exitCode, 2);
+// Only regular files within the limit are read: a folder, a FIFO without a writer, an endless
+// device and an oversized file are each named with the reason, and the other inputs still count.
+TEST_F(BvlcCheckTest, InputsThatAreNoRegularFileOrTooBigAreRefusedAndTheOthersChecked) {
+    const auto list = Write("links.txt", server.Url("/ok") + "\n");
+    const auto fifo = env.root() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = Write("huge.txt", server.Url("/gone") + "\n");
+    std::filesystem::resize_file(huge, MaxLinkFileSize + 1);
+    struct Case {
+        std::string input;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {env.root().string(), "not a regular file"},
+        {fifo.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {huge.string(), "too big (257 MB; the limit is 256 MB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto result = Run({c.input, list.string()});
+        EXPECT_NE(result.err.find("cannot read '" + c.input + "': " + c.reason), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.OutLines(), Strings{"200\tOK\tunknown\t" + server.Url("/ok")});
+        EXPECT_EQ(result.exitCode, 2);
+    }
 }
 
 TEST_F(BvlcCheckTest, EmptyOrLinklessInputChecksNothing) {
@@ -186,8 +214,46 @@ TEST_F(BvlcCheckTest, RejectsWrongUsage) {
 TEST_F(BvlcCheckTest, HelpDocumentsTheOptions) {
     const auto result = Run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--json", "--jobs", "--per-host", "--timeout", "--log", "Exit status"})
+    for (const char* option :
+         {"--json", "--jobs", "--per-host", "--timeout", "--log", "--no-private", "Exit status", "256 MB"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+// The help's statements that can drift from the code: the verdict words, the JSON keys and the
+// error key's values, and the old descriptions of intake and Ctrl+C.
+TEST_F(BvlcCheckTest, HelpAgreesWithTheCodesTables) {
+    const std::string help = Run({"--help"}).out;
+    // Words wrap across lines in the help.
+    std::string flat;
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        if (help[i] == '\n') {
+            while (i + 1 < help.size() && help[i + 1] == ' ')
+                ++i;
+            flat += ' ';
+        } else {
+            flat += help[i];
+        }
+    }
+    const std::size_t verdicts = flat.find("verdict ", flat.find("host support  link"));
+    const std::size_t verdictsEnd = flat.find("host support ", verdicts + 1);
+    ASSERT_NE(verdicts, std::string::npos);
+    const std::string verdictLine = flat.substr(verdicts, verdictsEnd - verdicts);
+    for (const TLinkVerdict verdict : allLinkVerdicts()) {
+        const std::string word(VerdictText(verdict));
+        EXPECT_TRUE(verdictLine.find(" " + word + ",") != std::string::npos ||
+                    verdictLine.find(" " + word + " ") != std::string::npos)
+            << word << " in: " << verdictLine;
+    }
+    for (const std::string_view key : ResultJsonKeys)
+        EXPECT_NE(flat.find("\"" + std::string(key) + "\""), std::string::npos) << key;
+    for (unsigned number = 1; number < 256; ++number) {
+        if (const auto cause = FailureCauseFromNumber(static_cast<std::uint8_t>(number))) {
+            EXPECT_NE(flat.find("\"" + std::string(FailureCauseKey(*cause)) + "\""), std::string::npos)
+                << FailureCauseKey(*cause);
+        }
+    }
+    for (const char* stale : {"other lines are skipped", "after the links being checked"})
+        EXPECT_EQ(flat.find(stale), std::string::npos) << stale;
 }
 
 TEST_F(BvlcCheckTest, LogsOnlyWhenAskedAndWritesNoSettings) {

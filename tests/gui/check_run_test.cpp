@@ -214,7 +214,7 @@ TEST_F(CheckRunTest, OptionsComeFromTheSettingsTable) {
     const TCheckOptions stored = CheckOptionsFromSettings();
     EXPECT_EQ(stored.Timeout, std::chrono::seconds(3));
     EXPECT_EQ(stored.Jobs, 1u);
-    EXPECT_EQ(stored.PerHost, 4u) << "out of range: the default";
+    EXPECT_EQ(stored.PerHost, 50u) << "out of range: pulled into it, as Preferences shows it";
 }
 
 TEST_F(CheckRunTest, WaitLimitFollowsTheCheckTimeoutSetting) {

@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 #include "support/file_text.h"
 #include "support/temp_environment.h"
+#include "update/wait_until.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -56,6 +57,7 @@ TEST_F(OpenedFilesTest, LinksOfTheFilesAreTakenInLikeADrop) {
     const auto drop = FilesAsDrop({"first.txt", "missing.txt", (environment_.root() / "second.txt").c_str()});
     QDir::setCurrent(previous);
     EXPECT_TRUE(window().dropLinks(*drop));
+    EXPECT_TRUE(WaitUntil([this] { return !window().isReadingFiles(); }));
     EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2"}));
 }
 

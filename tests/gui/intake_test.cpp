@@ -1,6 +1,7 @@
-#include "gui/app/dropped_file_text.h"
+#include "core/intake/link_file.h"
 #include "gui/ui/language_tables.h"
 #include "main_window_fixture.h"
+#include "update/wait_until.h"
 
 #include <QDialog>
 #include <QDropEvent>
@@ -9,6 +10,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,7 +35,18 @@ protected:
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window(), &drop);
+        // Files are read off the window's thread; their links come a moment later.
+        EXPECT_TRUE(WaitUntil([this] { return !window().isReadingFiles(); }));
         return drop.isAccepted();
+    }
+    QString DropFiles(const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        EXPECT_TRUE(Drop(data));
+        return statusBar().currentMessage();
     }
 };
 
@@ -134,14 +148,24 @@ TEST_F(IntakeTest, DroppedFilesAreReadInOrderAndWinOverText) {
     EXPECT_EQ(SelectedRows(), std::vector<int>{2});
 }
 
-TEST_F(IntakeTest, OversizedDroppedFileIsSkippedSilently) {
+// Only regular files within the limit are read, and each file that gave nothing says why.
+TEST_F(IntakeTest, DroppedFilesThatGiveNoLinksSayWhy) {
     const QString huge = WriteFile("huge.txt", "https://example.com/huge\n");
-    std::filesystem::resize_file(huge.toStdString(), MaxDroppedFileSize + 1);
+    std::filesystem::resize_file(huge.toStdString(), MaxLinkFileSize + 1);
     const QString small = WriteFile("small.txt", "https://example.com/small\n");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(huge), QUrl::fromLocalFile(small)});
-    EXPECT_TRUE(Drop(data));
+    const QString linkless = WriteFile("words.txt", "no links here\n");
+    const std::string fifo = (environment_.root() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const QString folder = QString::fromStdString(environment_.root().string());
+    EXPECT_EQ(DropFiles({huge, small, linkless, QString::fromStdString(fifo), folder,
+                         QStringLiteral("/dev/zero"), QStringLiteral("/no/such/file.txt")}),
+              QStringLiteral("1 link added, 0 already in the list; huge.txt: too big (257 MB; the limit is "
+                             "256 MB); words.txt: no links in it; fifo: not a regular file; ") +
+                  QFileInfo(folder).fileName() +
+                  QStringLiteral(": not a regular file; zero: not a regular file; file.txt: No such file or "
+                                 "directory"));
     EXPECT_EQ(Links(), QStringList{"https://example.com/small"});
+    EXPECT_EQ(DropFiles({small}), QStringLiteral("0 links added, 1 already in the list"));
 }
 
 TEST_F(IntakeTest, DroppedTextIsOneBatchAndOtherDataIsRefused) {
@@ -163,41 +187,31 @@ TEST_F(IntakeTest, DroppedWebAddressesWithoutFilesCountAsText) {
     EXPECT_EQ(Links(), QStringList{"https://example.com/dragged"});
 }
 
-struct DecodeCase {
-    const char* name;
-    QByteArray bytes;
-    QString text;
-};
-
-TEST(DroppedFileTextTest, ByteOrderMarkChoosesTheEncodingElseUtf8ThenLatin1) {
+// A dropped file's bytes are decoded by the core's rules for link files.
+TEST_F(IntakeTest, ByteOrderMarkChoosesTheEncodingElseUtf8ThenLatin1) {
     const QString u = QString::fromUtf8("https://example.com/\xC3\xBC");
-    const DecodeCase cases[] = {
-        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + u.toUtf8(), u},
-        {"UTF-8 without mark", u.toUtf8(), u},
+    QByteArray bigEndian("\xFE\xFF", 2);
+    for (QChar c : u) {
+        bigEndian.append(static_cast<char>(c.unicode() >> 8));
+        bigEndian.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + u.toUtf8()},
+        {"UTF-8 without mark", u.toUtf8()},
         {"UTF-16 little-endian",
-         QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u.utf16()), u.size() * 2), u},
-        {"UTF-16 big-endian",
-         [&] {
-             QByteArray bytes("\xFE\xFF", 2);
-             for (QChar c : u) {
-                 bytes.append(static_cast<char>(c.unicode() >> 8));
-                 bytes.append(static_cast<char>(c.unicode() & 0xFF));
-             }
-             return bytes;
-         }(),
-         u},
-        {"Latin-1", QByteArray("https://example.com/\xFC"), u},
-        {"empty", QByteArray(), QString()},
+         QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u.utf16()), u.size() * 2)},
+        {"UTF-16 big-endian", bigEndian},
+        {"Latin-1", QByteArray("https://example.com/\xFC")},
     };
-    for (const DecodeCase& c : cases)
-        EXPECT_EQ(DecodeDroppedText(c.bytes), c.text) << c.name;
-}
-
-TEST(DroppedFileTextTest, UnreadableOrMissingFilesGiveNothing) {
-    TempEnvironment environment;
-    EXPECT_FALSE(
-        ReadDroppedFileText(QString::fromStdString((environment.root() / "missing").string())).has_value());
-    EXPECT_FALSE(ReadDroppedFileText(QString::fromStdString(environment.root().string())).has_value());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().replaceAllRows({});
+        DropFiles({WriteFile("encoded.txt", c.bytes)});
+        EXPECT_EQ(Links(), QStringList{u});
+    }
 }
 
 } // namespace

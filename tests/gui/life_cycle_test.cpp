@@ -1,4 +1,7 @@
+#include "core/log/logging_setup.h"
+#include "core/platform/data_folder.h"
 #include "core/platform/single_instance_lock.h"
+#include "core/results/results_store_start.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/ui/update_notifier.h"
@@ -12,11 +15,13 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace bvlc::test {
@@ -108,6 +113,35 @@ TEST(ProcessEntryTest, SecondCopyEndsAtOnceWithStatusZero) {
     EXPECT_EQ(second.Wait(10s), std::optional<int>(0));
     // The first copy still runs; it is ended when `first` goes.
     EXPECT_TRUE(SingleInstanceLock().AnotherInstanceRuns());
+}
+
+// SIGTERM, SIGINT and SIGHUP end the window as Close does: the links it took in are kept in the
+// results store.
+TEST(ProcessEntryTest, QuitSignalsSaveTheListLikeClose) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        NetworkTestEnvironment environment;
+        StoreAcceptedLicence();
+        const std::filesystem::path links = environment.root() / "links.txt";
+        std::ofstream(links) << "https://example.com/1\nhttps://example.com/2\n";
+        const std::filesystem::path dataFolder = PrepareAppDataPath();
+        const std::filesystem::path log = LogFilePath(dataFolder, "BvLinkChecker");
+        ChildProcess program([&links] {
+            execl(BVLC_GUI_EXE, BVLC_GUI_EXE, links.c_str(), static_cast<char*>(nullptr));
+            return 127;
+        });
+        // Bounded: the window logs when the file's links are in.
+        bool taken = false;
+        for (int attempt = 0; attempt < 600 && !taken; ++attempt) {
+            taken = ReadWholeFile(log).find("Files read: 1, links added: 2") != std::string::npos;
+            if (!taken)
+                std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(taken) << ReadWholeFile(log);
+        ASSERT_EQ(kill(program.pid(), signal), 0);
+        EXPECT_EQ(program.Wait(10s), std::optional<int>(0));
+        EXPECT_EQ(StartResultsStore(ResultsStorePathIn(dataFolder), {}, 1s).rows.size(), 2u);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "main_window_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -124,6 +126,26 @@ TEST_F(LinkGridTest, ChangesAreAnnouncedNarrowly) {
     EXPECT_EQ(changed.count(), 2);
 }
 
+// A row shows a bounded start of a huge link, cut at a character; the whole link stays in the
+// model, for the tooltip and the clipboard.
+TEST_F(LinkGridTest, AHugeLinkShowsItsStartAndKeepsTheWhole) {
+    const std::string huge = "https://example.com/" +
+                             std::string(LinkListModel::MaxShownLinkBytes - 21, 'a') + "\xC3\xBC" +
+                             std::string(1 << 20, 'b');
+    ASSERT_EQ(model().addLinksFromText(huge).Added, 1u);
+    const QString shown = Cell(0, LinkListModel::LinkColumn, Qt::DisplayRole).toString();
+    EXPECT_EQ(shown,
+              QString::fromStdString(huge.substr(0, LinkListModel::MaxShownLinkBytes - 1)) + QChar(0x2026))
+        << "the cut falls before the two-byte character, never inside it";
+    EXPECT_EQ(Cell(0, LinkListModel::LinkColumn, LinkListModel::FullLinkRole).toString().toStdString(), huge);
+    grid().selectRow(0);
+    window().copyLinks();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), huge + "\r\n");
+    const std::string small = "https://example.com/short";
+    ASSERT_EQ(model().addLinksFromText(small).Added, 1u);
+    EXPECT_EQ(Cell(1, LinkListModel::LinkColumn, Qt::DisplayRole).toString().toStdString(), small);
+}
+
 TEST_F(LinkGridTest, TextsAreRowNumbersAndLinks) {
     window().addLinksFromText(QStringLiteral("https://a.example/x\nhttps://b.example/y"));
     EXPECT_EQ(Cell(0, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("1."));
@@ -184,7 +206,8 @@ TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidth) {
         int others = 0;
         for (int column = 0; column < LinkListModel::ColumnCount; ++column)
             others += column == LinkListModel::LinkColumn ? 0 : header->sectionSize(column);
-        EXPECT_EQ(header->sectionSize(2), grid().viewport()->width() - others) << width;
+        EXPECT_EQ(header->sectionSize(LinkListModel::LinkColumn), grid().viewport()->width() - others)
+            << width;
         EXPECT_EQ(header->length(), grid().viewport()->width()) << width;
     }
 }

@@ -1,10 +1,13 @@
 #include "core/platform/data_folder.h"
+#include "core/platform/sqlite_handle.h"
 #include "core/results/results_store.h"
 #include "core/results/results_store_start.h"
 #include "gui/app/check_controller.h"
+#include "gui/ui/modal_helper.h"
 #include "main_window_fixture.h"
 #include "support/loopback_server.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -182,6 +185,46 @@ TEST_F(ResultsWindowTest, OpensAStoreGivenByNameAndKeepsResultsThere) {
     EXPECT_EQ(after[0].Result, 200);
     EXPECT_EQ(after[0].History.previousVerdict, TLinkVerdict::Dead);
     EXPECT_EQ(Stored().size(), 1u) << "the data folder's store keeps its own list";
+}
+
+// The results store is the window's list keeper: a store it cannot write (another process holds
+// its lock) is told as a failed save of the list, once, and asked about on close; once the store
+// takes the results again, nothing is asked.
+TEST_F(ResultsWindowTest, AStoreThatCannotBeWrittenIsToldAsAFailedSave) {
+    AddLinks("ab");
+    ASSERT_TRUE(window().flushResults());
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Store().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const SqliteConnection other(raw);
+    ASSERT_EQ(sqlite3_exec(other.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(RunFrom([this] { action("checkAction").trigger(); }));
+    const QString told = QStringLiteral("The list could not be saved to %1: ").arg(Store().c_str());
+    EXPECT_TRUE(statusBar().currentMessage().startsWith(told)) << statusBar().currentMessage().toStdString();
+    int asked = 0;
+    test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
+        ASSERT_NE(question, nullptr);
+        ++asked;
+        EXPECT_TRUE(question->text().startsWith(told)) << question->text().toStdString();
+        EXPECT_TRUE(question->text().endsWith(QStringLiteral(" \u2014 Export it now?")));
+        question->button(QMessageBox::No)->click();
+    });
+    window().close();
+    EXPECT_EQ(asked, 1);
+    window().show();
+
+    ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool askedAfterAGoodSave = false;
+    test::WhenModalShows<QMessageBox>(
+        [&](QMessageBox* question) {
+            askedAfterAGoodSave = question != nullptr;
+            if (question != nullptr)
+                question->button(QMessageBox::No)->click();
+        },
+        200);
+    window().close();
+    QTest::qWait(300); // the guard above has run by now
+    EXPECT_FALSE(askedAfterAGoodSave);
+    EXPECT_EQ(Stored(), model().rows()) << "the results held back went in once the store was free";
 }
 
 TEST_F(ResultsWindowTest, ADamagedStoreIsSetAsideAndSaidOnce) {

@@ -5,9 +5,10 @@
 set -euo pipefail
 program=$1 page=$2 completion=${3:-}
 
+# awk reads to the end: leaving early would end the program with SIGPIPE, which pipefail counts.
 # --help: the option column of the lines in the "Options:" block.
 from_help=$("$program" --help </dev/null |
-  awk '/^Options:/ { inside = 1; next } inside && /^$/ { exit } inside' |
+  awk '/^Options:/ { inside = 1; next } inside && /^$/ { inside = 0 } inside' |
   sed -E 's/^ +//; s/  .*//' | grep -oE -- '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*' | tr -d ' ,' | sort -u)
 
 # Manual page: the tags (the line after .TP) in the OPTIONS section.

@@ -20,6 +20,7 @@ public:
     // The exit status, or nullopt when the child had not ended within `limit` (it is then killed)
     // or ended by a signal.
     std::optional<int> Wait(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

@@ -28,11 +28,11 @@ Readiness WaitReadable(int fd, const std::atomic<bool>& stopping) {
     return Readiness::Stopped;
 }
 
-int Listen(int& port) {
+int Listen(int& port, bool everyAddress) {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(everyAddress ? INADDR_ANY : INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
     if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         listen(listener, 64) != 0 ||
@@ -51,8 +51,8 @@ std::string EmptyAnswer(const std::string& statusLine, const std::string& extraH
     return "HTTP/1.1 " + statusLine + "\r\n" + extraHeaders + "Content-Length: 0\r\n\r\n";
 }
 
-KeepAliveServer::KeepAliveServer(Script script) : script_(std::move(script)) {
-    listener_ = Listen(port_);
+KeepAliveServer::KeepAliveServer(Script script, bool everyAddress) : script_(std::move(script)) {
+    listener_ = Listen(port_, everyAddress);
     acceptor_ = std::thread([this] { accept(); });
 }
 

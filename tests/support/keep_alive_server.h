@@ -23,7 +23,10 @@ public:
     };
     using Script = std::function<Answer(const std::string& requestHead)>;
 
-    explicit KeepAliveServer(Script script);
+    // everyAddress: listens on every address of the host, not on loopback alone; only for a
+    // network namespace of the test's own (see PrivateNetwork).
+    explicit KeepAliveServer(Script script, bool everyAddress = false);
+    int port() const { return port_; }
     ~KeepAliveServer();
     KeepAliveServer(const KeepAliveServer&) = delete;
     KeepAliveServer& operator=(const KeepAliveServer&) = delete;

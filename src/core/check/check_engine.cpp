@@ -3,11 +3,13 @@
 #include "core/check/check_log.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
+#include "core/check/mega_link.h"
 #include "core/check/post_rules.h"
 #include "core/log/log.h"
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 namespace bvlc {
 
@@ -100,6 +102,7 @@ bool TCheckRun::Step() {
         stopping_ = true;
         CutOffInFlight();
         waiting_.clear();
+        megaRows_.clear();
     }
     CommitInOrder();
     if (!stopping_) {
@@ -117,39 +120,56 @@ bool TCheckRun::Step() {
         abortRequested_.store(false);
         return true;
     }
-    return visitCursor_ == rows_.size() && waiting_.empty();
+    // An abort asked for during this step (from an observer call) is taken up by the next one.
+    return visitCursor_ == rows_.size() && waiting_.empty() && megaRows_.empty() && !abortRequested_.load();
 }
 
 void TCheckRun::CollectFinished() {
-    for (auto& [ticket, result] : inbox_->TakeAll()) {
-        const auto probe =
-            std::find_if(inFlight_.begin(), inFlight_.end(),
-                         [wanted = ticket](const InFlight& entry) { return entry.ticket == wanted; });
+    for (auto& [ticket, position, result] : inbox_->TakeAll()) {
+        const auto probe = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                        [wanted = ticket, at = position](const InFlight& entry) {
+                                            return entry.ticket == wanted && entry.position == at;
+                                        });
         if (probe == inFlight_.end())
             continue; // cut off before its result came
-        records_[probe->index] = RecordOf(probe->index, probe->mega, std::move(result));
+        records_[probe->index] = RecordOf(probe->index, std::move(result));
         rowStates_[probe->index] = RowState::Probed;
-        --perHost_[probe->host];
+        const InFlight ended = std::move(*probe);
         inFlight_.erase(probe);
+        TicketEnded(ended);
     }
 }
 
 // Rows cut off stay as they were; the next run probes them again.
 void TCheckRun::CutOffInFlight() {
+    std::set<TProbeEngine::Ticket> cancelled; // the rows of a batch share their ticket
     for (const InFlight& probe : inFlight_) {
-        services_.Engine->Cancel(probe.ticket);
         rowStates_[probe.index] = RowState::NotVisited;
+        if (!cancelled.insert(probe.ticket).second)
+            continue;
+        services_.Engine->Cancel(probe.ticket);
         --perHost_[probe.host];
+        --requestsInFlight_;
     }
     inFlight_.clear();
 }
 
-TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, bool mega, TProbeResult result) const {
+// Frees the ticket's slots once none of its rows is left in flight.
+void TCheckRun::TicketEnded(const InFlight& probe) {
+    const bool rowsLeft = std::any_of(inFlight_.begin(), inFlight_.end(), [&probe](const InFlight& entry) {
+        return entry.ticket == probe.ticket;
+    });
+    if (rowsLeft)
+        return;
+    --perHost_[probe.host];
+    --requestsInFlight_;
+}
+
+TCheckRun::ProbeRecord TCheckRun::RecordOf(std::size_t index, TProbeResult result) const {
     ProbeRecord record{rows_[index], std::move(result.Header)};
     record.item.Result = result.Status;
     record.item.Cause = result.Cause;
-    if (!mega)
-        record.item.FileSize = result.FileSize;
+    record.item.FileSize = result.FileSize;
     record.item.DecidedVerdict = result.DecidedVerdict;
     record.item.Reason = std::move(result.Reason);
     record.item.Evidence = std::move(result.Evidence);
@@ -196,12 +216,14 @@ void TCheckRun::EmitTicks(std::chrono::steady_clock::time_point now) {
 
 void TCheckRun::StartProbes() {
     StartWaitingRows();
+    StartMegaBatches();
     VisitNewRows();
+    StartMegaBatches();
 }
 
 void TCheckRun::StartWaitingRows() {
     auto started = [this](std::pair<std::size_t, std::string>& row) {
-        if (inFlight_.size() >= options_.Jobs || !HasSlotFor(row.second) || abortRequested_.load())
+        if (requestsInFlight_ >= options_.Jobs || !HasSlotFor(row.second) || abortRequested_.load())
             return false;
         StartProbe(row.first, std::move(row.second));
         return true;
@@ -216,8 +238,8 @@ bool TCheckRun::PassesOver(std::size_t index) const {
 }
 
 void TCheckRun::VisitNewRows() {
-    while (visitCursor_ < rows_.size() && inFlight_.size() < options_.Jobs &&
-           waiting_.size() < kMaxWaitingRows && !abortRequested_.load()) {
+    while (visitCursor_ < rows_.size() && requestsInFlight_ < options_.Jobs &&
+           waiting_.size() + megaRows_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
         if (PassesOver(index)) {
             rowStates_[index] = RowState::Skipped;
@@ -226,6 +248,19 @@ void TCheckRun::VisitNewRows() {
             continue;
         }
         std::string host = Parallel() ? services_.HostKey(rows_[index].Link) : std::string();
+        if (services_.IsMegaLink(rows_[index].Link)) {
+            rowStates_[index] = RowState::Waiting;
+            megaRows_.add(index, std::move(host),
+                          parseMegaLink(rows_[index].Link).kind != MegaLinkKind::File);
+            if (megaRows_.hasFullBatch())
+                StartMegaBatches();
+            continue;
+        }
+        StartMegaBatches(); // the MEGA rows before this one get no more company
+        if (requestsInFlight_ >= options_.Jobs) {
+            --visitCursor_; // visited again once a slot is free
+            break;
+        }
         if (HasSlotFor(host)) {
             StartProbe(index, std::move(host));
         } else {
@@ -246,9 +281,8 @@ void TCheckRun::StartProbe(std::size_t index, std::string host) {
     observer_.RowStarted(index);
     if (abortRequested_.load())
         return; // asked for by the observer: the row stays unvisited
-    const bool mega = services_.IsMegaLink(rows_[index].Link);
     const auto now = std::chrono::steady_clock::now();
-    TProbeRequest request{rows_[index].Link, mega, true, now + options_.Timeout};
+    TProbeRequest request{rows_[index].Link, false, true, now + options_.Timeout};
     TProbeEngine::Ticket ticket = 0;
     try {
         ticket = Engine().Start(std::move(request),
@@ -258,15 +292,56 @@ void TCheckRun::StartProbe(std::size_t index, std::string host) {
     } catch (const std::exception& e) {
         LogError(std::string("A probe could not start: ") + e.what());
         TProbeResult none;
-        none.Status = mega ? link_status::Unchecked : link_status::NoResponse;
+        none.Status = link_status::NoResponse;
         none.Cause = TFailureCause::Other;
-        records_[index] = RecordOf(index, mega, std::move(none));
+        records_[index] = RecordOf(index, std::move(none));
         rowStates_[index] = RowState::Probed;
         return;
     }
     rowStates_[index] = RowState::InFlight;
     ++perHost_[host];
-    inFlight_.push_back(InFlight{index, std::move(host), ticket, mega, now});
+    ++requestsInFlight_;
+    inFlight_.push_back(InFlight{index, std::move(host), ticket, now});
+}
+
+void TCheckRun::StartMegaBatches() {
+    while (!megaRows_.empty() && requestsInFlight_ < options_.Jobs && HasSlotFor(megaRows_.nextHost()) &&
+           !abortRequested_.load())
+        StartMegaBatch(megaRows_.takeBatch());
+}
+
+void TCheckRun::StartMegaBatch(MegaRowQueue::Batch batch) {
+    for (const std::size_t index : batch.rows)
+        observer_.RowStarted(index);
+    if (abortRequested_.load())
+        return; // asked for by the observer: the rows stay unvisited
+    const auto now = std::chrono::steady_clock::now();
+    MegaBatchRequest request{{}, now + options_.Timeout};
+    for (const std::size_t index : batch.rows)
+        request.links.push_back(rows_[index].Link);
+    TProbeEngine::Ticket ticket = 0;
+    try {
+        ticket = Engine().StartMegaBatch(
+            std::move(request),
+            [inbox = inbox_](TProbeEngine::Ticket done, std::size_t position, TProbeResult result) {
+                inbox->Deliver(done, position, std::move(result));
+            });
+    } catch (const std::exception& e) {
+        LogError(std::string("A MEGA batch could not start: ") + e.what());
+        for (const std::size_t index : batch.rows) {
+            TProbeResult none;
+            none.Cause = TFailureCause::Other;
+            records_[index] = RecordOf(index, std::move(none));
+            rowStates_[index] = RowState::Probed;
+        }
+        return;
+    }
+    ++perHost_[batch.host];
+    ++requestsInFlight_;
+    for (std::size_t position = 0; position < batch.rows.size(); ++position) {
+        rowStates_[batch.rows[position]] = RowState::InFlight;
+        inFlight_.push_back(InFlight{batch.rows[position], batch.host, ticket, now, 0, position});
+    }
 }
 
 TProbeEngine& TCheckRun::Engine() {
@@ -279,6 +354,7 @@ void TCheckRun::Finish(std::optional<std::string> error) {
     state_ = State::Ended;
     CutOffInFlight();
     waiting_.clear();
+    megaRows_.clear();
     if (error) {
         LogError(*error);
         summary_.Error = std::move(error);

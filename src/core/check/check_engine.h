@@ -3,6 +3,7 @@
 #include "core/check/check_observer.h"
 #include "core/check/check_options.h"
 #include "core/check/link_item.h"
+#include "core/check/mega_row_queue.h"
 #include "core/check/probe_services.h"
 #include "core/check/run_inbox.h"
 
@@ -21,7 +22,9 @@ namespace bvlc {
 // One check run over a snapshot of the link list. Rows are visited in order; a row with a final
 // status (HasFinalStatus: 200 or more, but not a rate limit) is passed over; every other row is probed on the
 // probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
-// the row's new values are logged and reported in row order.
+// the row's new values are logged and reported in row order. MEGA rows are gathered into batches, one
+// API call for up to MaxMegaBatchSize files: a batch starts once it is full or the visit meets a row
+// that is not MEGA or comes to an end, and counts as one request against both limits.
 //
 // The run never blocks its driver except in WaitForActivity and RunToEnd:
 //  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
@@ -74,9 +77,9 @@ private:
         std::size_t index;
         std::string host;
         TProbeEngine::Ticket ticket;
-        bool mega;
         std::chrono::steady_clock::time_point startedAt;
         long ticks = 0;
+        std::size_t position = 0; // in its batch; the rows of a batch share the ticket
     };
     // What a probe found: the row's new values and the header text of an HTTP answer.
     struct ProbeRecord {
@@ -97,7 +100,10 @@ private:
     void VisitNewRows();
     bool HasSlotFor(const std::string& host) const;
     void StartProbe(std::size_t index, std::string host);
-    ProbeRecord RecordOf(std::size_t index, bool mega, TProbeResult result) const;
+    void StartMegaBatches();
+    void StartMegaBatch(MegaRowQueue::Batch batch);
+    void TicketEnded(const InFlight& probe);
+    ProbeRecord RecordOf(std::size_t index, TProbeResult result) const;
     TProbeEngine& Engine();
     void Finish(std::optional<std::string> error);
     bool Parallel() const { return options_.Jobs > 1; }
@@ -120,7 +126,9 @@ private:
     std::size_t commitCursor_ = 0;
     std::optional<std::size_t> lastProbedCommitted_;
     std::vector<std::pair<std::size_t, std::string>> waiting_; // row and host, in row order
-    std::vector<InFlight> inFlight_;
+    MegaRowQueue megaRows_;                                    // visited MEGA rows that wait for their batch
+    std::vector<InFlight> inFlight_;                           // one entry per row
+    std::size_t requestsInFlight_ = 0;                         // tickets: a batch is one
     std::map<std::string, std::size_t> perHost_;
     TRunSummary summary_;
 };

@@ -3,7 +3,6 @@
 #include "core/check/ascii_case.h"
 #include "core/check/url_parts.h"
 #include "core/intake/text_decoding.h"
-#include "core/text/utf8_append.h"
 
 #include <vector>
 
@@ -55,14 +54,6 @@ std::string percentDecoded(std::string_view text) {
         decoded.push_back(text[at]);
     }
     return decoded;
-}
-
-std::string latin1ToUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes)
-        AppendUtf8(static_cast<unsigned char>(byte), text);
-    return text;
 }
 
 // Reads `"…"` from the start of text, undoing backslash escapes; returns the value and how many
@@ -127,12 +118,12 @@ std::optional<std::string> decodeExtendedValue(std::string_view value) {
     if (charset == "utf-8")
         return IsValidUtf8(bytes) ? std::optional(bytes) : std::nullopt;
     if (charset == "iso-8859-1")
-        return latin1ToUtf8(bytes);
+        return DecodeLatin1(bytes);
     return std::nullopt;
 }
 
 std::string asUtf8(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
+    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeLatin1(bytes);
 }
 
 bool isControl(char32_t codePoint) {

@@ -70,6 +70,19 @@ TCurlProbeEngine::~TCurlProbeEngine() {
 }
 
 TProbeEngine::Ticket TCurlProbeEngine::Start(TProbeRequest request, Completion done) {
+    LinkCompletion completion = [single = std::move(done)](Ticket ticket, std::size_t, TProbeResult result) {
+        single(ticket, std::move(result));
+    };
+    if (request.Mega)
+        return Enqueue(MegaBatchRequest{{std::move(request.Link)}, request.Deadline}, std::move(completion));
+    return Enqueue(std::move(request), std::move(completion));
+}
+
+TProbeEngine::Ticket TCurlProbeEngine::StartMegaBatch(MegaBatchRequest request, LinkCompletion done) {
+    return Enqueue(std::move(request), std::move(done));
+}
+
+TProbeEngine::Ticket TCurlProbeEngine::Enqueue(Request request, LinkCompletion done) {
     Ticket ticket = 0;
     {
         std::lock_guard lock(mutex_);
@@ -112,13 +125,13 @@ void TCurlProbeEngine::Loop() {
     }
     for (auto& [ticket, active] : active_) {
         if (active.transferring)
-            curl_multi_remove_handle(handles_->multi, active.probe->Easy());
+            curl_multi_remove_handle(handles_->multi, active.Easy());
     }
     active_.clear();
 }
 
 void TCurlProbeEngine::TakeCommands() {
-    std::vector<std::pair<Ticket, TProbeRequest>> starts;
+    std::vector<std::pair<Ticket, Request>> starts;
     std::vector<Ticket> cancels;
     {
         std::lock_guard lock(mutex_);
@@ -130,19 +143,29 @@ void TCurlProbeEngine::TakeCommands() {
     const auto now = TLinkProbe::Clock::now();
     for (auto& [ticket, request] : starts) {
         Active& active = active_[ticket];
-        active.probe = std::make_unique<TLinkProbe>(std::move(request), *context_);
-        Apply(ticket, active.probe->Begin(now));
+        if (auto* batch = std::get_if<MegaBatchRequest>(&request)) {
+            active.batch =
+                std::make_unique<MegaBatchProbe>(std::move(batch->links), batch->deadline, *context_);
+            Apply(ticket, active.batch->begin(now));
+        } else {
+            active.probe =
+                std::make_unique<TLinkProbe>(std::get<TProbeRequest>(std::move(request)), *context_);
+            Apply(ticket, active.probe->Begin(now));
+        }
     }
 }
 
 void TCurlProbeEngine::Apply(Ticket ticket, TLinkProbe::Next next) {
     Active& active = active_.at(ticket);
     active.transferring = false;
+    if (active.batch)
+        DeliverFindings(ticket, *active.batch);
     switch (next) {
     case TLinkProbe::Next::Transfer:
-        curl_easy_setopt(active.probe->Easy(), CURLOPT_PRIVATE, TicketAsPointer(ticket));
-        if (curl_multi_add_handle(handles_->multi, active.probe->Easy()) != CURLM_OK) {
-            Apply(ticket, active.probe->GiveUp(TFailureCause::Other));
+        curl_easy_setopt(active.Easy(), CURLOPT_PRIVATE, TicketAsPointer(ticket));
+        if (curl_multi_add_handle(handles_->multi, active.Easy()) != CURLM_OK) {
+            Apply(ticket, active.batch ? active.batch->giveUp(TFailureCause::Other)
+                                       : active.probe->GiveUp(TFailureCause::Other));
             return;
         }
         active.transferring = true;
@@ -150,7 +173,9 @@ void TCurlProbeEngine::Apply(Ticket ticket, TLinkProbe::Next next) {
     case TLinkProbe::Next::Wait:
         return;
     case TLinkProbe::Next::Done:
-        Complete(ticket, active.probe->TakeResult());
+        if (active.probe)
+            Complete(ticket, 0, active.probe->TakeResult());
+        Forget(ticket);
         active_.erase(ticket);
         return;
     }
@@ -161,7 +186,7 @@ void TCurlProbeEngine::Drop(Ticket ticket) {
     if (found == active_.end())
         return;
     if (found->second.transferring)
-        curl_multi_remove_handle(handles_->multi, found->second.probe->Easy());
+        curl_multi_remove_handle(handles_->multi, found->second.Easy());
     active_.erase(found);
 }
 
@@ -180,8 +205,10 @@ void TCurlProbeEngine::CollectFinishedTransfers() {
         const auto found = active_.find(ticket);
         if (found == active_.end())
             continue;
-        found->second.transferring = false;
-        Apply(ticket, found->second.probe->Finished(code, TLinkProbe::Clock::now()));
+        Active& active = found->second;
+        active.transferring = false;
+        const auto now = TLinkProbe::Clock::now();
+        Apply(ticket, active.batch ? active.batch->finished(code, now) : active.probe->Finished(code, now));
     }
 }
 
@@ -189,7 +216,7 @@ void TCurlProbeEngine::ResumeDueWaits() {
     const auto now = TLinkProbe::Clock::now();
     std::vector<Ticket> due;
     for (const auto& [ticket, active] : active_) {
-        if (!active.transferring && active.probe->WakeAt() <= now)
+        if (!active.transferring && active.probe && active.probe->WakeAt() <= now)
             due.push_back(ticket);
     }
     for (const Ticket ticket : due)
@@ -200,7 +227,7 @@ int TCurlProbeEngine::PollTimeoutMs() const {
     const auto now = TLinkProbe::Clock::now();
     auto wait = std::chrono::milliseconds(kLongestPollMs);
     for (const auto& [ticket, active] : active_) {
-        if (!active.transferring) {
+        if (!active.transferring && active.probe) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(active.probe->WakeAt() - now);
             wait = std::clamp(left, std::chrono::milliseconds::zero(), wait);
         }
@@ -208,14 +235,21 @@ int TCurlProbeEngine::PollTimeoutMs() const {
     return static_cast<int>(wait.count());
 }
 
-void TCurlProbeEngine::Complete(Ticket ticket, TProbeResult result) {
+void TCurlProbeEngine::Complete(Ticket ticket, std::size_t position, TProbeResult result) {
     std::lock_guard lock(mutex_);
     const auto found = completions_.find(ticket);
-    if (found == completions_.end())
-        return;
-    const Completion done = std::move(found->second);
-    completions_.erase(found);
-    done(ticket, std::move(result));
+    if (found != completions_.end())
+        found->second(ticket, position, std::move(result));
+}
+
+void TCurlProbeEngine::DeliverFindings(Ticket ticket, MegaBatchProbe& batch) {
+    for (auto& [position, result] : batch.takeFindings())
+        Complete(ticket, position, std::move(result));
+}
+
+void TCurlProbeEngine::Forget(Ticket ticket) {
+    std::lock_guard lock(mutex_);
+    completions_.erase(ticket);
 }
 
 } // namespace bvlc

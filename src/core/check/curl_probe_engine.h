@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/link_probe.h"
+#include "core/check/mega_batch_probe.h"
 #include "core/check/network_settings.h"
 #include "core/check/probe_context.h"
 #include "core/check/probe_engine.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace bvlc {
@@ -28,7 +30,9 @@ public:
     TCurlProbeEngine(const TCurlProbeEngine&) = delete;
     TCurlProbeEngine& operator=(const TCurlProbeEngine&) = delete;
 
+    // A MEGA request runs as a batch of one link.
     Ticket Start(TProbeRequest request, Completion done) override;
+    Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) override;
     void Cancel(Ticket ticket) override;
 
     // Connections opened so far (not reused ones).
@@ -36,10 +40,17 @@ public:
 
 private:
     struct Handles;
+    // One of the two probes.
     struct Active {
         std::unique_ptr<TLinkProbe> probe;
+        std::unique_ptr<MegaBatchProbe> batch;
         bool transferring = false;
+
+        CURL* Easy() const { return batch ? batch->easy() : probe->Easy(); }
     };
+    using Request = std::variant<TProbeRequest, MegaBatchRequest>;
+
+    Ticket Enqueue(Request request, LinkCompletion done);
 
     void Loop();
     void TakeCommands();
@@ -48,7 +59,9 @@ private:
     void CollectFinishedTransfers();
     void ResumeDueWaits();
     int PollTimeoutMs() const;
-    void Complete(Ticket ticket, TProbeResult result);
+    void Complete(Ticket ticket, std::size_t position, TProbeResult result);
+    void DeliverFindings(Ticket ticket, MegaBatchProbe& batch);
+    void Forget(Ticket ticket);
 
     std::unique_ptr<Handles> handles_;
     std::unique_ptr<TProbeContext> context_;
@@ -57,9 +70,9 @@ private:
     // Shared with callers, under mutex_.
     std::mutex mutex_;
     Ticket nextTicket_ = 1;
-    std::vector<std::pair<Ticket, TProbeRequest>> starts_;
+    std::vector<std::pair<Ticket, Request>> starts_;
     std::vector<Ticket> cancels_;
-    std::map<Ticket, Completion> completions_;
+    std::map<Ticket, LinkCompletion> completions_;
     bool stopping_ = false;
 
     // The engine thread's own.

@@ -1,5 +1,6 @@
 #include "core/check/curl_transfer.h"
 
+#include "core/check/ascii_case.h"
 #include "core/check/link_item.h"
 
 #include <algorithm>
@@ -34,14 +35,26 @@ void AppendHeaderLine(TransferResult& result, std::string_view line) {
     }
 }
 
+// Longest Location kept; a longer one is not followed.
+constexpr std::size_t kMaxLocationLength = 65536;
+
+bool IsRedirect(long status) {
+    return status >= 300 && status < 400;
+}
+
 // At the end of a header block: should the transfer stop before the body?
 bool WantsStopAtBody(const TransferState& state) {
     long status = 0;
     curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &status);
     const bool interim = status >= 100 && status < 200;
-    const bool redirect = status >= 300 && status < 400; // curl follows it or its body is small
-    if (interim || redirect) {
+    if (interim) {
         return false;
+    }
+    if (IsRedirect(status)) {
+        // Without a Location the redirect is the final answer; its body is small or not wanted. An
+        // answer to HEAD has no body: it ends by itself and its connection stays usable.
+        return state.plan.stopAtRedirect && !state.result.location.empty() &&
+               state.plan.bodyMode != BodyMode::None;
     }
     switch (state.plan.bodyMode) {
     case BodyMode::HeadersOnly:
@@ -54,6 +67,19 @@ bool WantsStopAtBody(const TransferState& state) {
     return false;
 }
 
+void RememberLocation(TransferResult& result, std::string_view line) {
+    constexpr std::string_view kName = "location:";
+    if (line.size() <= kName.size() || !AsciiEqualsIgnoringCase(line.substr(0, kName.size()), kName))
+        return;
+    std::string_view value = line.substr(kName.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    if (value.size() <= kMaxLocationLength)
+        result.location = value;
+}
+
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     auto& result = state.result;
@@ -62,6 +88,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     result.answered = true;
     if (line.starts_with("HTTP/")) {
         result.rawHeaders.clear();
+        result.location.clear();
         result.headersTooLong = false;
         AppendHeaderLine(result, line);
     } else if (line.empty()) {
@@ -70,9 +97,22 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
             return 0;
         }
     } else {
+        RememberLocation(result, line);
         AppendHeaderLine(result, line);
     }
     return length;
+}
+
+// Runs once the connection for the request stands (a reused one too), before anything is sent.
+int OnConnected(void* user, char* primaryAddress, char* /*localAddress*/, int /*primaryPort*/,
+                int /*localPort*/) {
+    auto& state = *static_cast<TransferState*>(user);
+    state.result.primaryAddress = primaryAddress != nullptr ? primaryAddress : "";
+    if (state.plan.refuseLocalNetwork && isLocalNetworkAddress(state.result.primaryAddress)) {
+        state.result.refusedLocalNetwork = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
@@ -84,7 +124,12 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     if (result.body.size() + length > state.plan.bodyLimit) {
-        result.bodyTooLarge = true;
+        if (!state.plan.cutAtLimit) {
+            result.bodyTooLarge = true;
+            return 0;
+        }
+        result.body.insert(result.body.end(), data, data + (state.plan.bodyLimit - result.body.size()));
+        result.stoppedOnPurpose = true;
         return 0;
     }
     result.body.insert(result.body.end(), data, data + length);
@@ -111,10 +156,10 @@ void SetVerb(CURL* easy, const TransferPlan& plan) {
     }
 }
 
-void SetSecurity(CURL* easy, const std::string& caFile) {
+void SetSecurity(CURL* easy, const std::string& caFile, bool followRedirects) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -144,6 +189,9 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, plan.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A transfer ended during a look-up (time-out, stop) must not wait for the resolver thread:
+    // with a name server that never answers, that wait held the whole engine for seconds.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     if (!plan.agent.empty()) {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, plan.agent.c_str());
     }
@@ -160,16 +208,21 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     }
     SetTimeouts(easy, timeout);
-    SetSecurity(easy, settings.caFile);
+    SetSecurity(easy, settings.caFile, !plan.stopAtRedirect);
     SetVerb(easy, plan);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, plan.chunkSize);
-    if (plan.bodyMode == BodyMode::Collect) {
+    if (plan.bodyMode == BodyMode::Collect && !plan.cutAtLimit) {
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(plan.bodyLimit));
+    }
+    if (plan.decompress) {
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &state);
     return true;
 }
 
@@ -182,14 +235,44 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &result.osErrno);
+    char* primary = nullptr;
+    if (result.primaryAddress.empty() && curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &primary) == CURLE_OK &&
+        primary != nullptr)
+        result.primaryAddress = primary;
     long connects = 0;
     curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
     curl_off_t length = -1;
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) {
         result.contentLength = length;
     }
+    char* finalUrl = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl != nullptr) {
+        result.finalUrl = finalUrl;
+    }
     // A reused connection counts as one: the answer came over it.
     result.connected = connects > 0 || result.answered;
+}
+
+std::string RedirectTarget(const std::string& base, const std::string& location) {
+    struct UrlCleanup {
+        void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    };
+    const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
+    // Set onto the base, a relative Location is resolved against it.
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
+                     CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) != CURLUE_OK)
+        return {};
+    char* scheme = nullptr;
+    char* text = nullptr;
+    std::string target;
+    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        (std::string_view(scheme) == "http" || std::string_view(scheme) == "https") &&
+        curl_url_get(url.get(), CURLUPART_URL, &text, 0) == CURLUE_OK)
+        target = text;
+    curl_free(scheme);
+    curl_free(text);
+    return target;
 }
 
 std::int32_t StatusOfTransfer(const TransferResult& result) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/check/private_address.h"
+
 #include <curl/curl.h>
 
 #include <chrono>
@@ -43,6 +45,16 @@ struct TransferPlan {
     std::size_t bodyLimit = 0;
     long chunkSize = CURL_MAX_WRITE_SIZE;
     bool collectOnlyStatus200 = false; // stop at the body of a final answer other than 200
+    // Collect: keep the first bodyLimit bytes and end the transfer there; the cut is a success.
+    // Bytes are counted after decompression, so a compressed bomb stops at the same size.
+    bool cutAtLimit = false;
+    bool decompress = false; // offer every encoding libcurl can decode
+    // Stop at a redirect's header block and leave its body unread (a HEAD answer simply ends);
+    // the caller follows the Location itself. Otherwise libcurl follows, reading each
+    // redirect's body to its end.
+    bool stopAtRedirect = false;
+    // Refuse to send the request to a loopback, private or link-local address.
+    bool refuseLocalNetwork = false;
 };
 
 struct TransferResult {
@@ -54,7 +66,11 @@ struct TransferResult {
     bool stoppedOnPurpose = false; // we ended the transfer at the body; not a failure
     bool bodyTooLarge = false;
     bool headersTooLong = false;
-    std::string rawHeaders; // of the final answer
+    bool refusedLocalNetwork = false; // the request was not sent: see primaryAddress
+    std::string rawHeaders;           // of the final answer
+    std::string finalUrl;             // the URL this answer came from (the probe follows redirects)
+    std::string location;             // of a redirect we stopped at, as the server sent it
+    std::string primaryAddress;       // the address the request went to (or was refused for)
     std::vector<std::uint8_t> body;
     std::int64_t contentLength = -1;
 };
@@ -65,6 +81,7 @@ struct TransferSettings {
     const curl_slist* resolve = nullptr;
     CURLSH* share = nullptr; // DNS answers and TLS sessions kept between handles
     bool http2 = true;       // offer HTTP/2 over TLS
+    PrivateAddressRule privateAddresses = PrivateAddressRule::Allow; // for link probes
 };
 
 // A transfer's plan and findings; the handle's callbacks write here, so it must not move while
@@ -82,6 +99,10 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
 
 // Records how the handle's transfer ended.
 void CompleteTransfer(TransferState& state, CURLcode code);
+
+// The absolute http or https address a redirect's Location leads to from base; empty when it
+// leads anywhere else or cannot be read.
+std::string RedirectTarget(const std::string& base, const std::string& location);
 
 // The status value a transfer stands for: the HTTP status of the final answer, the 3xx of a
 // redirect we would not follow, or NoResponse / StatusUnreadable.

@@ -3,7 +3,6 @@
 #include "core/check/ascii_case.h"
 #include "core/intake/html_entity.h"
 #include "core/intake/text_decoding.h"
-#include "core/text/utf8_append.h"
 
 #include <array>
 
@@ -95,12 +94,7 @@ std::string_view withoutCutCharacter(std::string_view text) {
 }
 
 std::string asUtf8(std::string_view bytes) {
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
-    std::string text;
-    for (const char byte : bytes)
-        AppendUtf8(static_cast<unsigned char>(byte), text);
-    return text;
+    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeLatin1(bytes);
 }
 
 // Inner tags dropped, entities decoded, runs of blanks made one space. Bytes that are no UTF-8

@@ -8,7 +8,7 @@
 namespace bvlc {
 
 // The words that, in a page's title or first heading, say that the file is gone. English and
-// German, lower case; docs/hoster-rules.md lists them.
+// German, lower case; README lists them.
 std::span<const std::string_view> goneWords();
 
 // Looks at an HTML page's <title> and its first <h1> or <h2> only (in the page's first

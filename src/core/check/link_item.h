@@ -33,12 +33,14 @@ struct TLinkItem {
     bool Unsupported = false;
     TFailureCause Cause = TFailureCause::None; // why the last probe gave no usable answer
     // Set where a hoster's rules or API decided; otherwise the verdict follows Result and Cause.
-    std::optional<TLinkVerdict> DecidedVerdict;
-    std::string Reason;   // a key from the documented list ("deleted", "abuse", …); may be empty
-    std::string Evidence; // the few words that decided: rule, matched text, final URL
-    std::string FileName; // empty when unknown
-    std::string Hoster;   // the hoster whose knowledge decided; empty for plain HTTP
-    LinkHistory History;  // when it was added and checked, and what the check before said
+    // Each field has an initialiser, so that a row made from its link alone ({"https://…"}) is
+    // whole without naming the rest.
+    std::optional<TLinkVerdict> DecidedVerdict{};
+    std::string Reason{};   // a key from the documented list ("deleted", "abuse", …); may be empty
+    std::string Evidence{}; // the few words that decided: rule, matched text, final URL
+    std::string FileName{}; // empty when unknown
+    std::string Hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
+    LinkHistory History{};  // when it was added and checked, and what the check before said
 
     friend bool operator==(const TLinkItem&, const TLinkItem&) = default;
 };

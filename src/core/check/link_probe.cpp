@@ -2,8 +2,7 @@
 
 #include "core/check/inet.h"
 #include "core/check/link_item.h"
-#include "core/check/mega_probe.h"
-#include "core/check/post_headers.h"
+#include "core/check/page_check.h"
 #include "core/check/retry_after.h"
 #include "core/check/transfer_cause.h"
 #include "core/check/url_parts.h"
@@ -11,12 +10,14 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace bvlc {
 
 namespace {
 
-constexpr long kPostChunkSize = 32768;
+// As many as libcurl followed when it followed them itself.
+constexpr int kMaxRedirects = 10;
 
 // A server that refuses HEAD says nothing about whether the link is dead.
 bool RefusesHead(const TransferResult& result) {
@@ -38,48 +39,46 @@ TLinkProbe::TLinkProbe(TProbeRequest request, const TProbeContext& context)
 }
 
 TLinkProbe::Next TLinkProbe::Begin(Clock::time_point now) {
-    const std::int32_t noAnswer = request_.Mega ? link_status::Unchecked : link_status::NoHandle;
     if (!easy_)
-        return Conclude(Failure(noAnswer, TFailureCause::Other));
+        return Conclude(Failure(link_status::NoHandle, TFailureCause::Other));
+    rules_ = context_.HosterRules();
+    hoster_ = rules_->findForLink(request_.Link);
+    if (hoster_ && !hosterRequestUrl(*hoster_, request_.Link))
+        return Conclude(linkWithoutId(*hoster_));
     if (!PlanFirstRequest())
-        return Conclude(Failure(request_.Mega ? link_status::Unchecked : link_status::NoUsableHost,
-                                TFailureCause::InvalidLink));
+        return Conclude(Failure(link_status::NoUsableHost, TFailureCause::InvalidLink));
     return StartRequest(now);
 }
 
 bool TLinkProbe::PlanFirstRequest() {
     TransferPlan& plan = transfer_.plan;
-    if (!request_.Mega) {
-        plan.url = MakeRequestUrl(request_.Link);
-        plan.agent = GetUserAgent();
-        plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
-        return !plan.url.empty();
+    plan.url = MakeRequestUrl(request_.Link);
+    plan.agent = GetUserAgent();
+    plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+    plan.stopAtRedirect = true;
+    if (hoster_ && hoster_->request != RequestKind::Head) {
+        plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
+        planBodyRead(plan, hoster_->maxBytes);
     }
-    plan.url = MakeRequestUrl(context_.Mega().apiUrl);
-    if (plan.url.empty() || !BuildPostHeaders(postHeaders_, plan.url))
-        return false;
-    plan.headers = postHeaders_.get();
-    plan.post = true;
-    plan.postBody = MegaRequestBody(MegaFileId(request_.Link));
-    plan.bodyMode = BodyMode::Collect;
-    plan.bodyLimit = kMaxPostAnswerSize;
-    plan.chunkSize = kPostChunkSize;
-    return true;
+    return !plan.url.empty();
 }
 
 TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request_.Deadline - now);
     if (left <= std::chrono::milliseconds::zero())
         return GiveUp(TFailureCause::TimedOut);
+    const PrivateAddressRule rule = context_.Transfer().privateAddresses;
+    transfer_.plan.refuseLocalNetwork =
+        !request_.Mega && (rule == PrivateAddressRule::RefuseAll ||
+                           (rule == PrivateAddressRule::RefuseAfterPublic && sawPublicAddress_));
     if (!PrepareTransfer(transfer_, left, context_.Transfer()))
-        return Conclude(
-            Failure(request_.Mega ? link_status::Unchecked : link_status::NoHandle, TFailureCause::Other));
+        return Conclude(Failure(link_status::NoHandle, TFailureCause::Other));
     return Next::Transfer;
 }
 
 TLinkProbe::Next TLinkProbe::Finished(CURLcode code, Clock::time_point now) {
     CompleteTransfer(transfer_, code);
-    return request_.Mega ? AfterMegaAnswer() : AfterHttpAnswer(now);
+    return AfterHttpAnswer(now);
 }
 
 TLinkProbe::Next TLinkProbe::Resume(Clock::time_point now) {
@@ -87,16 +86,28 @@ TLinkProbe::Next TLinkProbe::Resume(Clock::time_point now) {
 }
 
 TLinkProbe::Next TLinkProbe::GiveUp(TFailureCause cause) {
-    return Conclude(Failure(request_.Mega ? link_status::Unchecked : link_status::NoResponse, cause));
+    return Conclude(Failure(link_status::NoResponse, cause));
 }
 
 TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
     TransferResult& answer = transfer_.result;
+    if (answer.refusedLocalNetwork)
+        return RefuseLocalNetwork();
+    if (!answer.primaryAddress.empty() && !isLocalNetworkAddress(answer.primaryAddress))
+        sawPublicAddress_ = true;
     if (transfer_.plan.bodyMode == BodyMode::None && RefusesHead(answer)) {
         transfer_.plan.bodyMode = BodyMode::HeadersOnly;
         return StartRequest(now);
     }
+    const bool redirected = answer.status >= 300 && answer.status < 400 && !answer.location.empty() &&
+                            (answer.stoppedOnPurpose || answer.code == CURLE_OK);
+    if (redirected) {
+        if (const auto next = FollowRedirect(now))
+            return *next;
+    }
     const std::int32_t status = StatusOfTransfer(answer);
+    if (auto blocked = botWallResult(status, answer, hoster_))
+        return Conclude(std::move(*blocked));
     const auto retryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr));
     if (status == 429 || (status == 503 && retryAfter)) {
         if (!askedAgain_ && retryAfter && now + *retryAfter < request_.Deadline) {
@@ -110,19 +121,53 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
     if (status == 200) {
         found.FileSize = std::max<std::int64_t>(answer.contentLength, 0);
         if (!answer.headersTooLong)
-            found.Header = std::move(answer.rawHeaders);
+            found.Header = answer.rawHeaders;
+    }
+    return Judge(std::move(found), now);
+}
+
+TLinkProbe::Next TLinkProbe::Judge(TProbeResult found, Clock::time_point now) {
+    const TransferResult& answer = transfer_.result;
+    if (beforePageRead_)
+        return Conclude(withSuspectVerdict(*std::exchange(beforePageRead_, std::nullopt), answer));
+    found = withFileFacts(std::move(found), request_.Link, answer);
+    if (hoster_)
+        return Conclude(withHosterVerdict(std::move(found), *hoster_, answer));
+    if (wantsSuspectCheck(request_.Link, answer)) {
+        beforePageRead_ = std::move(found);
+        planBodyRead(transfer_.plan, SuspectPageBytes);
+        return StartRequest(now);
     }
     return Conclude(std::move(found));
 }
 
-TLinkProbe::Next TLinkProbe::AfterMegaAnswer() {
-    const TransferResult& answer = transfer_.result;
-    if (answer.code != CURLE_OK)
-        return Conclude(Failure(link_status::Unchecked, CauseOfTransfer(answer)));
-    const std::string text(answer.body.begin(), answer.body.end());
-    const std::int32_t verdict = MegaResultOfAnswer(text, context_.Mega().downloadDomain);
-    return Conclude(
-        Failure(verdict, verdict == link_status::Unchecked ? TFailureCause::BadAnswer : TFailureCause::None));
+std::optional<TLinkProbe::Next> TLinkProbe::FollowRedirect(Clock::time_point now) {
+    TransferResult& answer = transfer_.result;
+    const std::string target = RedirectTarget(transfer_.plan.url, answer.location);
+    // The same values libcurl gave when it refused to follow: the redirect's status stands.
+    answer.stoppedOnPurpose = false;
+    if (redirects_ >= kMaxRedirects) {
+        answer.code = CURLE_TOO_MANY_REDIRECTS;
+        return std::nullopt;
+    }
+    if (target.empty()) {
+        answer.code = CURLE_UNSUPPORTED_PROTOCOL;
+        return std::nullopt;
+    }
+    ++redirects_;
+    transfer_.plan.url = target;
+    return StartRequest(now);
+}
+
+// The request was not sent: the address lies in the local network and the rule refuses it there.
+TLinkProbe::Next TLinkProbe::RefuseLocalNetwork() {
+    TProbeResult blocked = Failure(link_status::NoResponse, TFailureCause::None);
+    blocked.DecidedVerdict = TLinkVerdict::Blocked;
+    blocked.Reason = "private-address";
+    blocked.Evidence = transfer_.result.primaryAddress + " (" + transfer_.plan.url + ")";
+    if (redirects_ > 0)
+        blocked.Evidence = "redirect to " + blocked.Evidence;
+    return Conclude(std::move(blocked));
 }
 
 TLinkProbe::Next TLinkProbe::Conclude(TProbeResult result) {

@@ -4,7 +4,7 @@ namespace bvlc {
 
 TLinkVerdict LinkVerdict(const TLinkItem& item) {
     const std::int32_t result = item.Result;
-    if (item.DecidedVerdict && result != link_status::Unchecked)
+    if (hasDecidedVerdict(item))
         return *item.DecidedVerdict;
     if (item.Unsupported && result != link_status::Unchecked)
         return TLinkVerdict::UnknownStatus;
@@ -21,6 +21,12 @@ TLinkVerdict LinkVerdict(const TLinkItem& item) {
     if (result == link_status::Unchecked)
         return TLinkVerdict::Unchecked;
     return TLinkVerdict::UnknownStatus;
+}
+
+bool hasDecidedVerdict(const TLinkItem& item) {
+    // With no status yet, a verdict counts only when a probe gave it with its reason (a MEGA
+    // "no access" or "try again" keeps the status 0, so that the next run asks again).
+    return item.DecidedVerdict && (item.Result != link_status::Unchecked || !item.Reason.empty());
 }
 
 bool HasFinalStatus(const TLinkItem& item) {
@@ -57,10 +63,7 @@ std::string_view VerdictText(TLinkVerdict verdict) {
 }
 
 std::optional<TLinkVerdict> VerdictFromText(std::string_view text) {
-    for (TLinkVerdict verdict :
-         {TLinkVerdict::Ok, TLinkVerdict::Dead, TLinkVerdict::ServerError, TLinkVerdict::TimedOut,
-          TLinkVerdict::Unchecked, TLinkVerdict::UnknownStatus, TLinkVerdict::TryLater,
-          TLinkVerdict::Unavailable, TLinkVerdict::Blocked, TLinkVerdict::Suspect}) {
+    for (const TLinkVerdict verdict : allLinkVerdicts()) {
         if (VerdictText(verdict) == text)
             return verdict;
     }
@@ -73,6 +76,16 @@ std::string_view HostSupportText(const TLinkItem& item) {
     if (item.Unsupported)
         return "unsupported";
     return "unknown";
+}
+
+std::span<const TLinkVerdict> allLinkVerdicts() {
+    static constexpr TLinkVerdict verdicts[] = {
+        TLinkVerdict::Ok,       TLinkVerdict::Dead,        TLinkVerdict::ServerError,
+        TLinkVerdict::TimedOut, TLinkVerdict::Unchecked,   TLinkVerdict::UnknownStatus,
+        TLinkVerdict::TryLater, TLinkVerdict::Unavailable, TLinkVerdict::Blocked,
+        TLinkVerdict::Suspect,
+    };
+    return verdicts;
 }
 
 } // namespace bvlc

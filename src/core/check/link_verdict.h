@@ -3,20 +3,28 @@
 #include "core/check/link_item.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace bvlc {
 
-// A verdict decided by a hoster's rules or API wins; otherwise the first rule that matches decides: a result
-// on an unsupported host cannot be trusted; a rate limit (429, or a cause marked RateLimited) asks to try
-// later and is never dead; then 2xx is OK, 5xx and NoResponse a server error, 4xx dead, the other failures
-// timed out; no result yet is unchecked, and an answer that is none of these (a redirect left standing) is
-// unknown.
+// A verdict decided by a hoster's rules or API wins (with status 0 only when it carries a reason); otherwise
+// the first rule that matches decides: a result on an unsupported host cannot be trusted; a rate limit (429,
+// or a cause marked RateLimited) asks to try later and is never dead; then 2xx is OK, 5xx and NoResponse a
+// server error, 4xx dead, the other failures timed out; no result yet is unchecked, and an answer that is
+// none of these (a redirect left standing) is unknown.
 TLinkVerdict LinkVerdict(const TLinkItem& item);
+
+// The row's DecidedVerdict is the one LinkVerdict gives: it is set, and the row has a status or
+// the verdict carries a reason.
+bool hasDecidedVerdict(const TLinkItem& item);
 
 // A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)
 // and a decided "try later" or "blocked", which the next run asks about again.
 bool HasFinalStatus(const TLinkItem& item);
+
+// Every verdict, in the enumeration's order, for lists such as the help's.
+std::span<const TLinkVerdict> allLinkVerdicts();
 
 // "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later",
 // "unavailable", "blocked", "suspect".

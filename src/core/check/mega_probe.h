@@ -26,7 +26,8 @@ std::string MegaRequestBody(std::string_view fileId);
 std::int32_t MegaResultOfAnswer(std::string_view answer, std::string_view downloadDomain);
 
 // Asks the MEGA API about the link: Status 200, 404 or 0 as above (0 also when the call failed,
-// with its Cause).
+// with its Cause), with the verdict, reason, size and name beside it (see megaFileResult); a
+// folder link through the folder listing (see megaFolderResult).
 TProbeResult InetMegaProbe(std::string_view Link, const RequestOptions& options = {});
 
 } // namespace bvlc

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/check/hoster_rule_set.h"
 #include "core/check/mega_probe_endpoints.h"
+#include "core/check/private_address.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +17,10 @@ struct TNetworkSettings {
     // A CA file to trust; empty means the system's store.
     std::string CaFile;
     MegaEndpoints Mega;
+    // The hoster rules the probes follow; none: the process's rules at each probe's start.
+    std::shared_ptr<const HosterRuleSet> HosterRules;
+    // Link probes only; a user may check their own network, but a public page may not lead there.
+    PrivateAddressRule PrivateAddresses = PrivateAddressRule::RefuseAfterPublic;
 };
 
 // CURL_CA_BUNDLE names the CA file, as with the curl tool; BVLC_MEGA_API_URL and

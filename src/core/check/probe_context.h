@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/curl_transfer.h"
+#include "core/check/hoster_rule_set.h"
 #include "core/check/network_settings.h"
 
 namespace bvlc {
@@ -16,11 +17,14 @@ public:
 
     const TransferSettings& Transfer() const { return transfer_; }
     const MegaEndpoints& Mega() const { return mega_; }
+    // The settings' rules, or else the process's rules as they are now.
+    std::shared_ptr<const HosterRuleSet> HosterRules() const;
 
 private:
     CurlList resolve_;
     TransferSettings transfer_;
     MegaEndpoints mega_;
+    std::shared_ptr<const HosterRuleSet> hosterRules_;
 };
 
 } // namespace bvlc

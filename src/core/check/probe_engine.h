@@ -3,6 +3,7 @@
 #include "core/check/probe_request.h"
 #include "core/check/probe_result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -16,11 +17,16 @@ public:
     // Called once per probe that was not cancelled, on the engine's thread; it must only hand the
     // result on (it runs while the engine holds its lock, so it must not call the engine).
     using Completion = std::function<void(Ticket ticket, TProbeResult result)>;
+    // The same for each link of a batch, by its position in the request; the ticket ends with the
+    // last of them.
+    using LinkCompletion = std::function<void(Ticket ticket, std::size_t position, TProbeResult result)>;
 
     virtual ~TProbeEngine() = default;
 
     // Starts the probe; it ends by the request's deadline. Throws when it cannot be started.
     virtual Ticket Start(TProbeRequest request, Completion done) = 0;
+    // Starts a batch of MEGA links as one ticket. Throws when it cannot be started.
+    virtual Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) = 0;
     // Once it returns, done is not called for the ticket; a transfer in flight ends at once.
     virtual void Cancel(Ticket ticket) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace bvlc {
 
@@ -12,6 +13,13 @@ struct TProbeRequest {
     bool Mega = false;
     bool UseHead = true; // false: GET from the start (the body is never read)
     std::chrono::steady_clock::time_point Deadline;
+};
+
+// MEGA links asked about together: the file links in one API call, each folder link in a call of
+// its own. Everything done for them ends by the deadline.
+struct MegaBatchRequest {
+    std::vector<std::string> links;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 } // namespace bvlc

@@ -25,6 +25,7 @@ constexpr std::array Reasons{
     Reason{"page-says-gone", "page says the file is gone"},
     Reason{"key-missing", "key missing"},
     Reason{"key-does-not-fit", "key does not fit"},
+    Reason{"name-unreadable", "name unreadable"},
 };
 
 } // namespace
@@ -43,6 +44,15 @@ std::optional<Reason> findReason(std::string_view key) {
 std::string_view reasonWords(std::string_view key) {
     const std::optional<Reason> reason = findReason(key);
     return reason ? reason->words : key;
+}
+
+std::string withReasonWords(std::string_view verdictWords, std::string_view reasonKey) {
+    std::string text(verdictWords);
+    if (!reasonKey.empty()) {
+        text += ReasonSeparator;
+        text += reasonWords(reasonKey);
+    }
+    return text;
 }
 
 } // namespace bvlc

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace bvlc {
@@ -21,5 +22,12 @@ std::optional<Reason> findReason(std::string_view key);
 
 // The English words of a key; a key not on the list is shown as it is.
 std::string_view reasonWords(std::string_view key);
+
+// The dash between a verdict and its reason: "dead — deleted".
+inline constexpr std::string_view ReasonSeparator = " \u2014 ";
+
+// `verdictWords` followed by the reason's English words: "dead — deleted"; the words alone when
+// there is no reason.
+std::string withReasonWords(std::string_view verdictWords, std::string_view reasonKey);
 
 } // namespace bvlc

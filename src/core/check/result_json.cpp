@@ -19,6 +19,10 @@ nlohmann::ordered_json ResultObject(const TLinkItem& item) {
     };
     if (const std::string_view error = FailureCauseKey(item.Cause); !error.empty())
         object["error"] = error;
+    object["reason"] = item.Reason;
+    object["evidence"] = item.Evidence;
+    object["file_name"] = item.FileName;
+    object["hoster"] = item.Hoster;
     return object;
 }
 

@@ -2,15 +2,22 @@
 
 #include "core/check/link_item.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace bvlc {
 
 // One row as one JSON object on one line, the form bvlc-check --json prints and the window
-// exports: link, status, verdict, host_support, file_size, and error (the failure cause's key,
-// only when there is one). Bytes of the link that are not UTF-8 are replaced and control
+// exports: link, status, verdict, host_support, file_size, error (the failure cause's key, only
+// when there is one), then reason (a key of core/check/reason.h), evidence, file_name and hoster,
+// always present and empty when unknown. Bytes that are not UTF-8 are replaced and control
 // characters escaped, so the line is always valid JSON.
 std::string ResultJsonLine(const TLinkItem& item);
+
+// The keys of a line, in their order; the last, "error", only when there is a failure cause.
+inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         "status",    "verdict",
+                                                                "host_support", "file_size", "error"};
 
 // The same with what a results store knows: checked_at (UTC, "2026-12-15T13:41:24Z", or null),
 // previous_verdict (the verdict of the check before, or null), changed (the last check changed the

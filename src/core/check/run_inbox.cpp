@@ -2,11 +2,11 @@
 
 namespace bvlc {
 
-void TRunInbox::Deliver(TProbeEngine::Ticket ticket, TProbeResult result) {
+void TRunInbox::Deliver(TProbeEngine::Ticket ticket, std::size_t position, TProbeResult result) {
     std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
-        deliveries_.emplace_back(ticket, std::move(result));
+        deliveries_.push_back(Delivery{ticket, position, std::move(result)});
         pending_ = true;
         wake = wake_;
     }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -14,10 +15,16 @@ namespace bvlc {
 // Where the engine's thread leaves a run's results, and how it wakes whoever drives the run.
 class TRunInbox {
 public:
-    using Delivery = std::pair<TProbeEngine::Ticket, TProbeResult>;
+    // position: the link's place in its batch; 0 for a single link.
+    struct Delivery {
+        TProbeEngine::Ticket ticket = 0;
+        std::size_t position = 0;
+        TProbeResult result;
+    };
 
     // Called on the engine's thread.
-    void Deliver(TProbeEngine::Ticket ticket, TProbeResult result);
+    void Deliver(TProbeEngine::Ticket ticket, TProbeResult result) { Deliver(ticket, 0, std::move(result)); }
+    void Deliver(TProbeEngine::Ticket ticket, std::size_t position, TProbeResult result);
     // Wakes a wait without a result (an abort asked for).
     void Notify();
     std::vector<Delivery> TakeAll();

@@ -11,6 +11,9 @@ namespace bvlc {
 // Takes the bytes by value so that the common case, UTF-8 already, costs no copy.
 std::string DecodeLinkFileText(std::string bytes);
 
+// ISO-8859-1 bytes as UTF-8: each byte is the code point of the same number.
+std::string DecodeLatin1(std::string_view bytes);
+
 // True when bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 

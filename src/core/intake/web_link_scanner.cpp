@@ -53,6 +53,9 @@ bool IsNonAscii(char c) {
 }
 
 bool IsWideSpaceOrQuote(std::string_view rest) {
+    // U+0080 to U+009F: the C1 control characters (NEL among them) end a link like C0 ones.
+    if (rest.size() >= 2 && rest[0] == '\xC2' && static_cast<unsigned char>(rest[1]) <= 0x9F)
+        return true;
     // U+2000 to U+200A: the typographic spaces.
     if (rest.size() >= 3 && rest[0] == '\xE2' && rest[1] == '\x80') {
         const auto third = static_cast<unsigned char>(rest[2]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace bvlc {
@@ -8,8 +9,10 @@ namespace bvlc {
 // The name of the lock that lets one copy of the program run per user.
 inline constexpr std::string_view SingleInstanceName = "BrantevoLC_1.0";
 
-// The lock file for `name`: "<name>.lock" in $XDG_RUNTIME_DIR, or, without a usable runtime
-// folder, "<name>-<user id>.lock" in the temp folder (shared by all users, hence the id).
+// The lock file for `name`: "<name>.lock" in a folder only the user can write to, so that no one
+// else can take the lock: $XDG_RUNTIME_DIR when it is such a folder, else "BrantevoLC-lock" in
+// the user's cache folder, made with mode 700 (and refused when someone else owns it or may write
+// to it). Empty when there is no such folder.
 std::filesystem::path SingleInstanceLockFile(std::string_view name = SingleInstanceName);
 
 // An exclusive flock on the lock file, held for the object's life (and so for the process's
@@ -20,6 +23,7 @@ public:
         Acquired,      // this process is the only copy
         HeldElsewhere, // another process holds the lock
         Unavailable,   // no lock file could be opened; nothing is known about other copies
+        Foreign,       // the lock file belongs to another user: not trusted, and stops nobody
     };
 
     explicit SingleInstanceLock(std::string_view name = SingleInstanceName);
@@ -30,10 +34,13 @@ public:
     State state() const { return state_; }
     // Only a lock held by someone else stops the program; a lock that cannot be made does not.
     bool AnotherInstanceRuns() const { return state_ == State::HeldElsewhere; }
+    // What the user should be told when the lock was not made (empty otherwise).
+    const std::string& problem() const { return m_problem; }
 
 private:
     int fd_ = -1;
     State state_ = State::Unavailable;
+    std::string m_problem;
 };
 
 } // namespace bvlc

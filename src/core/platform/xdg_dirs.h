@@ -17,6 +17,9 @@ std::filesystem::path XdgBaseFolder(const char* variable, std::string_view homeR
 inline std::filesystem::path XdgConfigHome() {
     return XdgBaseFolder("XDG_CONFIG_HOME", ".config");
 }
+inline std::filesystem::path XdgCacheHome() {
+    return XdgBaseFolder("XDG_CACHE_HOME", ".cache");
+}
 inline std::filesystem::path XdgDataHome() {
     return XdgBaseFolder("XDG_DATA_HOME", ".local/share");
 }

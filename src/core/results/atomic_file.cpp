@@ -2,11 +2,17 @@
 
 #include "core/platform/error_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
+#include <string>
 
 namespace bvlc {
 
@@ -18,11 +24,31 @@ std::string Failure(std::string_view what, const fs::path& path, int errorNumber
     return std::string(what) + " " + path.string() + ": " + ErrorText(errorNumber);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// The process that writes a temporary file named "<name>.tmp-<pid>-<count>", if the name is one.
+std::optional<pid_t> WriterOfTemporary(const std::string& name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(mark + kTemporaryMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size())
+        return std::nullopt;
+    const auto allDigits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(rest.substr(0, dash)) || !allDigits(rest.substr(dash + 1)) || dash > 9)
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
 // Unique among processes (pid) and among threads of this one (counter).
 fs::path TemporarySibling(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
     fs::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    temporary +=
+        std::string(kTemporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     return temporary;
 }
 
@@ -89,6 +115,9 @@ TFileWriteResult WriteFileAtomically(const fs::path& path, std::string_view byte
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!file.valid())
         return {Failure("Cannot create", temporary, errno)};
+    struct stat replaced {};
+    if (::stat(path.c_str(), &replaced) == 0)
+        ::fchmod(file.get(), replaced.st_mode & 07777);
     std::string error = WriteAndFlush(file, temporary, bytes);
     if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
         error = Failure("Cannot replace", path, errno);
@@ -98,6 +127,21 @@ TFileWriteResult WriteFileAtomically(const fs::path& path, std::string_view byte
     }
     FlushFolder(path.parent_path());
     return {};
+}
+
+std::size_t removeStaleTemporaryFiles(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const auto pid = WriterOfTemporary(entry->path().filename().string());
+        // The program's own writes, and those of a copy that still runs, are left alone.
+        if (!pid || *pid == ::getpid() || ::kill(*pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored) && fs::remove(entry->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace bvlc

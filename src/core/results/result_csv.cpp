@@ -1,6 +1,7 @@
 #include "core/results/result_csv.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/printable_text.h"
 #include "core/intake/text_decoding.h"
 
 namespace bvlc {
@@ -16,7 +17,7 @@ bool StartsFormula(std::string_view text) {
 } // namespace
 
 std::string CsvTextCell(std::string_view text) {
-    std::string cell = RepairUtf8(text);
+    std::string cell = EscapeControlCharacters(RepairUtf8(text), "\t\r\n");
     if (StartsFormula(cell))
         cell.insert(0, 1, '\'');
     if (cell.find_first_of(",\"\r\n") == std::string::npos)
@@ -32,13 +33,18 @@ std::string CsvTextCell(std::string_view text) {
 }
 
 std::string ResultCsvRecord(const TLinkItem& item) {
-    // Only the link is free text; the other cells are numbers and fixed words of ours.
+    // The link and what a server or a rule file said (evidence, name, hoster) are free text; the
+    // other cells are numbers and fixed words of ours.
     std::string record = CsvTextCell(item.Link);
     record += ',' + std::to_string(item.Result);
     record += ',' + std::string(VerdictText(LinkVerdict(item)));
     record += ',' + std::string(HostSupportText(item));
     record += ',' + std::to_string(item.FileSize);
     record += ',' + std::string(FailureCauseKey(item.Cause));
+    record += ',' + CsvTextCell(item.Reason);
+    record += ',' + CsvTextCell(item.Evidence);
+    record += ',' + CsvTextCell(item.FileName);
+    record += ',' + CsvTextCell(item.Hoster);
     return record;
 }
 

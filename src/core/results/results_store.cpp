@@ -135,7 +135,7 @@ void BindRow(sqlite3_stmt* statement, std::int64_t position, const TLinkItem& it
     BindTime(statement, 4, item.History.checkedAt);
     sqlite3_bind_int64(statement, 5, item.Result);
     BindText(statement, 6, VerdictText(LinkVerdict(item)));
-    sqlite3_bind_int(statement, 7, item.DecidedVerdict && item.Result != link_status::Unchecked ? 1 : 0);
+    sqlite3_bind_int(statement, 7, hasDecidedVerdict(item) ? 1 : 0);
     BindText(statement, 8, FailureCauseKey(item.Cause));
     BindText(statement, 9, item.Reason);
     BindText(statement, 10, item.Evidence);

@@ -1,6 +1,7 @@
 #include "core/results/status_meaning.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/reason.h"
 
 #include <string_view>
 
@@ -131,6 +132,7 @@ TRowStatus RowStatus(const TLinkItem& item) {
     status.Meaning = MeaningOfVerdict(verdict);
     if (CauseMayExplain(verdict, item))
         status.Meaning = MeaningOfCause(item.Cause).value_or(status.Meaning);
+    status.Reason = item.Reason;
     return status;
 }
 
@@ -141,7 +143,7 @@ std::string RowStatusText(const TRowStatus& status, int timeoutSeconds) {
     text += MeaningWords(status.Meaning);
     if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
         text += " (" + std::to_string(timeoutSeconds) + " s)";
-    return text;
+    return withReasonWords(text, status.Reason);
 }
 
 TStatusMeaning StatusMeaningOf(TLinkVerdict verdict) {

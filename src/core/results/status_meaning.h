@@ -34,21 +34,23 @@ enum class TStatusMeaning {
 struct TRowStatus {
     std::optional<std::int32_t> HttpCode; // the server's status, when it sent one
     TStatusMeaning Meaning = TStatusMeaning::Unchecked;
+    std::string Reason; // a key of core/check/reason.h; empty when nothing more is known
 
     friend bool operator==(const TRowStatus&, const TRowStatus&) = default;
 };
 
 // From the verdict rules first (OK, dead, try later, unchecked and an unsupported host say what
 // they say whatever the cause), then the failure cause kept with the row, which tells a time-out,
-// a refused connection and a TLS failure apart; rows without a cause keep their verdict.
+// a refused connection and a TLS failure apart; rows without a cause keep their verdict. The
+// row's reason goes with it.
 TRowStatus RowStatus(const TLinkItem& item);
 
 // The meaning that names a verdict on its own (the verdict a check before gave).
 TStatusMeaning StatusMeaningOf(TLinkVerdict verdict);
 
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
-// found", "TLS: certificate not trusted", "429 try later". `timeoutSeconds` is the check time-out
-// the run used.
+// found", "TLS: certificate not trusted", "429 try later", "200 dead — deleted", "200 suspect —
+// page says the file is gone". `timeoutSeconds` is the check time-out the run used.
 std::string RowStatusText(const TRowStatus& status, int timeoutSeconds);
 
 } // namespace bvlc

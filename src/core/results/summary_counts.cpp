@@ -8,6 +8,10 @@ std::int64_t& TSummaryCounts::CounterFor(TLinkVerdict verdict) {
         return Ok;
     case TLinkVerdict::Dead:
         return Dead;
+    case TLinkVerdict::Unavailable:
+        return Unavailable;
+    case TLinkVerdict::Suspect:
+        return Suspect;
     case TLinkVerdict::TryLater:
     case TLinkVerdict::Blocked: // asked again by the next run, like a rate limit
         return TryLater;
@@ -16,8 +20,6 @@ std::int64_t& TSummaryCounts::CounterFor(TLinkVerdict verdict) {
     case TLinkVerdict::ServerError:
     case TLinkVerdict::TimedOut:
     case TLinkVerdict::UnknownStatus:
-    case TLinkVerdict::Unavailable:
-    case TLinkVerdict::Suspect:
         break;
     }
     return Errors;
@@ -34,8 +36,12 @@ std::string SummaryText(const TSummaryCounts& counts) {
     const auto part = [](std::int64_t count, std::string_view words) {
         return std::to_string(count) + " " + std::string(words);
     };
-    return part(counts.Ok, "OK") + " · " + part(counts.Dead, "dead") + " · " +
-           part(counts.Errors, counts.Errors == 1 ? "error" : "errors") + " · " +
+    std::string text = part(counts.Ok, "OK") + " · " + part(counts.Dead, "dead") + " · ";
+    if (counts.Unavailable > 0)
+        text += part(counts.Unavailable, "unavailable") + " · ";
+    if (counts.Suspect > 0)
+        text += part(counts.Suspect, "suspect") + " · ";
+    return text + part(counts.Errors, counts.Errors == 1 ? "error" : "errors") + " · " +
            part(counts.TryLater, "try later") + " · " + part(counts.Unchecked, "unchecked");
 }
 

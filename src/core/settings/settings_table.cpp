@@ -9,11 +9,6 @@ namespace bvlc {
 
 std::int32_t ReadSetting(const TIntegerSetting& setting) {
     const auto stored = RegReadDword(reg::SettingsKey, setting.name);
-    return stored && setting.InRange(*stored) ? *stored : setting.defaultValue;
-}
-
-std::int32_t ReadSettingWithinRange(const TIntegerSetting& setting) {
-    const auto stored = RegReadDword(reg::SettingsKey, setting.name);
     return stored ? std::clamp(*stored, setting.minimum, setting.maximum) : setting.defaultValue;
 }
 

@@ -44,12 +44,14 @@ inline constexpr TBoolSetting NoLogFile{"NoLogFile", false};
 inline constexpr TBoolSetting FollowCheckedRow{"FollowCheckedRow", false};
 // Check again → Links not checked for … days: the number the dialog last took.
 inline constexpr TIntegerSetting RecheckDays{"RecheckDays", 7, 1, 3650};
+// A redirect from a public address into the local network (loopback, private, link-local) is
+// refused; links given directly into it are checked all the same.
+inline constexpr TBoolSetting NoLocalNetworkRedirects{"NoLocalNetworkRedirects", true};
 } // namespace setting
 
-// The stored value; the default when it is missing, stored in another form or out of range.
+// The stored value pulled into the range, so that what a field shows is what is used; the
+// default when it is missing or stored in another form.
 std::int32_t ReadSetting(const TIntegerSetting& setting);
-// The stored value pulled into the range, for a field that edits it; the default when missing.
-std::int32_t ReadSettingWithinRange(const TIntegerSetting& setting);
 bool ReadSetting(const TBoolSetting& setting);
 
 // Values outside the range are pulled into it before they are stored.

@@ -16,6 +16,11 @@ TCheckOptions CheckOptionsFromSettings() {
     return options;
 }
 
+PrivateAddressRule PrivateAddressRuleFromSettings() {
+    return ReadSetting(setting::NoLocalNetworkRedirects) ? PrivateAddressRule::RefuseAfterPublic
+                                                         : PrivateAddressRule::Allow;
+}
+
 CheckController::CheckController(LinkListModel& links, QObject* parent) : QObject(parent), links_(links) {
     setObjectName(QStringLiteral("checkController"));
     connect(&tick_, &QTimer::timeout, this, &CheckController::poll);
@@ -61,10 +66,16 @@ void CheckController::requestAbort() {
     QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection);
 }
 
+// A changed Preferences rule needs an engine built with it.
 std::shared_ptr<TProbeEngine> CheckController::keptEngine() {
-    if (!engine_) {
+    const PrivateAddressRule rule = PrivateAddressRuleFromSettings();
+    if (!engine_ || engineRule_ != rule) {
         try {
-            engine_ = std::make_shared<TCurlProbeEngine>();
+            TNetworkSettings settings = NetworkSettingsFromEnvironment();
+            settings.PrivateAddresses = rule;
+            engineRule_ = rule;
+            engine_.reset();
+            engine_ = std::make_shared<TCurlProbeEngine>(settings);
         } catch (const std::exception& e) {
             LogError(e.what()); // the run then tries an engine of its own
         }

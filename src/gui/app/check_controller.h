@@ -2,6 +2,7 @@
 
 #include "core/check/check_engine.h"
 #include "core/check/check_observer.h"
+#include "core/check/private_address.h"
 
 #include <QObject>
 #include <QTimer>
@@ -16,6 +17,8 @@ class LinkListModel;
 
 // The options of a run as the settings give them: "CheckTimeout", "CheckJobs", "CheckPerHost".
 TCheckOptions CheckOptionsFromSettings();
+// Preferences' "Don't follow links into the local network".
+PrivateAddressRule PrivateAddressRuleFromSettings();
 
 // Drives a check run over the link list from the window's event loop: a timer and the engine's
 // wake-ups poll the run, so the window stays responsive while probes are out. One probe engine
@@ -68,6 +71,7 @@ private:
     QTimer tick_;
     // Kept from run to run, with its open connections; goes after the run.
     std::shared_ptr<TProbeEngine> engine_;
+    PrivateAddressRule engineRule_ = PrivateAddressRule::RefuseAfterPublic; // the kept engine's
     std::unique_ptr<TCheckRun> run_;
     int total_ = 0;
     int visited_ = 0;

@@ -95,6 +95,15 @@ bool LinkFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
         if (StatusKey(a) != StatusKey(b))
             return StatusKey(a) < StatusKey(b);
         break;
+    case LinkListModel::NameColumn:
+        if (const int order = a.FileName.compare(b.FileName); order != 0)
+            return order < 0;
+        break;
+    case LinkListModel::SizeColumn:
+        // By bytes, not by the words: "900 KB" is less than "1.2 MB".
+        if (a.FileSize != b.FileSize)
+            return a.FileSize < b.FileSize;
+        break;
     case LinkListModel::CheckedColumn:
         // Never checked sorts before any moment.
         if (a.History.checkedAt != b.History.checkedAt)

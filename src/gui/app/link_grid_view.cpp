@@ -25,6 +25,8 @@ constexpr int Scaled(int designPixels) {
 }
 
 constexpr QSize StatusIconSize(16, 16);
+// The status column grows to its words up to this width, so that the link keeps most of the row.
+constexpr int MostStatusDesignWidth = 480;
 
 QColor Blend(const QColor& over, const QColor& under, double share) {
     const auto mix = [share](int a, int b) { return static_cast<int>(a * share + b * (1 - share)); };
@@ -93,10 +95,13 @@ bool TLinkCellDelegate::isElided(const QStyleOptionViewItem& option, const QMode
 
 bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event == nullptr || event->type() != QEvent::ToolTip || index.column() != LinkListModel::LinkColumn)
+    const bool showsWholeText =
+        index.column() == LinkListModel::LinkColumn || index.column() == LinkListModel::NameColumn;
+    if (event == nullptr || event->type() != QEvent::ToolTip || !showsWholeText)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     if (isElided(option, index))
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view, option.rect);
+        QToolTip::showText(event->globalPos(), index.data(LinkListModel::FullLinkRole).toString(), view,
+                           option.rect);
     else
         QToolTip::hideText();
     return true;
@@ -151,6 +156,8 @@ void TLinkGridView::setModel(QAbstractItemModel* model) {
     setColumnWidth(LinkListModel::HostColumn, Scaled(32));
     setColumnWidth(LinkListModel::LinkColumn, Scaled(600));
     setColumnWidth(LinkListModel::StatusColumn, Scaled(60));
+    setColumnWidth(LinkListModel::NameColumn, Scaled(270));
+    setColumnWidth(LinkListModel::SizeColumn, Scaled(120));
 }
 
 int TLinkGridView::StretchedLinkColumnWidth() const {
@@ -180,6 +187,9 @@ void TLinkGridView::FitStatusColumn(const QStringList& words) {
                           style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
                               (showGrid() ? 1 : 0));
     }
+    // Longer words (a verdict with a long reason) are cut short; the cell's hint says them whole.
+    needed = std::min(needed, std::max(Scaled(MostStatusDesignWidth),
+                                       horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn)));
     if (columnWidth(LinkListModel::StatusColumn) != needed) {
         setColumnWidth(LinkListModel::StatusColumn, needed);
         StretchLinkColumn();

@@ -13,15 +13,25 @@
 
 #include <QDateTime>
 
+#include <QLocale>
+#include <QTextDocument>
+
 #include <algorithm>
+#include <array>
 
 namespace bvlc {
 
 namespace {
 
-QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints,
-                         const WindowWordTexts& words) {
+QStringView StatusHintOf(TLinkVerdict verdict, const MainWindowHintTexts& hints, const WindowWordTexts& words,
+                         const FileColumnTexts& fileWords) {
     switch (verdict) {
+    case TLinkVerdict::Unavailable:
+        return fileWords.unavailable;
+    case TLinkVerdict::Blocked:
+        return fileWords.blocked;
+    case TLinkVerdict::Suspect:
+        return fileWords.suspect;
     case TLinkVerdict::TryLater:
         return words.tryLaterHint;
     case TLinkVerdict::Ok:
@@ -53,6 +63,41 @@ QVariant TextOrNothing(QStringView text) {
     return text.isEmpty() ? QVariant() : QVariant(text.toString());
 }
 
+QLocale LocaleOf(TInterfaceLanguage language) {
+    return IsGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
+                              : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// Units of 1024, named as file hosts and file managers name them ("1.5 GB", "700 MB"), with
+// about three digits: the exact bytes are in the cell's hint.
+QString SizeText(std::int64_t bytes, TInterfaceLanguage language) {
+    const QLocale locale = LocaleOf(language);
+    if (bytes < 1024)
+        return FileColumnTextsFor(language).bytes.toString().arg(locale.toString(bytes));
+    constexpr std::array<QStringView, 6> Units{u"KB", u"MB", u"GB", u"TB", u"PB", u"EB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    // 1023.6 KB would be written "1024 KB"; it is 1.0 MB.
+    while (value >= 1023.5 && unit + 1 < Units.size()) {
+        value /= 1024;
+        ++unit;
+    }
+    return locale.toString(value, 'f', value < 100 ? 1 : 0) + QLatin1Char(' ') + Units[unit].toString();
+}
+
+// Text that Qt would take for rich text is shown as it stands: evidence quotes pages, and a page's
+// markup must neither render nor hide the words.
+QString AsPlainHint(const QStringList& lines) {
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QStringList escaped;
+    for (const QString& line : lines)
+        escaped.append(line.toHtmlEscaped());
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + escaped.join(QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
+}
+
 // Beyond this many separate runs of rows, one reset costs the views less than announcing each.
 constexpr std::size_t MostNarrowAnnouncements = 16;
 
@@ -71,6 +116,16 @@ std::vector<TRowRun> RowRuns(const std::vector<int>& sortedRows) {
             runs.push_back({row, row});
     }
     return runs;
+}
+
+// The link's start, cut at a character boundary, with an ellipsis when anything was left out.
+QString ShownLink(const std::string& link) {
+    if (link.size() <= LinkListModel::MaxShownLinkBytes)
+        return QString::fromStdString(link);
+    std::size_t end = LinkListModel::MaxShownLinkBytes;
+    while (end > 0 && (static_cast<unsigned char>(link[end]) & 0xC0) == 0x80)
+        --end;
+    return QString::fromUtf8(link.data(), static_cast<qsizetype>(end)) + QChar(0x2026);
 }
 
 } // namespace
@@ -107,13 +162,6 @@ QStringView ChangeWords(VerdictChange change, const StoreTexts& texts) {
 
 } // namespace
 
-QString LinkListModel::columnKey(int column) {
-    static const char* const Keys[] = {"number", "host", "link", "status", "checked"};
-    if (column < 0 || column >= ColumnCount)
-        return {};
-    return QString::fromLatin1(Keys[column]);
-}
-
 LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent), clock_(StoreTimeNow) {
     setObjectName(QStringLiteral("linkListModel"));
 }
@@ -126,6 +174,27 @@ int LinkListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString LinkListModel::columnName(int column) {
+    switch (column) {
+    case NumberColumn:
+        return QStringLiteral("number");
+    case HostColumn:
+        return QStringLiteral("host");
+    case LinkColumn:
+        return QStringLiteral("link");
+    case StatusColumn:
+        return QStringLiteral("status");
+    case NameColumn:
+        return QStringLiteral("name");
+    case SizeColumn:
+        return QStringLiteral("size");
+    case CheckedColumn:
+        return QStringLiteral("checked");
+    default:
+        return {};
+    }
+}
+
 QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (!index.isValid() || !isRow(row))
@@ -134,16 +203,14 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        if (column == StatusColumn)
-            return statusWords(item);
-        if (column == CheckedColumn)
-            return checkedWords(item);
-        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant(QString());
+        return displayText(item, column);
+    case FullLinkRole:
+        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant();
     case Qt::ToolTipRole:
         return cellHint(item, column);
     case Qt::TextAlignmentRole:
-        return column == NumberColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return column == NumberColumn || column == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case StatusIconRole:
         return column == StatusColumn ? statusIcon(row, item) : QVariant();
     case HostIconRole:
@@ -190,20 +257,66 @@ QVariant LinkListModel::checkedHint(const TLinkItem& item) const {
     QString hint =
         texts.checkedAtHint.toString().arg(checked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (item.History.previousVerdict) {
-        const TRowStatus previous{std::nullopt, StatusMeaningOf(*item.History.previousVerdict)};
+        const TRowStatus previous{.HttpCode = std::nullopt,
+                                  .Meaning = StatusMeaningOf(*item.History.previousVerdict),
+                                  .Reason = {}};
         hint += QLatin1Char('\n') + texts.previousHint.toString().arg(StatusWords(previous, 0, language_));
     }
     return hint;
 }
 
+QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
+    switch (column) {
+    case StatusColumn:
+        return statusWords(item);
+    case LinkColumn:
+        return ShownLink(item.Link);
+    case NameColumn:
+        return QString::fromStdString(item.FileName);
+    case CheckedColumn:
+        return checkedWords(item);
+    case SizeColumn:
+        return item.FileSize > 0 ? SizeText(item.FileSize, language_) : QString();
+    default:
+        return QString();
+    }
+}
+
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
-    if (column == CheckedColumn)
+    switch (column) {
+    case CheckedColumn:
         return checkedHint(item);
-    if (column == HostColumn)
+    case HostColumn:
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
-    if (column == StatusColumn)
-        return TextOrNothing(StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_)));
-    return {};
+    case StatusColumn:
+        return statusHint(item);
+    case SizeColumn:
+        if (item.FileSize <= 0)
+            return {};
+        return FileColumnTextsFor(language_).bytes.toString().arg(
+            LocaleOf(language_).toString(item.FileSize));
+    default:
+        return {};
+    }
+}
+
+// The verdict's hint, or its full words when a reason goes with it (the cell may cut them short),
+// then who decided and on what evidence. The evidence is the server's or the rule's text, shown
+// as it is in either language.
+QVariant LinkListModel::statusHint(const TLinkItem& item) const {
+    const FileColumnTexts& fileWords = FileColumnTextsFor(language_);
+    QStringList lines;
+    if (!item.Reason.empty())
+        lines.append(statusWords(item).toString());
+    else if (const QStringView hint =
+                 StatusHintOf(LinkVerdict(item), hints_, WindowWordTextsFor(language_), fileWords);
+             !hint.isEmpty())
+        lines.append(hint.toString());
+    if (!item.Hoster.empty())
+        lines.append(fileWords.hoster.toString().arg(QString::fromStdString(item.Hoster)));
+    if (!item.Evidence.empty())
+        lines.append(fileWords.evidence.toString().arg(QString::fromStdString(item.Evidence)));
+    return lines.isEmpty() ? QVariant() : QVariant(AsPlainHint(lines));
 }
 
 QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -214,6 +327,10 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("Link");
     case StatusColumn:
         return QStringLiteral("Status");
+    case NameColumn:
+        return FileColumnTextsFor(language_).name.toString();
+    case SizeColumn:
+        return FileColumnTextsFor(language_).size.toString();
     case CheckedColumn:
         return StoreTextsFor(language_).checkedColumn.toString();
     default:
@@ -422,9 +539,10 @@ void LinkListModel::setLanguage(TInterfaceLanguage language) {
     if (language_ == language)
         return;
     language_ = language;
-    announceStatusColumn({Qt::DisplayRole, Qt::ToolTipRole});
-    refreshCheckedAges();
-    emit headerDataChanged(Qt::Horizontal, CheckedColumn, CheckedColumn);
+    if (!rows_.empty())
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, CheckedColumn),
+                         {Qt::DisplayRole, Qt::ToolTipRole});
+    emit headerDataChanged(Qt::Horizontal, NameColumn, CheckedColumn);
 }
 
 void LinkListModel::setCheckTimeout(int seconds) {

@@ -31,11 +31,14 @@ public:
         HostColumn = 1,
         LinkColumn = 2,
         StatusColumn = 3,
-        CheckedColumn = 4,
-        ColumnCount = 5
+        NameColumn = 4,    // the file's name, as its host or the link's path gives it
+        SizeColumn = 5,    // the file's size in the interface language's units
+        CheckedColumn = 6, // when the row was last checked, with the mark of a changed verdict
+        ColumnCount = 7
     };
-    // A column's name that never changes with the language or the column's place ("checked").
-    static QString columnKey(int column);
+    // A column's name that does not change with the language or the column's place: the key a
+    // column's width and visibility are kept under.
+    static QString columnName(int column);
     enum Role {
         StatusIconRole = Qt::UserRole + 1, // int index into the link-status icons
         HostIconRole,                      // int index into the host-support icons
@@ -43,7 +46,12 @@ public:
         // QString "12." of the number column. The number is positional, so it is not the cell's
         // display data, which must stay with its row when rows above it go.
         RowNumberRole,
+        // QString: the whole link of the link column, whose display text is cut at MaxShownLinkBytes.
+        FullLinkRole,
     };
+    // A row draws and measures at most this much of its link, so a link of a megabyte costs no more
+    // than one of a few kilobytes to lay out; the model, the tooltip and the clipboard keep it whole.
+    static constexpr std::size_t MaxShownLinkBytes = 4096;
 
     explicit LinkListModel(QObject* parent = nullptr);
 
@@ -123,6 +131,8 @@ private:
     QVariant checkedHint(const TLinkItem& item) const;
     void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
+    QVariant statusHint(const TLinkItem& item) const;
+    QVariant displayText(const TLinkItem& item, int column) const;
     QVariant statusIcon(int row, const TLinkItem& item) const;
     void announceStatusCell(int row);
     bool isRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < rows_.size(); }

@@ -3,8 +3,10 @@
 
 #include "core/check/header_rules.h"
 #include "core/check/host_tables.h"
+#include "core/check/hoster_rule_loading.h"
 #include "core/check/inet.h"
 #include "core/check/user_agent.h"
+#include "core/log/log.h"
 #include "core/log/logging_setup.h"
 #include "core/log/system_report.h"
 #include "core/platform/app_version.h"
@@ -96,6 +98,8 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     view_ = new LinkFilterProxy(*links_, this);
     undoStack_ = new QUndoStack(this);
     undoStack_->setObjectName(QStringLiteral("undoStack"));
+    fileIntake_ =
+        new FileIntake([this](std::vector<FileText> files) { takeFileTexts(std::move(files)); }, this);
     checker_ = new CheckController(*links_, this);
     keeper_ = new ResultsKeeper(
         *links_, [this] { return isCheckRunning(); }, this);
@@ -115,7 +119,10 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     connect(checker_, &CheckController::runFinished, this, &MainWindow::onCheckFinished);
     connect(links_, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
     connect(checker_, &CheckController::resultStored, keeper_, &ResultsKeeper::keepRow);
-    connect(keeper_, &ResultsKeeper::writeFailed, this, &MainWindow::onResultsWriteFailed);
+    // A results store that cannot be written is told as any failed save of the list.
+    connect(keeper_, &ResultsKeeper::writeFailed, this,
+            [this](const QString& detail) { tellListSave({detail.toStdString()}); });
+    connect(keeper_, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
     startUp();
 }
 
@@ -151,6 +158,7 @@ void MainWindow::startUp() {
     setUpCorners();
     applyTheme();
     applyLanguage();
+    loadHosterRules(); // before any link is classified: a host with rules is supported
     restoreResults();
     logSystemReport();
     // The picture's delay starts once the update info is evaluated, after the background download.
@@ -182,6 +190,20 @@ void MainWindow::setUpNetwork() {
     const AppVersion version = GetExeFileVersion();
     SetUserAgentInfo(version.major(), version.minor(), version.release(), "Brantevo Link Checker", "BvLC",
                      MakerHomePageEnglish);
+}
+
+// The built-in rules and the user's files in the data folder; a file that cannot be used is
+// skipped, named in the log and, the first of them, in the status bar.
+void MainWindow::loadHosterRules() {
+    RuleLoadResult loaded = bvlc::loadHosterRules(userRulesFolder(dataFolder_.toStdString()), {});
+    for (const std::string& error : loaded.errors)
+        LogWarning("Hoster rules skipped: " + error);
+    if (!loaded.errors.empty()) {
+        const QString prefix = IsGerman(language_) ? QStringLiteral("Hoster-Regeln übersprungen: ")
+                                                   : QStringLiteral("Hoster rules skipped: ");
+        statusBar_->showMessage(prefix + QString::fromStdString(loaded.errors.front()));
+    }
+    setCurrentHosterRules(std::move(loaded.rules));
 }
 
 void MainWindow::loadSettings() {

@@ -4,9 +4,11 @@
 #include "core/intake/intake_counts.h"
 #include "core/layout/corner_layout.h"
 #include "core/results/export_results.h"
+#include "core/results/list_keeper.h"
 #include "core/settings/data_block.h"
 #include "core/settings/first_run.h"
 #include "core/settings/interface_language.h"
+#include "gui/app/file_intake.h"
 #include "gui/app/image_lists.h"
 
 #include <QMainWindow>
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -63,11 +67,21 @@ public:
     // Adds the links of a pasted or dropped text; returns how many rows arrived.
     std::size_t addLinksFromText(const QString& text);
     // Adds the links of dropped data; false when it offers neither files nor text (refused).
+    // Files are read off the window's thread: their links arrive later (see isReadingFiles).
     bool dropLinks(const QMimeData& data);
+    // Dropped or opened files are being read; their links and message have not arrived yet.
+    bool isReadingFiles() const;
 
     // Writes every row's result to `path`; on failure the user is told why, and nothing is left
     // under that name. Export results… asks for the place and the format first.
     bool exportResultsTo(const QString& path, TExportFormat format);
+    // Asks whether the existing file may be replaced; No is the default.
+    bool confirmReplace(const QString& path);
+
+    // Where the list is kept between starts (the results store unless a test says otherwise).
+    void setListKeeper(std::unique_ptr<ListKeeper> keeper);
+    // Closes as Close does, but asks nothing: for a signal such as SIGTERM.
+    void closeQuietly();
 
     // Shows the list kept in the results store `path` and keeps results there from now on
     // (--state FILE, File → Open results…). False while a check runs.
@@ -150,6 +164,7 @@ private:
     void setUpLogging();
     void loadDataBlock();
     void setUpNetwork();
+    void loadHosterRules();
     void loadSettings();
     void setUpCorners();
     void applyLanguage();
@@ -170,7 +185,6 @@ private:
     void createResultsActions();
     void applyResultsLanguage();
     void tellStoreStart(const StoreStart& start);
-    void onResultsWriteFailed(const QString& detail);
     bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
     QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
@@ -182,7 +196,9 @@ private:
     void onListChanged();
     void updateCheckCommand();
     TIntakeCounts takeLinksFrom(const QString& text);
-    void showIntakeCounts(const TIntakeCounts& counts);
+    TIntakeCounts takeLinksFromUtf8(std::string_view text);
+    void takeFileTexts(std::vector<FileText> files);
+    void showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems = {});
     void updateEditCommands();
     void updateListCommands(bool idle);
     void onFilterChanged();
@@ -193,6 +209,11 @@ private:
     void selectViewRows(const std::vector<int>& shownRows);
     void copyRows(const std::vector<int>& rows);
     QModelIndex viewIndexOf(int row) const;
+    ListKeeper* listKeeper() const;
+    void saveKeptList();
+    void tellListSave(const ListSaveResult& saved);
+    QString listNotSavedText() const;
+    void offerExportOfUnsavedList();
     void showNotice(const QString& name, const QString& title, const QString& text);
     void showPendingNotice();
     void selectRow(int row);
@@ -224,6 +245,10 @@ private:
     QString internetNotAvailableHint_;
     QString pendingNotice_; // the results store's message, shown once the window is
     QString pendingNoticeName_;
+    std::unique_ptr<ListKeeper> givenListKeeper_; // a test's keeper instead of the results store
+    QString unsavedReason_;        // why the last save of the list failed; empty after a good one
+    bool saveFailureTold_ = false; // the status bar told it; told again after a good save
+    bool closingQuietly_ = false;
     bool stopping_ = false;
 
     // ---- parts
@@ -231,6 +256,7 @@ private:
     LinkListModel* links_ = nullptr;
     LinkFilterProxy* view_ = nullptr; // the grid's sorted and filtered view of the list
     QUndoStack* undoStack_ = nullptr;
+    FileIntake* fileIntake_ = nullptr;
     CheckController* checker_ = nullptr;
     ResultsKeeper* keeper_ = nullptr;
     ApplicationKeys* applicationKeys_ = nullptr;

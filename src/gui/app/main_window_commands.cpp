@@ -2,8 +2,8 @@
 // selection in step with the list.
 #include "gui/app/main_window.h"
 
+#include "core/log/log.h"
 #include "gui/app/check_controller.h"
-#include "gui/app/dropped_file_text.h"
 #include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_edit.h"
@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,13 +63,21 @@ std::size_t SelectedRowCountUpToTwo(const QItemSelection& selection) {
 // ---- intake
 
 // The UTF-8 copy of a huge text may not fit either: that counts as intake running out of memory.
-// The rows that arrive can be taken back with Undo.
 TIntakeCounts MainWindow::takeLinksFrom(const QString& text) {
+    try {
+        const QByteArray utf8 = text.toUtf8();
+        return takeLinksFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    } catch (const std::bad_alloc&) {
+        return TIntakeCounts{0, 0, true};
+    }
+}
+
+// The rows that arrive can be taken back with Undo.
+TIntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text) {
     const int before = links_->rowCount();
     TIntakeCounts counts;
     try {
-        const QByteArray utf8 = text.toUtf8();
-        counts = links_->addLinksFromText(std::string_view(utf8.constData(), utf8.size()));
+        counts = links_->addLinksFromText(text);
     } catch (const std::bad_alloc&) {
         return TIntakeCounts{0, 0, true};
     }
@@ -78,10 +87,13 @@ TIntakeCounts MainWindow::takeLinksFrom(const QString& text) {
     return counts;
 }
 
-void MainWindow::showIntakeCounts(const TIntakeCounts& counts) {
+// Problems name the file and say why it gave nothing, so that "0 links added" never stands alone.
+void MainWindow::showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems) {
     constexpr int kMessageMs = 10000;
-    statusBar_->showMessage(QString::fromStdString(IntakeCountsText(counts, IsGerman(language_))),
-                            kMessageMs);
+    QString text = QString::fromStdString(IntakeCountsText(counts, IsGerman(language_)));
+    for (const QString& problem : problems)
+        text += QStringLiteral("; ") + problem;
+    statusBar_->showMessage(text, kMessageMs);
 }
 
 std::size_t MainWindow::addLinksFromText(const QString& text) {
@@ -98,17 +110,7 @@ std::size_t MainWindow::addLinksFromText(const QString& text) {
 
 bool MainWindow::dropLinks(const QMimeData& mime) {
     if (const QStringList files = LocalFiles(mime); !files.isEmpty()) {
-        // One message for the whole drop, however many files it holds.
-        TIntakeCounts counts;
-        undoStack_->beginMacro(QString()); // one Undo for the whole drop
-        for (const QString& file : files) {
-            if (const auto text = ReadDroppedFileText(file); text.has_value())
-                counts += takeLinksFrom(*text);
-        }
-        undoStack_->endMacro();
-        showIntakeCounts(counts);
-        if (counts.Added > 0)
-            selectRow(links_->rowCount() - 1);
+        fileIntake_->read(files);
         return true;
     }
     if (mime.hasText()) {
@@ -116,6 +118,37 @@ bool MainWindow::dropLinks(const QMimeData& mime) {
         return true;
     }
     return false;
+}
+
+bool MainWindow::isReadingFiles() const {
+    return fileIntake_->busy();
+}
+
+// One message and one Undo for the whole drop, however many files it holds.
+void MainWindow::takeFileTexts(std::vector<FileText> files) {
+    const bool german = IsGerman(language_);
+    TIntakeCounts counts;
+    QStringList problems;
+    undoStack_->beginMacro(QString());
+    for (FileText& file : files) {
+        const QString name = QFileInfo(file.path).fileName();
+        if (file.read.failure) {
+            problems << name + QStringLiteral(": ") +
+                            QString::fromStdString(linkFileFailureText(*file.read.failure, german));
+            continue;
+        }
+        const TIntakeCounts taken = takeLinksFromUtf8(file.read.text);
+        file.read.text = std::string(); // a big file's text goes as soon as its links are in
+        if (taken.Added == 0 && taken.AlreadyListed == 0 && !taken.OutOfMemory)
+            problems << name + (german ? QStringLiteral(": keine Links darin")
+                                       : QStringLiteral(": no links in it"));
+        counts += taken;
+    }
+    undoStack_->endMacro();
+    LogInfo("Files read: " + std::to_string(files.size()) + ", links added: " + std::to_string(counts.Added));
+    showIntakeCounts(counts, problems);
+    if (counts.Added > 0)
+        selectRow(links_->rowCount() - 1);
 }
 
 void MainWindow::pasteLinks() {
@@ -263,6 +296,7 @@ void MainWindow::onCheckFinished() {
         stopping_ = false;
         statusBar_->clearMessage();
     }
+    saveKeptList();
     showSummary();
     updateEditCommands();
     updateCheckCommand();

@@ -42,10 +42,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     savePlacement();
     if (checker_)
         checker_->requestAbort();
-    flushResults();
+    saveKeptList();
+    offerExportOfUnsavedList();
     if (updateNotifier_)
         updateNotifier_->StopDownload();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::closeQuietly() {
+    closingQuietly_ = true;
+    close();
 }
 
 // Keys no child took reach the window: Esc stops a running check. An Esc that closes a menu or

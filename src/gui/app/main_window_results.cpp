@@ -4,6 +4,7 @@
 
 #include "core/log/log.h"
 #include "core/platform/data_folder.h"
+#include "core/results/atomic_file.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/results_store.h"
 #include "core/results/verdict_group.h"
@@ -95,6 +96,10 @@ void MainWindow::restoreResults() {
     if (file.empty())
         return;
     const std::filesystem::path keptList = KeptListPathIn(folder);
+    // Saves of the kept list that a kill cut off leave their temporary files; nothing else would
+    // ever remove them.
+    if (const std::size_t stale = removeStaleTemporaryFiles(folder); stale > 0)
+        LogInfo("Removed " + std::to_string(stale) + " temporary files of unfinished saves");
     const StoreStart start = keeper_->open(file, keptList);
     tellStoreStart(start);
     if (start.keptListFault) {
@@ -156,12 +161,6 @@ void MainWindow::openResults() {
                                             texts.openResultsFilter.toString());
     }
     openResultsFile(path);
-}
-
-// Shown once in the status bar; the writer keeps trying, and says when it works again.
-void MainWindow::onResultsWriteFailed(const QString& detail) {
-    LogWarning("Results store not written: " + detail.toStdString());
-    statusBar_->showMessage(StoreTextsFor(language_).storeWriteFailed.toString().arg(detail));
 }
 
 // ---- checking again

@@ -1,6 +1,6 @@
 // The window as a workplace: the filter bar, the list commands with Undo and Redo, export,
-// stopping a run, and the kept list that carries the rows with their results from one start to
-// the next.
+// stopping a run, and saving the list through its keeper (the results store) with the report of a
+// failed save.
 #include "gui/app/main_window.h"
 
 #include "core/log/log.h"
@@ -12,6 +12,7 @@
 #include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/results_keeper.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,12 +127,12 @@ void MainWindow::updateListCommands(bool idle) {
     newListAction_->setEnabled(idle && !links_->isEmpty());
     removeDeadAction_->setEnabled(idle && summary.Dead > 0);
     selectDeadAction_->setEnabled(summary.Dead > 0);
-    selectNotOkAction_->setEnabled(summary.Dead + summary.Errors + summary.TryLater > 0);
+    selectNotOkAction_->setEnabled(summary.NotOk() > 0);
     copyOkAction_->setEnabled(summary.Ok > 0);
     exportAction_->setEnabled(!links_->isEmpty());
     stopAction_->setEnabled(!idle && !stopping_);
     const bool canCheck = idle && internet_ && !links_->isEmpty();
-    checkAgainNotOkAction_->setEnabled(canCheck && summary.Dead + summary.Errors + summary.TryLater > 0);
+    checkAgainNotOkAction_->setEnabled(canCheck && summary.NotOk() > 0);
     checkAgainOlderAction_->setEnabled(canCheck);
     checkAgainSelectedAction_->setEnabled(canCheck && grid_->selectionModel()->hasSelection());
 }
@@ -267,7 +269,21 @@ void MainWindow::exportResults() {
     if (path.isEmpty())
         return;
     const TExportChoice choice = ExportChoiceFor(path, chosenFilter == jsonLinesFilter);
+    // The dialog asked about the name as typed; the extension we added makes another name.
+    if (choice.Path != path && QFileInfo::exists(choice.Path) && !confirmReplace(choice.Path))
+        return;
     exportResultsTo(choice.Path, choice.Format);
+}
+
+bool MainWindow::confirmReplace(const QString& path) {
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    QMessageBox question(QMessageBox::Warning, texts.exportCaption.toString(),
+                         texts.exportReplace.toString().arg(QFileInfo(path).fileName()),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("exportReplaceQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    const TopmostSuspender suspended(*this);
+    return question.exec() == QMessageBox::Yes;
 }
 
 bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
@@ -280,6 +296,64 @@ bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
                texts.exportFailed.toString() + QStringLiteral("\n\n") +
                    QString::fromStdString(written.Error));
     return false;
+}
+
+// ---- where the list is kept
+
+ListKeeper* MainWindow::listKeeper() const {
+    if (givenListKeeper_)
+        return givenListKeeper_.get();
+    return keeper_;
+}
+
+// A failure is told once in the status bar (and asked about on close); every save tries again.
+void MainWindow::saveKeptList() {
+    if (ListKeeper* keeper = listKeeper())
+        tellListSave(keeper->saveList(links_->rows()));
+}
+
+// The results store's writer reports its failures and recoveries here too, as they happen.
+void MainWindow::tellListSave(const ListSaveResult& saved) {
+    if (!saved.error) {
+        unsavedReason_.clear();
+        saveFailureTold_ = false;
+        return;
+    }
+    LogWarning("List not saved: " + *saved.error);
+    unsavedReason_ = QString::fromStdString(*saved.error);
+    if (!saveFailureTold_) {
+        saveFailureTold_ = true;
+        statusBar_->showMessage(listNotSavedText());
+    }
+}
+
+QString MainWindow::listNotSavedText() const {
+    const ListKeeper* keeper = listKeeper();
+    return WorkplaceTextsFor(language_).listNotSaved.toString().arg(
+        QString::fromStdString(keeper ? keeper->place() : std::string()), unsavedReason_);
+}
+
+void MainWindow::setListKeeper(std::unique_ptr<ListKeeper> keeper) {
+    givenListKeeper_ = std::move(keeper);
+}
+
+// Asked on close while the last save failed: the rows would be gone at the next start.
+void MainWindow::offerExportOfUnsavedList() {
+    if (unsavedReason_.isEmpty() || closingQuietly_)
+        return;
+    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    QMessageBox question(QMessageBox::Warning, texts.keptListCaption.toString(),
+                         listNotSavedText() + QStringLiteral(" \u2014 ") + texts.exportNow.toString(),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("listNotSavedQuestion"));
+    question.setDefaultButton(QMessageBox::Yes);
+    bool exportNow = false;
+    {
+        const TopmostSuspender suspended(*this);
+        exportNow = question.exec() == QMessageBox::Yes;
+    }
+    if (exportNow)
+        exportResults();
 }
 
 // ---- messages

@@ -3,10 +3,13 @@
 #include "core/platform/single_instance_lock.h"
 #include "gui/app/command_line.h"
 #include "gui/app/main_window.h"
+#include "gui/app/quit_signals.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMimeData>
+
+#include <cstdio>
 
 namespace bvlc {
 
@@ -15,11 +18,16 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns())
         return 0;
+    // A lock that could not be made stops nobody, but the user learns why a second copy may start.
+    if (!lock.problem().empty())
+        std::fprintf(stderr, "BvLinkChecker: %s\n", lock.problem().c_str());
     MainWindow window(licenseDialog);
     if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
     if (!stateFile.isEmpty())
         window.openResultsFile(QFileInfo(stateFile).absoluteFilePath());
+    // SIGTERM, SIGINT and SIGHUP end the program as Close does: the list is kept.
+    const QuitSignals quitSignals([&window] { window.closeQuietly(); });
     window.show();
     if (!files.isEmpty())
         window.dropLinks(*FilesAsDrop(files));

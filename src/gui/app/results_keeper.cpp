@@ -15,6 +15,9 @@ constexpr std::chrono::milliseconds StartLockWait{100};
 // Edits come in bursts (a paste, Undo pressed twice); one write follows the burst.
 constexpr int EditSettleMilliseconds = 300;
 constexpr int RetryOpenMilliseconds = 3000;
+// A save waits this long for the store, so that another process's lock holds the window up only
+// briefly; what is not written stays queued and the writer keeps trying.
+constexpr std::chrono::milliseconds SaveWait{2000};
 
 } // namespace
 
@@ -105,6 +108,22 @@ StoreStep ResultsKeeper::flush(std::chrono::milliseconds wait) {
         writeWholeList();
     }
     return m_writer->flush(wait);
+}
+
+ListSaveResult ResultsKeeper::saveList(const std::vector<TLinkItem>& rows) {
+    if (m_file.empty())
+        return {};
+    if (!m_writer)
+        return {"the results store could not be read yet, so nothing is written to it"};
+    // An edit not yet handed over goes now; results went as they came.
+    if (m_editTimer.isActive()) {
+        m_editTimer.stop();
+        m_writer->replaceAll(rows);
+    }
+    const StoreStep step = m_writer->flush(SaveWait);
+    if (step.ok())
+        return {};
+    return {step.detail};
 }
 
 // The stored rows come first, then whatever the user added meanwhile.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/results/list_keeper.h"
 #include "core/results/results_store_start.h"
 #include "core/results/results_writer.h"
 
@@ -19,8 +20,9 @@ class LinkListModel;
 // Keeps the window's list in a results store: each result as it arrives, the whole list shortly
 // after an edit. Writing happens on the writer's thread, so a slow disk or a store another
 // process holds never stalls the window. A store that was in use at start is tried again every
-// few seconds; until it could be read, nothing is written to it.
-class ResultsKeeper final : public QObject {
+// few seconds; until it could be read, nothing is written to it. It is the window's list keeper:
+// a save writes what is queued and says whether the store has it.
+class ResultsKeeper final : public QObject, public ListKeeper {
     Q_OBJECT
 public:
     // `busy` tells when the list must not be replaced (a check run holds row numbers).
@@ -38,6 +40,12 @@ public:
     void keepRow(int row);
     // Everything queued goes to the store now; waits at most `wait`.
     StoreStep flush(std::chrono::milliseconds wait);
+
+    // The store's file.
+    std::string place() const override { return m_file.string(); }
+    // `rows` (the list this keeper follows) is in the store when the result says so; with no data
+    // folder there is nothing to keep and nothing fails.
+    ListSaveResult saveList(const std::vector<TLinkItem>& rows) override;
 
 signals:
     // Writing failed (once, until it works again); `detail` says why.

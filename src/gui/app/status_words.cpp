@@ -1,11 +1,18 @@
 #include "gui/app/status_words.h"
 
+#include "core/check/reason.h"
 #include "core/settings/settings_table.h"
 #include "gui/ui/language_tables.h"
 
 namespace bvlc {
 
 namespace {
+
+QString GermanReasonText(std::string_view key) {
+    if (const std::optional<QStringView> words = GermanReasonWords(key))
+        return words->toString();
+    return QString::fromStdString(std::string(key));
+}
 
 QString GermanStatusText(const TRowStatus& status, int timeoutSeconds) {
     QString text;
@@ -14,6 +21,8 @@ QString GermanStatusText(const TRowStatus& status, int timeoutSeconds) {
     text += GermanStatusMeaning(status.Meaning);
     if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
         text += QStringLiteral(" (%1 s)").arg(timeoutSeconds);
+    if (!status.Reason.empty())
+        text += QString::fromUtf8(ReasonSeparator) + GermanReasonText(status.Reason);
     return text;
 }
 
@@ -22,10 +31,14 @@ QString GermanSummaryText(const TSummaryCounts& counts) {
     const auto part = [](std::int64_t count, QStringView heading) {
         return QString::number(count) + QLatin1Char(' ') + heading.toString();
     };
-    return QStringList{part(counts.Ok, words.ok), part(counts.Dead, words.dead),
-                       part(counts.Errors, words.errors), part(counts.TryLater, words.tryLater),
-                       part(counts.Unchecked, words.unchecked)}
-        .join(QStringLiteral(" · "));
+    QStringList parts{part(counts.Ok, words.ok), part(counts.Dead, words.dead)};
+    if (counts.Unavailable > 0)
+        parts.append(part(counts.Unavailable, words.unavailable));
+    if (counts.Suspect > 0)
+        parts.append(part(counts.Suspect, words.suspect));
+    parts << part(counts.Errors, words.errors) << part(counts.TryLater, words.tryLater)
+          << part(counts.Unchecked, words.unchecked);
+    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace
@@ -51,9 +64,17 @@ QStringList AllStatusWords(TInterfaceLanguage language) {
     const int longestTimeout = setting::CheckTimeout.maximum;
     QStringList words;
     for (TStatusMeaning meaning : Answered)
-        words.append(StatusWords(TRowStatus{599, meaning}, longestTimeout, language));
+        words.append(StatusWords(TRowStatus{599, meaning, {}}, longestTimeout, language));
     for (TStatusMeaning meaning : Failed)
-        words.append(StatusWords(TRowStatus{std::nullopt, meaning}, longestTimeout, language));
+        words.append(StatusWords(TRowStatus{std::nullopt, meaning, {}}, longestTimeout, language));
+    // A hoster's rules add a reason to the verdicts they decide.
+    constexpr TStatusMeaning Decided[] = {TStatusMeaning::Dead,     TStatusMeaning::Unavailable,
+                                          TStatusMeaning::Blocked,  TStatusMeaning::Suspect,
+                                          TStatusMeaning::TryLater, TStatusMeaning::UnknownStatus};
+    for (TStatusMeaning meaning : Decided)
+        for (const Reason& reason : knownReasons())
+            words.append(
+                StatusWords(TRowStatus{599, meaning, std::string(reason.key)}, longestTimeout, language));
     return words;
 }
 

@@ -15,7 +15,8 @@ namespace bvlc {
 QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLanguage language);
 
 // Every text the status column can show, for sizing it: each meaning, with a status code where a
-// server's answer carries one, the time-out at its largest.
+// server's answer carries one, the time-out at its largest, and each reason after the verdicts
+// that a hoster's rules decide.
 QStringList AllStatusWords(TInterfaceLanguage language);
 
 // "482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin.

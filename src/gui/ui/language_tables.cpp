@@ -2,6 +2,9 @@
 
 #include "core/platform/maker_site.h"
 
+#include <array>
+#include <utility>
+
 namespace bvlc {
 
 namespace {
@@ -24,10 +27,20 @@ constexpr MainWindowTexts English{
      u"or Copy & Paste web links"},
 };
 
-constexpr PreferencesTexts GermanPreferences{
-    u"Optionen", u"OK", u"Abbrechen", u"Sprache", u"Gleichzeitig geprüfte Links", u"davon pro Host"};
-constexpr PreferencesTexts EnglishPreferences{u"Preferences",           u"OK",      u"Cancel", u"Language",
-                                              u"Links checked at once", u"per host"};
+constexpr PreferencesTexts GermanPreferences{u"Optionen",
+                                             u"OK",
+                                             u"Abbrechen",
+                                             u"Sprache",
+                                             u"Gleichzeitig geprüfte Links",
+                                             u"davon pro Host",
+                                             u"Links nicht ins lokale Netz folgen"};
+constexpr PreferencesTexts EnglishPreferences{u"Preferences",
+                                              u"OK",
+                                              u"Cancel",
+                                              u"Language",
+                                              u"Links checked at once",
+                                              u"per host",
+                                              u"Don't follow links into the local network"};
 
 constexpr LicenseTexts GermanLicense{u"Lizenz-Vereinbarung", u"Sprache", u"Akzeptieren", u"Ablehnen",
                                      u":/license/license_de.html"};
@@ -80,11 +93,14 @@ constexpr WorkplaceTexts GermanWorkplace{
     u"CSV-Dateien (*.csv)",
     u"JSON-Lines-Dateien (*.jsonl)",
     u"Die Ergebnisse konnten nicht exportiert werden.",
+    u"%1 gibt es schon. Ersetzen?",
     u"Gespeicherte Linkliste",
     u"Die gespeicherte Linkliste war beschädigt. Die Liste beginnt leer; die Datei liegt jetzt unter\n%1",
     u"Die gespeicherte Linkliste stammt von einer neueren Programmversion. Die Liste beginnt leer; die "
     u"Datei liegt jetzt unter\n%1",
     u"Die gespeicherte Linkliste %1 ist nicht lesbar und konnte nicht beiseitegelegt werden: %2",
+    u"Die Liste konnte nicht unter %1 gespeichert werden: %2",
+    u"Jetzt exportieren?",
 };
 
 constexpr WorkplaceTexts EnglishWorkplace{
@@ -108,11 +124,14 @@ constexpr WorkplaceTexts EnglishWorkplace{
     u"CSV files (*.csv)",
     u"JSON Lines files (*.jsonl)",
     u"The results could not be exported.",
+    u"%1 already exists. Replace it?",
     u"Kept link list",
     u"The kept link list was damaged. The list starts empty; the file is now at\n%1",
     u"The kept link list comes from a newer version of the program. The list starts empty; the file "
     u"is now at\n%1",
     u"The kept link list %1 cannot be read and could not be set aside: %2",
+    u"The list could not be saved to %1: %2",
+    u"Export it now?",
 };
 
 } // namespace
@@ -156,7 +175,8 @@ constexpr WindowWordTexts EnglishWords{u"rate limited \u2014 try later",
                                        u"License:",
                                        u"Source code:"};
 
-constexpr SummaryWordTexts GermanSummary{u"OK", u"tot", u"Fehler", u"später prüfen", u"ungeprüft"};
+constexpr SummaryWordTexts GermanSummary{
+    u"OK", u"tot", u"Fehler", u"später prüfen", u"ungeprüft", u"nicht verfügbar", u"verdächtig"};
 
 } // namespace
 
@@ -210,6 +230,67 @@ QStringView GermanStatusMeaning(TStatusMeaning meaning) {
         break;
     }
     return u"unbekannter Status";
+}
+
+// ---- what a verdict says beyond its status
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, QStringView>, 19> GermanReasons{{
+    {"deleted", u"gelöscht"},
+    {"abuse", u"wegen Missbrauchs entfernt"},
+    {"taken-down", u"gesperrt"},
+    {"not-found", u"nicht gefunden"},
+    {"expired", u"abgelaufen"},
+    {"private", u"privat"},
+    {"password", u"passwortgeschützt"},
+    {"premium-only", u"nur mit Premium"},
+    {"no-access", u"kein Zugriff"},
+    {"temporarily", u"vorübergehend nicht verfügbar"},
+    {"maintenance", u"Wartungsarbeiten"},
+    {"rate-limited", u"zu viele Anfragen"},
+    {"bot-check", u"Bot-Prüfung"},
+    {"private-address", u"private Adresse"},
+    {"page-not-recognised", u"Seite nicht erkannt"},
+    {"page-says-gone", u"laut Seite nicht mehr da"},
+    {"key-missing", u"Schlüssel fehlt"},
+    {"key-does-not-fit", u"Schlüssel passt nicht"},
+    {"name-unreadable", u"Name nicht lesbar"},
+}};
+
+constexpr FileColumnTexts GermanFileColumns{
+    u"Name",
+    u"Größe",
+    u"%1 Bytes",
+    u"Hoster: %1",
+    u"Beleg: %1",
+    u"Die Datei ist vorhanden, aber nicht frei herunterladbar",
+    u"Eine Bot-Prüfung hat geantwortet, nicht der Hoster \u2013 später erneut prüfen",
+    u"Die Seite sagt, die Datei sei weg \u2013 bitte selbst nachsehen",
+};
+
+constexpr FileColumnTexts EnglishFileColumns{
+    u"Name",
+    u"Size",
+    u"%1 bytes",
+    u"Hoster: %1",
+    u"Evidence: %1",
+    u"The file is there, but cannot be downloaded freely",
+    u"A bot check answered, not the host \u2014 try later",
+    u"The page says the file is gone \u2014 please look yourself",
+};
+
+} // namespace
+
+std::optional<QStringView> GermanReasonWords(std::string_view key) {
+    for (const auto& [reasonKey, words] : GermanReasons)
+        if (reasonKey == key)
+            return words;
+    return std::nullopt;
+}
+
+const FileColumnTexts& FileColumnTextsFor(TInterfaceLanguage language) {
+    return IsGerman(language) ? GermanFileColumns : EnglishFileColumns;
 }
 
 } // namespace bvlc

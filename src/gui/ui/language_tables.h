@@ -5,6 +5,7 @@
 
 #include <QStringView>
 
+#include <optional>
 #include <string_view>
 
 // Every interface text that differs between German and English, as data.
@@ -58,6 +59,7 @@ struct PreferencesTexts {
     QStringView language;
     QStringView linksAtOnce;
     QStringView perHost;
+    QStringView noLocalNetwork; // refuse redirects from public addresses into the local network
 };
 
 struct LicenseTexts {
@@ -101,10 +103,13 @@ struct WorkplaceTexts {
     QStringView exportCsvFilter;
     QStringView exportJsonLinesFilter;
     QStringView exportFailed;
+    QStringView exportReplace; // %1: the file name with the extension the export added
     QStringView keptListCaption;
     QStringView keptListDamaged;     // %1: where the file was set aside
     QStringView keptListNewer;       // %1: where the file was set aside
     QStringView keptListNotSetAside; // %1: the file, %2: why it stayed
+    QStringView listNotSaved;        // %1: where, %2: why
+    QStringView exportNow;           // asked after listNotSaved when the window closes
 };
 
 const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language);
@@ -132,11 +137,32 @@ struct SummaryWordTexts {
     QStringView errors;
     QStringView tryLater;
     QStringView unchecked;
+    QStringView unavailable;
+    QStringView suspect;
 };
 
 const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language);
 const SummaryWordTexts& GermanSummaryWords();
 // The status column's German words; English comes from the core's RowStatusText.
 QStringView GermanStatusMeaning(TStatusMeaning meaning);
+
+// ---- what a verdict says beyond its status: reason, evidence, the file's name and size
+
+// German words of a reason key (core/check/reason.h); nothing for a key not on the list, which
+// is then shown as it is.
+std::optional<QStringView> GermanReasonWords(std::string_view key);
+
+struct FileColumnTexts {
+    QStringView name; // column headers
+    QStringView size;
+    QStringView bytes;       // "%1 bytes": a size below 1 KB, and the exact size in the size's hint
+    QStringView hoster;      // "Hoster: %1" in the status cell's hint
+    QStringView evidence;    // "Evidence: %1" in the status cell's hint
+    QStringView unavailable; // status hints of the verdicts a hoster's knowledge gives
+    QStringView blocked;
+    QStringView suspect;
+};
+
+const FileColumnTexts& FileColumnTextsFor(TInterfaceLanguage language);
 
 } // namespace bvlc

@@ -49,6 +49,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 PreferencesDialog::PreferencesDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       followDarkModeBox_(Named(new QCheckBox(this), "followDarkModeBox")),
+      noLocalNetworkBox_(Named(new QCheckBox(this), "noLocalNetworkBox")),
       forceDarkModeBox_(Named(new QCheckBox(this), "forceDarkModeBox")),
       languageLabel_(Named(new QLabel(this), "languageLabel")),
       languageBox_(Named(new QComboBox(this), "languageBox")),
@@ -78,6 +79,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     content->addSpacing(12);
     content->addLayout(Row({timeoutLabel_, timeoutBox_, new QLabel(QStringLiteral("s"), this)}));
     content->addLayout(Row({linksAtOnceLabel_, linksAtOnceBox_, perHostLabel_, perHostBox_}));
+    content->addWidget(noLocalNetworkBox_);
     content->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -88,7 +90,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
     layout->addLayout(buttons);
-    resize(380, 250);
+    resize(380, 280);
 
     connect(followDarkModeBox_, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -102,9 +104,10 @@ void PreferencesDialog::loadSettings(TInterfaceLanguage language) {
     forceDarkModeBox_->setChecked(ReadSetting(setting::ForceDarkMode));
     onFollowDarkModeToggled();
     // A stored value outside its range shows, and is stored again, as the nearest limit.
-    timeoutBox_->setValue(ReadSettingWithinRange(setting::CheckTimeout));
-    linksAtOnceBox_->setValue(ReadSettingWithinRange(setting::CheckJobs));
-    perHostBox_->setValue(ReadSettingWithinRange(setting::CheckPerHost));
+    timeoutBox_->setValue(ReadSetting(setting::CheckTimeout));
+    linksAtOnceBox_->setValue(ReadSetting(setting::CheckJobs));
+    perHostBox_->setValue(ReadSetting(setting::CheckPerHost));
+    noLocalNetworkBox_->setChecked(ReadSetting(setting::NoLocalNetworkRedirects));
 }
 
 TInterfaceLanguage PreferencesDialog::storeSettings() const {
@@ -115,6 +118,7 @@ TInterfaceLanguage PreferencesDialog::storeSettings() const {
     WriteSetting(setting::CheckPerHost, perHostBox_->value());
     WriteSetting(setting::FollowDarkMode, followDarkModeBox_->isChecked());
     WriteSetting(setting::ForceDarkMode, forceDarkModeBox_->isChecked());
+    WriteSetting(setting::NoLocalNetworkRedirects, noLocalNetworkBox_->isChecked());
     return language;
 }
 
@@ -130,6 +134,7 @@ void PreferencesDialog::applyTexts(TInterfaceLanguage language) {
     languageLabel_->setText(texts.language.toString());
     linksAtOnceLabel_->setText(texts.linksAtOnce.toString());
     perHostLabel_->setText(texts.perHost.toString());
+    noLocalNetworkBox_->setText(texts.noLocalNetwork.toString());
     const WindowWordTexts& words = WindowWordTextsFor(language);
     followDarkModeBox_->setText(words.followDarkMode.toString());
     forceDarkModeBox_->setText(words.darkMode.toString());

@@ -32,6 +32,7 @@ private:
     void onFollowDarkModeToggled();
 
     QCheckBox* followDarkModeBox_;
+    QCheckBox* noLocalNetworkBox_;
     QCheckBox* forceDarkModeBox_;
     QLabel* languageLabel_;
     QComboBox* languageBox_;

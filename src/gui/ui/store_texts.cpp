@@ -35,8 +35,6 @@ const StoreTexts English{
     u"The results store %1 cannot be used (%2). Results are shown but not kept until it can be "
     u"written again.",
     u"The list was moved into the new results store; the old file is kept as %1.",
-    u"Results could not be stored (%1). They stay in the window and are stored as soon as the store "
-    u"can be written again.",
 };
 
 const StoreTexts German{
@@ -68,8 +66,6 @@ const StoreTexts German{
     u"Der Ergebnisspeicher %1 ist nicht benutzbar (%2). Ergebnisse werden gezeigt, aber erst "
     u"gespeichert, wenn er wieder beschreibbar ist.",
     u"Die Liste steht jetzt im neuen Ergebnisspeicher; die alte Datei ist als %1 aufbewahrt.",
-    u"Ergebnisse konnten nicht gespeichert werden (%1). Sie bleiben im Fenster und werden "
-    u"gespeichert, sobald der Speicher wieder beschreibbar ist.",
 };
 
 } // namespace

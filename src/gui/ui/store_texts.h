@@ -30,11 +30,10 @@ struct StoreTexts {
     QStringView openResults;
     QStringView openResultsFilter;
     QStringView storeCaption;
-    QStringView storeInUse;       // %1: the file
-    QStringView storeSetAside;    // %1: where the file went, %2: why
-    QStringView storeUnusable;    // %1: the file, %2: why
-    QStringView storeMigrated;    // %1: where the old list went
-    QStringView storeWriteFailed; // %1: why
+    QStringView storeInUse;    // %1: the file
+    QStringView storeSetAside; // %1: where the file went, %2: why
+    QStringView storeUnusable; // %1: the file, %2: why
+    QStringView storeMigrated; // %1: where the old list went
 };
 
 const StoreTexts& StoreTextsFor(TInterfaceLanguage language);

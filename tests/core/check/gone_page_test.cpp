@@ -50,7 +50,7 @@ TEST(GonePageTest, LivePagesAndOtherTextSayNothing) {
                       std::nullopt},
              PageCase{"a later heading does not count",
                       "<h1>report.pdf</h1><h2>Removed files are kept 30 days</h2>", std::nullopt},
-             PageCase{"numbers inside other numbers", "<title>Part 4040 of 14042</title>", std::nullopt},
+             PageCase{"numbers inside other numbers", "<title>Volume 4040 of 14042</title>", std::nullopt},
              PageCase{"words inside other words", "<title>Undeleted scenes</title><h1>Unremoved</h1>",
                       std::nullopt},
              PageCase{"tags that only start like the real ones",

@@ -257,6 +257,30 @@ TEST(InetProbeRawTest, RefusedHeadIsAskedAgainWithGetWithoutReadingTheBody) {
     }
 }
 
+// A redirect's body is never read: here it promises 1 GiB and never ends, and the link is still
+// answered by the redirect's target, on a connection of its own.
+TEST(InetProbeRawTest, TheBodyOfARedirectIsNotRead) {
+    test::NetworkTestEnvironment environment;
+    RawServer server([](const std::string& request) {
+        if (request.starts_with("HEAD /start "))
+            return RawServer::Behaviour{"HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n",
+                                        false};
+        if (request.starts_with("GET /start "))
+            return RawServer::Behaviour{
+                "HTTP/1.1 302 Found\r\nLocation: /target\r\nContent-Length: 1073741824\r\n"
+                "\r\n" +
+                    std::string(4096, 'x'),
+                true};
+        return RawServer::Behaviour{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false};
+    });
+    const auto outcome = Probe(server.url("/start"), true, ShortTimeout());
+    EXPECT_EQ(outcome.status, 200);
+    EXPECT_EQ(outcome.error, TFailureCause::None);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests[2].starts_with("GET /target ")) << requests[2];
+}
+
 TEST(InetProbeRawTest, OtherRefusalsAreNotAskedAgain) {
     test::NetworkTestEnvironment environment;
     RawServer server("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");

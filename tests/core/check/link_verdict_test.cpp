@@ -51,6 +51,12 @@ TLinkItem Decided(std::int32_t result, TLinkVerdict verdict) {
     return item;
 }
 
+TLinkItem DecidedWithReason(std::int32_t result, TLinkVerdict verdict, std::string reason) {
+    TLinkItem item = Decided(result, verdict);
+    item.Reason = std::move(reason);
+    return item;
+}
+
 // A hoster's rules may call a 200 page dead or a 403 unavailable; only "try later" and "blocked"
 // are asked again by the next run.
 TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
@@ -66,6 +72,10 @@ TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
         {Decided(503, TLinkVerdict::Blocked), "blocked", false},
         {Decided(200, TLinkVerdict::TryLater), "try later", false},
         {Decided(link_status::Unchecked, TLinkVerdict::Dead), "unchecked", false},
+        {DecidedWithReason(link_status::Unchecked, TLinkVerdict::Unavailable, "no-access"), "unavailable",
+         false},
+        {DecidedWithReason(link_status::Unchecked, TLinkVerdict::TryLater, "temporarily"), "try later",
+         false},
         {Row(200), "OK", true},
         {Row(429), "try later", false},
     };
@@ -102,6 +112,32 @@ TEST(ResultJson, CarriesTheCauseOnlyWhenThereIsOne) {
     EXPECT_FALSE(ok.contains("error"));
     EXPECT_EQ(ok.at("link"), "https://example.com/file");
     EXPECT_EQ(ok.at("host_support"), "unknown");
+}
+
+TEST(ResultJson, CarriesWhatTheHostersRulesFound) {
+    TLinkItem item = Row(200);
+    item.DecidedVerdict = TLinkVerdict::Dead;
+    item.Reason = "abuse";
+    item.Evidence = "body: DMCA notice";
+    item.FileName = "clip.mp4";
+    item.FileSize = 734003200;
+    item.Hoster = "Example Files";
+    const auto decided = nlohmann::ordered_json::parse(ResultJsonLine(item));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : decided.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"link", "status", "verdict", "host_support", "file_size",
+                                              "reason", "evidence", "file_name", "hoster"}));
+    EXPECT_EQ(decided.at("verdict"), "dead");
+    EXPECT_EQ(decided.at("reason"), "abuse");
+    EXPECT_EQ(decided.at("evidence"), "body: DMCA notice");
+    EXPECT_EQ(decided.at("file_name"), "clip.mp4");
+    EXPECT_EQ(decided.at("file_size"), 734003200);
+    EXPECT_EQ(decided.at("hoster"), "Example Files");
+
+    const auto plain = nlohmann::json::parse(ResultJsonLine(Row(200)));
+    for (const char* key : {"reason", "evidence", "file_name", "hoster"})
+        EXPECT_EQ(plain.at(key), "") << key << " is there, empty, when nothing is known";
 }
 
 TEST(ResultJson, StaysValidForLinksWithControlAndNonUtf8Bytes) {

@@ -69,6 +69,22 @@ TEST_F(CurlEngineTest, SequentialLinksShareOneConnectionFromRunToRun) {
     EXPECT_EQ(engine->ConnectionsOpened(), 1u);
 }
 
+// The probe follows redirects itself; a HEAD redirect ends by itself, so the next request of the
+// chain goes over the same connection.
+TEST_F(CurlEngineTest, ARedirectChainOnOneHostKeepsItsConnection) {
+    KeepAliveServer server([](const std::string& head) {
+        if (StartsWith(head, "HEAD /first "))
+            return KeepAliveServer::Answer{EmptyAnswer("301 Moved Permanently", "Location: /second\r\n")};
+        if (StartsWith(head, "HEAD /second "))
+            return KeepAliveServer::Answer{EmptyAnswer("302 Found", "Location: /final\r\n")};
+        return KeepAliveServer::Answer{EmptyAnswer("200 OK")};
+    });
+    const auto rows = Check({Row(server.url("/first"))}, 5s);
+    EXPECT_EQ(rows[0].Result, 200);
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.connections(), 1);
+}
+
 // The GET after a late refusal gets what is left of the link's deadline, not a budget of its
 // own: with one, its answer (due at 1.3 s) would come in time.
 TEST_F(CurlEngineTest, AGetAfterALateHeadRefusalEndsAtTheLinksDeadline) {

@@ -29,25 +29,15 @@ public:
     }
 
     Ticket Start(TProbeRequest request, Completion done) override {
-        const FakeAnswer answer = network_.Answer(request.Link);
-        if (answer.fail)
-            throw std::runtime_error("probe failed");
-        network_.Enter(request.Link);
-        Pending pending{request.Link, std::chrono::steady_clock::now() + answer.delay, {}, std::move(done)};
-        pending.result.Status = answer.status;
-        pending.result.FileSize = answer.fileSize;
-        pending.result.Header = answer.header;
-        if (pending.dueAt > request.Deadline) {
-            pending.dueAt = request.Deadline;
-            pending.result = TProbeResult();
-            pending.result.Status = request.Mega ? 0 : -3;
-            pending.result.Cause = TFailureCause::TimedOut;
-        }
-        std::lock_guard lock(mutex_);
-        const Ticket ticket = next_++;
-        pending_.emplace(ticket, std::move(pending));
-        changed_.notify_all();
-        return ticket;
+        return Enqueue({request.Link}, request.Mega, request.Deadline,
+                       [single = std::move(done)](Ticket ticket, std::size_t, TProbeResult result) {
+                           single(ticket, std::move(result));
+                       });
+    }
+
+    // The batch answers when its slowest link does.
+    Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) override {
+        return Enqueue(request.links, true, request.deadline, std::move(done));
     }
 
     void Cancel(Ticket ticket) override {
@@ -61,11 +51,42 @@ public:
 
 private:
     struct Pending {
-        std::string link;
+        std::string link; // the first of the batch
         std::chrono::steady_clock::time_point dueAt;
-        TProbeResult result;
-        Completion done;
+        std::vector<TProbeResult> results;
+        LinkCompletion done;
     };
+
+    Ticket Enqueue(const std::vector<std::string>& links, bool mega,
+                   std::chrono::steady_clock::time_point deadline, LinkCompletion done) {
+        Pending pending{links.front(), std::chrono::steady_clock::now(), {}, std::move(done)};
+        for (const std::string& link : links) {
+            const FakeAnswer answer = network_.Answer(link);
+            if (answer.fail)
+                throw std::runtime_error("probe failed");
+            TProbeResult result;
+            result.Status = answer.status;
+            result.FileSize = answer.fileSize;
+            result.Header = answer.header;
+            result.FileName = answer.fileName;
+            pending.results.push_back(std::move(result));
+            pending.dueAt = std::max(pending.dueAt, std::chrono::steady_clock::now() + answer.delay);
+        }
+        if (pending.dueAt > deadline) {
+            pending.dueAt = deadline;
+            for (TProbeResult& result : pending.results) {
+                result = TProbeResult{};
+                result.Status = mega ? 0 : -3;
+                result.Cause = TFailureCause::TimedOut;
+            }
+        }
+        network_.Enter(links);
+        std::lock_guard lock(mutex_);
+        const Ticket ticket = next_++;
+        pending_.emplace(ticket, std::move(pending));
+        changed_.notify_all();
+        return ticket;
+    }
 
     void Loop() {
         std::unique_lock lock(mutex_);
@@ -88,7 +109,8 @@ private:
             pending_.erase(due);
             network_.Leave(done.link, false);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
-            done.done(ticket, std::move(done.result));
+            for (std::size_t position = 0; position < done.results.size(); ++position)
+                done.done(ticket, position, std::move(done.results[position]));
         }
     }
 
@@ -118,6 +140,11 @@ std::vector<std::string> FakeNetwork::Probed() const {
     return probed_;
 }
 
+std::vector<std::vector<std::string>> FakeNetwork::Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
 std::vector<std::string> FakeNetwork::Cancelled() const {
     std::lock_guard lock(mutex_);
     return cancelled_;
@@ -141,9 +168,11 @@ FakeAnswer FakeNetwork::Answer(const std::string& link) const {
     return found == answers_.end() ? FakeAnswer{} : found->second;
 }
 
-void FakeNetwork::Enter(const std::string& link) {
+void FakeNetwork::Enter(const std::vector<std::string>& links) {
     std::lock_guard lock(mutex_);
-    probed_.push_back(link);
+    probed_.insert(probed_.end(), links.begin(), links.end());
+    requests_.push_back(links);
+    const std::string& link = links.front();
     ++inFlight_;
     maxInFlight_ = std::max(maxInFlight_, inFlight_);
     const std::string host = FakeHost(link);

@@ -18,6 +18,7 @@ struct FakeAnswer {
     std::string header;
     std::int64_t fileSize = 0;
     std::chrono::milliseconds delay{0};
+    std::string fileName;
     bool fail = false; // the probe cannot start: the engine throws
 
     static FakeAnswer Status(std::int32_t status) {
@@ -38,6 +39,10 @@ struct FakeAnswer {
         fileSize = size;
         return *this;
     }
+    FakeAnswer& WithName(std::string name) {
+        fileName = std::move(name);
+        return *this;
+    }
     FakeAnswer& WithDelay(std::chrono::milliseconds wait) {
         delay = wait;
         return *this;
@@ -48,8 +53,8 @@ class FakeEngine;
 
 // A probe engine that answers from a table, keyed by link, on one thread of its own, each answer
 // after its delay (a delay past the deadline ends as a time-out). It notes which links were
-// probed, how many were in flight at once, and which were cancelled. Links of host "mega" take the
-// MEGA road. Unknown links answer 200 at once.
+// probed, in which requests (a MEGA batch is one), how many requests were in flight at once, and
+// which were cancelled. Links of host "mega" take the MEGA road. Unknown links answer 200 at once.
 class FakeNetwork {
 public:
     FakeNetwork();
@@ -58,6 +63,7 @@ public:
     TProbeServices Services();
 
     std::vector<std::string> Probed() const;
+    std::vector<std::vector<std::string>> Requests() const;
     std::vector<std::string> Cancelled() const;
     int MaxInFlight() const;
     int MaxInFlightPerHost() const;
@@ -65,12 +71,13 @@ public:
 private:
     friend class FakeEngine;
     FakeAnswer Answer(const std::string& link) const;
-    void Enter(const std::string& link);
+    void Enter(const std::vector<std::string>& links);
     void Leave(const std::string& link, bool cancelled);
 
     std::map<std::string, FakeAnswer> answers_; // written before a run only
     mutable std::mutex mutex_;
     std::vector<std::string> probed_;
+    std::vector<std::vector<std::string>> requests_;
     std::vector<std::string> cancelled_;
     std::map<std::string, int> inFlightPerHost_;
     std::map<std::string, int> maxPerHost_;

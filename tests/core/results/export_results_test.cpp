@@ -39,6 +39,8 @@ TEST(ResultCsv, TextCellsAreQuotedAndDefusedAsNeeded) {
         {"'quoted", "'quoted"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
         {"bad\xff", "bad\xef\xbf\xbd"},
+        {std::string_view("nul\0here", 8), "nul\\x00here"},
+        {"bell\x07 and del\x7f", "bell\\x07 and del\\x7F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -55,16 +57,23 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
         TLinkItem item;
         std::string_view record;
     };
+    TLinkItem decided =
+        test::DecidedRow(200, TLinkVerdict::Unavailable, "premium-only", "body: Premium users only");
+    decided.FileName = "movie.mkv";
+    decided.FileSize = 1536;
+    decided.Hoster = "Example Files";
     const Case cases[] = {
         {test::ResultRow("https://a.example/", 200, TFailureCause::None, 99),
-         "https://a.example/,200,OK,unknown,99,"},
-        {supported, "https://s.example/f,404,dead,supported,0,"},
-        {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,"},
+         "https://a.example/,200,OK,unknown,99,,,,,"},
+        {supported, "https://s.example/f,404,dead,supported,0,,,,,"},
+        {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,,,,,"},
         {test::ResultRow("https://t.example/", -3, TFailureCause::TimedOut),
-         "https://t.example/,-3,server error,unknown,0,timed_out"},
+         "https://t.example/,-3,server error,unknown,0,timed_out,,,,"},
         {test::ResultRow("https://r.example/", 429, TFailureCause::RateLimited),
-         "https://r.example/,429,try later,unknown,0,rate_limited"},
-        {test::ResultRow("-x", 0), "'-x,0,unchecked,unknown,0,"},
+         "https://r.example/,429,try later,unknown,0,rate_limited,,,,"},
+        {test::ResultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,"},
+        {decided, "https://files.example/f/1,200,unavailable,unknown,1536,,premium-only,body: Premium users "
+                  "only,movie.mkv,Example Files"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.Link);
@@ -77,24 +86,45 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
             cells.push_back(cell);
         if (record.ends_with(','))
             cells.emplace_back();
-        ASSERT_EQ(cells.size(), 6u);
+        ASSERT_EQ(cells.size(), 10u);
         EXPECT_EQ(cells[1], json.at("status").dump());
         EXPECT_EQ(cells[2], json.at("verdict"));
         EXPECT_EQ(cells[3], json.at("host_support"));
         EXPECT_EQ(cells[4], json.at("file_size").dump());
         EXPECT_EQ(cells[5], json.value("error", ""));
+        EXPECT_EQ(cells[6], json.at("reason"));
+        EXPECT_EQ(cells[7], json.at("evidence"));
+        EXPECT_EQ(cells[8], json.at("file_name"));
+        EXPECT_EQ(cells[9], json.at("hoster"));
     }
+}
+
+// Evidence, names and hosters come from servers and rule files: a cell of theirs must neither
+// break the record nor run as a formula, and a JSON line stays one valid line.
+TEST(ResultCsv, TextFromServersStaysInItsCell) {
+    TLinkItem item = test::DecidedRow(200, TLinkVerdict::Dead, "deleted", "title: \"Gone\", sorry\r\nx");
+    item.FileName = "=cmd|' /C calc'!A0.zip";
+    item.Hoster = "Bad\xff Host";
+    EXPECT_EQ(ResultCsvRecord(item), "https://files.example/f/1,200,dead,unknown,0,,deleted,"
+                                     "\"title: \"\"Gone\"\", sorry\r\nx\",'=cmd|' /C calc'!A0.zip,"
+                                     "Bad\xef\xbf\xbd Host");
+    const std::string line = ResultJsonLine(item);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    const auto json = nlohmann::json::parse(line);
+    EXPECT_EQ(json.at("evidence"), "title: \"Gone\", sorry\r\nx");
+    EXPECT_EQ(json.at("file_name"), item.FileName);
+    EXPECT_EQ(json.at("hoster"), "Bad\xef\xbf\xbd Host");
 }
 
 TEST(ResultCsv, FileHasTheHeaderAndOneCrLfRecordPerRow) {
     const std::vector<TLinkItem> rows = {test::ResultRow("https://a.example/", 200),
                                          test::ResultRow("https://b.example/\nx", 500)};
     EXPECT_EQ(ExportedResults(rows, TExportFormat::Csv),
-              "link,status,verdict,host_support,file_size,error\r\n"
-              "https://a.example/,200,OK,unknown,0,\r\n"
-              "\"https://b.example/\nx\",500,server error,unknown,0,\r\n");
+              "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster\r\n"
+              "https://a.example/,200,OK,unknown,0,,,,,\r\n"
+              "\"https://b.example/\nx\",500,server error,unknown,0,,,,,\r\n");
     EXPECT_EQ(ExportedResults({}, TExportFormat::Csv),
-              "link,status,verdict,host_support,file_size,error\r\n");
+              "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster\r\n");
 }
 
 TEST(ResultJsonLines, OneParsableLinePerRowInOrder) {

@@ -18,6 +18,16 @@ inline TLinkItem ResultRow(std::string link, std::int32_t result, TFailureCause 
     return item;
 }
 
+// A row whose verdict a hoster's rules decided.
+inline TLinkItem DecidedRow(std::int32_t result, TLinkVerdict verdict, std::string reason,
+                            std::string evidence = {}) {
+    TLinkItem item = ResultRow("https://files.example/f/1", result);
+    item.DecidedVerdict = verdict;
+    item.Reason = std::move(reason);
+    item.Evidence = std::move(evidence);
+    return item;
+}
+
 // Rows with every field varied, so a field lost or swapped in a round trip shows.
 inline std::vector<TLinkItem> ManyRows(std::size_t count) {
     std::vector<TLinkItem> rows;

@@ -32,6 +32,11 @@ std::vector<TLinkItem> FullRows() {
     rows[1].Hoster = "files.example.net";
     rows[2].DecidedVerdict = TLinkVerdict::Dead;
     rows[2].Reason = "deleted";
+    // No status, but a verdict with its reason (a MEGA link without access): it counts all the same.
+    rows[8].Result = link_status::Unchecked;
+    rows[8].DecidedVerdict = TLinkVerdict::TryLater;
+    rows[8].Reason = "no-access";
+    rows[8].Hoster = "mega.nz";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         LinkHistory& history = rows[i].History;
         history.addedAt = At(1'700'000'000 + static_cast<std::int64_t>(i));

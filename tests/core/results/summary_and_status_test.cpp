@@ -47,6 +47,24 @@ TEST(SummaryCounts, CountsEachVerdictUnderItsHeading) {
     EXPECT_EQ(SummaryText(one), "0 OK · 0 dead · 1 error · 0 try later · 0 unchecked");
 }
 
+TEST(SummaryCounts, DecidedVerdictsHaveTheirHeadings) {
+    std::vector<TLinkItem> rows = MixedRows();
+    rows.push_back(test::DecidedRow(200, TLinkVerdict::Unavailable, "premium-only"));
+    rows.push_back(test::DecidedRow(200, TLinkVerdict::Unavailable, "private"));
+    rows.push_back(test::DecidedRow(200, TLinkVerdict::Suspect, "page-says-gone"));
+    rows.push_back(test::DecidedRow(403, TLinkVerdict::Blocked, "bot-check"));
+    rows.push_back(test::DecidedRow(200, TLinkVerdict::Dead, "deleted"));
+    const TSummaryCounts counts = CountSummary(rows);
+    EXPECT_EQ(counts.Unavailable, 2);
+    EXPECT_EQ(counts.Suspect, 1);
+    EXPECT_EQ(counts.TryLater, 3) << "a bot check is asked again, like a rate limit";
+    EXPECT_EQ(counts.Dead, 2);
+    EXPECT_EQ(counts.Total(), static_cast<std::int64_t>(rows.size()));
+    EXPECT_EQ(counts.NotOk(), counts.Total() - counts.Ok - counts.Unchecked);
+    EXPECT_EQ(SummaryText(counts),
+              "2 OK · 2 dead · 2 unavailable · 1 suspect · 4 errors · 3 try later · 2 unchecked");
+}
+
 TEST(SummaryCounts, FollowsRowChangesLikeARecount) {
     std::vector<TLinkItem> rows = MixedRows();
     TSummaryCounts counts = CountSummary(rows);
@@ -114,6 +132,22 @@ TEST(RowStatus, SaysWhatTheVerdictAndTheCauseMean) {
         // The verdict rules come first: a stale cause does not override an answer.
         {test::ResultRow("", 200, TFailureCause::TimedOut), 200, TStatusMeaning::Ok, "200 OK"},
         {test::ResultRow("", 404, TFailureCause::ConnectionClosed), 404, TStatusMeaning::Dead, "404 dead"},
+        // A hoster's rules decide, and their reason follows the verdict's words.
+        {test::DecidedRow(200, TLinkVerdict::Dead, "deleted"), 200, TStatusMeaning::Dead,
+         "200 dead — deleted"},
+        {test::DecidedRow(302, TLinkVerdict::Dead, "abuse"), 302, TStatusMeaning::Dead,
+         "302 dead — taken down for abuse"},
+        {test::DecidedRow(200, TLinkVerdict::Unavailable, "premium-only"), 200, TStatusMeaning::Unavailable,
+         "200 unavailable — premium only"},
+        {test::DecidedRow(403, TLinkVerdict::Blocked, "bot-check"), 403, TStatusMeaning::Blocked,
+         "403 blocked — bot check"},
+        {test::DecidedRow(200, TLinkVerdict::Suspect, "page-says-gone"), 200, TStatusMeaning::Suspect,
+         "200 suspect — page says the file is gone"},
+        {test::DecidedRow(200, TLinkVerdict::UnknownStatus, "page-not-recognised"), 200,
+         TStatusMeaning::UnknownStatus, "200 unknown status — page not recognised"},
+        {test::DecidedRow(200, TLinkVerdict::Ok, ""), 200, TStatusMeaning::Ok, "200 OK"},
+        {test::DecidedRow(200, TLinkVerdict::Dead, "no-such-key"), 200, TStatusMeaning::Dead,
+         "200 dead — no-such-key"},
         {[] {
              TLinkItem item = Unsupported(-1);
              item.Cause = TFailureCause::HostNotFound;
@@ -126,13 +160,14 @@ TEST(RowStatus, SaysWhatTheVerdictAndTheCauseMean) {
         const TRowStatus status = RowStatus(c.item);
         EXPECT_EQ(status.HttpCode, c.code);
         EXPECT_EQ(status.Meaning, c.meaning);
+        EXPECT_EQ(status.Reason, c.item.Reason);
         EXPECT_EQ(RowStatusText(status, 10), c.text);
     }
 }
 
 TEST(RowStatus, TimeOutWithoutAKnownLimitLeavesTheSecondsOut) {
-    EXPECT_EQ(RowStatusText({std::nullopt, TStatusMeaning::TimedOut}, 0), "timed out");
-    EXPECT_EQ(RowStatusText({std::nullopt, TStatusMeaning::TimedOut}, 30), "timed out (30 s)");
+    EXPECT_EQ(RowStatusText({std::nullopt, TStatusMeaning::TimedOut, {}}, 0), "timed out");
+    EXPECT_EQ(RowStatusText({std::nullopt, TStatusMeaning::TimedOut, {}}, 30), "timed out (30 s)");
 }
 
 } // namespace

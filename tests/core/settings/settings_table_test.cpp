@@ -18,19 +18,17 @@ protected:
     test::TempEnvironment environment_;
 };
 
-TEST_F(SettingsTableTest, IntegerReadsFallBackToTheDefaultAndEditingPullsIntoTheRange) {
+TEST_F(SettingsTableTest, IntegerReadsArePulledIntoTheRangeAndMissingOnesAreTheDefault) {
     struct Case {
         std::optional<std::int32_t> stored;
         std::int32_t read;
-        std::int32_t edited;
     };
-    for (const Case c : {Case{std::nullopt, 10, 10}, Case{1, 1, 1}, Case{30, 30, 30}, Case{0, 10, 1},
-                         Case{45, 10, 30}, Case{-7, 10, 1}}) {
+    for (const Case c :
+         {Case{std::nullopt, 10}, Case{1, 1}, Case{30, 30}, Case{0, 1}, Case{100, 30}, Case{-7, 1}}) {
         RegDeleteValue(SettingsKey, "CheckTimeout");
         if (c.stored)
             RegWriteInteger(SettingsKey, "CheckTimeout", *c.stored);
         EXPECT_EQ(ReadSetting(setting::CheckTimeout), c.read) << c.stored.value_or(-999);
-        EXPECT_EQ(ReadSettingWithinRange(setting::CheckTimeout), c.edited) << c.stored.value_or(-999);
     }
 }
 
@@ -39,8 +37,8 @@ TEST_F(SettingsTableTest, ParallelRunDefaultsAndRanges) {
     EXPECT_EQ(ReadSetting(setting::CheckPerHost), 4);
     RegWriteInteger(SettingsKey, "CheckJobs", 51);
     RegWriteInteger(SettingsKey, "CheckPerHost", 0);
-    EXPECT_EQ(ReadSetting(setting::CheckJobs), 8);
-    EXPECT_EQ(ReadSetting(setting::CheckPerHost), 4);
+    EXPECT_EQ(ReadSetting(setting::CheckJobs), 50);
+    EXPECT_EQ(ReadSetting(setting::CheckPerHost), 1);
     WriteSetting(setting::CheckJobs, 99);
     WriteSetting(setting::CheckPerHost, 1);
     EXPECT_EQ(RegReadDword(SettingsKey, "CheckJobs"), 50) << "a write is pulled into the range";

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace bvlc::test {
@@ -28,6 +29,10 @@ public:
         pending_.emplace(ticket, std::move(done));
         changed_.notify_all();
         return ticket;
+    }
+
+    Ticket StartMegaBatch(MegaBatchRequest, LinkCompletion) override {
+        throw std::logic_error("the gated probes have no MEGA links");
     }
 
     void Cancel(Ticket ticket) override {

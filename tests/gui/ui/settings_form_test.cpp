@@ -2,6 +2,7 @@
 
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
+#include "gui/app/check_controller.h"
 #include "gui/ui/modal_helper.h"
 #include "support/temp_environment.h"
 
@@ -170,19 +171,42 @@ TEST(Preferences, CancelOrClosingStoresNothing) {
     }
 }
 
-TEST(Preferences, StoredValuesOutsideTheirRangeShowAndAreStoredAsTheLimit) {
+// On by default: a public page may not lead a check into the local network.
+TEST(Preferences, TheLocalNetworkRuleIsShownStoredAndUsed) {
+    test::TempEnvironment env;
+    EXPECT_EQ(PrivateAddressRuleFromSettings(), PrivateAddressRule::RefuseAfterPublic);
+    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        QCheckBox& box = Part<QCheckBox>(*dialog, "noLocalNetworkBox");
+        EXPECT_EQ(box.text(), QStringLiteral("Don't follow links into the local network"));
+        EXPECT_TRUE(box.isChecked());
+        box.click();
+        Ok(*dialog).click();
+    });
+    ASSERT_TRUE(RunPreferencesDialog(nullptr, English));
+    EXPECT_FALSE(RegReadBool(reg::SettingsKey, "NoLocalNetworkRedirects"));
+    EXPECT_EQ(PrivateAddressRuleFromSettings(), PrivateAddressRule::Allow);
+}
+
+TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit) {
     struct Case {
         const char* name;
         std::int32_t stored;
         std::int32_t shown;
         QSpinBox& (*box)(const QDialog&);
     };
-    for (const Case c : {Case{"CheckTimeout", 0, 1, Timeout}, Case{"CheckTimeout", 45, 30, Timeout},
+    for (const Case c : {Case{"CheckTimeout", 0, 1, Timeout}, Case{"CheckTimeout", 100, 30, Timeout},
                          Case{"CheckTimeout", -7, 1, Timeout}, Case{"CheckJobs", 0, 1, Jobs},
                          Case{"CheckJobs", 51, 50, Jobs}, Case{"CheckPerHost", 99, 50, PerHost}}) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
         test::TempEnvironment env;
         RegWriteInteger(reg::SettingsKey, c.name, c.stored);
+        const TCheckOptions used = CheckOptionsFromSettings();
+        const std::int32_t usedValue = c.box == Timeout
+                                           ? static_cast<std::int32_t>(used.Timeout.count() / 1000)
+                                       : c.box == Jobs ? static_cast<std::int32_t>(used.Jobs)
+                                                       : static_cast<std::int32_t>(used.PerHost);
+        EXPECT_EQ(usedValue, c.shown) << "the run uses what Preferences shows";
         WhenModalShows<PreferencesDialog>([&c](PreferencesDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(c.box(*dialog).value(), c.shown);

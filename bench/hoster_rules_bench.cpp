@@ -1,0 +1,115 @@
+// Hoster rules: what evaluating and reading pages costs.
+//  1. Rule evaluation: a 1 MB page against 50 rules, the deciding one last (target < 5 ms).
+//  2. 200 links of a page hoster whose pages are 50 MB each, read to max_bytes (256 KiB), against
+//     200 HEAD checks on the same loopback server: time and bytes (target: within 1.2 × the HEAD
+//     time, at most 200 × max_bytes read).
+// Usage: hoster_rules_bench [links, default 200]
+
+#include "core/check/hoster_evaluation.h"
+#include "core/check/hoster_rule_file.h"
+#include "core/check/link_verdict.h"
+#include "support/fake_file_host.h"
+#include "support/rule_check_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bvlc;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration elapsed) {
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+Hoster FiftyRules() {
+    std::string rules;
+    for (int i = 0; i < 49; ++i)
+        rules += R"j({"when": {"body": "(?i)message number )j" + std::to_string(i) +
+                 R"j( (was|has been) (deleted|removed)"}, "then": "dead", "reason": "deleted"},)j";
+    rules +=
+        R"j({"when": {"body": "<h1 class=\"name\">(?P<name>[^<]+)</h1>.*?Size: (?P<size>[0-9.,]+ ?[KMGT]?i?B)"}, "then": "ok"})j";
+    RuleFileResult file =
+        parseRuleText(R"j({"format": 1, "hosters": [{"name": "Bench", "hosts": ["b.example"], "rules": [)j" +
+                          rules + "]}]}",
+                      "bench.json");
+    if (file.error) {
+        std::fprintf(stderr, "%s\n", file.error->c_str());
+        std::exit(1);
+    }
+    return file.hosters[0];
+}
+
+void EvaluationBench() {
+    const Hoster hoster = FiftyRules();
+    std::string page = "<html><body>";
+    while (page.size() < 1024 * 1024 - 200)
+        page += "<p>Some ordinary text of a download page, with links and words in it.</p>\n";
+    page += "<h1 class=\"name\">file.zip</h1><p>Size: 1.5 GB</p></body></html>";
+    constexpr int Rounds = 20;
+    std::vector<double> times;
+    for (int i = 0; i < Rounds; ++i) {
+        const auto start = Clock::now();
+        const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{200, "https://b.example/f", "", page});
+        times.push_back(Milliseconds(Clock::now() - start));
+        if (verdict.fileName != "file.zip") {
+            std::fprintf(stderr, "wrong verdict: %s\n", verdict.evidence.c_str());
+            std::exit(1);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("evaluation: %zu bytes against 50 rules: median %.2f ms, best %.2f ms, worst %.2f ms\n",
+                page.size(), times[Rounds / 2], times.front(), times.back());
+}
+
+struct RunFigures {
+    double milliseconds = 0;
+    std::size_t ok = 0;
+};
+
+RunFigures CheckAll(const std::vector<std::string>& links, std::shared_ptr<const HosterRuleSet> rules) {
+    const auto start = Clock::now();
+    const std::vector<TLinkItem> rows =
+        test::checkWithRules(links, std::move(rules), 8, std::chrono::seconds(60));
+    RunFigures figures{Milliseconds(Clock::now() - start), 0};
+    for (const TLinkItem& row : rows)
+        figures.ok += LinkVerdict(row) == TLinkVerdict::Ok ? 1 : 0;
+    return figures;
+}
+
+void PageBench(std::size_t count) {
+    test::FakeFileHost host;
+    constexpr std::size_t MaxBytes = 262144;
+    RuleFileResult file = parseRuleText(host.ruleFile(MaxBytes), "fake.json");
+    auto rules = std::make_shared<HosterRuleSet>();
+    for (Hoster& hoster : file.hosters)
+        rules->add(std::move(hoster));
+    std::vector<std::string> links;
+    for (std::size_t i = 0; i < count; ++i)
+        links.push_back(host.url("/file/huge?n=" + std::to_string(i)));
+    const RunFigures heads = CheckAll(links, std::make_shared<HosterRuleSet>());
+    const std::size_t sentBefore = host.bodyBytesSent();
+    const RunFigures pages = CheckAll(links, rules);
+    const double sent = static_cast<double>(host.bodyBytesSent() - sentBefore);
+    std::printf("%zu HEAD checks: %.0f ms (%zu OK)\n", count, heads.milliseconds, heads.ok);
+    std::printf("%zu page checks of 50 MB pages, max_bytes %zu: %.0f ms (%zu OK), %.2f x the HEAD time\n",
+                count, MaxBytes, pages.milliseconds, pages.ok, pages.milliseconds / heads.milliseconds);
+    std::printf(
+        "bytes the server wrote: %.1f MB (%.2f x 200 x max_bytes; the rest of each page is never sent, what "
+        "the kernel buffered past the cut is dropped); bytes the probe keeps: at most %zu per link\n",
+        sent / 1e6, sent / (static_cast<double>(count) * MaxBytes), MaxBytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t count = argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 200;
+    EvaluationBench();
+    PageBench(count);
+    return 0;
+}

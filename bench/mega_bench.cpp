@@ -1,0 +1,86 @@
+// MEGA links in batches: a check run over 1000 MEGA file links against a fake MEGA API on a TLS
+// loopback server that answers each request after 50 ms (--jobs 8 --per-host 4), and the names of
+// 1000 files deciphered from their attributes.
+// Usage: mega_bench [link count, default 1000] [API delay in ms, default 50]
+
+#include "bench_timing.h"
+#include "core/check/check_engine.h"
+#include "core/check/curl_probe_engine.h"
+#include "core/check/mega_batch.h"
+#include "support/fake_mega_api.h"
+#include "support/test_certificate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::Clock;
+using bench::dropProxyVariables;
+using bench::seconds;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int delayMs = argc > 2 ? std::atoi(argv[2]) : 50;
+    dropProxyVariables();
+    bvlc::test::TestCertificate certificate;
+    bvlc::test::FakeMegaApi api(certificate);
+    api.setDelay(std::chrono::milliseconds(delayMs));
+    setenv("CURL_CA_BUNDLE", certificate.pemFile().c_str(), 1);
+    setenv("BVLC_MEGA_API_URL", api.url().c_str(), 1);
+    setenv("BVLC_MEGA_DOWNLOAD_DOMAIN", "userstorage.mega.test", 1);
+
+    bvlc::test::MegaKey32 fileKey{};
+    std::iota(fileKey.begin(), fileKey.end(), std::uint8_t{1});
+    const std::string key = bvlc::test::base64UrlEncode(fileKey);
+    const bvlc::test::MegaKey16 aesKey = bvlc::test::foldFileKey(fileKey);
+    std::vector<bvlc::TLinkItem> rows;
+    std::vector<std::string> attributes;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "File" + std::to_string(100000 + i);
+        attributes.push_back(bvlc::test::encryptAttributes(
+            nlohmann::json{{"n", "holiday video part " + std::to_string(i) + ".mp4"}}.dump(), aesKey));
+        api.setLiveFile(id, 1000 + i, attributes.back());
+        bvlc::TLinkItem row;
+        row.Link = "https://mega.nz/file/" + id + "#" + key;
+        rows.push_back(std::move(row));
+    }
+
+    bvlc::TCheckOptions options;
+    options.Jobs = 8;
+    options.PerHost = 4;
+    bvlc::TCheckObserver quiet;
+    const auto services = bvlc::DefaultProbeServices(std::make_shared<bvlc::TCurlProbeEngine>());
+    bvlc::TCheckRun run(rows, options, quiet, services);
+    const auto start = Clock::now();
+    run.RunToEnd();
+    const double wall = seconds(Clock::now() - start);
+    int named = 0;
+    for (const bvlc::TLinkItem& row : run.Rows())
+        named += row.Result == 200 && !row.FileName.empty() ? 1 : 0;
+    std::printf("%d MEGA links, API answering after %d ms, --jobs 8 --per-host 4: %zu API requests, %.3f s "
+                "wall, %d of %d OK with a name\n",
+                count, delayMs, api.requests().size(), wall, named, count);
+
+    bvlc::MegaLink link{bvlc::MegaLinkKind::File, "x", key, {}};
+    bvlc::MegaFileAnswer answer;
+    answer.kind = bvlc::MegaFileAnswer::Kind::File;
+    std::size_t nameBytes = 0;
+    const auto decryptStart = Clock::now();
+    for (const std::string& text : attributes) {
+        answer.attributes = text;
+        nameBytes += bvlc::megaFileResult(answer, link).FileName.size();
+    }
+    const double decrypt = seconds(Clock::now() - decryptStart);
+    std::printf("%zu names deciphered (%zu bytes of names): %.2f ms\n", attributes.size(), nameBytes,
+                decrypt * 1000.0);
+    return named == count ? 0 : 1;
+}

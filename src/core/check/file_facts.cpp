@@ -1,0 +1,66 @@
+#include "core/check/file_facts.h"
+
+#include "core/check/ascii_case.h"
+#include "core/check/content_disposition.h"
+#include "core/check/header_value.h"
+#include "core/check/url_parts.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace bvlc {
+
+namespace {
+
+constexpr std::array<std::string_view, 52> FileExtensions = {
+    "zip", "rar",  "7z",  "tar",  "gz",  "tgz",  "bz2",  "xz",   "zst",  "iso",  "img", "dmg",  "cab",
+    "mp4", "mkv",  "avi", "mov",  "wmv", "flv",  "webm", "m4v",  "mpg",  "mpeg", "ts",  "mp3",  "flac",
+    "wav", "ogg",  "m4a", "aac",  "jpg", "jpeg", "png",  "gif",  "webp", "bmp",  "tif", "tiff", "pdf",
+    "doc", "docx", "xls", "xlsx", "ppt", "pptx", "odt",  "epub", "exe",  "msi",  "apk", "deb",  "rpm",
+};
+
+// "bytes 0-0/12345" gives 12345; "*" for the total gives nothing.
+std::optional<std::int64_t> rangeTotal(std::string_view value) {
+    const std::size_t slash = value.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view total = value.substr(slash + 1);
+    std::int64_t size = 0;
+    const auto [end, error] = std::from_chars(total.data(), total.data() + total.size(), size);
+    if (error != std::errc() || end != total.data() + total.size() || size < 0)
+        return std::nullopt;
+    return size;
+}
+
+std::string_view pathOf(const std::string& pathAndParams) {
+    return std::string_view(pathAndParams).substr(0, pathAndParams.find('?'));
+}
+
+} // namespace
+
+bool pathNamesFile(std::string_view link) {
+    const std::string pathAndParams = GetUrlPathAndParams(link);
+    const std::string_view path = pathOf(pathAndParams);
+    const std::string_view segment = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = segment.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    const std::string extension = AsciiLower(segment.substr(dot + 1));
+    return std::find(FileExtensions.begin(), FileExtensions.end(), extension) != FileExtensions.end();
+}
+
+FileFacts fileFactsOf(std::string_view link, std::string_view rawHeaders, std::int64_t contentLength) {
+    FileFacts facts;
+    if (const auto disposition = headerValue(rawHeaders, "content-disposition"))
+        facts.name = fileNameFromContentDisposition(*disposition).value_or("");
+    if (facts.name.empty())
+        facts.name = fileNameFromUrlPath(link);
+    if (const auto range = headerValue(rawHeaders, "content-range"))
+        facts.size = rangeTotal(*range);
+    if (!facts.size && contentLength >= 0)
+        facts.size = contentLength;
+    return facts;
+}
+
+} // namespace bvlc

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/check/verdict.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace re2 {
+class RE2;
+}
+
+namespace bvlc {
+// Every body pattern of a hoster in one automaton: one pass over a page tells which of them can
+// match at all, so that the rest need no pass of their own.
+struct BodyPatternSet;
+} // namespace bvlc
+
+namespace bvlc {
+
+// What a hoster's rules ask the server for.
+enum class RequestKind {
+    Head, // the plain probe: headers only
+    Page, // GET, the first maxBytes of the (decompressed) body, then the transfer is cut off
+    Api,  // GET of an availability API's address made from the link's id, read like a page
+};
+
+using Pattern = std::shared_ptr<const re2::RE2>;
+
+struct StatusRange {
+    int low = 0;
+    int high = 0;
+};
+
+// Every test that is set must hold.
+struct RuleCondition {
+    std::vector<StatusRange> statuses; // empty: any status
+    Pattern finalUrl;                  // the address after redirects
+    Pattern header;                    // tried on each header line of the final answer
+    Pattern body;
+    Pattern title; // the text of the page's <title>
+};
+
+struct HosterRule {
+    RuleCondition when;
+    TLinkVerdict then = TLinkVerdict::UnknownStatus;
+    std::string reason; // a key of knownReasons(), or empty
+};
+
+// A link whose verdict a maintainer confirmed, for --test-rules.
+struct HosterSample {
+    std::string link;
+    TLinkVerdict expected = TLinkVerdict::Ok;
+    std::string reason; // empty: any reason
+};
+
+inline constexpr std::size_t DefaultPageBytes = 262144;
+inline constexpr std::size_t MaxPageBytes = 16 * 1024 * 1024;
+
+struct Hoster {
+    std::string name;
+    std::vector<std::string> hosts; // lower case; "*.name" stands for any subdomain of name
+    RequestKind request = RequestKind::Head;
+    std::size_t maxBytes = DefaultPageBytes;
+    std::string apiUrl; // Api: the address, with "{id}" where the link's id goes
+    Pattern linkId;     // Api: its first group takes the id out of the link
+    std::vector<HosterRule> rules;
+    std::shared_ptr<const BodyPatternSet> bodySet; // null: each body pattern is tried alone
+    std::vector<HosterSample> samples;
+    std::string confirmed; // the date the rules were last seen to hold, as the file gives it
+    std::string source;    // the file the hoster came from
+};
+
+} // namespace bvlc

@@ -1,0 +1,162 @@
+#include "core/check/mega_batch_probe.h"
+
+#include "core/check/blocking_transfer.h"
+#include "core/check/mega_batch.h"
+#include "core/check/mega_folder.h"
+#include "core/check/post_headers.h"
+#include "core/check/transfer_cause.h"
+#include "core/check/url_parts.h"
+
+namespace bvlc {
+
+namespace {
+
+constexpr long PostChunkSize = 32768;
+
+} // namespace
+
+MegaBatchProbe::MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline,
+                               const TProbeContext& context)
+    : m_deadline(deadline), m_context(context), m_easy(curl_easy_init()), m_reported(links.size(), false) {
+    m_transfer.easy = m_easy.get();
+    m_links.reserve(links.size());
+    Call files;
+    for (std::size_t position = 0; position < links.size(); ++position) {
+        m_links.push_back(parseMegaLink(links[position]));
+        if (m_links.back().kind == MegaLinkKind::File) {
+            files.positions.push_back(position);
+        } else {
+            m_calls.push_back(Call{{position}, true, false});
+        }
+    }
+    if (!files.positions.empty())
+        m_calls.push_front(std::move(files));
+}
+
+MegaBatchProbe::Next MegaBatchProbe::begin(Clock::time_point now) {
+    if (!m_easy)
+        return giveUp(TFailureCause::Other);
+    return startCall(now);
+}
+
+MegaBatchProbe::Next MegaBatchProbe::startCall(Clock::time_point now) {
+    if (m_calls.empty())
+        return Next::Done;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - now);
+    if (left <= std::chrono::milliseconds::zero())
+        return giveUp(TFailureCause::TimedOut);
+    const Call& call = m_calls.front();
+    TransferPlan& plan = m_transfer.plan;
+    const std::string apiUrl = MakeRequestUrl(m_context.Mega().apiUrl);
+    plan.url = call.folder ? megaFolderUrl(apiUrl, m_links[call.positions.front()].id) : apiUrl;
+    m_postHeaders.reset();
+    if (apiUrl.empty() || !BuildPostHeaders(m_postHeaders, plan.url))
+        return giveUp(TFailureCause::InvalidLink);
+    plan.headers = m_postHeaders.get();
+    plan.post = true;
+    if (call.folder) {
+        plan.postBody = megaFolderBody();
+    } else {
+        std::vector<std::string> ids;
+        ids.reserve(call.positions.size());
+        for (const std::size_t position : call.positions)
+            ids.push_back(m_links[position].id);
+        plan.postBody = megaBatchBody(ids);
+    }
+    plan.bodyMode = BodyMode::Collect;
+    plan.bodyLimit = call.folder ? MaxMegaFolderAnswerSize : MaxMegaBatchAnswerSize;
+    plan.chunkSize = PostChunkSize;
+    if (!PrepareTransfer(m_transfer, left, m_context.Transfer()))
+        return giveUp(TFailureCause::Other);
+    return Next::Transfer;
+}
+
+MegaBatchProbe::Next MegaBatchProbe::finished(CURLcode code, Clock::time_point now) {
+    CompleteTransfer(m_transfer, code);
+    const Call call = std::move(m_calls.front());
+    m_calls.pop_front();
+    const TransferResult& answer = m_transfer.result;
+    if (answer.code != CURLE_OK) {
+        failCall(call, CauseOfTransfer(answer), std::nullopt, "MEGA API: no answer");
+    } else if (answer.status != 200) {
+        failCall(call, answer.status == 429 ? TFailureCause::RateLimited : TFailureCause::BadAnswer,
+                 answer.status == 429 ? std::optional<std::int64_t>(-4) : std::nullopt,
+                 "MEGA API: HTTP " + std::to_string(answer.status));
+    } else if (call.folder) {
+        judgeFolderCall(call);
+    } else {
+        judgeFileCall(call);
+    }
+    m_transfer.result = {};
+    return startCall(now);
+}
+
+void MegaBatchProbe::judgeFileCall(const Call& call) {
+    const std::string_view text(reinterpret_cast<const char*>(m_transfer.result.body.data()),
+                                m_transfer.result.body.size());
+    const MegaBatchAnswer split =
+        splitMegaBatchAnswer(text, call.positions.size(), m_context.Mega().downloadDomain);
+    if (split.failure) {
+        failCall(call, TFailureCause::BadAnswer, split.requestError, "MEGA API: " + *split.failure);
+        return;
+    }
+    for (std::size_t i = 0; i < call.positions.size(); ++i)
+        report(call.positions[i], megaFileResult(split.files[i], m_links[call.positions[i]]));
+}
+
+void MegaBatchProbe::judgeFolderCall(const Call& call) {
+    const std::string_view text(reinterpret_cast<const char*>(m_transfer.result.body.data()),
+                                m_transfer.result.body.size());
+    const std::size_t position = call.positions.front();
+    report(position, megaFolderResult(text, m_links[position]));
+}
+
+void MegaBatchProbe::failCall(const Call& call, TFailureCause cause, std::optional<std::int64_t> requestError,
+                              const std::string& why) {
+    if (call.positions.size() > 1 && !call.retry) {
+        const auto middle = call.positions.begin() + static_cast<std::ptrdiff_t>(call.positions.size() / 2);
+        m_calls.push_front(Call{{middle, call.positions.end()}, false, true});
+        m_calls.push_front(Call{{call.positions.begin(), middle}, false, true});
+        return;
+    }
+    for (const std::size_t position : call.positions)
+        report(position, megaBatchFailureResult(cause, requestError, why));
+}
+
+MegaBatchProbe::Next MegaBatchProbe::giveUp(TFailureCause cause) {
+    m_calls.clear();
+    for (std::size_t position = 0; position < m_links.size(); ++position)
+        if (!m_reported[position])
+            report(position, megaBatchFailureResult(cause, std::nullopt, "MEGA API: no answer"));
+    return Next::Done;
+}
+
+void MegaBatchProbe::report(std::size_t position, TProbeResult result) {
+    m_reported[position] = true;
+    m_findings.emplace_back(position, std::move(result));
+}
+
+std::vector<TProbeResult> RunMegaProbeUntilStopped(MegaBatchProbe& probe, const std::stop_token& stop) {
+    std::vector<TProbeResult> results;
+    const auto keep = [&results](std::vector<MegaBatchProbe::Finding> findings) {
+        for (auto& [position, result] : findings) {
+            if (results.size() <= position)
+                results.resize(position + 1);
+            results[position] = std::move(result);
+        }
+    };
+    MegaBatchProbe::Next next = probe.begin(MegaBatchProbe::Clock::now());
+    while (next != MegaBatchProbe::Next::Done) {
+        if (stop.stop_requested()) {
+            next = probe.giveUp(TFailureCause::Other);
+        } else {
+            const CURLcode code = PerformUntilStopped(probe.easy(), stop);
+            next = probe.finished(code, MegaBatchProbe::Clock::now());
+        }
+        keep(probe.takeFindings());
+    }
+    keep(probe.takeFindings());
+    return results;
+}
+
+} // namespace bvlc

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/check/curl_transfer.h"
+#include "core/check/link_probe.h"
+#include "core/check/mega_link.h"
+#include "core/check/probe_context.h"
+#include "core/check/probe_result.h"
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bvlc {
+
+// The API calls made for a batch of MEGA links, one at a time on one handle, all by one deadline:
+// one call for the file links, one per folder link. A call that fails as a whole (no answer, an
+// HTTP failure, a whole-request error, an array that does not match) is made once more as two
+// halves before its links get the failure. Findings come link by link, as each call ends.
+class MegaBatchProbe {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Next = TLinkProbe::Next;                        // never Wait
+    using Finding = std::pair<std::size_t, TProbeResult>; // the link's position in the batch
+
+    MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const TProbeContext& context);
+    MegaBatchProbe(const MegaBatchProbe&) = delete;
+    MegaBatchProbe& operator=(const MegaBatchProbe&) = delete;
+
+    Next begin(Clock::time_point now);
+    Next finished(CURLcode code, Clock::time_point now);
+    // Gives up: every link without a finding gets the values of a link that was not answered.
+    Next giveUp(TFailureCause cause);
+
+    CURL* easy() const { return m_easy.get(); }
+    // The findings since the previous call.
+    std::vector<Finding> takeFindings() { return std::exchange(m_findings, {}); }
+
+private:
+    struct Call {
+        std::vector<std::size_t> positions;
+        bool folder = false;
+        bool retry = false; // a half of a failed call: not split again
+    };
+
+    Next startCall(Clock::time_point now);
+    void judgeFileCall(const Call& call);
+    void judgeFolderCall(const Call& call);
+    void failCall(const Call& call, TFailureCause cause, std::optional<std::int64_t> requestError,
+                  const std::string& why);
+    void report(std::size_t position, TProbeResult result);
+
+    std::vector<MegaLink> m_links;
+    Clock::time_point m_deadline;
+    const TProbeContext& m_context;
+    CurlEasy m_easy;
+    CurlList m_postHeaders;
+    TransferState m_transfer;
+    std::deque<Call> m_calls; // the front one runs
+    std::vector<bool> m_reported;
+    std::vector<Finding> m_findings;
+};
+
+// Runs every call of the probe on the calling thread; a stop request ends it at once. The
+// findings by position.
+std::vector<TProbeResult> RunMegaProbeUntilStopped(MegaBatchProbe& probe, const std::stop_token& stop);
+
+} // namespace bvlc

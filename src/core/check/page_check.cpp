@@ -1,0 +1,147 @@
+#include "core/check/page_check.h"
+
+#include "core/check/ascii_case.h"
+#include "core/check/bot_wall.h"
+#include "core/check/file_facts.h"
+#include "core/check/gone_page.h"
+#include "core/check/header_value.h"
+#include "core/check/hoster_evaluation.h"
+#include "core/check/link_item.h"
+#include "core/check/page_text.h"
+#include "core/check/url_parts.h"
+
+#include <re2/re2.h>
+
+namespace bvlc {
+
+namespace {
+
+// An id goes into the template as it is only when it cannot change the address's shape.
+std::string encodedId(std::string_view id) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : id) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= 'A' && byte <= 'Z') || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += Hex[byte >> 4];
+            encoded += Hex[byte & 0xF];
+        }
+    }
+    return encoded;
+}
+
+bool isHtml(std::string_view rawHeaders) {
+    const auto type = headerValue(rawHeaders, "content-type");
+    return type && AsciiLower(type->substr(0, 9)) == "text/html";
+}
+
+} // namespace
+
+std::optional<std::string> hosterRequestUrl(const Hoster& hoster, std::string_view link) {
+    if (hoster.request != RequestKind::Api)
+        return std::string(link);
+    std::string id;
+    if (!hoster.linkId ||
+        !re2::RE2::PartialMatch(re2::StringPiece(link.data(), link.size()), *hoster.linkId, &id) ||
+        id.empty())
+        return std::nullopt;
+    std::string url = hoster.apiUrl;
+    const std::string encoded = encodedId(id);
+    for (std::size_t at = url.find("{id}"); at != std::string::npos;
+         at = url.find("{id}", at + encoded.size()))
+        url.replace(at, 4, encoded);
+    return url;
+}
+
+void planBodyRead(TransferPlan& plan, std::size_t maxBytes) {
+    plan.bodyMode = BodyMode::Collect;
+    plan.bodyLimit = maxBytes;
+    plan.cutAtLimit = true;
+    plan.decompress = true;
+    plan.collectOnlyStatus200 = false;
+}
+
+std::string_view bodyOf(const TransferResult& answer) {
+    return {reinterpret_cast<const char*>(answer.body.data()), answer.body.size()};
+}
+
+TProbeResult withHosterVerdict(TProbeResult found, const Hoster& hoster, const TransferResult& answer) {
+    if (found.Status < 100)
+        return found; // no answer to judge: the failure stands
+    const bool readPage = hoster.request != RequestKind::Head;
+    if (readPage && !headerValue(answer.rawHeaders, "content-disposition")) {
+        // A page's length and address are not the file's.
+        found.FileSize = 0;
+        found.FileName.clear();
+    }
+    const std::string_view finalUrl = answer.finalUrl;
+    RuleVerdict verdict =
+        evaluateHoster(hoster, PageAnswer{found.Status, finalUrl, answer.rawHeaders, bodyOf(answer)});
+    found.DecidedVerdict = verdict.verdict;
+    found.Reason = std::move(verdict.reason);
+    found.Evidence = std::move(verdict.evidence);
+    found.Hoster = hoster.name;
+    if (!verdict.fileName.empty())
+        found.FileName = std::move(verdict.fileName);
+    if (verdict.fileSize)
+        found.FileSize = *verdict.fileSize;
+    return found;
+}
+
+TProbeResult withFileFacts(TProbeResult found, std::string_view link, const TransferResult& answer) {
+    if (found.Status != 200 && found.Status != 206)
+        return found;
+    FileFacts facts = fileFactsOf(link, answer.rawHeaders, answer.contentLength);
+    found.FileName = std::move(facts.name);
+    found.FileSize = facts.size.value_or(0);
+    return found;
+}
+
+std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
+                                          const Hoster* hoster) {
+    const std::optional<std::string> wall = botWallEvidence(status, answer.rawHeaders, bodyOf(answer));
+    if (!wall)
+        return std::nullopt;
+    TProbeResult blocked;
+    blocked.Status = status;
+    blocked.DecidedVerdict = TLinkVerdict::Blocked;
+    blocked.Reason = "bot-check";
+    const std::string who = hoster ? hoster->name : GetUrlHost(answer.finalUrl);
+    blocked.Evidence = displayText(who + ": bot check: " + *wall, MaxEvidenceBytes);
+    blocked.Hoster = hoster ? hoster->name : std::string();
+    return blocked;
+}
+
+bool wantsSuspectCheck(std::string_view link, const TransferResult& answer) {
+    return StatusOfTransfer(answer) == 200 && isHtml(answer.rawHeaders) && pathNamesFile(link);
+}
+
+TProbeResult withSuspectVerdict(TProbeResult found, const TransferResult& pageAnswer) {
+    if (StatusOfTransfer(pageAnswer) != 200)
+        return found;
+    const std::optional<std::string> gone = pageSaysFileIsGone(bodyOf(pageAnswer));
+    if (!gone)
+        return found;
+    found.DecidedVerdict = TLinkVerdict::Suspect;
+    found.Reason = "page-says-gone";
+    found.Evidence = displayText("page says: \"" + *gone + "\"", MaxEvidenceBytes);
+    return found;
+}
+
+TProbeResult linkWithoutId(const Hoster& hoster) {
+    TProbeResult result;
+    result.Status = link_status::NoUsableHost;
+    result.Cause = TFailureCause::InvalidLink;
+    result.DecidedVerdict = TLinkVerdict::UnknownStatus;
+    result.Reason = "page-not-recognised";
+    result.Evidence = hoster.name + ": the link holds no file id";
+    result.Hoster = hoster.name;
+    return result;
+}
+
+} // namespace bvlc

@@ -1,0 +1,95 @@
+#include "checker_process.h"
+#include "support/fake_file_host.h"
+#include "support/network_isolation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace bvlc {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RulesCliTest : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::filesystem::path UserFolder() const { return env.dataHome() / "Brantevo" / "BvLC" / "hosters"; }
+    test::ProcessResult Run(const Strings& args, const std::string& input = {}) {
+        return test::RunChecker(args, input, env.root());
+    }
+
+    test::NetworkTestEnvironment env;
+    test::FakeFileHost host;
+};
+
+TEST_F(RulesCliTest, CheckRulesValidatesEachFileAndNamesThePlaceOfAFault) {
+    const auto good = Write(env.root() / "good.json", host.ruleFile());
+    const auto bad = Write(env.root() / "bad.json", "{\"format\": 1, \"hosters\": [{\"name\": \"X\"}]}");
+    const auto broken = Write(env.root() / "broken.json", "{\n  \"format\": 1,\n  oops\n}");
+
+    const auto result = Run({"--check-rules", good.string(), bad.string(), broken.string()});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, good.string() + ": valid, 2 hosters\n");
+    EXPECT_NE(result.err.find("bvlc-check: " + bad.string() + ": /hosters/0: missing key \"hosts\"\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("bvlc-check: " + broken.string() + ": line 3, column 3: syntax error"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Run({"--check-rules", good.string()}).exitCode, 0);
+    // Without files: the built-in rules and the user's folder.
+    EXPECT_EQ(Run({"--check-rules"}).exitCode, 0);
+    Write(UserFolder() / "mine.json", "[]");
+    const auto withBadUserFile = Run({"--check-rules"});
+    EXPECT_EQ(withBadUserFile.exitCode, 2);
+    EXPECT_NE(withBadUserFile.err.find("mine.json: /: must be an object"), std::string::npos)
+        << withBadUserFile.err;
+}
+
+TEST_F(RulesCliTest, RuleFilesFromTheUserFolderAndFromOptionsChangeTheVerdicts) {
+    const std::string links = host.url("/file/deleted") + "\n" + host.url("/file/alive") + "\n";
+    const auto plain = Run({"-"}, links);
+    EXPECT_EQ(plain.OutLines(), (Strings{"200\tOK\tunknown\t" + host.url("/file/deleted"),
+                                         "200\tOK\tunknown\t" + host.url("/file/alive")}));
+    EXPECT_EQ(plain.exitCode, 0);
+
+    const auto rules = Write(env.root() / "fake.json", host.ruleFile());
+    const auto broken = Write(env.root() / "broken.json", "{");
+    const auto given = Run({"--rules", broken.string(), "--rules", rules.string(), "-"}, links);
+    const Strings judged{"200\tdead — deleted\tsupported\t" + host.url("/file/deleted"),
+                         "200\tOK\tsupported\t" + host.url("/file/alive")};
+    EXPECT_EQ(given.OutLines(), judged);
+    EXPECT_EQ(given.exitCode, 1);
+    EXPECT_NE(given.err.find(broken.string() + ": line 1, column 2:"), std::string::npos) << given.err;
+    EXPECT_NE(given.err.find("(file skipped)"), std::string::npos);
+
+    Write(UserFolder() / "fake.json", host.ruleFile());
+    EXPECT_EQ(Run({"-"}, links).OutLines(), judged);
+}
+
+TEST_F(RulesCliTest, TestRulesSaysWhichSamplesNoLongerHold) {
+    const auto rules = Write(env.root() / "fake.json", host.ruleFile());
+    const auto result = Run({"--rules", rules.string(), "--test-rules", "Fake Files"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.OutLines(),
+              (Strings{"Fake Files: holds: " + host.url("/file/alive") + " is OK",
+                       "Fake Files: holds: " + host.url("/file/deleted") + " is dead (deleted)",
+                       "Fake Files: holds: " + host.url("/file/premium") + " is unavailable (premium-only)",
+                       "Fake Files: NO LONGER HOLDS: " + host.url("/file/unknown") +
+                           " should be OK, is unknown status (page-not-recognised) (Fake Files: page not "
+                           "recognised: status 200, " +
+                           host.url("/file/unknown") + ")"}));
+    EXPECT_NE(result.err.find("4 samples, 1 no longer hold"), std::string::npos) << result.err;
+    EXPECT_EQ(Run({"--test-rules", "No Such Hoster"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace bvlc

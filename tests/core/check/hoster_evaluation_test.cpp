@@ -1,0 +1,133 @@
+#include "core/check/hoster_evaluation.h"
+
+#include "core/check/hoster_rule_file.h"
+#include "core/check/size_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bvlc {
+namespace {
+
+Hoster HosterOf(const std::string& rules) {
+    RuleFileResult file = parseRuleText(
+        R"j({"format": 1, "hosters": [{"name": "Test Host", "hosts": ["t.example"], "rules": [)j" + rules +
+            "]}]}",
+        "test.json");
+    EXPECT_FALSE(file.error) << *file.error;
+    return file.hosters.empty() ? Hoster() : file.hosters[0];
+}
+
+TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
+    const Hoster hoster = HosterOf(R"j(
+        {"when": {"status": ["500-599", 429]}, "then": "try later", "reason": "temporarily"},
+        {"when": {"status": 200, "header": "(?i)^x-file-state: gone"}, "then": "dead", "reason": "deleted"},
+        {"when": {"title": "(?i)^private"}, "then": "unavailable", "reason": "private"},
+        {"when": {"final_url": "/login"}, "then": "unavailable", "reason": "no-access"},
+        {"when": {"status": 200, "body": "<b>(?P<name>[^<]+)</b> \\((?P<size>[^)]+)\\)"}, "then": "ok"},
+        {"when": {"status": 403, "body": "x"}, "then": "blocked", "reason": "bot-check"})j");
+    struct Case {
+        int status;
+        std::string url, headers, body;
+        TLinkVerdict verdict;
+        std::string reason, name, evidence;
+        std::optional<std::int64_t> size;
+    };
+    const std::vector<Case> cases = {
+        {503,
+         "https://t.example/f",
+         "",
+         "",
+         TLinkVerdict::TryLater,
+         "temporarily",
+         "",
+         "Test Host: temporarily unavailable: status 503",
+         {}},
+        {429, "https://t.example/f", "", "", TLinkVerdict::TryLater, "temporarily", "", "", {}},
+        {200,
+         "https://t.example/f",
+         "HTTP/1.1 200 OK\r\nX-File-State: gone for good\r\n",
+         "<b>a.zip</b> (1 KB)",
+         TLinkVerdict::Dead,
+         "deleted",
+         "",
+         "Test Host: deleted: \"X-File-State: gone for good\"",
+         {}},
+        {200,
+         "https://t.example/f",
+         "",
+         "<title>Private file</title>",
+         TLinkVerdict::Unavailable,
+         "private",
+         "",
+         "Test Host: private: \"Private\"",
+         {}},
+        {200,
+         "https://t.example/login?next=/f",
+         "",
+         "",
+         TLinkVerdict::Unavailable,
+         "no-access",
+         "",
+         "Test Host: no access: \"https://t.example/login?next=/f\"",
+         {}},
+        {200, "https://t.example/f", "", "<b>Holiday &amp; Co.mkv</b> (1,5 GB)", TLinkVerdict::Ok, "",
+         "Holiday & Co.mkv", "Test Host: file found: \"<b>Holiday & Co.mkv</b> (1,5 GB)\"", 1610612736},
+        {200, "https://t.example/f", "", "<b>\xC4rger.txt</b> (12 bytes)", TLinkVerdict::Ok, "",
+         "\u00C4rger.txt", "", 12},
+        {403,
+         "https://t.example/f",
+         "",
+         "y",
+         TLinkVerdict::UnknownStatus,
+         "page-not-recognised",
+         "",
+         "Test Host: page not recognised: status 403, https://t.example/f",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body + " " + c.url + " " + std::to_string(c.status));
+        const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{c.status, c.url, c.headers, c.body});
+        EXPECT_EQ(verdict.verdict, c.verdict);
+        EXPECT_EQ(verdict.reason, c.reason);
+        EXPECT_EQ(verdict.fileName, c.name);
+        EXPECT_EQ(verdict.fileSize, c.size);
+        if (!c.evidence.empty()) {
+            EXPECT_EQ(verdict.evidence, c.evidence);
+        }
+    }
+}
+
+TEST(HosterEvaluationTest, EvidenceIsShortAndPrintable) {
+    const Hoster hoster =
+        HosterOf(R"j({"when": {"body": "gone[^!]*"}, "then": "dead", "reason": "deleted"})j");
+    const std::string body = "gone\r\n\x1b[31m" + std::string(100000, 'z');
+    const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{200, "", "", body});
+    EXPECT_LE(verdict.evidence.size(), MaxEvidenceBytes);
+    EXPECT_EQ(verdict.evidence.find('\x1b'), std::string::npos);
+    EXPECT_EQ(verdict.evidence.find('\n'), std::string::npos);
+    EXPECT_EQ(verdict.evidence.rfind("Test Host: deleted: \"gone [31mzzz", 0), 0u) << verdict.evidence;
+}
+
+TEST(SizeTextTest, HostsSizesBecomeBytes) {
+    const std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases = {
+        {"1.5 GB", 1610612736},  {"734 MiB", 769654784},
+        {"1,2 GB", 1288490189},  {"12345", 12345},
+        {"200 bytes", 200},      {"1,234.5 KB", 1264128},
+        {"1.234,5 KB", 1264128}, {"1,234,567 B", 1234567},
+        {" 3 kb ", 3072},        {"2 TiB", 2199023255552},
+        {"1.5 Gb", 1610612736},  {"", std::nullopt},
+        {"GB", std::nullopt},    {"12 parsecs", std::nullopt},
+        {"1e9 B", std::nullopt}, {"99999999999 TB", std::nullopt},
+        {".", std::nullopt},
+    };
+    for (const auto& [text, bytes] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseSizeText(text), bytes);
+    }
+}
+
+} // namespace
+} // namespace bvlc

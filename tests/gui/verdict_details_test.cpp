@@ -1,0 +1,250 @@
+// What the window shows of a verdict beyond its status: the reason after the status words, the
+// evidence in the status cell's hint, the file's name and size in their own columns — in both
+// languages, with no English left in the German window.
+#include "core/check/link_verdict.h"
+#include "core/check/reason.h"
+#include "main_window_fixture.h"
+
+#include <QHeaderView>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <string>
+
+namespace bvlc::test {
+namespace {
+
+constexpr TInterfaceLanguage German = TInterfaceLanguage::German;
+constexpr TInterfaceLanguage English = TInterfaceLanguage::English;
+
+class VerdictDetailsTest : public MainWindowTest {
+protected:
+    // Stores a row as a hoster's rules leave it.
+    void Decide(int row, TLinkVerdict verdict, std::string reason, std::string evidence = {},
+                std::string hoster = {}) {
+        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.Result = 200;
+        item.DecidedVerdict = verdict;
+        item.Reason = std::move(reason);
+        item.Evidence = std::move(evidence);
+        item.Hoster = std::move(hoster);
+        ASSERT_TRUE(model().storeResult(row, item));
+    }
+
+    void SetFile(int row, std::string name, std::int64_t size) {
+        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.FileName = std::move(name);
+        item.FileSize = size;
+        ASSERT_TRUE(model().storeResult(row, item));
+    }
+
+    QString Text(int row, int column, int role = Qt::DisplayRole) {
+        return model().index(row, column).data(role).toString();
+    }
+};
+
+TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
+    struct Case {
+        TLinkVerdict verdict;
+        const char* reason;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {TLinkVerdict::Dead, "deleted", "200 dead — deleted", "200 tot — gelöscht"},
+        {TLinkVerdict::Dead, "taken-down", "200 dead — taken down", "200 tot — gesperrt"},
+        {TLinkVerdict::Dead, "abuse", "200 dead — taken down for abuse",
+         "200 tot — wegen Missbrauchs entfernt"},
+        {TLinkVerdict::Unavailable, "premium-only", "200 unavailable — premium only",
+         "200 nicht verfügbar — nur mit Premium"},
+        {TLinkVerdict::Blocked, "bot-check", "200 blocked — bot check", "200 blockiert — Bot-Prüfung"},
+        {TLinkVerdict::Suspect, "page-says-gone", "200 suspect — page says the file is gone",
+         "200 verdächtig — laut Seite nicht mehr da"},
+        {TLinkVerdict::TryLater, "maintenance", "200 try later — maintenance",
+         "200 später prüfen — Wartungsarbeiten"},
+        {TLinkVerdict::UnknownStatus, "page-not-recognised", "200 unknown status — page not recognised",
+         "200 unbekannter Status — Seite nicht erkannt"},
+    };
+    AddNumberedLinks(static_cast<int>(std::size(cases)));
+    for (std::size_t row = 0; row < std::size(cases); ++row)
+        Decide(static_cast<int>(row), cases[row].verdict, cases[row].reason);
+    for (TInterfaceLanguage language : {English, German}) {
+        window().setInterfaceLanguage(language);
+        for (std::size_t row = 0; row < std::size(cases); ++row) {
+            SCOPED_TRACE(cases[row].english);
+            EXPECT_EQ(Text(static_cast<int>(row), LinkListModel::StatusColumn),
+                      QString::fromUtf8(language == German ? cases[row].german : cases[row].english));
+        }
+    }
+}
+
+// Every reason a rule file may name has German words, and the German window shows them, not the
+// English ones, after every verdict a rule can decide.
+TEST_F(VerdictDetailsTest, EveryReasonHasGermanWords) {
+    const TLinkVerdict verdicts[] = {
+        TLinkVerdict::Ok,      TLinkVerdict::Dead,    TLinkVerdict::Unavailable,  TLinkVerdict::TryLater,
+        TLinkVerdict::Blocked, TLinkVerdict::Suspect, TLinkVerdict::UnknownStatus};
+    AddNumberedLinks(1);
+    window().setInterfaceLanguage(German);
+    for (const Reason& reason : knownReasons()) {
+        SCOPED_TRACE(std::string(reason.key));
+        const std::optional<QStringView> german = GermanReasonWords(reason.key);
+        ASSERT_TRUE(german.has_value());
+        const QString english = QString::fromUtf8(reason.words);
+        for (TLinkVerdict verdict : verdicts) {
+            Decide(0, verdict, std::string(reason.key));
+            const QString shown = Text(0, LinkListModel::StatusColumn);
+            EXPECT_TRUE(shown.endsWith(QStringLiteral(" — ") + german->toString())) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(english)) << shown.toStdString();
+            if (verdict != TLinkVerdict::Ok) { // "OK" is German too
+                EXPECT_FALSE(shown.contains(QString::fromUtf8(VerdictText(verdict)))) << shown.toStdString();
+            }
+        }
+    }
+}
+
+// What a tooltip shows of a hint: Qt renders it as rich text when its first line looks like markup.
+QString VisibleText(const QString& hint) {
+    return Qt::mightBeRichText(hint) ? QTextDocumentFragment::fromHtml(hint).toPlainText() : hint;
+}
+
+TEST_F(VerdictDetailsTest, StatusHintNamesTheHosterAndTheEvidence) {
+    AddNumberedLinks(4);
+    Decide(0, TLinkVerdict::Dead, "deleted",
+           "body: \"File was deleted\" at https://files.example/error?code=1", "Example Files");
+    Decide(1, TLinkVerdict::Suspect, "page-says-gone", "<b>File not found</b> & gone");
+    Decide(2, TLinkVerdict::Blocked, "");
+    Decide(3, TLinkVerdict::UnknownStatus, "", "<b>File not found</b> & gone");
+    EXPECT_EQ(Text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
+              QStringLiteral("200 dead — deleted\nHoster: Example Files\n"
+                             "Evidence: body: \"File was deleted\" at https://files.example/error?code=1"));
+    EXPECT_EQ(Text(2, LinkListModel::StatusColumn, Qt::ToolTipRole),
+              QStringLiteral("A bot check answered, not the host — try later"));
+    // A page's markup is shown as text, wherever it stands: it neither renders nor hides words.
+    EXPECT_EQ(
+        VisibleText(Text(1, LinkListModel::StatusColumn, Qt::ToolTipRole)),
+        QStringLiteral("200 suspect — page says the file is gone\nEvidence: <b>File not found</b> & gone"));
+    EXPECT_EQ(VisibleText(Text(3, LinkListModel::StatusColumn, Qt::ToolTipRole)),
+              QStringLiteral("Evidence: <b>File not found</b> & gone"));
+
+    window().setInterfaceLanguage(German);
+    EXPECT_EQ(Text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
+              QStringLiteral("200 tot — gelöscht\nHoster: Example Files\n"
+                             "Beleg: body: \"File was deleted\" at https://files.example/error?code=1"));
+    EXPECT_EQ(Text(2, LinkListModel::StatusColumn, Qt::ToolTipRole),
+              QStringLiteral("Eine Bot-Prüfung hat geantwortet, nicht der Hoster – später erneut prüfen"));
+}
+
+TEST_F(VerdictDetailsTest, NameAndSizeColumnsInBothLanguages) {
+    AddNumberedLinks(7);
+    SetFile(0, "holiday video.mkv", 1'610'612'736); // 1.5 GiB
+    SetFile(1, "notes.txt", 734);
+    SetFile(2, "", 0);
+    SetFile(3, "song.mp3", 5'347'737);
+    SetFile(4, "album.rar", 734'003'200);
+    SetFile(5, "almost.bin", 1'048'500); // 1023.9 KB
+    SetFile(6, "huge.img", 5'000'000'000'000'000);
+    struct Case {
+        int row;
+        const char* name;
+        const char* englishSize;
+        const char* germanSize;
+        const char* englishBytes;
+        const char* germanBytes;
+    };
+    const Case cases[] = {
+        {0, "holiday video.mkv", "1.5 GB", "1,5 GB", "1,610,612,736 bytes", "1.610.612.736 Bytes"},
+        {1, "notes.txt", "734 bytes", "734 Bytes", "734 bytes", "734 Bytes"},
+        {2, "", "", "", "", ""},
+        {3, "song.mp3", "5.1 MB", "5,1 MB", "5,347,737 bytes", "5.347.737 Bytes"},
+        {4, "album.rar", "700 MB", "700 MB", "734,003,200 bytes", "734.003.200 Bytes"},
+        {5, "almost.bin", "1.0 MB", "1,0 MB", "1,048,500 bytes", "1.048.500 Bytes"},
+        {6, "huge.img", "4.4 PB", "4,4 PB", "5,000,000,000,000,000 bytes", "5.000.000.000.000.000 Bytes"},
+    };
+    for (TInterfaceLanguage language : {English, German}) {
+        window().setInterfaceLanguage(language);
+        const bool german = language == German;
+        EXPECT_EQ(model().headerData(LinkListModel::NameColumn, Qt::Horizontal).toString(),
+                  QStringLiteral("Name"));
+        EXPECT_EQ(model().headerData(LinkListModel::SizeColumn, Qt::Horizontal).toString(),
+                  german ? QStringLiteral("Größe") : QStringLiteral("Size"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " German" : " English"));
+            EXPECT_EQ(Text(c.row, LinkListModel::NameColumn), QString::fromUtf8(c.name));
+            EXPECT_EQ(Text(c.row, LinkListModel::SizeColumn),
+                      QString::fromUtf8(german ? c.germanSize : c.englishSize));
+            EXPECT_EQ(Text(c.row, LinkListModel::SizeColumn, Qt::ToolTipRole),
+                      QString::fromUtf8(german ? c.germanBytes : c.englishBytes));
+        }
+    }
+}
+
+TEST_F(VerdictDetailsTest, SortingBySizeFollowsTheBytesAndByNameTheName) {
+    AddNumberedLinks(4);
+    SetFile(0, "b.zip", 2'000'000); // "1.9 MB"
+    SetFile(1, "a.zip", 900'000);   // "878.9 KB": larger words, fewer bytes
+    SetFile(2, "", 0);
+    SetFile(3, "c.zip", 10'000'000'000); // "9.3 GB"
+    const auto shown = [this] {
+        std::vector<int> rows;
+        for (int viewRow = 0; viewRow < view().rowCount(); ++viewRow)
+            rows.push_back(view().mapToSource(view().index(viewRow, 0)).row());
+        return rows;
+    };
+    grid().sortByColumn(LinkListModel::SizeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(shown(), (std::vector<int>{2, 1, 0, 3}));
+    grid().sortByColumn(LinkListModel::SizeColumn, Qt::DescendingOrder);
+    EXPECT_EQ(shown(), (std::vector<int>{3, 0, 1, 2}));
+    grid().sortByColumn(LinkListModel::NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(shown(), (std::vector<int>{2, 1, 0, 3}));
+}
+
+// The grid on the real window: both new columns have room, and a long reason does not push the
+// link out of the row.
+TEST_F(VerdictDetailsTest, GridShowsTheNewColumnsBesideTheLink) {
+    window().resize(1200, 600);
+    AddNumberedLinks(1);
+    Decide(0, TLinkVerdict::Suspect, "page-says-gone");
+    SetFile(0, "archive.part1.rar", 3'000'000);
+    window().setInterfaceLanguage(German);
+    window().setInterfaceLanguage(English);
+    QApplication::processEvents();
+    const QHeaderView& header = *grid().horizontalHeader();
+    EXPECT_EQ(header.count(), LinkListModel::ColumnCount);
+    for (int column : {LinkListModel::NameColumn, LinkListModel::SizeColumn}) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(header.isSectionHidden(column));
+        EXPECT_GE(header.sectionSize(column), grid().sizeHintForColumn(column) / 2);
+    }
+    EXPECT_GE(header.sectionSize(LinkListModel::LinkColumn), header.sectionSize(LinkListModel::StatusColumn));
+    const QStringList names = [] {
+        QStringList list;
+        for (int column = 0; column < LinkListModel::ColumnCount; ++column)
+            list.append(LinkListModel::columnName(column));
+        return list;
+    }();
+    EXPECT_EQ(names, (QStringList{"number", "host", "link", "status", "name", "size", "checked"}));
+}
+
+TEST_F(VerdictDetailsTest, SummaryGivesUnavailableAndSuspectTheirOwnHeadings) {
+    AddNumberedLinks(5);
+    SetResult(0, 200);
+    Decide(1, TLinkVerdict::Unavailable, "premium-only");
+    Decide(2, TLinkVerdict::Suspect, "page-says-gone");
+    Decide(3, TLinkVerdict::Blocked, "bot-check");
+    Decide(4, TLinkVerdict::Dead, "deleted");
+    EXPECT_EQ(
+        statusBar().Summary()->text(),
+        QStringLiteral("1 OK · 1 dead · 1 unavailable · 1 suspect · 0 errors · 1 try later · 0 unchecked"));
+    window().setInterfaceLanguage(German);
+    EXPECT_EQ(
+        statusBar().Summary()->text(),
+        QStringLiteral(
+            "1 OK · 1 tot · 1 nicht verfügbar · 1 verdächtig · 0 Fehler · 1 später prüfen · 0 ungeprüft"));
+    SelectRows({});
+    action("selectNotOkAction").trigger();
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+} // namespace
+} // namespace bvlc::test

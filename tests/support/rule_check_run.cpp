@@ -1,0 +1,29 @@
+#include "support/rule_check_run.h"
+
+#include "core/check/check_engine.h"
+#include "core/check/curl_probe_engine.h"
+
+namespace bvlc::test {
+
+std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
+                                      std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
+                                      std::chrono::milliseconds timeout) {
+    TNetworkSettings settings;
+    settings.HosterRules = std::move(rules);
+    std::vector<TLinkItem> rows;
+    for (const std::string& link : links) {
+        TLinkItem row;
+        row.Link = link;
+        rows.push_back(row);
+    }
+    TCheckOptions options;
+    options.Jobs = jobs;
+    options.Timeout = timeout;
+    TCheckObserver quiet;
+    TCheckRun run(std::move(rows), options, quiet,
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(settings)));
+    run.RunToEnd();
+    return run.Rows();
+}
+
+} // namespace bvlc::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/check/hoster_rule_set.h"
+#include "core/check/link_item.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bvlc::test {
+
+// Checks the links with the given hoster rules on a real probe engine, as a run of the window or
+// bvlc-check does, and gives the rows as the run left them.
+std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
+                                      std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
+                                      std::chrono::milliseconds timeout);
+
+} // namespace bvlc::test

@@ -1,0 +1,70 @@
+#include "support/silent_name_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace bvlc::test {
+
+namespace {
+
+std::string Failed(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+// A socket on 127.0.0.1:53 that is never read from or accepted on.
+int DeafSocket(int type) {
+    const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(53);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!bound || (type == SOCK_STREAM && listen(fd, 16) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+SilentNameServer::SilentNameServer() : m_failure(setUp()) {}
+
+SilentNameServer::~SilentNameServer() {
+    if (m_udp >= 0)
+        close(m_udp);
+    if (m_tcp >= 0)
+        close(m_tcp);
+}
+
+std::string SilentNameServer::setUp() {
+    char path[] = "/tmp/bvlc-resolv-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0)
+        return Failed("resolv.conf copy");
+    close(file);
+    std::ofstream(path) << "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n";
+    const bool bound = mount(path, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    const int bindError = errno;
+    unlink(path);
+    errno = bindError;
+    if (!bound)
+        return Failed("bind /etc/resolv.conf");
+    m_udp = DeafSocket(SOCK_DGRAM);
+    m_tcp = DeafSocket(SOCK_STREAM);
+    if (m_udp < 0 || m_tcp < 0)
+        return Failed("port 53");
+    return {};
+}
+
+} // namespace bvlc::test
