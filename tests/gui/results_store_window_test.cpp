@@ -148,11 +148,15 @@ TEST_F(ResultsWindowTest, TheNextStartGoesOnWithTheRowsNotCheckedYet) {
 }
 
 TEST_F(ResultsWindowTest, ChecksAgainTheLinksNotCheckedForSomeDays) {
+    // One check time for the whole first run: on the real clock its rows could straddle a second
+    // and the later ones would then be a moment short of three days.
+    const StoreTime checked(std::chrono::seconds(1'800'000'000));
+    model().setClock([checked] { return checked; });
     AddLinks("abc");
     ASSERT_TRUE(RunFrom([this] { action("checkAction").trigger(); }));
     TakeRequested();
     AddLinks("d");
-    const StoreTime checked = *model().rows()[0].History.checkedAt;
+    ASSERT_EQ(model().rows()[2].History.checkedAt, checked);
     model().setClock([checked] { return checked + std::chrono::hours(24 * 3); });
     model().refreshCheckedAges();
     EXPECT_EQ(CheckedText(0), QStringLiteral("3 days ago"));
