@@ -9,7 +9,7 @@ std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
                                       std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
                                       std::chrono::milliseconds timeout) {
     TNetworkSettings settings;
-    settings.HosterRules = std::move(rules);
+    settings.HosterRules = rules;
     std::vector<TLinkItem> rows;
     for (const std::string& link : links) {
         TLinkItem row;
@@ -21,7 +21,7 @@ std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
     options.Timeout = timeout;
     TCheckObserver quiet;
     TCheckRun run(std::move(rows), options, quiet,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(settings)));
+                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(settings), std::move(rules)));
     run.RunToEnd();
     return run.Rows();
 }
