@@ -2,8 +2,21 @@
 
 #include "core/check/check_engine.h"
 #include "core/check/curl_probe_engine.h"
+#include "core/check/hoster_rule_file.h"
+
+#include <stdexcept>
 
 namespace bvlc::test {
+
+std::shared_ptr<const HosterRuleSet> ruleSetOf(const std::string& text) {
+    RuleFileResult file = parseRuleText(text, "test.json");
+    if (file.error)
+        throw std::runtime_error(*file.error);
+    auto rules = std::make_shared<HosterRuleSet>();
+    for (Hoster& hoster : file.hosters)
+        rules->add(std::move(hoster));
+    return rules;
+}
 
 std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
                                       std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -29,5 +30,9 @@ public:
     // The findings since the previous call.
     virtual std::vector<Finding> takeFindings() = 0;
 };
+
+// Runs every call of the probe on the calling thread; a stop request ends it at once. The
+// findings by position.
+std::vector<TProbeResult> RunBatchProbeUntilStopped(BatchProbe& probe, const std::stop_token& stop);
 
 } // namespace bvlc

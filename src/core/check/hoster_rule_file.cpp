@@ -183,6 +183,13 @@ HosterSample sample(const Json& value, const std::string& where) {
     return result;
 }
 
+std::size_t wholeNumber(const Json& value, const std::string& where, std::size_t highest) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
+        value.get<std::int64_t>() > static_cast<std::int64_t>(highest))
+        throw SchemaError(where, "must be a whole number from 1 to " + std::to_string(highest));
+    return value.get<std::size_t>();
+}
+
 // The group that takes an id: the one named "id", or else the first.
 void needsIdGroup(const Pattern& found, const std::string& where) {
     if (found->NumberOfCapturingGroups() < 1)
@@ -265,12 +272,8 @@ void apiCall(Hoster& hoster, const Json& value, const std::string& where) {
         api.separator = ",";
     }
     if (value.contains("max_batch")) {
-        const Json& size = value["max_batch"];
         const std::string at = pointer(where, "max_batch");
-        if (!size.is_number_integer() || size.get<std::int64_t>() < 1 ||
-            size.get<std::int64_t>() > static_cast<std::int64_t>(MaxApiBatch))
-            throw SchemaError(at, "must be a whole number from 1 to " + std::to_string(MaxApiBatch));
-        api.maxBatch = size.get<std::size_t>();
+        api.maxBatch = wholeNumber(value["max_batch"], at, MaxApiBatch);
         if (api.maxBatch > 1 && !api.batched)
             throw SchemaError(at, "more than one id per call needs {ids} in the url or the body");
     }
@@ -294,14 +297,8 @@ void check(Hoster& hoster, const Json& value, const std::string& where) {
         hoster.request = RequestKind::Api;
     else
         throw SchemaError(pointer(where, "request"), "must be head, page or api");
-    if (value.contains("max_bytes")) {
-        const Json& bytes = value["max_bytes"];
-        const std::string at = pointer(where, "max_bytes");
-        if (!bytes.is_number_integer() || bytes.get<std::int64_t>() < 1 ||
-            bytes.get<std::int64_t>() > static_cast<std::int64_t>(MaxPageBytes))
-            throw SchemaError(at, "must be a whole number from 1 to " + std::to_string(MaxPageBytes));
-        hoster.maxBytes = bytes.get<std::size_t>();
-    }
+    if (value.contains("max_bytes"))
+        hoster.maxBytes = wholeNumber(value["max_bytes"], pointer(where, "max_bytes"), MaxPageBytes);
     if (hoster.request == RequestKind::Api) {
         apiCall(hoster, value, where);
         return;

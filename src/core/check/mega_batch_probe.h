@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
-#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +57,5 @@ private:
     std::vector<bool> m_reported;
     std::vector<Finding> m_findings;
 };
-
-// Runs every call of the probe on the calling thread; a stop request ends it at once. The
-// findings by position.
-std::vector<TProbeResult> RunMegaProbeUntilStopped(MegaBatchProbe& probe, const std::stop_token& stop);
 
 } // namespace bvlc

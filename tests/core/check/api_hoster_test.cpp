@@ -26,15 +26,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::shared_ptr<const HosterRuleSet> RulesOf(const std::string& text) {
-    RuleFileResult file = parseRuleText(text, "api.json");
-    EXPECT_FALSE(file.error) << *file.error;
-    auto rules = std::make_shared<HosterRuleSet>();
-    for (Hoster& hoster : file.hosters)
-        rules->add(std::move(hoster));
-    return rules;
-}
-
 struct Expected {
     TLinkVerdict verdict;
     const char* reason;
@@ -67,7 +58,7 @@ protected:
 
     std::vector<TLinkItem> Check(const std::vector<std::string>& links, const std::string& ruleText,
                                  std::size_t jobs = 1) {
-        return test::checkWithRules(links, RulesOf(ruleText), jobs, 10s);
+        return test::checkWithRules(links, test::ruleSetOf(ruleText), jobs, 10s);
     }
 
     test::NetworkTestEnvironment env;
