@@ -57,15 +57,12 @@ public:
         });
     }
     Ticket StartMegaBatch(bvlc::MegaBatchRequest request, LinkCompletion done) override {
-        return m_engine->StartMegaBatch(request,
-                                        [this, links = request.links, done = std::move(done)](
-                                            Ticket ticket, std::size_t position, bvlc::TProbeResult result) {
-                                            {
-                                                std::lock_guard lock(m_mutex);
-                                                m_answeredAt[links.at(position)] = Clock::now();
-                                            }
-                                            done(ticket, position, std::move(result));
-                                        });
+        const std::vector<std::string> links = request.links;
+        return m_engine->StartMegaBatch(std::move(request), noting(links, std::move(done)));
+    }
+    Ticket StartApiBatch(bvlc::ApiBatchRequest request, LinkCompletion done) override {
+        const std::vector<std::string> links = request.links;
+        return m_engine->StartApiBatch(std::move(request), noting(links, std::move(done)));
     }
     void Cancel(Ticket ticket) override { m_engine->Cancel(ticket); }
 
@@ -80,6 +77,17 @@ public:
     }
 
 private:
+    LinkCompletion noting(std::vector<std::string> links, LinkCompletion done) {
+        return [this, links = std::move(links), done = std::move(done)](Ticket ticket, std::size_t position,
+                                                                        bvlc::TProbeResult result) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_answeredAt[links.at(position)] = Clock::now();
+            }
+            done(ticket, position, std::move(result));
+        };
+    }
+
     std::shared_ptr<bvlc::TProbeEngine> m_engine;
     mutable std::mutex m_mutex;
     std::map<std::string, Clock::time_point> m_answeredAt;

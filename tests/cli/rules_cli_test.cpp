@@ -1,4 +1,5 @@
 #include "checker_process.h"
+#include "support/fake_availability_api.h"
 #include "support/fake_file_host.h"
 #include "support/network_isolation.h"
 
@@ -89,6 +90,27 @@ TEST_F(RulesCliTest, TestRulesSaysWhichSamplesNoLongerHold) {
                            host.url("/file/unknown") + ")"}));
     EXPECT_NE(result.err.find("4 samples, 1 no longer hold"), std::string::npos) << result.err;
     EXPECT_EQ(Run({"--test-rules", "No Such Hoster"}).exitCode, 2);
+}
+
+TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {
+    test::FakeAvailabilityApi api;
+    api.setOnline("up1", "clip.mp4", 1234567);
+    api.setOnline("up2", "album.zip", 42);
+    api.setOffline("gone1");
+    const auto rules = Write(env.root() / "api.json", api.ruleFile());
+    const auto checked = Run({"--check-rules", rules.string()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(checked.out, rules.string() + ": valid, 3 hosters\n");
+
+    const auto result = Run({"--rules", rules.string(), "--test-rules", "Batch API"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(
+        result.OutLines(),
+        (Strings{"Batch API: holds: http://batch.fake.example/f/up1 is OK",
+                 "Batch API: holds: http://batch.fake.example/f/gone1 is dead (deleted)",
+                 "Batch API: NO LONGER HOLDS: http://batch.fake.example/f/up2 should be dead, is OK "
+                 "(Batch API: file found: \"\"status\":\"online\",\"name\":\"album.zip\",\"size\":42\")"}));
+    EXPECT_EQ(api.calls(), (std::vector<Strings>{{"up1", "gone1"}, {"up2"}}));
 }
 
 } // namespace

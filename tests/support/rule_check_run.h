@@ -11,6 +11,9 @@
 
 namespace bvlc::test {
 
+// The hosters of a rule file's text; throws with the file's error when it does not load.
+std::shared_ptr<const HosterRuleSet> ruleSetOf(const std::string& text);
+
 // Checks the links with the given hoster rules on a real probe engine, as a run of the window or
 // bvlc-check does, and gives the rows as the run left them.
 std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,

@@ -53,6 +53,7 @@ void TCheckRun::Start() {
     records_.resize(rows_.size());
     attempts_.resize(rows_.size());
     roads_.assign(rows_.size(), Road::Single);
+    batchLimits_.assign(rows_.size(), 1);
     polling_ = true;
     Advance([this] {
         LogInfo(StartCheckingLine(rows_.size()));
@@ -244,7 +245,8 @@ void TCheckRun::EndRowsHeldTooLong(const std::string& host, RunClock::TimePoint 
         lane.remove(index);
         queued_.erase(index);
         // A MEGA row keeps the status 0 of MEGA's own rate limit.
-        Store(index, tryLaterResult(roads_[index] == Road::Single ? 429 : link_status::Unchecked,
+        const bool mega = roads_[index] == Road::MegaFile || roads_[index] == Road::MegaFolder;
+        Store(index, tryLaterResult(mega ? link_status::Unchecked : 429,
                                     std::chrono::ceil<std::chrono::milliseconds>(until - now)));
     }
 }
@@ -256,7 +258,7 @@ bool TCheckRun::AskAgainAfterFailure(const InFlight& probe, RunClock::TimePoint 
         return false;
     ++record.retries;
     record.lastEndedAt = now;
-    // The rows of a MEGA batch that failed together go out together again.
+    // The rows of a batch that failed together go out together again.
     const auto due = roads_[probe.index] == Road::Single
                          ? now + decision.after
                          : batchRetryAt_.try_emplace(probe.ticket, now + decision.after).first->second;
@@ -394,11 +396,11 @@ void TCheckRun::StartQueuedRows(RunClock::TimePoint now) {
             StartProbe(index, host, now);
             continue;
         }
-        std::vector<std::size_t> batch = MegaBatchOf(index, lane, now);
+        std::vector<std::size_t> batch = BatchOf(index, lane, now);
         for (const std::size_t row : batch)
             queued_.erase(row);
         next = queued_.upper_bound(index);
-        StartMegaBatch(std::move(batch), host, now);
+        StartBatch(std::move(batch), host, now);
     }
 }
 
@@ -409,8 +411,9 @@ bool TCheckRun::PassesOver(std::size_t index) const {
 }
 
 void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
-    // MEGA file rows gathered per host since their lanes were last started: a full batch starts at
-    // once, the others when the visit meets a row that is not MEGA or stops.
+    // MEGA file rows and rows of api hosters that batch, gathered per host since their lanes were
+    // last started: a full batch starts at once, the others when the visit meets a row that is
+    // not batched or stops.
     std::map<std::string, std::size_t> gathered;
     while (visitCursor_ < rows_.size() && requestsInFlight_ < options_.Jobs &&
            queued_.size() < kMaxWaitingRows && !abortRequested_.load()) {
@@ -429,6 +432,19 @@ void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
             Enqueue(index, host, {});
             EndRowsHeldTooLong(host, now);
             if (file && ++files >= MaxMegaBatchSize) {
+                gathered.clear();
+                StartQueuedRows(now);
+            }
+            continue;
+        }
+        const std::size_t apiLimit = services_.ApiBatchLimit ? services_.ApiBatchLimit(rows_[index].Link) : 1;
+        if (apiLimit > 1) {
+            roads_[index] = Road::ApiBatch;
+            batchLimits_[index] = apiLimit;
+            std::size_t& rows = gathered[host];
+            Enqueue(index, host, {});
+            EndRowsHeldTooLong(host, now);
+            if (++rows >= apiLimit) {
                 gathered.clear();
                 StartQueuedRows(now);
             }
@@ -509,24 +525,25 @@ void TCheckRun::StartProbe(std::size_t index, const std::string& host, RunClock:
     inFlight_.push_back(InFlight{index, host, ticket, now});
 }
 
-std::vector<std::size_t> TCheckRun::MegaBatchOf(std::size_t first, const HostLane& lane,
-                                                RunClock::TimePoint now) const {
-    if (roads_[first] != Road::MegaFile)
+std::vector<std::size_t> TCheckRun::BatchOf(std::size_t first, const HostLane& lane,
+                                            RunClock::TimePoint now) const {
+    const Road road = roads_[first];
+    if (road == Road::Single || road == Road::MegaFolder)
         return {first};
+    const std::size_t limit = road == Road::MegaFile ? MaxMegaBatchSize : batchLimits_[first];
     std::vector<std::size_t> batch;
     for (const std::size_t row : lane.readyRows(now)) {
-        if (row < first || roads_[row] != Road::MegaFile)
+        if (row < first || roads_[row] != road)
             continue;
         batch.push_back(row);
-        if (batch.size() == MaxMegaBatchSize)
+        if (batch.size() == limit)
             break;
     }
     return batch;
 }
 
 // A batch is one request of its host: it takes one place in the lane and one pause.
-void TCheckRun::StartMegaBatch(std::vector<std::size_t> batch, const std::string& host,
-                               RunClock::TimePoint now) {
+void TCheckRun::StartBatch(std::vector<std::size_t> batch, const std::string& host, RunClock::TimePoint now) {
     HostLane& lane = LaneOf(host);
     lane.started(batch.front(), now);
     for (const std::size_t index : batch) {
@@ -540,20 +557,24 @@ void TCheckRun::StartMegaBatch(std::vector<std::size_t> batch, const std::string
             rowStates_[index] = RowState::NotVisited;
         return;
     }
-    MegaBatchRequest request{{}, std::chrono::steady_clock::now() + options_.Timeout};
+    std::vector<std::string> links;
     for (const std::size_t index : batch) {
         ++attempts_[index].attempts;
-        request.links.push_back(rows_[index].Link);
+        links.push_back(rows_[index].Link);
     }
+    // The engine keeps its deadlines on the system's steady clock.
+    const auto deadline = std::chrono::steady_clock::now() + options_.Timeout;
+    const TProbeEngine::LinkCompletion done = [inbox = inbox_](TProbeEngine::Ticket ticket,
+                                                               std::size_t position, TProbeResult result) {
+        inbox->Deliver(ticket, position, std::move(result));
+    };
+    const bool api = roads_[batch.front()] == Road::ApiBatch;
     TProbeEngine::Ticket ticket = 0;
     try {
-        ticket = Engine().StartMegaBatch(
-            std::move(request),
-            [inbox = inbox_](TProbeEngine::Ticket done, std::size_t position, TProbeResult result) {
-                inbox->Deliver(done, position, std::move(result));
-            });
+        ticket = api ? Engine().StartApiBatch(ApiBatchRequest{std::move(links), deadline}, done)
+                     : Engine().StartMegaBatch(MegaBatchRequest{std::move(links), deadline}, done);
     } catch (const std::exception& e) {
-        LogError(std::string("A MEGA batch could not start: ") + e.what());
+        LogError(std::string(api ? "An API batch" : "A MEGA batch") + " could not start: " + e.what());
         lane.finished();
         for (const std::size_t index : batch) {
             TProbeResult none;

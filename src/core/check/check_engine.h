@@ -28,8 +28,9 @@ namespace bvlc {
 // probe engine (several at once when Jobs > 1, within the per-host limit), the header rules are applied, and
 // the row's new values are reported as soon as the probe is answered (RowAnswered), and logged and
 // reported again in row order (RowFinished). MEGA rows are gathered into batches, one API call for up
-// to MaxMegaBatchSize files: a batch starts once it is full or the visit meets a row that is not MEGA
-// or comes to an end, and counts as one request against both limits.
+// to MaxMegaBatchSize files, and so are the rows of an api hoster whose availability API takes
+// several ids per call (TProbeServices::ApiBatchLimit): a batch starts once it is full or the visit
+// meets a row that is not batched or comes to an end, and counts as one request against both limits.
 //
 // Each host has a lane (HostLane): a host that throttles (429, 503 with Retry-After, MEGA's
 // rate-limit code) pauses its own lane for the wait it asks for and loses half its concurrency,
@@ -123,11 +124,10 @@ private:
     void Enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore);
     void ClearLanes();
     void StartProbe(std::size_t index, const std::string& host, RunClock::TimePoint now);
-    // The MEGA file rows of the lane that may start now with `first`, up to MaxMegaBatchSize; a
-    // folder row goes alone.
-    std::vector<std::size_t> MegaBatchOf(std::size_t first, const HostLane& lane,
-                                         RunClock::TimePoint now) const;
-    void StartMegaBatch(std::vector<std::size_t> batch, const std::string& host, RunClock::TimePoint now);
+    // The rows of the lane that may start now with `first` and go in its batch: MEGA file rows up to
+    // MaxMegaBatchSize, rows of an api hoster up to its batch limit; a MEGA folder row goes alone.
+    std::vector<std::size_t> BatchOf(std::size_t first, const HostLane& lane, RunClock::TimePoint now) const;
+    void StartBatch(std::vector<std::size_t> batch, const std::string& host, RunClock::TimePoint now);
     // Tells the observer that the row is asked, or asked again after its wait.
     void AnnounceAttempt(std::size_t index, RunClock::TimePoint now);
     void TicketEnded(const InFlight& probe);
@@ -161,9 +161,11 @@ private:
     std::optional<std::size_t> lastProbedCommitted_;
     std::shared_ptr<const RunClock> clock_;
     RetryLimits limits_;
-    // How a visited row is asked: alone, or in a MEGA batch (a folder link in a batch of its own).
-    enum class Road : std::uint8_t { Single, MegaFile, MegaFolder };
+    // How a visited row is asked: alone, in a MEGA batch (a folder link in a batch of its own), or
+    // in a batch of its api hoster's availability API.
+    enum class Road : std::uint8_t { Single, MegaFile, MegaFolder, ApiBatch };
     std::vector<Road> roads_;
+    std::vector<std::size_t> batchLimits_;      // ApiBatch: the most rows one call asks about
     std::map<std::size_t, std::string> queued_; // rows in a lane's queue, and their host
     std::map<std::string, HostLane> lanes_;
     std::vector<AttemptRecord> attempts_;

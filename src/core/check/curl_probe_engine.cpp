@@ -75,10 +75,17 @@ TProbeEngine::Ticket TCurlProbeEngine::Start(TProbeRequest request, Completion d
     };
     if (request.Mega)
         return Enqueue(MegaBatchRequest{{std::move(request.Link)}, request.Deadline}, std::move(completion));
+    const Hoster* hoster = context_->HosterRules()->findForLink(request.Link);
+    if (hoster != nullptr && hoster->request == RequestKind::Api)
+        return Enqueue(ApiBatchRequest{{std::move(request.Link)}, request.Deadline}, std::move(completion));
     return Enqueue(std::move(request), std::move(completion));
 }
 
 TProbeEngine::Ticket TCurlProbeEngine::StartMegaBatch(MegaBatchRequest request, LinkCompletion done) {
+    return Enqueue(std::move(request), std::move(done));
+}
+
+TProbeEngine::Ticket TCurlProbeEngine::StartApiBatch(ApiBatchRequest request, LinkCompletion done) {
     return Enqueue(std::move(request), std::move(done));
 }
 
@@ -146,6 +153,10 @@ void TCurlProbeEngine::TakeCommands() {
         if (auto* batch = std::get_if<MegaBatchRequest>(&request)) {
             active.batch =
                 std::make_unique<MegaBatchProbe>(std::move(batch->links), batch->deadline, *context_);
+            Apply(ticket, active.batch->begin(now));
+        } else if (auto* apiBatch = std::get_if<ApiBatchRequest>(&request)) {
+            active.batch =
+                std::make_unique<ApiBatchProbe>(std::move(apiBatch->links), apiBatch->deadline, *context_);
             Apply(ticket, active.batch->begin(now));
         } else {
             active.probe =
@@ -242,7 +253,7 @@ void TCurlProbeEngine::Complete(Ticket ticket, std::size_t position, TProbeResul
         found->second(ticket, position, std::move(result));
 }
 
-void TCurlProbeEngine::DeliverFindings(Ticket ticket, MegaBatchProbe& batch) {
+void TCurlProbeEngine::DeliverFindings(Ticket ticket, BatchProbe& batch) {
     for (auto& [position, result] : batch.takeFindings())
         Complete(ticket, position, std::move(result));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/api_batch_probe.h"
 #include "core/check/link_probe.h"
 #include "core/check/mega_batch_probe.h"
 #include "core/check/network_settings.h"
@@ -30,9 +31,10 @@ public:
     TCurlProbeEngine(const TCurlProbeEngine&) = delete;
     TCurlProbeEngine& operator=(const TCurlProbeEngine&) = delete;
 
-    // A MEGA request runs as a batch of one link.
+    // A MEGA request, and a link of an api hoster, runs as a batch of one link.
     Ticket Start(TProbeRequest request, Completion done) override;
     Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) override;
+    Ticket StartApiBatch(ApiBatchRequest request, LinkCompletion done) override;
     void Cancel(Ticket ticket) override;
 
     // Connections opened so far (not reused ones).
@@ -43,12 +45,12 @@ private:
     // One of the two probes.
     struct Active {
         std::unique_ptr<TLinkProbe> probe;
-        std::unique_ptr<MegaBatchProbe> batch;
+        std::unique_ptr<BatchProbe> batch;
         bool transferring = false;
 
         CURL* Easy() const { return batch ? batch->easy() : probe->Easy(); }
     };
-    using Request = std::variant<TProbeRequest, MegaBatchRequest>;
+    using Request = std::variant<TProbeRequest, MegaBatchRequest, ApiBatchRequest>;
 
     Ticket Enqueue(Request request, LinkCompletion done);
 
@@ -60,7 +62,7 @@ private:
     void ResumeDueWaits();
     int PollTimeoutMs() const;
     void Complete(Ticket ticket, std::size_t position, TProbeResult result);
-    void DeliverFindings(Ticket ticket, MegaBatchProbe& batch);
+    void DeliverFindings(Ticket ticket, BatchProbe& batch);
     void Forget(Ticket ticket);
 
     std::unique_ptr<Handles> handles_;

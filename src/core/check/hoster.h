@@ -25,10 +25,35 @@ namespace bvlc {
 enum class RequestKind {
     Head, // the plain probe: headers only
     Page, // GET, the first maxBytes of the (decompressed) body, then the transfer is cut off
-    Api,  // GET of an availability API's address made from the link's id, read like a page
+    Api,  // a call of an availability API made from the link's id (or the ids of a batch)
 };
 
 using Pattern = std::shared_ptr<const re2::RE2>;
+
+// How an api answer is cut into the part about each id.
+enum class AnswerSplit {
+    Whole, // one id per call: the whole body is about it
+    Json,  // each element (or member) a JSON path leads to is about one id
+    Lines, // each line of a text answer is about one id
+};
+
+inline constexpr std::size_t MaxApiBatch = 1000;
+
+// The availability API of an api hoster.
+struct ApiCall {
+    bool post = false;
+    std::string body;        // post: the body, with "{id}" or "{ids}" where the ids go
+    std::string contentType; // post: the body's Content-Type
+    bool batched = false;    // the url or the body holds "{ids}"
+    std::string separator;   // batched: what joins the ids of "{ids}"
+    std::size_t maxBatch = 1;
+    AnswerSplit split = AnswerSplit::Whole;
+    // Json: the member names down to the list or object of entries (the path's last step, "[*]"
+    // or ".*", is not stored).
+    std::vector<std::string> jsonPath;
+    std::string idField; // Json: the entry's member that holds its id; empty: the member's name
+    Pattern lineId;      // Lines: its group "id" (or first group) reads the id a line is about
+};
 
 struct StatusRange {
     int low = 0;
@@ -65,8 +90,9 @@ struct Hoster {
     std::vector<std::string> hosts; // lower case; "*.name" stands for any subdomain of name
     RequestKind request = RequestKind::Head;
     std::size_t maxBytes = DefaultPageBytes;
-    std::string apiUrl; // Api: the address, with "{id}" where the link's id goes
-    Pattern linkId;     // Api: its first group takes the id out of the link
+    std::string apiUrl; // Api: the address, with "{id}" or "{ids}" where the ids go
+    Pattern linkId;     // Api: its group "id" (or first group) takes the id out of the link
+    ApiCall api;
     std::vector<HosterRule> rules;
     std::shared_ptr<const BodyPatternSet> bodySet; // null: each body pattern is tried alone
     std::vector<HosterSample> samples;

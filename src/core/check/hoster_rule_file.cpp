@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <new>
@@ -78,8 +79,9 @@ std::string nonEmptyText(const Json& value, const std::string& where) {
     return result;
 }
 
-Pattern pattern(const Json& value, const std::string& where) {
-    PatternResult compiled = compilePattern(text(value, where));
+Pattern pattern(const Json& value, const std::string& where,
+                PatternGroups groups = PatternGroups::NameAndSize) {
+    PatternResult compiled = compilePattern(text(value, where), groups);
     if (compiled.error)
         throw SchemaError(where, *compiled.error);
     return compiled.pattern;
@@ -181,8 +183,111 @@ HosterSample sample(const Json& value, const std::string& where) {
     return result;
 }
 
+std::size_t wholeNumber(const Json& value, const std::string& where, std::size_t highest) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 1 ||
+        value.get<std::int64_t>() > static_cast<std::int64_t>(highest))
+        throw SchemaError(where, "must be a whole number from 1 to " + std::to_string(highest));
+    return value.get<std::size_t>();
+}
+
+// The group that takes an id: the one named "id", or else the first.
+void needsIdGroup(const Pattern& found, const std::string& where) {
+    if (found->NumberOfCapturingGroups() < 1)
+        throw SchemaError(where, "needs a group that takes the id (best named: (?P<id>...))");
+}
+
+bool holds(std::string_view text, std::string_view placeholder) {
+    return text.find(placeholder) != std::string_view::npos;
+}
+
+// "$.files[*]" (a list of entries) or "$.result.files.*" (an object with a member per id).
+void jsonPath(ApiCall& api, const Json& value, const std::string& where) {
+    const std::string path = nonEmptyText(value, where);
+    const bool list = path.ends_with("[*]");
+    if (!path.starts_with("$") || (!list && !path.ends_with(".*")))
+        throw SchemaError(where, "must be a path such as \"$.files[*]\" or \"$.result.files.*\"");
+    const std::size_t suffix = list ? 3 : 2;
+    const std::string_view steps = std::string_view(path).substr(1, path.size() - 1 - suffix);
+    for (std::size_t at = 0; at < steps.size();) {
+        const std::size_t next = std::min(steps.find('.', at + 1), steps.size());
+        const std::string_view step = steps.substr(at + 1, next - at - 1);
+        if (steps[at] != '.' || step.empty() || step.find_first_of("[]*") != std::string_view::npos)
+            throw SchemaError(where, "only member names may lead to the last step, \"[*]\" or \".*\"");
+        api.jsonPath.emplace_back(step);
+        at = next;
+    }
+    if (list && api.idField.empty())
+        throw SchemaError(where,
+                          "a list of entries needs \"id_field\", the member that holds each entry's id");
+}
+
+void perId(ApiCall& api, const Json& value, const std::string& where) {
+    onlyKeys(value, where, {"json", "id_field", "lines"});
+    if (value.contains("json") == value.contains("lines"))
+        throw SchemaError(where, "needs one of \"json\" and \"lines\"");
+    if (value.contains("lines")) {
+        if (value.contains("id_field"))
+            throw SchemaError(pointer(where, "id_field"), "belongs to \"json\"");
+        api.split = AnswerSplit::Lines;
+        api.lineId = pattern(value["lines"], pointer(where, "lines"), PatternGroups::Id);
+        needsIdGroup(api.lineId, pointer(where, "lines"));
+        return;
+    }
+    api.split = AnswerSplit::Json;
+    if (value.contains("id_field"))
+        api.idField = nonEmptyText(value["id_field"], pointer(where, "id_field"));
+    jsonPath(api, value["json"], pointer(where, "json"));
+}
+
+void apiCall(Hoster& hoster, const Json& value, const std::string& where) {
+    ApiCall& api = hoster.api;
+    hoster.apiUrl = nonEmptyText(required(value, where, "url"), pointer(where, "url"));
+    hoster.linkId = pattern(required(value, where, "id"), pointer(where, "id"), PatternGroups::Id);
+    needsIdGroup(hoster.linkId, pointer(where, "id"));
+    if (value.contains("method")) {
+        const std::string method = text(value["method"], pointer(where, "method"));
+        if (method != "GET" && method != "POST")
+            throw SchemaError(pointer(where, "method"), "must be GET or POST");
+        api.post = method == "POST";
+    }
+    if (api.post) {
+        api.body = text(required(value, where, "body"), pointer(where, "body"));
+        api.contentType = value.contains("content_type")
+                              ? nonEmptyText(value["content_type"], pointer(where, "content_type"))
+                              : "application/x-www-form-urlencoded";
+    } else if (value.contains("body") || value.contains("content_type")) {
+        throw SchemaError(where, "\"body\" and \"content_type\" belong to the POST method");
+    }
+    const std::string request = hoster.apiUrl + '\n' + api.body;
+    api.batched = holds(request, "{ids}");
+    if (!api.batched && !holds(request, "{id}"))
+        throw SchemaError(pointer(where, "url"), "must hold {id} or {ids} (or the POST body must)");
+    if (api.batched && holds(request, "{id}"))
+        throw SchemaError(pointer(where, "url"), "{id} (one id per call) and {ids} (a batch) do not mix");
+    if (value.contains("separator")) {
+        if (!api.batched)
+            throw SchemaError(pointer(where, "separator"), "belongs to a request with {ids}");
+        api.separator = nonEmptyText(value["separator"], pointer(where, "separator"));
+    } else {
+        api.separator = ",";
+    }
+    if (value.contains("max_batch")) {
+        const std::string at = pointer(where, "max_batch");
+        api.maxBatch = wholeNumber(value["max_batch"], at, MaxApiBatch);
+        if (api.maxBatch > 1 && !api.batched)
+            throw SchemaError(at, "more than one id per call needs {ids} in the url or the body");
+    }
+    if (value.contains("per_id"))
+        perId(api, value["per_id"], pointer(where, "per_id"));
+    else if (api.batched)
+        throw SchemaError(
+            where, "missing key \"per_id\": a request with {ids} must say how the answer names each id");
+}
+
 void check(Hoster& hoster, const Json& value, const std::string& where) {
-    onlyKeys(value, where, {"request", "max_bytes", "url", "id"});
+    onlyKeys(value, where,
+             {"request", "max_bytes", "url", "id", "method", "body", "content_type", "separator", "max_batch",
+              "per_id"});
     const std::string kind = text(required(value, where, "request"), pointer(where, "request"));
     if (kind == "head")
         hoster.request = RequestKind::Head;
@@ -192,25 +297,16 @@ void check(Hoster& hoster, const Json& value, const std::string& where) {
         hoster.request = RequestKind::Api;
     else
         throw SchemaError(pointer(where, "request"), "must be head, page or api");
-    if (value.contains("max_bytes")) {
-        const Json& bytes = value["max_bytes"];
-        const std::string at = pointer(where, "max_bytes");
-        if (!bytes.is_number_integer() || bytes.get<std::int64_t>() < 1 ||
-            bytes.get<std::int64_t>() > static_cast<std::int64_t>(MaxPageBytes))
-            throw SchemaError(at, "must be a whole number from 1 to " + std::to_string(MaxPageBytes));
-        hoster.maxBytes = bytes.get<std::size_t>();
-    }
-    if (hoster.request != RequestKind::Api) {
-        if (value.contains("url") || value.contains("id"))
-            throw SchemaError(where, "\"url\" and \"id\" belong to the api request");
+    if (value.contains("max_bytes"))
+        hoster.maxBytes = wholeNumber(value["max_bytes"], pointer(where, "max_bytes"), MaxPageBytes);
+    if (hoster.request == RequestKind::Api) {
+        apiCall(hoster, value, where);
         return;
     }
-    hoster.apiUrl = nonEmptyText(required(value, where, "url"), pointer(where, "url"));
-    if (hoster.apiUrl.find("{id}") == std::string::npos)
-        throw SchemaError(pointer(where, "url"), "must hold {id}");
-    hoster.linkId = pattern(required(value, where, "id"), pointer(where, "id"));
-    if (hoster.linkId->NumberOfCapturingGroups() < 1)
-        throw SchemaError(pointer(where, "id"), "needs a group that takes the id");
+    for (const char* key :
+         {"url", "id", "method", "body", "content_type", "separator", "max_batch", "per_id"})
+        if (value.contains(key))
+            throw SchemaError(pointer(where, key), "belongs to the api request");
 }
 
 std::vector<std::string> hosts(const Json& value, const std::string& where) {
@@ -352,7 +448,7 @@ std::optional<TLinkVerdict> verdictOfWord(std::string_view word) {
     return std::nullopt;
 }
 
-PatternResult compilePattern(std::string_view text) {
+PatternResult compilePattern(std::string_view text, PatternGroups groups) {
     if (text.size() > MaxPatternLength)
         return {nullptr, "pattern longer than " + std::to_string(MaxPatternLength) + " characters"};
     RE2::Options options;
@@ -364,10 +460,11 @@ PatternResult compilePattern(std::string_view text) {
     auto compiled = std::make_shared<const RE2>(re2::StringPiece(text.data(), text.size()), options);
     if (!compiled->ok())
         return {nullptr, "pattern does not compile: " + EscapeControlCharacters(compiled->error())};
+    const bool id = groups == PatternGroups::Id;
     for (const auto& [name, index] : compiled->NamedCapturingGroups())
-        if (name != "name" && name != "size")
-            return {nullptr,
-                    "named group \"" + EscapeControlCharacters(name) + "\": only name and size are known"};
+        if (id ? name != "id" : name != "name" && name != "size")
+            return {nullptr, "named group \"" + EscapeControlCharacters(name) + "\": only " +
+                                 (id ? "id is" : "name and size are") + " known"};
     return {std::move(compiled), std::nullopt};
 }
 

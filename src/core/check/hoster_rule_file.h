@@ -35,7 +35,10 @@ struct PatternResult {
     Pattern pattern;
     std::optional<std::string> error;
 };
-PatternResult compilePattern(std::string_view text);
+// The named groups a pattern may have: a rule's "name" and "size", or the "id" of an api
+// hoster's link or answer line.
+enum class PatternGroups { NameAndSize, Id };
+PatternResult compilePattern(std::string_view text, PatternGroups groups = PatternGroups::NameAndSize);
 
 // "ok", "dead", "unavailable", "try later", "blocked", "unknown".
 std::optional<TLinkVerdict> verdictOfWord(std::string_view word);

@@ -1,5 +1,6 @@
 #include "core/check/inet.h"
 
+#include "core/check/api_batch_probe.h"
 #include "core/check/blocking_transfer.h"
 #include "core/check/curl_transfer.h"
 #include "core/check/link_probe.h"
@@ -53,6 +54,12 @@ void InitNetwork() {
 TProbeResult InetProbe(std::string_view link, const RequestOptions& options, bool useHead) {
     InitNetwork();
     TProbeContext context(NetworkSettingsFor(options));
+    const Hoster* hoster = context.HosterRules()->findForLink(link);
+    if (hoster != nullptr && hoster->request == RequestKind::Api) {
+        ApiBatchProbe probe({std::string(link)}, ApiBatchProbe::Clock::now() + options.timeout, context);
+        std::vector<TProbeResult> results = RunBatchProbeUntilStopped(probe, options.stop);
+        return results.empty() ? TProbeResult{} : std::move(results.front());
+    }
     TProbeRequest request{std::string(link), false, useHead, TLinkProbe::Clock::now() + options.timeout};
     TLinkProbe probe(std::move(request), context);
     return RunProbeUntilStopped(probe, options.stop);

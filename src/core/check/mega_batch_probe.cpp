@@ -1,6 +1,5 @@
 #include "core/check/mega_batch_probe.h"
 
-#include "core/check/blocking_transfer.h"
 #include "core/check/mega_batch.h"
 #include "core/check/mega_folder.h"
 #include "core/check/post_headers.h"
@@ -149,29 +148,6 @@ MegaBatchProbe::Next MegaBatchProbe::giveUp(TFailureCause cause) {
 void MegaBatchProbe::report(std::size_t position, TProbeResult result) {
     m_reported[position] = true;
     m_findings.emplace_back(position, std::move(result));
-}
-
-std::vector<TProbeResult> RunMegaProbeUntilStopped(MegaBatchProbe& probe, const std::stop_token& stop) {
-    std::vector<TProbeResult> results;
-    const auto keep = [&results](std::vector<MegaBatchProbe::Finding> findings) {
-        for (auto& [position, result] : findings) {
-            if (results.size() <= position)
-                results.resize(position + 1);
-            results[position] = std::move(result);
-        }
-    };
-    MegaBatchProbe::Next next = probe.begin(MegaBatchProbe::Clock::now());
-    while (next != MegaBatchProbe::Next::Done) {
-        if (stop.stop_requested()) {
-            next = probe.giveUp(TFailureCause::Other);
-        } else {
-            const CURLcode code = PerformUntilStopped(probe.easy(), stop);
-            next = probe.finished(code, MegaBatchProbe::Clock::now());
-        }
-        keep(probe.takeFindings());
-    }
-    keep(probe.takeFindings());
-    return results;
 }
 
 } // namespace bvlc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/batch_probe.h"
 #include "core/check/curl_transfer.h"
 #include "core/check/link_probe.h"
 #include "core/check/mega_link.h"
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
-#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,24 +20,18 @@ namespace bvlc {
 // one call for the file links, one per folder link. A call that fails as a whole (no answer, an
 // HTTP failure, a whole-request error, an array that does not match) is made once more as two
 // halves before its links get the failure. Findings come link by link, as each call ends.
-class MegaBatchProbe {
+class MegaBatchProbe : public BatchProbe {
 public:
-    using Clock = std::chrono::steady_clock;
-    using Next = TLinkProbe::Next;                        // never Wait
-    using Finding = std::pair<std::size_t, TProbeResult>; // the link's position in the batch
-
     MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const TProbeContext& context);
     MegaBatchProbe(const MegaBatchProbe&) = delete;
     MegaBatchProbe& operator=(const MegaBatchProbe&) = delete;
 
-    Next begin(Clock::time_point now);
-    Next finished(CURLcode code, Clock::time_point now);
-    // Gives up: every link without a finding gets the values of a link that was not answered.
-    Next giveUp(TFailureCause cause);
+    Next begin(Clock::time_point now) override;
+    Next finished(CURLcode code, Clock::time_point now) override;
+    Next giveUp(TFailureCause cause) override;
 
-    CURL* easy() const { return m_easy.get(); }
-    // The findings since the previous call.
-    std::vector<Finding> takeFindings() { return std::exchange(m_findings, {}); }
+    CURL* easy() const override { return m_easy.get(); }
+    std::vector<Finding> takeFindings() override { return std::exchange(m_findings, {}); }
 
 private:
     struct Call {
@@ -63,9 +57,5 @@ private:
     std::vector<bool> m_reported;
     std::vector<Finding> m_findings;
 };
-
-// Runs every call of the probe on the calling thread; a stop request ends it at once. The
-// findings by position.
-std::vector<TProbeResult> RunMegaProbeUntilStopped(MegaBatchProbe& probe, const std::stop_token& stop);
 
 } // namespace bvlc

@@ -49,7 +49,7 @@ TProbeResult InetMegaProbe(std::string_view Link, const RequestOptions& options)
     InitNetwork();
     const TProbeContext context(NetworkSettingsFor(options));
     MegaBatchProbe probe({std::string(Link)}, MegaBatchProbe::Clock::now() + options.timeout, context);
-    std::vector<TProbeResult> results = RunMegaProbeUntilStopped(probe, options.stop);
+    std::vector<TProbeResult> results = RunBatchProbeUntilStopped(probe, options.stop);
     return results.empty() ? TProbeResult{} : std::move(results.front());
 }
 

@@ -1,5 +1,6 @@
 #include "core/check/page_check.h"
 
+#include "core/check/api_call.h"
 #include "core/check/ascii_case.h"
 #include "core/check/bot_wall.h"
 #include "core/check/file_facts.h"
@@ -10,30 +11,9 @@
 #include "core/check/page_text.h"
 #include "core/check/url_parts.h"
 
-#include <re2/re2.h>
-
 namespace bvlc {
 
 namespace {
-
-// An id goes into the template as it is only when it cannot change the address's shape.
-std::string encodedId(std::string_view id) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : id) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= 'A' && byte <= 'Z') || c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += Hex[byte >> 4];
-            encoded += Hex[byte & 0xF];
-        }
-    }
-    return encoded;
-}
 
 bool isHtml(std::string_view rawHeaders) {
     const auto type = headerValue(rawHeaders, "content-type");
@@ -45,17 +25,10 @@ bool isHtml(std::string_view rawHeaders) {
 std::optional<std::string> hosterRequestUrl(const Hoster& hoster, std::string_view link) {
     if (hoster.request != RequestKind::Api)
         return std::string(link);
-    std::string id;
-    if (!hoster.linkId ||
-        !re2::RE2::PartialMatch(re2::StringPiece(link.data(), link.size()), *hoster.linkId, &id) ||
-        id.empty())
+    const std::optional<std::string> id = apiLinkId(hoster, link);
+    if (!id)
         return std::nullopt;
-    std::string url = hoster.apiUrl;
-    const std::string encoded = encodedId(id);
-    for (std::size_t at = url.find("{id}"); at != std::string::npos;
-         at = url.find("{id}", at + encoded.size()))
-        url.replace(at, 4, encoded);
-    return url;
+    return apiRequest(hoster, {*id}).url;
 }
 
 void planBodyRead(TransferPlan& plan, std::size_t maxBytes) {

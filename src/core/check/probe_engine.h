@@ -27,6 +27,8 @@ public:
     virtual Ticket Start(TProbeRequest request, Completion done) = 0;
     // Starts a batch of MEGA links as one ticket. Throws when it cannot be started.
     virtual Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) = 0;
+    // Starts a batch of one api hoster's links as one ticket. Throws when it cannot be started.
+    virtual Ticket StartApiBatch(ApiBatchRequest request, LinkCompletion done) = 0;
     // Once it returns, done is not called for the ticket; a transfer in flight ends at once.
     virtual void Cancel(Ticket ticket) = 0;
 };

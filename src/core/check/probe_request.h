@@ -22,4 +22,11 @@ struct MegaBatchRequest {
     std::chrono::steady_clock::time_point deadline;
 };
 
+// Links of one api hoster asked about in one call of its availability API, at most as many as the
+// hoster's max_batch. Everything done for them ends by the deadline.
+struct ApiBatchRequest {
+    std::vector<std::string> links;
+    std::chrono::steady_clock::time_point deadline;
+};
+
 } // namespace bvlc

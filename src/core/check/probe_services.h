@@ -3,6 +3,7 @@
 #include "core/check/probe_engine.h"
 #include "core/check/run_clock.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,9 +11,14 @@
 
 namespace bvlc {
 
+class HosterRuleSet;
+
 // What a check run asks of the network. The defaults are the real probes; tests put fakes in.
 struct TProbeServices {
     std::function<bool(std::string_view link)> IsMegaLink;
+    // How many links of the link's hoster one availability API call asks about; 1 (or no
+    // function) for a link that is asked about alone.
+    std::function<std::size_t(std::string_view link)> ApiBatchLimit;
     // Groups links for the per-host limit of a parallel run: the link's host, lower case.
     std::function<std::string(std::string_view link)> HostKey;
     // Runs the probes. A run given none starts a TCurlProbeEngine of its own; one kept by the
@@ -22,7 +28,10 @@ struct TProbeServices {
     std::shared_ptr<const RunClock> Clock;
 };
 
-// The real probes over the network layer, on the given engine (or one of the run's own).
-TProbeServices DefaultProbeServices(std::shared_ptr<TProbeEngine> engine = nullptr);
+// The real probes over the network layer, on the given engine (or one of the run's own). The
+// batches of api hosters follow the given rules, or else the process's rules as they are when a
+// link is visited; an engine with rules of its own (TNetworkSettings::HosterRules) needs the same.
+TProbeServices DefaultProbeServices(std::shared_ptr<TProbeEngine> engine = nullptr,
+                                    std::shared_ptr<const HosterRuleSet> rules = nullptr);
 
 } // namespace bvlc

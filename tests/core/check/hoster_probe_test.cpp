@@ -20,15 +20,6 @@ using namespace std::chrono_literals;
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr std::int64_t GiB = 1024 * MiB;
 
-std::shared_ptr<const HosterRuleSet> RulesOf(const std::string& text) {
-    RuleFileResult file = parseRuleText(text, "fake.json");
-    EXPECT_FALSE(file.error) << *file.error;
-    auto rules = std::make_shared<HosterRuleSet>();
-    for (Hoster& hoster : file.hosters)
-        rules->add(std::move(hoster));
-    return rules;
-}
-
 std::vector<TLinkItem> Check(const std::vector<std::string>& links,
                              std::shared_ptr<const HosterRuleSet> rules) {
     return test::checkWithRules(links, std::move(rules), 4, 20s);
@@ -70,7 +61,7 @@ TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
     std::vector<std::string> links;
     for (const Case& c : cases)
         links.push_back(host.url(c.path));
-    const std::vector<TLinkItem> rows = Check(links, RulesOf(host.ruleFile()));
+    const std::vector<TLinkItem> rows = Check(links, test::ruleSetOf(host.ruleFile()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].path);
         const TLinkItem& row = rows[i];
@@ -87,7 +78,7 @@ TEST_F(HosterProbeTest, AnApiHosterAsksTheApiWithTheLinksId) {
     const std::vector<TLinkItem> rows =
         Check({"http://files.fake.example/f/alive1", "http://files.fake.example/f/old2",
                "http://files.fake.example/about"},
-              RulesOf(host.ruleFile()));
+              test::ruleSetOf(host.ruleFile()));
     EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Ok) << rows[0].Evidence;
     EXPECT_EQ(rows[0].FileName, "clip.mp4");
     EXPECT_EQ(rows[0].FileSize, 1234567);
@@ -101,7 +92,7 @@ TEST_F(HosterProbeTest, AnApiHosterAsksTheApiWithTheLinksId) {
 TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) {
     const std::vector<TLinkItem> rows =
         Check({host.url("/file/huge"), host.url("/file/bomb"), host.url("/file/long-name")},
-              RulesOf(host.ruleFile(MaxPageBytes)));
+              test::ruleSetOf(host.ruleFile(MaxPageBytes)));
     // What the kernel buffers ahead of the cut is sent too; the rest of 50 MB is not.
     EXPECT_LT(host.bodyBytesSent(), 40u * 1024 * 1024);
     EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Ok);
@@ -110,7 +101,8 @@ TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) 
     EXPECT_EQ(rows[2].FileName, std::string(MaxFileNameBytes - 3, 'n') + "\u2026");
     EXPECT_EQ(rows[2].FileSize, std::llround(1.2 * GiB));
     // A limit that ends inside the name leaves the page unrecognised rather than half read.
-    const std::vector<TLinkItem> cut = Check({host.url("/file/long-name")}, RulesOf(host.ruleFile(MiB)));
+    const std::vector<TLinkItem> cut =
+        Check({host.url("/file/long-name")}, test::ruleSetOf(host.ruleFile(MiB)));
     EXPECT_EQ(cut[0].Reason, "page-not-recognised");
 }
 

@@ -40,6 +40,10 @@ public:
         return Enqueue(request.links, true, request.deadline, std::move(done));
     }
 
+    Ticket StartApiBatch(ApiBatchRequest request, LinkCompletion done) override {
+        return Enqueue(request.links, false, request.deadline, std::move(done));
+    }
+
     void Cancel(Ticket ticket) override {
         std::lock_guard lock(mutex_);
         const auto found = pending_.find(ticket);

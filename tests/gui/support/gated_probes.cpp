@@ -35,6 +35,10 @@ public:
         throw std::logic_error("the gated probes have no MEGA links");
     }
 
+    Ticket StartApiBatch(ApiBatchRequest, LinkCompletion) override {
+        throw std::logic_error("the gated probes have no api hosters");
+    }
+
     void Cancel(Ticket ticket) override {
         const std::lock_guard lock(mutex_);
         pending_.erase(ticket);
