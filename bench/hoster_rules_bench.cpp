@@ -98,6 +98,18 @@ void PageBench(std::size_t count) {
     auto rules = std::make_shared<HosterRuleSet>();
     for (Hoster& hoster : file.hosters)
         rules->add(std::move(hoster));
+    {
+        // What the rules cost for each page read, on the engine's thread.
+        std::string read = "<html><head><title>Download</title></head><body><h1 class=\"name\">huge.iso</h1>"
+                           "<p>Size: 50 MB</p>";
+        read.resize(MaxBytes, ' ');
+        const auto start = Clock::now();
+        for (int i = 0; i < 20; ++i)
+            evaluateHoster(*rules->findForLink(host.url("/file/huge")),
+                           PageAnswer{200, host.url("/file/huge"), "", read});
+        std::printf("the fake host's rules over one page read of %zu bytes: %.2f ms\n", MaxBytes,
+                    Milliseconds(Clock::now() - start) / 20);
+    }
     const RunFigures heads = CheckAll(LinksTo(host, "/file/huge", count), std::make_shared<HosterRuleSet>());
     std::printf("%zu HEAD checks: %.0f ms (%zu OK)\n", count, heads.milliseconds, heads.ok);
     const auto pageRun = [&](std::string_view path, const char* server) {
