@@ -87,7 +87,10 @@ enum OptionId {
     kHelp,
     kRules,
     kCheckRules,
-    kTestRules
+    kTestRules,
+    kState,
+    kMaxAge,
+    kChanged
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
@@ -145,6 +148,9 @@ std::vector<std::string> ErrorKeys() {
     return keys;
 }
 
+// Ten years: far beyond any age a list is kept for, and far from overflowing.
+constexpr std::int64_t kLongestMaxAgeSeconds = 10LL * 366 * 24 * 3600;
+
 } // namespace
 
 std::string HelpVerdictList() {
@@ -176,6 +182,9 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
         {"rules", required_argument, nullptr, kRules},
         {"check-rules", no_argument, nullptr, kCheckRules},
         {"test-rules", no_argument, nullptr, kTestRules},
+        {"state", required_argument, nullptr, kState},
+        {"max-age", required_argument, nullptr, kMaxAge},
+        {"changed", no_argument, nullptr, kChanged},
         {nullptr, 0, nullptr, 0},
     };
     TCliOptions options;
@@ -232,6 +241,21 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
                 return {std::nullopt, "--log needs a file name"};
             options.logFile = std::string(value);
             break;
+        case kState:
+            if (value.empty())
+                return {std::nullopt, "--state needs a file name"};
+            options.stateFile = std::string(value);
+            break;
+        case kMaxAge:
+            if (auto age = ParseDuration(value))
+                options.maxAge = *age;
+            else
+                return {std::nullopt,
+                        "--max-age needs a whole number with a unit: s, m, h, d or w (e.g. 12h, 3d)"};
+            break;
+        case kChanged:
+            options.changedOnly = true;
+            break;
         case kRules:
             if (value.empty())
                 return {std::nullopt, "--rules needs a file name"};
@@ -256,11 +280,46 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
             return {std::nullopt, std::string("unknown option or missing value: ") + argv[optind - 1]};
         }
     }
+    if (!options.stateFile && (options.maxAge || options.changedOnly))
+        return {std::nullopt,
+                std::string(options.maxAge ? "--max-age" : "--changed") + " needs --state FILE"};
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
     if (options.inputs.empty() && options.command == Command::Check)
         options.inputs.emplace_back("-");
     return {options, {}};
+}
+
+std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
+    if (text.size() < 2)
+        return std::nullopt;
+    std::int64_t unit = 0;
+    switch (text.back()) {
+    case 's':
+        unit = 1;
+        break;
+    case 'm':
+        unit = 60;
+        break;
+    case 'h':
+        unit = 3600;
+        break;
+    case 'd':
+        unit = 86400;
+        break;
+    case 'w':
+        unit = 7 * 86400;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const std::string_view number = text.substr(0, text.size() - 1);
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
+    if (error != std::errc() || end != number.data() + number.size() || count < 1 ||
+        count > kLongestMaxAgeSeconds / unit)
+        return std::nullopt;
+    return std::chrono::seconds(count * unit);
 }
 
 std::string UsageText() {
@@ -328,7 +387,19 @@ Options:
       --no-private    refuse every request to a loopback, private or link-local address, also
                       for links given directly ("blocked"); without it only a redirect that
                       leaves a public address for such an address is refused
+      --state FILE    read and update the results store FILE (made when missing): every
+                      result is written to it as it arrives, with when it was checked and what
+                      the check before said; the window opens the same file (--state, File →
+                      Open results…)
+      --max-age AGE   with --state: links whose last OK check is younger than AGE (90s, 30m,
+                      12h, 3d, 2w) are not asked again; their stored result is printed, marked
+                      "cached". A link that was not OK is always asked again
+      --changed       with --state: print only links whose verdict this check changed
   -h, --help          show this help and exit
+
+With --state, --json adds "checked_at", "previous_verdict", "changed" and "cached", and a text
+line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
+that cannot have the store within a few seconds says so and exits with status 2.
 
 HOSTER RULES
 Built-in rules cover the supported hosts. Your own files go into the folder
@@ -345,13 +416,15 @@ Exit status:
   0  every link is OK
   1  at least one link is not OK
   2  wrong usage, or an input could not be read or is too big (the other inputs are still
-     checked); with --check-rules: a rule file is not valid; with --test-rules: an unknown hoster
+     checked), or the results store could not be used; with --check-rules: a rule file is not
+     valid; with --test-rules: an unknown hoster
 With --test-rules, 1 means a sample no longer holds.
 
 Examples:
   bvlc-check links.txt
   xclip -o | bvlc-check --jobs 16 -
   bvlc-check --json --timeout 5 a.txt b.txt > results.jsonl
+  bvlc-check --state nightly.db --max-age 3d --changed links.txt
   bvlc-check --check-rules my-host.json
   bvlc-check --rules my-host.json links.txt
 )";

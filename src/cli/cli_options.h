@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bvlc::cli {
@@ -24,7 +25,10 @@ struct TCliOptions {
     int retries = 2;
     std::chrono::milliseconds hostInterval{0};
     std::optional<std::string> logFile;
-    bool noPrivate = false; // refuse every address in the local network, given links' too
+    bool noPrivate = false;                     // refuse every address in the local network, given links' too
+    std::optional<std::string> stateFile;       // --state: the results store to read and update
+    std::optional<std::chrono::seconds> maxAge; // --max-age: OK results younger than this are kept
+    bool changedOnly = false;                   // --changed: print only links whose verdict changed
     bool help = false;
 };
 
@@ -36,6 +40,9 @@ struct TParsedCommandLine {
 
 TParsedCommandLine ParseCommandLine(int argc, char** argv);
 std::string UsageText();
+
+// "90s", "30m", "12h", "3d", "2w": a whole number and its unit; nothing for anything else.
+std::optional<std::chrono::seconds> ParseDuration(std::string_view text);
 
 // The parts of the help that come from the code's tables: the verdict words, the JSON keys (but
 // "error", as "a, b and c") and the error key's values ("a, b or c").

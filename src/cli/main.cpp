@@ -5,11 +5,14 @@
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
 #include "cli/rules_commands.h"
+#include "cli/stored_run.h"
 #include "core/check/check_engine.h"
+#include "core/check/check_record.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/results/results_store_start.h"
 
 #include <unistd.h>
 
@@ -28,6 +31,9 @@ constexpr int kAllOk = 0;
 constexpr int kSomeNotOk = 1;
 constexpr int kUsageOrInputError = 2;
 constexpr std::chrono::milliseconds kInterruptCheckInterval{20};
+// Another run's final write takes moments; a store held longer than this is reported as in use.
+constexpr std::chrono::milliseconds kStoreOpenWait{3000};
+constexpr std::chrono::milliseconds kStoreFinishWait{10000};
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -75,6 +81,28 @@ bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& l
     return allRead && !counts.OutOfMemory;
 }
 
+// The store's rows joined to the list, or nothing (and why, told on standard error) when the
+// store cannot be used.
+std::optional<cli::JoinedList> JoinStore(const cli::TCliOptions& options, std::vector<TLinkItem> list) {
+    const std::string& file = *options.stateFile;
+    StoreStart start = StartResultsStore(file, {}, kStoreOpenWait);
+    switch (start.outcome) {
+    case StoreStartOutcome::InUse:
+        Complain("results store '" + file + "' is in use by another process; try again when it is free");
+        return std::nullopt;
+    case StoreStartOutcome::Unusable:
+        Complain("cannot use results store '" + file + "': " + start.detail);
+        return std::nullopt;
+    case StoreStartOutcome::SetAside:
+        Complain("results store '" + file + "' could not be used (" + start.detail + "); moved aside as '" +
+                 start.setAsidePath.string() + "', a new one begins");
+        break;
+    default:
+        break;
+    }
+    return cli::JoinWithStore(std::move(list), start.rows, options.maxAge, StoreTimeNow());
+}
+
 int Check(const cli::TCliOptions& options) {
     std::string error;
     if (!cli::SetUpCliLog(options.logFile, error)) {
@@ -97,16 +125,36 @@ int Check(const cli::TCliOptions& options) {
     checkOptions.Retries = options.retries;
     checkOptions.HostInterval = options.hostInterval;
     checkOptions.TickInterval = kInterruptCheckInterval;
-    cli::TCliObserver observer(options.json, isatty(STDERR_FILENO) == 1);
+    std::optional<cli::StoredRun> state;
+    if (options.stateFile) {
+        std::optional<cli::JoinedList> joined = JoinStore(options, std::move(list));
+        if (!joined)
+            return kUsageOrInputError;
+        state.emplace(*options.stateFile, std::move(*joined));
+        list = state->rows();
+    }
+    const bool showProgress = isatty(STDERR_FILENO) == 1;
+    cli::TCliObserver observer =
+        state ? cli::TCliObserver(options.json, showProgress, *state, options.changedOnly)
+              : cli::TCliObserver(options.json, showProgress);
     // One engine for the run: its connections and TLS sessions serve every link of it.
     TNetworkSettings network = NetworkSettingsFromEnvironment();
     if (options.noPrivate)
         network.PrivateAddresses = PrivateAddressRule::RefuseAll;
     TCheckRun run(std::move(list), checkOptions, observer,
                   DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
+    if (state)
+        run.ProbeOnly(state->rowsToProbe());
     RunUntilDoneOrInterrupted(run);
 
-    if (!allRead || run.Summary().Error)
+    bool stored = true;
+    if (state) {
+        if (const StoreStep finished = state->finish(kStoreFinishWait); !finished.ok()) {
+            Complain("results not stored in '" + *options.stateFile + "': " + finished.detail);
+            stored = false;
+        }
+    }
+    if (!allRead || !stored || run.Summary().Error)
         return kUsageOrInputError;
     const auto& rows = run.Rows();
     const bool allOk = std::all_of(rows.begin(), rows.end(), [](const TLinkItem& item) {

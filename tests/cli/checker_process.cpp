@@ -75,6 +75,14 @@ ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args,
     return RunShell(command, folder);
 }
 
+int StartChecker(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+    const std::filesystem::path pidFile = folder / "checker.pid";
+    RunShell(CheckerCommand(args) + " </dev/null >stdout.txt 2>stderr.txt & echo $! >" +
+                 Quote(pidFile.string()),
+             folder);
+    return std::stoi(ReadFile(pidFile));
+}
+
 ProcessResult RunCheckerInTerminal(const std::vector<std::string>& args,
                                    const std::filesystem::path& folder) {
     const std::string inner = CheckerCommand(args) + " </dev/null >stdout.txt";

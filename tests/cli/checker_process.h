@@ -27,6 +27,9 @@ ProcessResult RunCheckerWithOutput(const std::vector<std::string>& args, const s
 ProcessResult RunCheckerInterrupted(const std::vector<std::string>& args,
                                     const std::filesystem::path& folder);
 
+// Starts bvlc-check in the background (output to files in the folder) and returns its process id.
+int StartChecker(const std::vector<std::string>& args, const std::filesystem::path& folder);
+
 // Runs bvlc-check inside a pseudo terminal (util-linux script) with standard output sent to a
 // file; what the terminal showed comes back as err.
 ProcessResult RunCheckerInTerminal(const std::vector<std::string>& args, const std::filesystem::path& folder);

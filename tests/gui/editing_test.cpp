@@ -33,6 +33,7 @@ TEST_F(EditingTest, DeleteSelectsTheNeighbourOfTheRemovedRows) {
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.selected));
         RecreateWindow();
+        model().replaceAllRows({}); // the results store kept the case before's list
         AddNumberedLinks(5);
         selection().clearSelection();
         for (int row : c.selected)
@@ -82,8 +83,9 @@ struct EnablingCase {
     bool openLink;
 };
 
-// The Edit menu and the grid's pop-up menu show the same actions, so they cannot disagree. Paste
-// follows the clipboard rather than the selection (see the clipboard test).
+// The Edit menu and the grid's pop-up menu show the same actions, so they cannot disagree; the
+// pop-up adds Check again → Selected links. Paste follows the clipboard rather than the selection
+// (see the clipboard test).
 TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
     AddNumberedLinks(3);
     const auto commands = [](const QMenu& menu) {
@@ -91,7 +93,7 @@ TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
         actions.removeIf([](const QAction* action) { return action->isSeparator(); });
         return actions;
     };
-    EXPECT_EQ(commands(menu("gridMenu")), commands(menu("editMenu")));
+    EXPECT_EQ(commands(menu("gridMenu")), commands(menu("editMenu")) << &action("checkAgainSelectedAction"));
     const auto check = [this](const std::vector<EnablingCase>& cases) {
         for (const EnablingCase& c : cases) {
             SCOPED_TRACE(::testing::PrintToString(c.selected) +

@@ -1,7 +1,7 @@
 #include "core/log/logging_setup.h"
 #include "core/platform/data_folder.h"
 #include "core/platform/single_instance_lock.h"
-#include "core/results/kept_list_file.h"
+#include "core/results/results_store_start.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/ui/update_notifier.h"
@@ -115,7 +115,8 @@ TEST(ProcessEntryTest, SecondCopyEndsAtOnceWithStatusZero) {
     EXPECT_TRUE(SingleInstanceLock().AnotherInstanceRuns());
 }
 
-// SIGTERM, SIGINT and SIGHUP end the window as Close does: the links it took in are kept.
+// SIGTERM, SIGINT and SIGHUP end the window as Close does: the links it took in are kept in the
+// results store.
 TEST(ProcessEntryTest, QuitSignalsSaveTheListLikeClose) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -139,7 +140,7 @@ TEST(ProcessEntryTest, QuitSignalsSaveTheListLikeClose) {
         ASSERT_TRUE(taken) << ReadWholeFile(log);
         ASSERT_EQ(kill(program.pid(), signal), 0);
         EXPECT_EQ(program.Wait(10s), std::optional<int>(0));
-        EXPECT_EQ(LoadKeptList(KeptListPathIn(dataFolder)).Rows.size(), 2u);
+        EXPECT_EQ(StartResultsStore(ResultsStorePathIn(dataFolder), {}, 1s).rows.size(), 2u);
     }
 }
 

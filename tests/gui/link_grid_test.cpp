@@ -295,14 +295,15 @@ TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
     const QList<QAction*> top = window().menuBar()->actions();
-    ASSERT_EQ(top.size(), 7);
+    ASSERT_EQ(top.size(), 8);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(top[2]->text(), QStringLiteral("&Settings"));
     EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
     EXPECT_FALSE(top[4]->isEnabled());
     EXPECT_EQ(top[5], &action("checkAction"));
-    EXPECT_EQ(top[6], &action("stopAction"));
+    EXPECT_EQ(top[6]->menu(), &menu("checkAgainMenu"));
+    EXPECT_EQ(top[7], &action("stopAction"));
     EXPECT_FALSE(action("stopAction").isEnabled());
     EXPECT_TRUE(action("checkAction").font().bold());
     EXPECT_FALSE(action("checkAction").isEnabled());

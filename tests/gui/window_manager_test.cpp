@@ -1,7 +1,7 @@
 // The real program under a window manager that draws frames: Xvfb with openbox, both started here
 // on a free display and stopped by their own process ids.
 #include "core/platform/data_folder.h"
-#include "core/results/kept_list_file.h"
+#include "core/results/results_store_start.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/app/link_grid_view.h"
@@ -270,8 +270,8 @@ TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
                   << " ms after its window went, "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(gone - quit).count()
                   << " ms after Ctrl+Q\n";
-        const TKeptListLoad kept = LoadKeptList(KeptListPathIn(PrepareAppDataPath()));
-        EXPECT_EQ(kept.Rows.size(), 2u) << "the list was kept";
+        const auto kept = StartResultsStore(ResultsStorePathIn(PrepareAppDataPath()), {}, 1s).rows;
+        EXPECT_EQ(kept.size(), 2u) << "the list was kept";
     }
 }
 
@@ -300,8 +300,8 @@ TEST_F(WindowManagerTest, ALaterStartHandsItsFilesToTheRunningWindow) {
     EXPECT_EQ(only, window) << "no second window";
     Output(X() + "xdotool windowactivate --sync " + window + " key ctrl+q");
     EXPECT_EQ(first.Wait(20s), std::optional<int>(0));
-    const TKeptListLoad kept = LoadKeptList(KeptListPathIn(PrepareAppDataPath()));
-    EXPECT_EQ(kept.Rows.size(), 12u) << "the handed-over links were added";
+    const auto kept = StartResultsStore(ResultsStorePathIn(PrepareAppDataPath()), {}, 1s).rows;
+    EXPECT_EQ(kept.size(), 12u) << "the handed-over links were added";
 }
 
 // Runs inside a copy of this test program on the display of the test below (it is disabled in a

@@ -4,6 +4,7 @@
 #include "core/results/kept_list_codec.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/list_keeper.h"
+#include "core/results/results_store_start.h"
 #include "core/settings/settings_table.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/language_tables.h"
@@ -53,6 +54,7 @@ public:
     }
 
     static std::filesystem::path KeptList() { return KeptListPathIn(PrepareAppDataPath()); }
+    static std::filesystem::path Store() { return ResultsStorePathIn(PrepareAppDataPath()); }
 };
 
 struct ShowCase {
@@ -282,12 +284,13 @@ TEST_F(WorkplaceTest, TheListComesBackAfterClosing) {
     EXPECT_EQ(model().addLinksFromText("https://example.com/7").Added, 0U) << "the duplicate index is back";
 }
 
-TEST_F(WorkplaceTest, TheListIsKeptWhenARunEnds) {
+TEST_F(WorkplaceTest, TheResultsAreKeptWhenARunEnds) {
     AddNumberedLinks(2);
     GatedProbes probes;
     StartHeldRun(probes);
     FinishHeldRun(probes);
-    EXPECT_EQ(LoadKeptList(KeptList()).Rows, model().rows());
+    ASSERT_TRUE(window().flushResults());
+    EXPECT_EQ(StartResultsStore(Store(), {}, std::chrono::milliseconds(100)).rows, model().rows());
 }
 
 // A keeper whose saves fail until told otherwise, counting them.
@@ -348,14 +351,15 @@ TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
     EXPECT_EQ(saves, 4);
 }
 
-TEST_F(WorkplaceTest, NewListRemovesTheKeptFile) {
+TEST_F(WorkplaceTest, NewListEmptiesTheStore) {
     AddNumberedLinks(2);
     window().close();
-    ASSERT_TRUE(std::filesystem::exists(KeptList()));
     RecreateWindow();
+    ASSERT_EQ(model().rowCount(), 2);
     action("newListAction").trigger();
     EXPECT_TRUE(model().isEmpty());
-    EXPECT_FALSE(std::filesystem::exists(KeptList()));
+    ASSERT_TRUE(window().flushResults());
+    EXPECT_TRUE(StartResultsStore(Store(), {}, std::chrono::milliseconds(100)).rows.empty());
 }
 
 struct BadFileCase {
@@ -366,9 +370,13 @@ struct BadFileCase {
 
 class WorkplaceBadFileTest : public WorkplaceTest, public ::testing::WithParamInterface<BadFileCase> {};
 
-// The window starts with an empty list, sets the file aside and says where, once.
+// An old kept list that cannot be moved into the new store: the window starts with an empty list,
+// sets the file aside and says where, once.
 TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     const BadFileCase& c = GetParam();
+    window_.reset();
+    for (const char* end : {"", "-wal", "-shm"})
+        std::filesystem::remove(Store().string() + end);
     std::filesystem::create_directories(KeptList().parent_path());
     std::ofstream(KeptList(), std::ios::binary) << c.bytes;
     RecreateWindow();

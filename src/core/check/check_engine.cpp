@@ -402,6 +402,12 @@ void TCheckRun::StartQueuedRows(RunClock::TimePoint now) {
     }
 }
 
+bool TCheckRun::PassesOver(std::size_t index) const {
+    if (chosenRows_.empty())
+        return HasFinalStatus(rows_[index]);
+    return index >= chosenRows_.size() || !chosenRows_[index];
+}
+
 void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
     // MEGA file rows gathered per host since their lanes were last started: a full batch starts at
     // once, the others when the visit meets a row that is not MEGA or stops.
@@ -409,7 +415,7 @@ void TCheckRun::VisitNewRows(RunClock::TimePoint now) {
     while (visitCursor_ < rows_.size() && requestsInFlight_ < options_.Jobs &&
            queued_.size() < kMaxWaitingRows && !abortRequested_.load()) {
         const std::size_t index = visitCursor_++;
-        if (HasFinalStatus(rows_[index])) {
+        if (PassesOver(index)) {
             rowStates_[index] = RowState::Skipped;
             observer_.RowStarted(index);
             observer_.RowSkipped(index);

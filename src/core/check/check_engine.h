@@ -65,6 +65,10 @@ public:
     // ended, an abort was asked for).
     void SetWakeHandler(std::function<void()> handler) { inbox_->SetWakeHandler(std::move(handler)); }
 
+    // Set before Start(): probe exactly the rows marked here, whatever their status, and pass
+    // over the others (Check again). Without it, rows with a final status are passed over.
+    void ProbeOnly(std::vector<bool> chosenRows) { chosenRows_ = std::move(chosenRows); }
+
     void Start();
     // Does whatever is due now and returns at once; false once the run has ended.
     bool Poll();
@@ -137,6 +141,7 @@ private:
     TProbeEngine& Engine();
     void Finish(std::optional<std::string> error);
     bool Parallel() const { return options_.Jobs > 1; }
+    bool PassesOver(std::size_t index) const;
 
     std::vector<TLinkItem> rows_;
     TCheckOptions options_;
@@ -148,6 +153,7 @@ private:
     std::atomic<bool> abortRequested_{false};
     bool stopping_ = false;
     bool polling_ = false;
+    std::vector<bool> chosenRows_;
     std::vector<RowState> rowStates_;
     std::vector<std::optional<ProbeRecord>> records_; // probed, not yet committed
     std::size_t visitCursor_ = 0;

@@ -34,6 +34,16 @@ std::string_view FailureCauseKey(TFailureCause cause) {
     return "other";
 }
 
+std::optional<TFailureCause> FailureCauseFromKey(std::string_view key) {
+    for (auto number = static_cast<std::uint8_t>(TFailureCause::None);
+         number <= static_cast<std::uint8_t>(TFailureCause::Other); ++number) {
+        const auto cause = static_cast<TFailureCause>(number);
+        if (FailureCauseKey(cause) == key)
+            return cause;
+    }
+    return std::nullopt;
+}
+
 std::optional<TFailureCause> FailureCauseFromNumber(std::uint8_t number) {
     if (number > static_cast<std::uint8_t>(TFailureCause::Other))
         return std::nullopt;

@@ -27,6 +27,9 @@ enum class TFailureCause : std::uint8_t {
 // Stable machine-readable key ("timed_out", "connection_refused", …); empty for None.
 std::string_view FailureCauseKey(TFailureCause cause);
 
+// The cause of one of FailureCauseKey's keys (None for the empty key); nothing for any other text.
+std::optional<TFailureCause> FailureCauseFromKey(std::string_view key);
+
 // The cause stored under that number, or nothing for a number this version does not know.
 std::optional<TFailureCause> FailureCauseFromNumber(std::uint8_t number);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/failure_cause.h"
+#include "core/check/link_history.h"
 #include "core/check/verdict.h"
 
 #include <cstdint>
@@ -39,6 +40,7 @@ struct TLinkItem {
     std::string Evidence{}; // the few words that decided: rule, matched text, final URL
     std::string FileName{}; // empty when unknown
     std::string Hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
+    LinkHistory History{};  // when it was added and checked, and what the check before said
 
     friend bool operator==(const TLinkItem&, const TLinkItem&) = default;
 };

@@ -4,9 +4,7 @@ namespace bvlc {
 
 TLinkVerdict LinkVerdict(const TLinkItem& item) {
     const std::int32_t result = item.Result;
-    // With no status yet, a verdict counts only when a probe gave it with its reason (a MEGA
-    // "no access" or "try again" keeps the status 0, so that the next run asks again).
-    if (item.DecidedVerdict && (result != link_status::Unchecked || !item.Reason.empty()))
+    if (hasDecidedVerdict(item))
         return *item.DecidedVerdict;
     if (item.Unsupported && result != link_status::Unchecked)
         return TLinkVerdict::UnknownStatus;
@@ -23,6 +21,12 @@ TLinkVerdict LinkVerdict(const TLinkItem& item) {
     if (result == link_status::Unchecked)
         return TLinkVerdict::Unchecked;
     return TLinkVerdict::UnknownStatus;
+}
+
+bool hasDecidedVerdict(const TLinkItem& item) {
+    // With no status yet, a verdict counts only when a probe gave it with its reason (a MEGA
+    // "no access" or "try again" keeps the status 0, so that the next run asks again).
+    return item.DecidedVerdict && (item.Result != link_status::Unchecked || !item.Reason.empty());
 }
 
 bool HasFinalStatus(const TLinkItem& item) {
@@ -56,6 +60,14 @@ std::string_view VerdictText(TLinkVerdict verdict) {
         break;
     }
     return "unknown status";
+}
+
+std::optional<TLinkVerdict> VerdictFromText(std::string_view text) {
+    for (const TLinkVerdict verdict : allLinkVerdicts()) {
+        if (VerdictText(verdict) == text)
+            return verdict;
+    }
+    return std::nullopt;
 }
 
 std::string_view HostSupportText(const TLinkItem& item) {

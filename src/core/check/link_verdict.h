@@ -2,6 +2,7 @@
 
 #include "core/check/link_item.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,10 @@ namespace bvlc {
 // none of these (a redirect left standing) is unknown.
 TLinkVerdict LinkVerdict(const TLinkItem& item);
 
+// The row's DecidedVerdict is the one LinkVerdict gives: it is set, and the row has a status or
+// the verdict carries a reason.
+bool hasDecidedVerdict(const TLinkItem& item);
+
 // A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)
 // and a decided "try later" or "blocked", which the next run asks about again.
 bool HasFinalStatus(const TLinkItem& item);
@@ -24,6 +29,9 @@ std::span<const TLinkVerdict> allLinkVerdicts();
 // "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later",
 // "unavailable", "blocked", "suspect".
 std::string_view VerdictText(TLinkVerdict verdict);
+
+// The verdict of one of VerdictText's words; nothing for any other text.
+std::optional<TLinkVerdict> VerdictFromText(std::string_view text);
 
 // "supported", "unsupported" or "unknown".
 std::string_view HostSupportText(const TLinkItem& item);

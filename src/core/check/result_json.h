@@ -19,4 +19,9 @@ std::string ResultJsonLine(const TLinkItem& item);
 inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         "status",    "verdict",
                                                                 "host_support", "file_size", "error"};
 
+// The same with what a results store knows: checked_at (UTC, "2026-12-15T13:41:24Z", or null),
+// previous_verdict (the verdict of the check before, or null), changed (the last check changed the
+// verdict) and cached (the result was taken from the store, not asked now).
+std::string StoredResultJsonLine(const TLinkItem& item, bool cached);
+
 } // namespace bvlc

@@ -171,4 +171,30 @@ std::string RowStatusText(const TRowStatus& status, int timeoutSeconds) {
     return withReasonWords(text, status.Reason);
 }
 
+TStatusMeaning StatusMeaningOf(TLinkVerdict verdict) {
+    switch (verdict) {
+    case TLinkVerdict::Ok:
+        return TStatusMeaning::Ok;
+    case TLinkVerdict::Dead:
+        return TStatusMeaning::Dead;
+    case TLinkVerdict::ServerError:
+        return TStatusMeaning::ServerError;
+    case TLinkVerdict::TimedOut:
+        return TStatusMeaning::TimedOut;
+    case TLinkVerdict::Unchecked:
+        return TStatusMeaning::Unchecked;
+    case TLinkVerdict::TryLater:
+        return TStatusMeaning::TryLater;
+    case TLinkVerdict::Unavailable:
+        return TStatusMeaning::Unavailable;
+    case TLinkVerdict::Blocked:
+        return TStatusMeaning::Blocked;
+    case TLinkVerdict::Suspect:
+        return TStatusMeaning::Suspect;
+    case TLinkVerdict::UnknownStatus:
+        break;
+    }
+    return TStatusMeaning::UnknownStatus;
+}
+
 } // namespace bvlc

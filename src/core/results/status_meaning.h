@@ -55,6 +55,8 @@ std::span<const TStatusMeaning> allStatusMeanings();
 inline std::string_view RowStatusWords(const TLinkItem& item) {
     return StatusMeaningWords(RowStatus(item).Meaning);
 }
+// The meaning that names a verdict on its own (the verdict a check before gave).
+TStatusMeaning StatusMeaningOf(TLinkVerdict verdict);
 
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
 // found", "TLS: certificate not trusted", "429 try later", "200 dead — deleted", "200 suspect —

@@ -2,10 +2,10 @@
 
 #include "core/log/log.h"
 #include "core/platform/error_text.h"
+#include "core/platform/sqlite_handle.h"
 #include "core/platform/xdg_dirs.h"
 #include "core/settings/hive_lock_memory.h"
 #include "core/settings/pending_hive_writes.h"
-#include "core/settings/sqlite_handle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,16 +48,6 @@ constexpr const char* CreateKeysTable =
 constexpr const char* CreateValuesTable =
     "CREATE TABLE IF NOT EXISTS reg_values(key TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, "
     "type INTEGER, data, PRIMARY KEY(key, name))";
-
-bool IsDamage(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-bool IsLock(int code) {
-    const int primary = code & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
 
 // The columns, key order and key collation of our tables; a table that is missing is created by
 // the first write, a table of the same name with another shape belongs to something else.
@@ -137,10 +127,10 @@ private:
     explicit HiveSession(SqliteConnection db) : db_(std::move(db)) {}
 
     void Record(int code) {
-        if (IsDamage(code) && damage_.empty()) {
+        if (IsSqliteDamage(code) && damage_.empty()) {
             damage_ = sqlite3_errmsg(db_.get());
         }
-        foundLock_ = foundLock_ || IsLock(code);
+        foundLock_ = foundLock_ || IsSqliteLock(code);
     }
 
     SqliteConnection db_;

@@ -48,6 +48,8 @@ inline constexpr TBoolSetting ForceDarkMode{"ForceDarkMode", false};
 inline constexpr TBoolSetting NoLogFile{"NoLogFile", false};
 // The grid scrolls along with the row a check run turns to.
 inline constexpr TBoolSetting FollowCheckedRow{"FollowCheckedRow", false};
+// Check again → Links not checked for … days: the number the dialog last took.
+inline constexpr TIntegerSetting RecheckDays{"RecheckDays", 7, 1, 3650};
 // A redirect from a public address into the local network (loopback, private, link-local) is
 // refused; links given directly into it are checked all the same.
 inline constexpr TBoolSetting NoLocalNetworkRedirects{"NoLocalNetworkRedirects", true};

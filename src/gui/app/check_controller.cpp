@@ -1,5 +1,6 @@
 #include "gui/app/check_controller.h"
 
+#include "core/check/check_record.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/log/log.h"
 #include "core/settings/settings_table.h"
@@ -37,9 +38,10 @@ void CheckController::setProbeServices(std::function<TProbeServices()> services)
     probeServices_ = std::move(services);
 }
 
-bool CheckController::start(const TCheckOptions& options) {
+bool CheckController::start(const TCheckOptions& options, std::vector<bool> chosenRows) {
     if (run_)
         return false;
+    newlyDead_ = 0;
     tick_.setInterval(static_cast<int>(options.TickInterval.count()));
     TProbeServices services = probeServices_ ? probeServices_() : DefaultProbeServices();
     if (!services.Engine)
@@ -47,6 +49,8 @@ bool CheckController::start(const TCheckOptions& options) {
     run_ = std::make_unique<TCheckRun>(links_.rows(), options, static_cast<TCheckObserver&>(*this),
                                        std::move(services));
     // Runs on the engine's thread: only posts a poll to this object's thread.
+    if (!chosenRows.empty())
+        run_->ProbeOnly(std::move(chosenRows));
     run_->SetWakeHandler(
         [this] { QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection); });
     emit runStarted();
@@ -137,9 +141,16 @@ int CheckController::waitingCount() const {
 void CheckController::RowAnswered(std::size_t index, const TLinkItem& item) {
     // Rows are only appended while a run goes on, so a row keeps its index; the link test
     // guards against any edit that would break that.
-    if (!links_.storeResult(static_cast<int>(index), item)) {
+    const int row = static_cast<int>(index);
+    const bool present = row < links_.rowCount() && links_.rows()[index].Link == item.Link;
+    const TLinkItem recorded = present ? RecordCheck(links_.rows()[index], item, links_.now()) : item;
+    if (!links_.storeResult(row, recorded)) {
         LogError("Row " + std::to_string(index) + " is gone; the check run stops");
         run_->RequestAbort();
+    } else {
+        if (LastVerdictChange(recorded) == VerdictChange::NewlyDead)
+            ++newlyDead_;
+        emit resultStored(row);
     }
     countVisitedRow();
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace bvlc {
 
@@ -32,13 +33,16 @@ public:
     // Where the probes come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);
 
-    // Probes every row that has no final status yet; false (and nothing happens) while a run goes on.
-    bool start(const TCheckOptions& options);
+    // Probes every row that has no final status yet, or exactly the rows marked in `chosenRows`
+    // (Check again); false (and nothing happens) while a run goes on.
+    bool start(const TCheckOptions& options, std::vector<bool> chosenRows = {});
     // Stops the run at once; rows in flight stay unchecked.
     void requestAbort();
     bool isRunning() const { return run_ != nullptr; }
     // Rows of the run that wait for their host now.
     int waitingCount() const;
+    // Rows the last run (or the one going on) found dead that were not dead before.
+    int newlyDead() const { return newlyDead_; }
 
 signals:
     void runStarted();
@@ -49,6 +53,8 @@ signals:
     void progressChanged(int visited, int total);
     // The run has ended (normally, by abort or by error); the list holds every result.
     void runFinished();
+    // A row holds its new result, with its history moved on.
+    void resultStored(int row);
 
 private:
     void poll();
@@ -77,6 +83,7 @@ private:
     int total_ = 0;
     int visited_ = 0;
     int waiting_ = 0;
+    int newlyDead_ = 0;
 };
 
 } // namespace bvlc

@@ -17,6 +17,11 @@ namespace {
 struct TOptions {
     QCommandLineOption help = QCommandLineOption({"h", "help"}, "Show this help and exit.");
     QCommandLineOption version = QCommandLineOption({"v", "version"}, "Show the version and exit.");
+    QCommandLineOption state = QCommandLineOption(
+        "state",
+        "Show the list kept in the results store FILE and keep results there (instead of results.db in the "
+        "data folder); bvlc-check --state reads and writes the same files.",
+        "FILE");
 };
 
 // The parser knows our options only; a single dash introduces a whole option name, so that Qt's
@@ -28,6 +33,7 @@ void DefineOptions(QCommandLineParser& parser, const TOptions& options) {
         "files dropped on the window.");
     parser.addOption(options.help);
     parser.addOption(options.version);
+    parser.addOption(options.state);
     parser.addPositionalArgument("FILE", "Text file with links, one per line.", "[FILE]...");
 }
 
@@ -46,12 +52,12 @@ TCommandLine ReadCommandLine(const QStringList& arguments) {
     const bool parsed = parser.parse(arguments);
     // Help and version win over a wrong option, as with most programs.
     if (parser.isSet(options.help))
-        return {TCommandLine::Request::Help, {}, {}};
+        return {TCommandLine::Request::Help, {}, {}, {}};
     if (parser.isSet(options.version))
-        return {TCommandLine::Request::Version, {}, {}};
+        return {TCommandLine::Request::Version, {}, {}, {}};
     if (!parsed)
-        return {TCommandLine::Request::Error, {}, parser.errorText()};
-    return {TCommandLine::Request::Run, parser.positionalArguments(), {}};
+        return {TCommandLine::Request::Error, {}, parser.errorText(), {}};
+    return {TCommandLine::Request::Run, parser.positionalArguments(), {}, parser.value(options.state)};
 }
 
 std::optional<int> AnswerCommandLine(const TCommandLine& commandLine) {

@@ -16,6 +16,7 @@ struct TCommandLine {
     Request request = Request::Run;
     QStringList files; // whose links are taken in, as if dropped on the window
     QString errorText; // why the command line was refused
+    QString stateFile; // --state: the results store to show and keep results in
 };
 
 // Reads the arguments (the program's name first). Options that Qt's application object takes

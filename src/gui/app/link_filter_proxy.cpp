@@ -1,5 +1,6 @@
 #include "gui/app/link_filter_proxy.h"
 
+#include "core/check/check_record.h"
 #include "core/results/verdict_group.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/link_list_model.h"
@@ -21,6 +22,8 @@ bool PassesRowFilter(TRowFilter filter, const TLinkItem& item) {
         return VerdictGroupOf(item) == TVerdictGroup::Ok;
     case TRowFilter::Unchecked:
         return VerdictGroupOf(item) == TVerdictGroup::Unchecked;
+    case TRowFilter::Changed:
+        return ChangedInLastCheck(item);
     }
     return true;
 }
@@ -100,6 +103,11 @@ bool LinkFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
         // By bytes, not by the words: "900 KB" is less than "1.2 MB".
         if (a.FileSize != b.FileSize)
             return a.FileSize < b.FileSize;
+        break;
+    case LinkListModel::CheckedColumn:
+        // Never checked sorts before any moment.
+        if (a.History.checkedAt != b.History.checkedAt)
+            return a.History.checkedAt < b.History.checkedAt;
         break;
     default:
         break;

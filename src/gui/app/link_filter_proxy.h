@@ -8,7 +8,8 @@ namespace bvlc {
 class LinkListModel;
 
 // Which rows the filter bar lets through by their verdict.
-enum class TRowFilter { All, NotOk, Ok, Unchecked };
+// Changed: rows whose verdict the last check changed.
+enum class TRowFilter { All, NotOk, Ok, Unchecked, Changed };
 
 // Sorts and filters the grid's view of the link list without touching the list: its order, the
 // copy order and the check order stay the list's own. The number column sorts by list order, the

@@ -1,14 +1,18 @@
 #include "gui/app/link_list_model.h"
 
+#include "core/check/check_record.h"
 #include "core/check/link_verdict.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/results/checked_age.h"
 #include "core/results/status_meaning.h"
 #include "gui/app/image_lists.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/store_texts.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QTextDocument>
 
@@ -126,7 +130,39 @@ QString ShownLink(const std::string& link) {
 
 } // namespace
 
-LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent) {
+namespace {
+
+QString AgeWords(const CheckedAge& age, const StoreTexts& texts) {
+    switch (age.unit) {
+    case CheckedAge::Unit::JustNow:
+        break;
+    case CheckedAge::Unit::Minutes:
+        return texts.minutesAgo.toString().arg(age.count);
+    case CheckedAge::Unit::Hours:
+        return texts.hoursAgo.toString().arg(age.count);
+    case CheckedAge::Unit::Days:
+        return age.count == 1 ? texts.dayAgo.toString() : texts.daysAgo.toString().arg(age.count);
+    }
+    return texts.justNow.toString();
+}
+
+QStringView ChangeWords(VerdictChange change, const StoreTexts& texts) {
+    switch (change) {
+    case VerdictChange::NewlyDead:
+        return texts.newlyDead;
+    case VerdictChange::BackOnline:
+        return texts.backOnline;
+    case VerdictChange::Changed:
+        return texts.changed;
+    case VerdictChange::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent), clock_(StoreTimeNow) {
     setObjectName(QStringLiteral("linkListModel"));
 }
 
@@ -152,6 +188,8 @@ QString LinkListModel::columnName(int column) {
         return QStringLiteral("name");
     case SizeColumn:
         return QStringLiteral("size");
+    case CheckedColumn:
+        return QStringLiteral("checked");
     default:
         return {};
     }
@@ -224,6 +262,34 @@ void LinkListModel::setWaitNote(int row, std::optional<WaitNote> note) {
     announceStatusCell(row);
 }
 
+// "3 min ago", with the mark of a verdict the last check changed: "just now · newly dead".
+QString LinkListModel::checkedWords(const TLinkItem& item) const {
+    if (!item.History.checkedAt)
+        return {};
+    const StoreTexts& texts = StoreTextsFor(language_);
+    QString words = AgeWords(CheckedAgeOf(*item.History.checkedAt, clock_()), texts);
+    if (const QStringView change = ChangeWords(LastVerdictChange(item), texts); !change.isEmpty())
+        words += QStringLiteral(" · ") + change.toString();
+    return words;
+}
+
+QVariant LinkListModel::checkedHint(const TLinkItem& item) const {
+    if (!item.History.checkedAt)
+        return {};
+    const StoreTexts& texts = StoreTextsFor(language_);
+    const QDateTime checked =
+        QDateTime::fromSecsSinceEpoch(item.History.checkedAt->time_since_epoch().count());
+    QString hint =
+        texts.checkedAtHint.toString().arg(checked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (item.History.previousVerdict) {
+        const TRowStatus previous{.HttpCode = std::nullopt,
+                                  .Meaning = StatusMeaningOf(*item.History.previousVerdict),
+                                  .Reason = {}};
+        hint += QLatin1Char('\n') + texts.previousHint.toString().arg(StatusWords(previous, 0, language_));
+    }
+    return hint;
+}
+
 QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
     switch (column) {
     case StatusColumn:
@@ -232,6 +298,8 @@ QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
         return ShownLink(item.Link);
     case NameColumn:
         return QString::fromStdString(item.FileName);
+    case CheckedColumn:
+        return checkedWords(item);
     case SizeColumn:
         return item.FileSize > 0 ? SizeText(item.FileSize, language_) : QString();
     default:
@@ -241,6 +309,8 @@ QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
 
 QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
     switch (column) {
+    case CheckedColumn:
+        return checkedHint(item);
     case HostColumn:
         return TextOrNothing(HostHintText(HostHintOf(item), hints_));
     case StatusColumn:
@@ -290,6 +360,8 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return FileColumnTextsFor(language_).name.toString();
     case SizeColumn:
         return FileColumnTextsFor(language_).size.toString();
+    case CheckedColumn:
+        return StoreTextsFor(language_).checkedColumn.toString();
     default:
         return QStringLiteral(" ");
     }
@@ -356,6 +428,9 @@ TIntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
     const TIntakeCounts counts = AddLinksFromText(rows_, index_, utf8, ClassifyLinkHost);
     if (counts.Added == 0)
         return counts;
+    const StoreTime now = clock_();
+    for (std::size_t row = before; row < rows_.size(); ++row)
+        rows_[row].History.addedAt = now;
     // Intake only appends: the new rows are set aside and put back inside the insertion, so the
     // view hears of exactly the rows that arrive.
     std::vector<TLinkItem> arrived(
@@ -534,9 +609,9 @@ void LinkListModel::setLanguage(TInterfaceLanguage language) {
         return;
     language_ = language;
     if (!rows_.empty())
-        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, SizeColumn),
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, CheckedColumn),
                          {Qt::DisplayRole, Qt::ToolTipRole});
-    emit headerDataChanged(Qt::Horizontal, NameColumn, SizeColumn);
+    emit headerDataChanged(Qt::Horizontal, NameColumn, CheckedColumn);
 }
 
 void LinkListModel::setCheckTimeout(int seconds) {
@@ -544,6 +619,11 @@ void LinkListModel::setCheckTimeout(int seconds) {
         return;
     checkTimeout_ = seconds;
     announceStatusColumn({Qt::DisplayRole});
+}
+
+void LinkListModel::refreshCheckedAges() {
+    if (!rows_.empty())
+        emit dataChanged(index(0, CheckedColumn), index(rowCount() - 1, CheckedColumn), {Qt::DisplayRole});
 }
 
 void LinkListModel::announceStatusColumn(const QList<int>& roles) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/link_history.h"
 #include "core/check/link_item.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
@@ -10,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -30,9 +32,10 @@ public:
         HostColumn = 1,
         LinkColumn = 2,
         StatusColumn = 3,
-        NameColumn = 4, // the file's name, as its host or the link's path gives it
-        SizeColumn = 5, // the file's size in the interface language's units
-        ColumnCount = 6
+        NameColumn = 4,    // the file's name, as its host or the link's path gives it
+        SizeColumn = 5,    // the file's size in the interface language's units
+        CheckedColumn = 6, // when the row was last checked, with the mark of a changed verdict
+        ColumnCount = 7
     };
     // A column's name that does not change with the language or the column's place: the key a
     // column's width and visibility are kept under.
@@ -122,6 +125,11 @@ public:
     void setLanguage(TInterfaceLanguage language);
     // The check time-out the status column names for a timed-out row ("timed out (10 s)").
     void setCheckTimeout(int seconds);
+    // Where "now" comes from: the Checked column's ages and the time new rows arrive.
+    void setClock(std::function<StoreTime()> clock) { clock_ = std::move(clock); }
+    StoreTime now() const { return clock_(); }
+    // The Checked column shows its ages afresh (time has passed).
+    void refreshCheckedAges();
 
     // ---- summary
     // The rows counted by verdict, kept up to date with every change of a row.
@@ -135,6 +143,8 @@ private:
     void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
     QVariant statusWords(const TLinkItem& item) const;
     QVariant waitNoteText(const WaitNote& note) const;
+    QString checkedWords(const TLinkItem& item) const;
+    QVariant checkedHint(const TLinkItem& item) const;
     void announceStatusColumn(const QList<int>& roles);
     QVariant cellHint(const TLinkItem& item, int column) const;
     QVariant statusHint(const TLinkItem& item) const;
@@ -151,6 +161,7 @@ private:
     bool darkStyle_ = false;
     TInterfaceLanguage language_ = TInterfaceLanguage::English;
     int checkTimeout_ = 0;
+    std::function<StoreTime()> clock_;
     TSummaryCounts summary_;
 };
 

@@ -16,5 +16,5 @@ int main(int argc, char* argv[]) {
     const bvlc::TCommandLine commandLine = bvlc::ReadCommandLine(QApplication::arguments());
     if (const auto status = bvlc::AnswerCommandLine(commandLine))
         return *status;
-    return bvlc::RunProgram(bvlc::LicenseFormDialog(), commandLine.files);
+    return bvlc::RunProgram(bvlc::LicenseFormDialog(), commandLine.files, commandLine.stateFile);
 }

@@ -23,6 +23,7 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/menu_bar_style.h"
+#include "gui/app/results_keeper.h"
 #include "gui/ui/corner_mark.h"
 #include "gui/ui/corner_obj.h"
 #include "gui/ui/license_form.h"
@@ -100,8 +101,11 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     fileIntake_ =
         new FileIntake([this](std::vector<FileText> files) { takeFileTexts(std::move(files)); }, this);
     checker_ = new CheckController(*links_, this);
+    keeper_ = new ResultsKeeper(
+        *links_, [this] { return isCheckRunning(); }, this);
     createActions();
     createWorkplaceActions();
+    createResultsActions();
     createMenus();
     createFilterBar();
     createDropZone();
@@ -115,6 +119,11 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     connect(checker_, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
     connect(checker_, &CheckController::runFinished, this, &MainWindow::onCheckFinished);
     connect(links_, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
+    connect(checker_, &CheckController::resultStored, keeper_, &ResultsKeeper::keepRow);
+    // A results store that cannot be written is told as any failed save of the list.
+    connect(keeper_, &ResultsKeeper::writeFailed, this,
+            [this](const QString& detail) { tellListSave({detail.toStdString()}); });
+    connect(keeper_, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
     startUp();
 }
 
@@ -152,7 +161,7 @@ void MainWindow::startUp() {
     applyLanguage();
     restoreGridColumns();
     loadHosterRules(); // before any link is classified: a host with rules is supported
-    restoreKeptList();
+    restoreResults();
     logSystemReport();
     // The picture's delay starts once the update info is evaluated, after the background download.
     startUpdateCheck();
@@ -306,7 +315,7 @@ void MainWindow::createMenus() {
         return menu;
     };
     fileMenu_ = addMenu("fileMenu");
-    fileMenu_->addActions({newListAction_, exportAction_});
+    fileMenu_->addActions({newListAction_, openResultsAction_, exportAction_});
     fileMenu_->addSeparator();
     fileMenu_->addAction(closeAction_);
     editMenu_ = addMenu("editMenu");
@@ -326,12 +335,15 @@ void MainWindow::createMenus() {
     menuGapAction_->setObjectName(QStringLiteral("menuGap"));
     menuGapAction_->setEnabled(false);
     bar->addAction(checkAction_);
+    checkAgainMenuAction_ = bar->addMenu(checkAgainMenu_);
     bar->addAction(stopAction_);
 
     // The grid's pop-up menu shows the Edit menu's own actions.
     gridMenu_ = new QMenu(this);
     gridMenu_->setObjectName(QStringLiteral("gridMenu"));
     gridMenu_->addActions(editMenu_->actions());
+    gridMenu_->addSeparator();
+    gridMenu_->addAction(checkAgainSelectedAction_);
 }
 
 void MainWindow::createDropZone() {
@@ -389,6 +401,12 @@ void MainWindow::createTimers() {
     cornerTimer_.setObjectName(QStringLiteral("cornerTimer"));
     cornerTimer_.setInterval(50);
     connect(&cornerTimer_, &QTimer::timeout, this, &MainWindow::onCornerTick);
+    // "3 min ago" moves on by itself.
+    checkedAgesTimer_.setParent(this);
+    checkedAgesTimer_.setObjectName(QStringLiteral("checkedAgesTimer"));
+    checkedAgesTimer_.setInterval(60000);
+    connect(&checkedAgesTimer_, &QTimer::timeout, links_, &LinkListModel::refreshCheckedAges);
+    checkedAgesTimer_.start();
 }
 
 // ---- tear-down
@@ -404,6 +422,8 @@ void MainWindow::shutDown() {
     corners_.reset();
     delete checker_; // cuts off probes still out, before the list goes
     checker_ = nullptr;
+    flushResults();
+    checkedAgesTimer_.stop();
     setAcceptDrops(false);
     connectivityTimer_.stop();
     cornerTimer_.stop();

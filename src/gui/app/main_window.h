@@ -29,6 +29,7 @@ class QMenu;
 class QMimeData;
 class QToolBar;
 class QUndoStack;
+class QInputDialog;
 
 namespace bvlc {
 
@@ -36,6 +37,8 @@ class ApplicationKeys;
 class CheckController;
 class LinkFilterProxy;
 class LinkListModel;
+class ResultsKeeper;
+struct StoreStart;
 class TCornerMark;
 class TCornerObj;
 class TDropZone;
@@ -78,10 +81,19 @@ public:
     // Asks whether the existing file may be replaced; No is the default.
     bool confirmReplace(const QString& path);
 
-    // Where the list is kept between starts (the kept list file unless a test says otherwise).
+    // Where the list is kept between starts (the results store unless a test says otherwise).
     void setListKeeper(std::unique_ptr<ListKeeper> keeper);
     // Closes as Close does, but asks nothing: for a signal such as SIGTERM.
     void closeQuietly();
+
+    // Shows the list kept in the results store `path` and keeps results there from now on
+    // (--state FILE, File → Open results…). False while a check runs.
+    bool openResultsFile(const QString& path);
+    QString resultsFile() const;
+    // Writes every queued result to the store now; false when they could not all be written.
+    bool flushResults();
+    // Check again → Links not checked for … days, without its dialog.
+    void checkLinksNotCheckedFor(int days);
 
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<TProbeServices()> services);
@@ -97,6 +109,11 @@ public:
 
 public slots:
     void checkLinks();
+    void checkAgainNotOk();
+    // Asks the number of days (remembered), then checks those links again.
+    void checkAgainOlder();
+    void checkAgainSelected();
+    void openResults();
     // Stops a running check after the rows in flight.
     void stopCheck();
     void copyLinks();
@@ -159,7 +176,7 @@ private:
     void loadSettings();
     void setUpCorners();
     void applyLanguage();
-    void restoreKeptList();
+    void restoreResults();
     void applyWindowWords();
     void logSystemReport();
     void startUpdateCheck();
@@ -173,6 +190,10 @@ private:
     void createTimers();
     void createWorkplaceActions();
     void createFilterBar();
+    void createResultsActions();
+    void applyResultsLanguage();
+    void tellStoreStart(const StoreStart& start);
+    bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
     QAction* makeAction(const char* name, int icon, void (MainWindow::*handler)());
     void setStandardShortcuts();
@@ -197,7 +218,9 @@ private:
     void selectViewRows(const std::vector<int>& shownRows);
     void copyRows(const std::vector<int>& rows);
     QModelIndex viewIndexOf(int row) const;
+    ListKeeper* listKeeper() const;
     void saveKeptList();
+    void tellListSave(const ListSaveResult& saved);
     QString listNotSavedText() const;
     void offerExportOfUnsavedList();
     void showNotice(const QString& name, const QString& title, const QString& text);
@@ -236,9 +259,9 @@ private:
     TbvLCDataBlock dataBlock_;
     QString internetAvailableHint_;
     QString internetNotAvailableHint_;
-    QString keptListFile_;
-    QString pendingNotice_; // the kept list's message, shown once the window is
-    std::unique_ptr<ListKeeper> listKeeper_;
+    QString pendingNotice_; // the results store's message, shown once the window is
+    QString pendingNoticeName_;
+    std::unique_ptr<ListKeeper> givenListKeeper_; // a test's keeper instead of the results store
     QString unsavedReason_;        // why the last save of the list failed; empty after a good one
     bool saveFailureTold_ = false; // the status bar told it; told again after a good save
     bool closingQuietly_ = false;
@@ -251,6 +274,7 @@ private:
     QUndoStack* undoStack_ = nullptr;
     FileIntake* fileIntake_ = nullptr;
     CheckController* checker_ = nullptr;
+    ResultsKeeper* keeper_ = nullptr;
     ApplicationKeys* applicationKeys_ = nullptr;
     TMenuBarStyle* menuBarStyle_ = nullptr;
 
@@ -283,6 +307,13 @@ private:
     QAction* followCheckedRowAction_ = nullptr;
     QAction* findAction_ = nullptr;
     QString intakeSource_; // "other.txt: %2" while a later start's files are read, for the message
+    QAction* openResultsAction_ = nullptr;
+    QMenu* checkAgainMenu_ = nullptr;
+    QAction* checkAgainMenuAction_ = nullptr;
+    QAction* checkAgainNotOkAction_ = nullptr;
+    QAction* checkAgainOlderAction_ = nullptr;
+    QAction* checkAgainSelectedAction_ = nullptr;
+    QInputDialog* olderDialog_ = nullptr;
     QToolBar* filterBar_ = nullptr;
     QComboBox* filterStatus_ = nullptr;
     QLineEdit* filterText_ = nullptr;
@@ -301,6 +332,7 @@ private:
 
     QTimer connectivityTimer_;
     QTimer cornerTimer_;
+    QTimer checkedAgesTimer_;
     std::unique_ptr<TUpdateNotifier> updateNotifier_;
 };
 

@@ -12,6 +12,7 @@
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/store_texts.h"
 #include "gui/ui/url_opener.h"
 
 #include <QAction>
@@ -247,12 +248,17 @@ bool MainWindow::isCheckRunning() const {
 }
 
 void MainWindow::checkLinks() {
-    if (!checker_->start(CheckOptionsFromSettings()))
-        return;
+    startCheck({});
+}
+
+bool MainWindow::startCheck(std::vector<bool> chosenRows) {
+    if (!checker_->start(CheckOptionsFromSettings(), std::move(chosenRows)))
+        return false;
     showCheckTimeout();
     updateCheckCommand();
     updateEditCommands();
     showSummary();
+    return true;
 }
 
 // Timed-out rows name the time-out of the run that judged them.
@@ -265,7 +271,11 @@ void MainWindow::showCheckTimeout() {
 void MainWindow::showSummary() {
     const TSummaryCounts& counts = links_->summary();
     const bool shown = counts.Total() > 0 && (isCheckRunning() || counts.Unchecked < counts.Total());
-    statusBar_->ShowSummary(shown ? SummaryWords(counts, language_) : QString());
+    QString words = shown ? SummaryWords(counts, language_) : QString();
+    if (shown && !isCheckRunning() && checker_->newlyDead() > 0)
+        words += QStringLiteral(" · ") +
+                 StoreTextsFor(language_).newlyDeadSummary.toString().arg(checker_->newlyDead());
+    statusBar_->ShowSummary(words);
 }
 
 void MainWindow::stopCheck() {

@@ -37,7 +37,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // Nothing the window started outlives it: the run and the update download end at once. The list
-// with its results stays in the kept list for the next start.
+// with its results stays in the results store for the next start.
 void MainWindow::closeEvent(QCloseEvent* event) {
     savePlacement();
     saveGridColumns();

@@ -78,6 +78,7 @@ void MainWindow::applyLanguage() {
     dropZoneCaption_->setText(captions.dropZone.toString());
     dropZoneHint_->setText(captions.dropZoneSmall.toString());
     applyWorkplaceLanguage();
+    applyResultsLanguage();
     placeDropZoneCaptions();
 }
 

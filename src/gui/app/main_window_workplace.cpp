@@ -1,12 +1,9 @@
 // The window as a workplace: the filter bar, the list commands with Undo and Redo, export,
-// stopping a run, and the kept list that carries the rows with their results from one start to
-// the next.
+// stopping a run, and saving the list through its keeper (the results store) with the report of a
+// failed save.
 #include "gui/app/main_window.h"
 
-#include "core/results/atomic_file.h"
-
 #include "core/log/log.h"
-#include "core/results/kept_list_file.h"
 #include "core/results/verdict_group.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/export_choice.h"
@@ -15,9 +12,11 @@
 #include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/results_keeper.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
+#include "gui/ui/store_texts.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -42,25 +41,12 @@ std::filesystem::path ToPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
-QString FromPath(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
 // How long a command's report stays in the status bar.
 constexpr int CommandMessageMs = 10000;
 
 // The filter bar's choices, in the order the list shows them.
 constexpr TRowFilter RowFilters[] = {TRowFilter::All, TRowFilter::NotOk, TRowFilter::Ok,
-                                     TRowFilter::Unchecked};
-
-QString KeptListNotice(const TKeptListLoad& load, const QString& file, const WorkplaceTexts& texts) {
-    if (load.SetAsidePath.empty())
-        return texts.keptListNotSetAside.toString().arg(file, QString::fromStdString(load.Detail));
-    const QString setAside = FromPath(load.SetAsidePath);
-    if (load.Outcome == TKeptListOutcome::NewerVersion)
-        return texts.keptListNewer.toString().arg(setAside);
-    return texts.keptListDamaged.toString().arg(setAside);
-}
+                                     TRowFilter::Unchecked, TRowFilter::Changed};
 
 } // namespace
 
@@ -131,7 +117,7 @@ void MainWindow::applyWorkplaceLanguage() {
     stopAction_->setText(texts.stop.toString());
     followCheckedRowAction_->setText(texts.followCheckedRow.toString());
     const QStringView filterNames[] = {texts.filterAll, texts.filterNotOk, texts.filterOk,
-                                       texts.filterUnchecked};
+                                       texts.filterUnchecked, StoreTextsFor(language_).filterChanged};
     for (int i = 0; i < filterStatus_->count(); ++i)
         filterStatus_->setItemText(i, filterNames[i].toString());
     filterText_->setPlaceholderText(texts.filterTextHint.toString());
@@ -150,6 +136,10 @@ void MainWindow::updateListCommands(bool idle) {
     copyOkAction_->setEnabled(summary.Ok > 0);
     exportAction_->setEnabled(!links_->isEmpty());
     stopAction_->setEnabled(!idle && !stopping_);
+    const bool canCheck = idle && internet_ && !links_->isEmpty();
+    checkAgainNotOkAction_->setEnabled(canCheck && summary.NotOk() > 0);
+    checkAgainOlderAction_->setEnabled(canCheck);
+    checkAgainSelectedAction_->setEnabled(canCheck && grid_->selectionModel()->hasSelection());
 }
 
 void MainWindow::onFilterChanged() {
@@ -273,18 +263,13 @@ void MainWindow::copyOkLinks() {
     statusBar_->showMessage(message, CommandMessageMs);
 }
 
-// Undo brings the rows back; the kept file is gone at once, and the next save writes the list
-// as it then stands.
+// Undo brings the rows back; the results store follows the list either way.
 void MainWindow::newList() {
     if (!newListAction_->isEnabled())
         return;
     std::vector<int> all(static_cast<std::size_t>(links_->rowCount()));
     std::iota(all.begin(), all.end(), 0);
     pushRemoval(std::move(all));
-    if (keptListFile_.isEmpty())
-        return;
-    if (const TFileWriteResult cleared = ClearKeptList(ToPath(keptListFile_)); !cleared.ok())
-        LogWarning("Kept list not removed: " + cleared.Error);
 }
 
 // ---- export
@@ -338,44 +323,28 @@ bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
     return false;
 }
 
-// ---- the kept list
+// ---- where the list is kept
 
-// A file that cannot be used is set aside and reported once; one that could not be set aside is
-// never written over: the list is then not kept this time.
-void MainWindow::restoreKeptList() {
-    const std::filesystem::path file = KeptListPathIn(ToPath(dataFolder_));
-    if (file.empty())
-        return;
-    keptListFile_ = FromPath(file);
-    // Saves that a kill cut off leave their temporary files; nothing else would ever remove them.
-    if (const std::size_t stale = removeStaleTemporaryFiles(file.parent_path()); stale > 0)
-        LogInfo("Removed " + std::to_string(stale) + " temporary files of unfinished saves");
-    TKeptListLoad load = LoadKeptList(file);
-    if (load.needsTelling()) {
-        LogWarning("Kept list " + file.string() + " not restored: " + load.Detail);
-        pendingNotice_ = KeptListNotice(load, keptListFile_, WorkplaceTextsFor(language_));
-        if (load.SetAsidePath.empty())
-            keptListFile_.clear();
-        if (shown_)
-            showPendingNotice();
-    }
-    if (!load.Rows.empty())
-        links_->replaceAllRows(std::move(load.Rows));
+ListKeeper* MainWindow::listKeeper() const {
+    if (givenListKeeper_)
+        return givenListKeeper_.get();
+    return keeper_;
 }
 
 // A failure is told once in the status bar (and asked about on close); every save tries again.
 void MainWindow::saveKeptList() {
-    if (!listKeeper_ && !keptListFile_.isEmpty())
-        listKeeper_ = std::make_unique<KeptListFileKeeper>(ToPath(keptListFile_));
-    if (!listKeeper_)
-        return;
-    const ListSaveResult saved = listKeeper_->saveList(links_->rows());
+    if (ListKeeper* keeper = listKeeper())
+        tellListSave(keeper->saveList(links_->rows()));
+}
+
+// The results store's writer reports its failures and recoveries here too, as they happen.
+void MainWindow::tellListSave(const ListSaveResult& saved) {
     if (!saved.error) {
         unsavedReason_.clear();
         saveFailureTold_ = false;
         return;
     }
-    LogWarning("Kept list not saved: " + *saved.error);
+    LogWarning("List not saved: " + *saved.error);
     unsavedReason_ = QString::fromStdString(*saved.error);
     if (!saveFailureTold_) {
         saveFailureTold_ = true;
@@ -384,12 +353,13 @@ void MainWindow::saveKeptList() {
 }
 
 QString MainWindow::listNotSavedText() const {
+    const ListKeeper* keeper = listKeeper();
     return WorkplaceTextsFor(language_).listNotSaved.toString().arg(
-        QString::fromStdString(listKeeper_ ? listKeeper_->place() : std::string()), unsavedReason_);
+        QString::fromStdString(keeper ? keeper->place() : std::string()), unsavedReason_);
 }
 
 void MainWindow::setListKeeper(std::unique_ptr<ListKeeper> keeper) {
-    listKeeper_ = std::move(keeper);
+    givenListKeeper_ = std::move(keeper);
 }
 
 // Asked on close while the last save failed: the rows would be gone at the next start.
@@ -416,7 +386,10 @@ void MainWindow::offerExportOfUnsavedList() {
 void MainWindow::showPendingNotice() {
     if (pendingNotice_.isEmpty())
         return;
-    showNotice(QStringLiteral("keptListMessage"), WorkplaceTextsFor(language_).keptListCaption.toString(),
+    const bool keptList = pendingNoticeName_ == QStringLiteral("keptListMessage");
+    showNotice(pendingNoticeName_,
+               keptList ? WorkplaceTextsFor(language_).keptListCaption.toString()
+                        : StoreTextsFor(language_).storeCaption.toString(),
                pendingNotice_);
     pendingNotice_.clear();
 }

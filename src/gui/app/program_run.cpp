@@ -7,6 +7,7 @@
 #include "gui/app/quit_signals.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMimeData>
 
 #include <cstdio>
@@ -22,7 +23,8 @@ QString SocketFile() {
 
 } // namespace
 
-int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files) {
+int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files,
+               const QString& stateFile) {
     const SingleInstanceLock lock;
     if (lock.AnotherInstanceRuns()) {
         HandOverToRunningWindow(SocketFile(), files);
@@ -34,6 +36,8 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
     MainWindow window(licenseDialog);
     if (window.startUpDecision() == TStartUpDecision::Quit)
         return 0;
+    if (!stateFile.isEmpty())
+        window.openResultsFile(QFileInfo(stateFile).absoluteFilePath());
     // SIGTERM, SIGINT and SIGHUP end the program as Close does: the list is kept.
     const QuitSignals quitSignals([&window] { window.closeQuietly(); });
     window.show();

@@ -11,7 +11,9 @@ namespace bvlc {
 // with `licenseDialog`), the links of `files` taken in as if dropped, then the event loop, in which
 // later starts hand their files to the window. Returns the exit status: a later start (after
 // handing over its files, or, with none, asking the window to show itself) and a start whose
-// licence agreement is declined or closed end with 0 and never show a window.
-int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files = {});
+// licence agreement is declined or closed end with 0 and never show a window. A `stateFile` is the
+// results store the window shows and keeps results in, instead of the one in the data folder.
+int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files = {},
+               const QString& stateFile = {});
 
 } // namespace bvlc

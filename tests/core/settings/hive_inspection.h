@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/platform/sqlite_handle.h"
 #include "core/settings/registry_hive.h"
-#include "core/settings/sqlite_handle.h"
 
 #include <gtest/gtest.h>
 

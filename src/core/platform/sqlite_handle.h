@@ -17,4 +17,16 @@ struct SqliteStatementFinalizer {
 };
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 
+// A file SQLite cannot read as a database: damaged, cut short, or no database at all.
+inline bool IsSqliteDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Another connection holds the lock the statement needed.
+inline bool IsSqliteLock(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 } // namespace bvlc

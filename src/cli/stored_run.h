@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/check/link_history.h"
+#include "core/check/link_item.h"
+#include "core/results/results_writer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace bvlc::cli {
+
+// The run's links joined with what the results store knew of them.
+struct JoinedList {
+    std::vector<TLinkItem> rows; // the stored result and history where the store had the link
+    std::vector<std::int64_t> positions;
+    std::vector<bool> cached; // fresh OK results, not asked again
+};
+
+// `stored` in the store's order; links the store lacks go after its rows. Host support is the
+// intake's, as today's host rules see it.
+JoinedList JoinWithStore(std::vector<TLinkItem> list, const std::vector<TLinkItem>& stored,
+                         std::optional<std::chrono::seconds> maxAge, StoreTime now);
+
+// A run with --state: each result moves its row's history on and goes to the store at once.
+class StoredRun {
+public:
+    StoredRun(std::filesystem::path file, JoinedList joined);
+
+    const std::vector<TLinkItem>& rows() const { return m_joined.rows; }
+    bool isCached(std::size_t index) const { return m_joined.cached.at(index); }
+    // Every row but the cached ones.
+    std::vector<bool> rowsToProbe() const;
+    // The row as the check at `now` leaves it; queued for the store.
+    TLinkItem record(std::size_t index, const TLinkItem& checked, StoreTime now);
+    // Everything in the store, or why not.
+    StoreStep finish(std::chrono::milliseconds wait) { return m_writer.flush(wait); }
+
+private:
+    JoinedList m_joined;
+    ResultsWriter m_writer;
+};
+
+} // namespace bvlc::cli

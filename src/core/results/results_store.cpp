@@ -1,0 +1,364 @@
+#include "core/results/results_store.h"
+
+#include "core/check/link_verdict.h"
+#include "core/platform/sqlite_handle.h"
+
+#include <system_error>
+
+namespace bvlc {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* CreateSchema = R"(
+CREATE TABLE links(
+    position INTEGER NOT NULL,
+    link TEXT NOT NULL PRIMARY KEY,
+    added_at INTEGER,
+    checked_at INTEGER,
+    status INTEGER NOT NULL DEFAULT 0,
+    verdict TEXT NOT NULL DEFAULT 'unchecked',
+    decided INTEGER NOT NULL DEFAULT 0,
+    cause TEXT NOT NULL DEFAULT '',
+    reason TEXT NOT NULL DEFAULT '',
+    evidence TEXT NOT NULL DEFAULT '',
+    file_name TEXT NOT NULL DEFAULT '',
+    file_size INTEGER NOT NULL DEFAULT 0,
+    host_support TEXT NOT NULL DEFAULT 'unknown',
+    hoster TEXT NOT NULL DEFAULT '',
+    last_ok_at INTEGER,
+    previous_verdict TEXT,
+    verdict_changed_at INTEGER);
+CREATE INDEX links_by_position ON links(position);
+PRAGMA application_id = 1112951890;
+PRAGMA user_version = 1;
+)";
+static_assert(ResultsStoreApplicationId == 1112951890 && ResultsStoreSchemaVersion == 1,
+              "CreateSchema writes both numbers");
+
+// The columns in the order every statement below names them.
+constexpr const char* ColumnList = "position, link, added_at, checked_at, status, verdict, decided, cause, "
+                                   "reason, evidence, file_name, file_size, host_support, hoster, "
+                                   "last_ok_at, previous_verdict, verdict_changed_at";
+constexpr const char* ExpectedColumns = "position,link,added_at,checked_at,status,verdict,decided,cause,"
+                                        "reason,evidence,file_name,file_size,host_support,hoster,"
+                                        "last_ok_at,previous_verdict,verdict_changed_at";
+
+const std::string SelectRows = std::string("SELECT ") + ColumnList + " FROM links ORDER BY position";
+const std::string UpsertRow =
+    std::string("INSERT INTO links(") + ColumnList +
+    ") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17) ON CONFLICT(link) DO UPDATE SET "
+    "position=excluded.position, added_at=coalesce(links.added_at, excluded.added_at), "
+    "checked_at=excluded.checked_at, status=excluded.status, verdict=excluded.verdict, "
+    "decided=excluded.decided, cause=excluded.cause, reason=excluded.reason, evidence=excluded.evidence, "
+    "file_name=excluded.file_name, file_size=excluded.file_size, host_support=excluded.host_support, "
+    "hoster=excluded.hoster, last_ok_at=excluded.last_ok_at, previous_verdict=excluded.previous_verdict, "
+    "verdict_changed_at=excluded.verdict_changed_at";
+
+StoreStep Failure(StoreFault fault, std::string detail) {
+    return {fault, std::move(detail)};
+}
+
+StoreFault FaultOf(int code) {
+    if (IsSqliteLock(code))
+        return StoreFault::Locked;
+    if (IsSqliteDamage(code))
+        return StoreFault::Damaged;
+    return StoreFault::Unusable;
+}
+
+std::optional<StoreTime> TimeColumn(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) != SQLITE_INTEGER)
+        return std::nullopt;
+    return StoreTime(std::chrono::seconds(sqlite3_column_int64(statement, column)));
+}
+
+std::string TextColumn(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr)
+        return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+std::optional<TLinkVerdict> VerdictColumn(sqlite3_stmt* statement, int column) {
+    if (sqlite3_column_type(statement, column) != SQLITE_TEXT)
+        return std::nullopt;
+    return VerdictFromText(TextColumn(statement, column));
+}
+
+// Whatever an administrator's hand left in a row is read leniently: words this version does not
+// know become "not decided" and "other cause", so that one odd row never costs the whole list.
+StoredRow RowOf(sqlite3_stmt* statement) {
+    StoredRow row;
+    row.position = sqlite3_column_int64(statement, 0);
+    TLinkItem& item = row.item;
+    item.Link = TextColumn(statement, 1);
+    item.History.addedAt = TimeColumn(statement, 2);
+    item.History.checkedAt = TimeColumn(statement, 3);
+    item.Result = static_cast<std::int32_t>(sqlite3_column_int64(statement, 4));
+    if (sqlite3_column_int64(statement, 6) != 0)
+        item.DecidedVerdict = VerdictColumn(statement, 5);
+    item.Cause = FailureCauseFromKey(TextColumn(statement, 7)).value_or(TFailureCause::Other);
+    item.Reason = TextColumn(statement, 8);
+    item.Evidence = TextColumn(statement, 9);
+    item.FileName = TextColumn(statement, 10);
+    item.FileSize = sqlite3_column_int64(statement, 11);
+    const std::string support = TextColumn(statement, 12);
+    item.Supported = support == "supported";
+    item.Unsupported = support == "unsupported";
+    item.Hoster = TextColumn(statement, 13);
+    item.History.lastOkAt = TimeColumn(statement, 14);
+    item.History.previousVerdict = VerdictColumn(statement, 15);
+    item.History.verdictChangedAt = TimeColumn(statement, 16);
+    return row;
+}
+
+// An empty text is bound as one, never as NULL (which a null pointer would give).
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+}
+
+void BindTime(sqlite3_stmt* statement, int index, const std::optional<StoreTime>& time) {
+    if (time)
+        sqlite3_bind_int64(statement, index, time->time_since_epoch().count());
+    else
+        sqlite3_bind_null(statement, index);
+}
+
+// The texts bound stay alive in `item` until the statement has run.
+void BindRow(sqlite3_stmt* statement, std::int64_t position, const TLinkItem& item) {
+    sqlite3_bind_int64(statement, 1, position);
+    BindText(statement, 2, item.Link);
+    BindTime(statement, 3, item.History.addedAt);
+    BindTime(statement, 4, item.History.checkedAt);
+    sqlite3_bind_int64(statement, 5, item.Result);
+    BindText(statement, 6, VerdictText(LinkVerdict(item)));
+    sqlite3_bind_int(statement, 7, hasDecidedVerdict(item) ? 1 : 0);
+    BindText(statement, 8, FailureCauseKey(item.Cause));
+    BindText(statement, 9, item.Reason);
+    BindText(statement, 10, item.Evidence);
+    BindText(statement, 11, item.FileName);
+    sqlite3_bind_int64(statement, 12, item.FileSize);
+    BindText(statement, 13, HostSupportText(item));
+    BindText(statement, 14, item.Hoster);
+    BindTime(statement, 15, item.History.lastOkAt);
+    if (item.History.previousVerdict)
+        BindText(statement, 16, VerdictText(*item.History.previousVerdict));
+    else
+        sqlite3_bind_null(statement, 16);
+    BindTime(statement, 17, item.History.verdictChangedAt);
+}
+
+} // namespace
+
+fs::path ResultsStorePathIn(const fs::path& dataFolder) {
+    if (dataFolder.empty())
+        return {};
+    return dataFolder / ResultsStoreFileName;
+}
+
+struct ResultsStore::Connection {
+    SqliteConnection db;
+    fs::path file;
+
+    StoreStep failure(int code, std::string_view doing) const {
+        return Failure(FaultOf(code),
+                       std::string(doing) + " " + file.string() + ": " + sqlite3_errmsg(db.get()));
+    }
+
+    struct Prepared {
+        SqliteStatement statement;
+        int code = SQLITE_OK;
+    };
+    Prepared prepare(const std::string& sql) const {
+        sqlite3_stmt* raw = nullptr;
+        const int code = sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw, nullptr);
+        return {SqliteStatement(raw), code};
+    }
+
+    int execute(const char* sql) const { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); }
+
+    // One integer from a query of one row, or the error code.
+    struct Number {
+        std::int64_t value = 0;
+        int code = SQLITE_OK;
+    };
+    Number number(const std::string& sql) const {
+        auto prepared = prepare(sql);
+        if (prepared.code != SQLITE_OK)
+            return {0, prepared.code};
+        const int code = sqlite3_step(prepared.statement.get());
+        if (code != SQLITE_ROW)
+            return {0, code == SQLITE_DONE ? SQLITE_OK : code};
+        return {sqlite3_column_int64(prepared.statement.get(), 0), SQLITE_OK};
+    }
+
+    StoreStep checkIdentity() const;
+    StoreStep createSchema() const;
+};
+
+// Our file, an empty one (made now), or one that must be set aside.
+StoreStep ResultsStore::Connection::checkIdentity() const {
+    const Number application = number("PRAGMA application_id");
+    if (application.code != SQLITE_OK)
+        return failure(application.code, "Cannot read");
+    const Number tables = number("SELECT count(*) FROM sqlite_schema");
+    if (tables.code != SQLITE_OK)
+        return failure(tables.code, "Cannot read");
+    if (application.value == 0 && tables.value == 0)
+        return createSchema();
+    if (application.value != ResultsStoreApplicationId)
+        return Failure(StoreFault::Foreign,
+                       file.string() + " is not a results store (another program's file)");
+    const Number version = number("PRAGMA user_version");
+    if (version.code != SQLITE_OK)
+        return failure(version.code, "Cannot read");
+    if (version.value > ResultsStoreSchemaVersion)
+        return Failure(StoreFault::Newer, file.string() + " was written by a newer version (schema " +
+                                              std::to_string(version.value) + ")");
+    auto columns = prepare("SELECT group_concat(name, ',') FROM pragma_table_info('links')");
+    if (columns.code != SQLITE_OK)
+        return failure(columns.code, "Cannot read");
+    const int code = sqlite3_step(columns.statement.get());
+    if (code != SQLITE_ROW)
+        return failure(code, "Cannot read");
+    if (TextColumn(columns.statement.get(), 0) != ExpectedColumns ||
+        version.value < ResultsStoreSchemaVersion)
+        return Failure(StoreFault::Damaged, file.string() + " has a links table of another shape");
+    return {};
+}
+
+StoreStep ResultsStore::Connection::createSchema() const {
+    const std::string script = std::string("BEGIN IMMEDIATE;") + CreateSchema + "COMMIT;";
+    if (const int code = execute(script.c_str()); code != SQLITE_OK) {
+        StoreStep step = failure(code, "Cannot create");
+        execute("ROLLBACK");
+        return step;
+    }
+    return {};
+}
+
+ResultsStore::ResultsStore(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+
+ResultsStore::~ResultsStore() = default;
+
+ResultsStore::Opening ResultsStore::open(const fs::path& file, std::chrono::milliseconds lockWait) {
+    auto connection = std::make_unique<Connection>();
+    connection->file = file;
+    std::error_code ignored;
+    if (file.has_parent_path())
+        fs::create_directories(file.parent_path(), ignored);
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(
+        file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection->db.reset(raw);
+    if (opened != SQLITE_OK) {
+        std::string detail = "Cannot open " + file.string() + ": " +
+                             (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+        return {nullptr, Failure(FaultOf(opened), std::move(detail))};
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, static_cast<int>(lockWait.count()));
+    // Whose file it is comes first: another program's file is never changed, not even its mode.
+    if (StoreStep identity = connection->checkIdentity(); !identity.ok())
+        return {nullptr, std::move(identity)};
+    // Readers never wait for a writer in this mode; a commit survives a killed process once the
+    // log has it, which NORMAL syncing keeps quick.
+    if (const auto wal = connection->number("PRAGMA journal_mode = WAL"); wal.code != SQLITE_OK)
+        return {nullptr, connection->failure(wal.code, "Cannot open")};
+    connection->execute("PRAGMA synchronous = NORMAL");
+    return {std::unique_ptr<ResultsStore>(new ResultsStore(std::move(connection))), {}};
+}
+
+ResultsStore::Reading ResultsStore::readRows() {
+    Reading reading;
+    auto select = m_connection->prepare(SelectRows);
+    if (select.code != SQLITE_OK) {
+        reading.step = m_connection->failure(select.code, "Cannot read");
+        return reading;
+    }
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(select.statement.get())) == SQLITE_ROW) {
+        StoredRow row = RowOf(select.statement.get());
+        if (!row.item.Link.empty())
+            reading.rows.push_back(std::move(row));
+    }
+    if (code != SQLITE_DONE) {
+        reading.rows.clear();
+        reading.step = m_connection->failure(code, "Cannot read");
+    }
+    return reading;
+}
+
+namespace {
+
+// Rolls back unless committed, so that a failed write leaves the store as it was.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db)
+        : m_db(db), m_code(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {}
+    ~Transaction() {
+        if (m_code == SQLITE_OK && !m_committed)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    int beginCode() const { return m_code; }
+    int commit() {
+        const int code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        m_committed = code == SQLITE_OK;
+        return code;
+    }
+
+private:
+    sqlite3* m_db;
+    int m_code;
+    bool m_committed = false;
+};
+
+} // namespace
+
+StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
+    Transaction transaction(m_connection->db.get());
+    if (transaction.beginCode() != SQLITE_OK)
+        return m_connection->failure(transaction.beginCode(), "Cannot write");
+    auto upsert = m_connection->prepare(UpsertRow);
+    if (upsert.code != SQLITE_OK)
+        return m_connection->failure(upsert.code, "Cannot write");
+    for (const StoredRow& row : rows) {
+        BindRow(upsert.statement.get(), row.position, row.item);
+        const int code = sqlite3_step(upsert.statement.get());
+        sqlite3_reset(upsert.statement.get());
+        if (code != SQLITE_DONE)
+            return m_connection->failure(code, "Cannot write");
+    }
+    if (const int code = transaction.commit(); code != SQLITE_OK)
+        return m_connection->failure(code, "Cannot write");
+    return {};
+}
+
+StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
+    Transaction transaction(m_connection->db.get());
+    if (transaction.beginCode() != SQLITE_OK)
+        return m_connection->failure(transaction.beginCode(), "Cannot write");
+    if (const int code = m_connection->execute("DELETE FROM links"); code != SQLITE_OK)
+        return m_connection->failure(code, "Cannot write");
+    auto upsert = m_connection->prepare(UpsertRow);
+    if (upsert.code != SQLITE_OK)
+        return m_connection->failure(upsert.code, "Cannot write");
+    for (std::size_t position = 0; position < rows.size(); ++position) {
+        BindRow(upsert.statement.get(), static_cast<std::int64_t>(position), rows[position]);
+        const int code = sqlite3_step(upsert.statement.get());
+        sqlite3_reset(upsert.statement.get());
+        if (code != SQLITE_DONE)
+            return m_connection->failure(code, "Cannot write");
+    }
+    if (const int code = transaction.commit(); code != SQLITE_OK)
+        return m_connection->failure(code, "Cannot write");
+    return {};
+}
+
+} // namespace bvlc

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/check/link_item.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace bvlc {
+
+// The results store: one SQLite file in write-ahead-log mode, "results.db" in the data folder,
+// or the file given to bvlc-check --state / BvLinkChecker --state. application_id 0x42564C52
+// ("BVLR") and user_version (the schema version) tell it from other SQLite files. One table:
+//   links(position INTEGER, link TEXT PRIMARY KEY, added_at, checked_at, status, verdict,
+//         decided, cause, reason, evidence, file_name, file_size, host_support, hoster,
+//         last_ok_at, previous_verdict, verdict_changed_at)
+// Moments are Unix seconds (UTC); verdicts, causes and host support are the words bvlc-check
+// prints ("dead", "timed_out", "supported"), never enum numbers; `decided` is 1 when a hoster's
+// rules decided `verdict`. Rows are read in `position` order.
+inline constexpr std::string_view ResultsStoreFileName = "results.db";
+inline constexpr std::int32_t ResultsStoreApplicationId = 0x42564C52;
+inline constexpr std::int32_t ResultsStoreSchemaVersion = 1;
+
+// `dataFolder` / ResultsStoreFileName; empty when no data folder is known.
+std::filesystem::path ResultsStorePathIn(const std::filesystem::path& dataFolder);
+
+// What went wrong with one step on the store.
+enum class StoreFault {
+    None,
+    Locked,   // another process holds the store beyond the wait
+    Damaged,  // not a database, cut short, or our table in another shape
+    Newer,    // written by a newer schema version
+    Foreign,  // another program's SQLite file
+    Unusable, // cannot be opened, created or written: permissions, read-only folder, full disk
+};
+
+struct StoreStep {
+    StoreFault fault = StoreFault::None;
+    std::string detail; // English, for the log and the message: what SQLite or the system said
+
+    bool ok() const { return fault == StoreFault::None; }
+};
+
+// A row and its place in the list.
+struct StoredRow {
+    std::int64_t position = 0;
+    TLinkItem item;
+};
+
+// One open connection to a results store. Moves between threads, but serves one at a time.
+class ResultsStore {
+public:
+    struct Opening {
+        std::unique_ptr<ResultsStore> store; // set when the step is ok
+        StoreStep step;
+    };
+    // Opens the store, creating the file and its table when missing; `lockWait` is how long a
+    // step waits for another process's lock.
+    static Opening open(const std::filesystem::path& file, std::chrono::milliseconds lockWait);
+
+    ~ResultsStore();
+    ResultsStore(const ResultsStore&) = delete;
+    ResultsStore& operator=(const ResultsStore&) = delete;
+
+    struct Reading {
+        std::vector<StoredRow> rows; // in list order
+        StoreStep step;
+    };
+    Reading readRows();
+
+    // Inserts the rows or updates those of the same link, in one transaction.
+    StoreStep writeRows(const std::vector<StoredRow>& rows);
+    // The store holds exactly `rows` afterwards, positioned as given, in one transaction.
+    StoreStep replaceRows(const std::vector<TLinkItem>& rows);
+
+private:
+    struct Connection;
+    explicit ResultsStore(std::unique_ptr<Connection> connection);
+
+    std::unique_ptr<Connection> m_connection;
+};
+
+} // namespace bvlc

@@ -1,0 +1,130 @@
+#include "core/results/results_writer.h"
+
+namespace bvlc {
+
+ResultsWriter::ResultsWriter(std::filesystem::path file, ResultsWriterTimings timings,
+                             std::function<void(const StoreStep&)> onChange)
+    : m_file(std::move(file)), m_timings(timings), m_onChange(std::move(onChange)),
+      m_thread([this] { run(); }) {}
+
+ResultsWriter::~ResultsWriter() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
+    {
+        const std::lock_guard lock(m_mutex);
+        for (StoredRow& row : rows) {
+            std::string link = row.item.Link;
+            m_pending.rows.insert_or_assign(std::move(link), std::move(row));
+        }
+    }
+    m_wake.notify_all();
+}
+
+void ResultsWriter::replaceAll(std::vector<TLinkItem> rows) {
+    {
+        const std::lock_guard lock(m_mutex);
+        // The new list holds every earlier result: the rows queued before it are in it.
+        m_pending.rows.clear();
+        m_pending.wholeList = std::move(rows);
+    }
+    m_wake.notify_all();
+}
+
+StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t request = ++m_flushRequests;
+    m_wake.notify_all();
+    // Written once nothing is queued and no write is under way; a failed attempt after this
+    // request also ends the wait, as nothing better will come of it soon.
+    const bool done = m_written.wait_for(lock, wait, [&] {
+        return (m_pending.empty() && !m_writing) || (m_lastAttempt >= request && !m_lastStep.ok());
+    });
+    if (m_pending.empty() && !m_writing)
+        return {};
+    if (!done)
+        return {StoreFault::Locked, "Results not yet written to " + m_file.string()};
+    return m_lastStep;
+}
+
+void ResultsWriter::run() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [&] { return m_stop || !m_pending.empty(); });
+        if (m_stop)
+            return;
+        // A short wait gathers the results of the next moments into the same transaction.
+        m_wake.wait_for(lock, m_timings.batchDelay,
+                        [&] { return m_stop || m_flushRequests != m_lastAttempt; });
+        if (m_stop)
+            return;
+        Pending batch = std::move(m_pending);
+        m_pending = {};
+        m_writing = true;
+        const std::uint64_t attempt = m_flushRequests;
+        lock.unlock();
+        const StoreStep step = write(batch);
+        // A connection that failed for another reason than a lock is opened afresh next time, so
+        // that a folder made writable or a file put back is found.
+        if (!step.ok() && step.fault != StoreFault::Locked)
+            m_store.reset();
+        report(step);
+        lock.lock();
+        m_writing = false;
+        m_lastStep = step;
+        m_lastAttempt = attempt;
+        if (!step.ok())
+            putBack(std::move(batch));
+        m_written.notify_all();
+        if (!step.ok()) {
+            const std::uint64_t before = m_flushRequests;
+            m_wake.wait_for(lock, m_timings.retryDelay, [&] { return m_stop || m_flushRequests != before; });
+        }
+    }
+}
+
+StoreStep ResultsWriter::write(const Pending& batch) {
+    if (!m_store) {
+        ResultsStore::Opening opening = ResultsStore::open(m_file, m_timings.lockWait);
+        if (!opening.store)
+            return opening.step;
+        m_store = std::move(opening.store);
+    }
+    if (batch.wholeList) {
+        if (StoreStep step = m_store->replaceRows(*batch.wholeList); !step.ok())
+            return step;
+    }
+    if (batch.rows.empty())
+        return {};
+    std::vector<StoredRow> rows;
+    rows.reserve(batch.rows.size());
+    for (const auto& [link, row] : batch.rows)
+        rows.push_back(row);
+    return m_store->writeRows(rows);
+}
+
+// Newer values queued meanwhile win; a whole list queued meanwhile makes the batch obsolete.
+void ResultsWriter::putBack(Pending batch) {
+    if (m_pending.wholeList)
+        return;
+    for (auto& [link, row] : m_pending.rows)
+        batch.rows.insert_or_assign(link, std::move(row));
+    m_pending = std::move(batch);
+}
+
+void ResultsWriter::report(const StoreStep& step) {
+    const bool failing = !step.ok();
+    if (failing == m_failing)
+        return;
+    m_failing = failing;
+    if (m_onChange)
+        m_onChange(step);
+}
+
+} // namespace bvlc

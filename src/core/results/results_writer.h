@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/results/results_store.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace bvlc {
+
+struct ResultsWriterTimings {
+    // Results that arrive within this time go into one transaction.
+    std::chrono::milliseconds batchDelay{150};
+    // How long one write waits for another process's lock.
+    std::chrono::milliseconds lockWait{500};
+    // After a failed write (locked, read-only, disk full) the next try comes this much later.
+    std::chrono::milliseconds retryDelay{5000};
+};
+
+// Writes rows into a results store on a thread of its own, so that neither a slow disk nor
+// another process's lock ever holds up the caller. What is handed over is written within a
+// batch delay, in one transaction; what cannot be written stays queued (newer values of a link
+// replacing older ones) and is tried again later, so nothing is lost while the program runs.
+class ResultsWriter {
+public:
+    // `onChange` is told, on the writer's thread, whenever writing starts failing (with why) or
+    // works again (an ok step).
+    explicit ResultsWriter(std::filesystem::path file, ResultsWriterTimings timings = {},
+                           std::function<void(const StoreStep&)> onChange = {});
+    // Stops the thread after the write in progress; call flush() first to keep what is queued.
+    ~ResultsWriter();
+    ResultsWriter(const ResultsWriter&) = delete;
+    ResultsWriter& operator=(const ResultsWriter&) = delete;
+
+    // Inserts or updates these rows.
+    void storeRows(std::vector<StoredRow> rows);
+    // The store is to hold exactly this list (after an edit of the list).
+    void replaceAll(std::vector<TLinkItem> rows);
+    // Writes everything queued now without the batch delay, waiting at most `wait`. Ok when all
+    // of it is in the store; otherwise why not (it stays queued).
+    StoreStep flush(std::chrono::milliseconds wait);
+
+    const std::filesystem::path& file() const { return m_file; }
+
+private:
+    struct Pending {
+        std::optional<std::vector<TLinkItem>> wholeList;
+        std::unordered_map<std::string, StoredRow> rows; // after the whole list, by link
+        bool empty() const { return !wholeList && rows.empty(); }
+    };
+
+    void run();
+    StoreStep write(const Pending& batch);
+    void putBack(Pending batch);
+    void report(const StoreStep& step);
+
+    std::filesystem::path m_file;
+    ResultsWriterTimings m_timings;
+    std::function<void(const StoreStep&)> m_onChange;
+    std::unique_ptr<ResultsStore> m_store; // only the writer's thread touches it
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_written;
+    Pending m_pending;
+    bool m_writing = false;
+    bool m_stop = false;
+    std::uint64_t m_flushRequests = 0;
+    std::uint64_t m_lastAttempt = 0; // the flush requests the last write answered
+    StoreStep m_lastStep;
+    bool m_failing = false;
+    std::thread m_thread;
+};
+
+} // namespace bvlc
