@@ -245,11 +245,11 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
         result.bodyTooLarge = true;
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    // The start of the page we asked for is the page's answer: rules and users see its 200.
     constexpr long kPartialContent = 206;
     if (state.plan.rangeBytes > 0 && result.status == kPartialContent && !result.headersTooLong &&
         RangeStartsAtFirstByte(result.rawHeaders)) {
         result.status = 200;
-        result.rangeAnswered = true;
     }
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &result.osErrno);
     char* primary = nullptr;

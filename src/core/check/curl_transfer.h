@@ -72,7 +72,6 @@ struct TransferResult {
     bool bodyTooLarge = false;
     bool headersTooLong = false;
     bool refusedLocalNetwork = false; // the request was not sent: see primaryAddress
-    bool rangeAnswered = false;       // a 206 to our range request; status says 200
     std::string rawHeaders;           // of the final answer
     std::string finalUrl;             // the URL this answer came from (the probe follows redirects)
     std::string location;             // of a redirect we stopped at, as the server sent it
