@@ -2,7 +2,8 @@
 //  1. Rule evaluation: a 1 MB page against 50 rules, the deciding one last (target < 5 ms).
 //  2. 200 links of a page hoster whose pages are 50 MB each, read to max_bytes (256 KiB), against
 //     200 HEAD checks on the same loopback server: time and bytes (target: within 1.2 × the HEAD
-//     time, at most 200 × max_bytes read).
+//     time, at most 200 × max_bytes read), once from a server that honours the Range request and
+//     once from one that ignores it.
 // Usage: hoster_rules_bench [links, default 200]
 
 #include "core/check/hoster_evaluation.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -82,6 +84,13 @@ RunFigures CheckAll(const std::vector<std::string>& links, std::shared_ptr<const
     return figures;
 }
 
+std::vector<std::string> LinksTo(const test::FakeFileHost& host, std::string_view path, std::size_t count) {
+    std::vector<std::string> links;
+    for (std::size_t i = 0; i < count; ++i)
+        links.push_back(host.url(std::string(path) + "?n=" + std::to_string(i)));
+    return links;
+}
+
 void PageBench(std::size_t count) {
     test::FakeFileHost host;
     constexpr std::size_t MaxBytes = 262144;
@@ -89,20 +98,32 @@ void PageBench(std::size_t count) {
     auto rules = std::make_shared<HosterRuleSet>();
     for (Hoster& hoster : file.hosters)
         rules->add(std::move(hoster));
-    std::vector<std::string> links;
-    for (std::size_t i = 0; i < count; ++i)
-        links.push_back(host.url("/file/huge?n=" + std::to_string(i)));
-    const RunFigures heads = CheckAll(links, std::make_shared<HosterRuleSet>());
-    const std::size_t sentBefore = host.bodyBytesSent();
-    const RunFigures pages = CheckAll(links, rules);
-    const double sent = static_cast<double>(host.bodyBytesSent() - sentBefore);
+    {
+        // What the rules cost for each page read, on the engine's thread.
+        std::string read = "<html><head><title>Download</title></head><body><h1 class=\"name\">huge.iso</h1>"
+                           "<p>Size: 50 MB</p>";
+        read.resize(MaxBytes, ' ');
+        const auto start = Clock::now();
+        for (int i = 0; i < 20; ++i)
+            evaluateHoster(*rules->findForLink(host.url("/file/huge")),
+                           PageAnswer{200, host.url("/file/huge"), "", read});
+        std::printf("the fake host's rules over one page read of %zu bytes: %.2f ms\n", MaxBytes,
+                    Milliseconds(Clock::now() - start) / 20);
+    }
+    const RunFigures heads = CheckAll(LinksTo(host, "/file/huge", count), std::make_shared<HosterRuleSet>());
     std::printf("%zu HEAD checks: %.0f ms (%zu OK)\n", count, heads.milliseconds, heads.ok);
-    std::printf("%zu page checks of 50 MB pages, max_bytes %zu: %.0f ms (%zu OK), %.2f x the HEAD time\n",
-                count, MaxBytes, pages.milliseconds, pages.ok, pages.milliseconds / heads.milliseconds);
-    std::printf(
-        "bytes the server wrote: %.1f MB (%.2f x 200 x max_bytes; the rest of each page is never sent, what "
-        "the kernel buffered past the cut is dropped); bytes the probe keeps: at most %zu per link\n",
-        sent / 1e6, sent / (static_cast<double>(count) * MaxBytes), MaxBytes);
+    const auto pageRun = [&](std::string_view path, const char* server) {
+        const std::size_t sentBefore = host.bodyBytesSent();
+        const RunFigures pages = CheckAll(LinksTo(host, path, count), rules);
+        const double sent = static_cast<double>(host.bodyBytesSent() - sentBefore);
+        std::printf("%zu page checks of 50 MB pages, max_bytes %zu, %s: %.0f ms (%zu OK), %.2f x the HEAD "
+                    "time; the server wrote %.1f MB, %.2f x %zu x max_bytes\n",
+                    count, MaxBytes, server, pages.milliseconds, pages.ok,
+                    pages.milliseconds / heads.milliseconds, sent / 1e6,
+                    sent / (static_cast<double>(count) * MaxBytes), count);
+    };
+    pageRun("/file/huge", "server honours Range");
+    pageRun("/file/huge-whole", "server ignores Range (each transfer cut, its connection closed)");
 }
 
 } // namespace

@@ -101,20 +101,16 @@ FakeFileHost::FakeFileHost() {
                                                    "filename*=UTF-8''r%C3%A9sum%C3%A9%202026.pdf");
         response.set_content(std::string(4096, 'x'), "application/pdf");
     });
+    // /file/huge answers a Range with just those bytes (206); /file/huge-whole ignores it, as
+    // many hosts' pages do.
     http.Get("/file/huge", [this](const httplib::Request&, httplib::Response& response) {
-        const std::string start = downloadPage("huge.iso", "50 MB");
-        response.set_content_provider(
-            HugePageBytes, "text/html",
-            [this, start](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                std::string chunk(std::min(length, ChunkBytes), ' ');
-                if (offset < start.size())
-                    chunk.replace(0, std::min(chunk.size(), start.size() - offset),
-                                  start.substr(offset, chunk.size()));
-                if (!sink.write(chunk.data(), chunk.size()))
-                    return false;
-                m_bodyBytesSent += chunk.size();
-                return true;
-            });
+        response.set_content_provider(HugePageBytes, "text/html", hugePageChunks());
+    });
+    http.Get("/file/huge-whole", [this](const httplib::Request& request, httplib::Response& response) {
+        // httplib answers every Range on a body of known length; the server's own request object
+        // is not const, only its view here.
+        const_cast<httplib::Request&>(request).ranges.clear();
+        response.set_content_provider(HugePageBytes, "text/html", hugePageChunks());
     });
     http.Get("/file/bomb", [this](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Encoding", "gzip");
@@ -130,6 +126,20 @@ FakeFileHost::FakeFileHost() {
             });
     });
     m_server.start();
+}
+
+httplib::ContentProvider FakeFileHost::hugePageChunks() {
+    return [this, start = downloadPage("huge.iso", "50 MB")](std::size_t offset, std::size_t length,
+                                                             httplib::DataSink& sink) {
+        std::string chunk(std::min(length, ChunkBytes), ' ');
+        if (offset < start.size())
+            chunk.replace(0, std::min(chunk.size(), start.size() - offset),
+                          start.substr(offset, chunk.size()));
+        if (!sink.write(chunk.data(), chunk.size()))
+            return false;
+        m_bodyBytesSent += chunk.size();
+        return true;
+    };
 }
 
 std::string FakeFileHost::ruleFile(std::size_t maxBytes) const {

@@ -22,7 +22,8 @@ namespace bvlc::test {
 //   /file/unknown      a page without any known signal
 //   /file/latin1       a download page in ISO-8859-1
 //   /file/long-name    a download page whose name runs for 10 MB
-//   /file/huge         a 50 MB page, sent as far as the client reads
+//   /file/huge         a 50 MB page, sent as far as the client reads; a Range gets just its bytes
+//   /file/huge-whole   the same page from a server that ignores Range
 //   /file/bomb         a gzip body of under 100 KB that unpacks to 64 MB
 //   /api/file?id=ID    an availability API: "alive1" is online (clip.mp4, 1234567 bytes), others offline
 //   /download/report   a file sent with a Content-Disposition name (filename*) and its length
@@ -46,6 +47,9 @@ public:
     std::string ruleFile(std::size_t maxBytes = 65536) const;
 
 private:
+    // The huge page's bytes from offset on, counted in m_bodyBytesSent.
+    httplib::ContentProvider hugePageChunks();
+
     LoopbackServer m_server;
     std::atomic<std::size_t> m_bodyBytesSent{0};
 };

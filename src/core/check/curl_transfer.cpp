@@ -1,6 +1,7 @@
 #include "core/check/curl_transfer.h"
 
 #include "core/check/ascii_case.h"
+#include "core/check/header_value.h"
 #include "core/check/link_item.h"
 
 #include <algorithm>
@@ -136,6 +137,12 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+// A 206 carries the page's start when its Content-Range begins at the first byte.
+bool RangeStartsAtFirstByte(std::string_view rawHeaders) {
+    const auto range = headerValue(rawHeaders, "content-range");
+    return range && AsciiLower(range->substr(0, 8)) == "bytes 0-";
+}
+
 void SetTimeouts(CURL* easy, std::chrono::milliseconds timeout) {
     // A time-out of 0 would mean "none" to libcurl.
     const auto total = std::max(timeout, std::chrono::milliseconds(1));
@@ -217,6 +224,10 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
     if (plan.decompress) {
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     }
+    if (plan.rangeBytes > 0) {
+        const std::string range = "0-" + std::to_string(plan.rangeBytes - 1);
+        curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    }
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData);
@@ -234,6 +245,12 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
         result.bodyTooLarge = true;
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    // The start of the page we asked for is the page's answer: rules and users see its 200.
+    constexpr long kPartialContent = 206;
+    if (state.plan.rangeBytes > 0 && result.status == kPartialContent && !result.headersTooLong &&
+        RangeStartsAtFirstByte(result.rawHeaders)) {
+        result.status = 200;
+    }
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &result.osErrno);
     char* primary = nullptr;
     if (result.primaryAddress.empty() && curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &primary) == CURLE_OK &&

@@ -49,6 +49,10 @@ struct TransferPlan {
     // Bytes are counted after decompression, so a compressed bomb stops at the same size.
     bool cutAtLimit = false;
     bool decompress = false; // offer every encoding libcurl can decode
+    // Ask only for the first rangeBytes of the body (0: all of it). A 206 that starts at the
+    // first byte is the 200 it stands for: a server that honours the range ends the answer
+    // there and its connection stays usable, where a cut would close it.
+    std::size_t rangeBytes = 0;
     // Stop at a redirect's header block and leave its body unread (a HEAD answer simply ends);
     // the caller follows the Location itself. Otherwise libcurl follows, reading each
     // redirect's body to its end.

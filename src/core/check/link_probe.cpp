@@ -59,7 +59,10 @@ bool TLinkProbe::PlanFirstRequest() {
     plan.stopAtRedirect = true;
     if (hoster_ && hoster_->request != RequestKind::Head) {
         plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
-        planBodyRead(plan, hoster_->maxBytes);
+        if (hoster_->request == RequestKind::Page)
+            planPageRead(plan, hoster_->maxBytes);
+        else
+            planBodyRead(plan, hoster_->maxBytes);
     }
     return !plan.url.empty();
 }
@@ -107,6 +110,10 @@ TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
             return *next;
     }
     const std::int32_t status = StatusOfTransfer(answer);
+    if (refusedRange(transfer_.plan, status)) {
+        transfer_.plan.rangeBytes = 0; // once: the next answer stands as it is
+        return StartRequest(now);
+    }
     if (auto blocked = botWallResult(status, answer, hoster_))
         return Conclude(std::move(*blocked));
     const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
@@ -138,7 +145,7 @@ TLinkProbe::Next TLinkProbe::Judge(TProbeResult found, Clock::time_point now) {
         return Conclude(withHosterVerdict(std::move(found), *hoster_, answer));
     if (wantsSuspectCheck(request_.Link, answer)) {
         beforePageRead_ = std::move(found);
-        planBodyRead(transfer_.plan, SuspectPageBytes);
+        planPageRead(transfer_.plan, SuspectPageBytes);
         return StartRequest(now);
     }
     return Conclude(std::move(found));

@@ -39,6 +39,17 @@ void planBodyRead(TransferPlan& plan, std::size_t maxBytes) {
     plan.collectOnlyStatus200 = false;
 }
 
+void planPageRead(TransferPlan& plan, std::size_t maxBytes) {
+    planBodyRead(plan, maxBytes);
+    plan.rangeBytes = maxBytes;
+}
+
+bool refusedRange(const TransferPlan& plan, std::int32_t status) {
+    constexpr std::int32_t PartialContent = 206;
+    constexpr std::int32_t RangeNotSatisfiable = 416;
+    return plan.rangeBytes > 0 && (status == PartialContent || status == RangeNotSatisfiable);
+}
+
 std::string_view bodyOf(const TransferResult& answer) {
     return {reinterpret_cast<const char*>(answer.body.data()), answer.body.size()};
 }

@@ -23,6 +23,14 @@ std::optional<std::string> hosterRequestUrl(const Hoster& hoster, std::string_vi
 // Makes the plan a GET that reads at most maxBytes of the decompressed body and then ends.
 void planBodyRead(TransferPlan& plan, std::size_t maxBytes);
 
+// planBodyRead that asks the server for only those bytes (a Range request): a page, not an API's
+// answer, whose server may not expect one.
+void planPageRead(TransferPlan& plan, std::size_t maxBytes);
+
+// The server did not answer our range request with the page's start (416, or a 206 of another
+// part): worth asking once more for the whole page.
+bool refusedRange(const TransferPlan& plan, std::int32_t status);
+
 // The answer's body as rules read it.
 std::string_view bodyOf(const TransferResult& answer);
 

@@ -2,12 +2,15 @@
 #include "core/check/hoster_rule_file.h"
 #include "core/check/link_verdict.h"
 #include "support/fake_file_host.h"
+#include "support/loopback_server.h"
 #include "support/network_isolation.h"
 #include "support/rule_check_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,7 +96,7 @@ TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) 
     const std::vector<TLinkItem> rows =
         Check({host.url("/file/huge"), host.url("/file/bomb"), host.url("/file/long-name")},
               test::ruleSetOf(host.ruleFile(MaxPageBytes)));
-    // What the kernel buffers ahead of the cut is sent too; the rest of 50 MB is not.
+    // The huge page is asked for up to the limit only; the bomb is cut there.
     EXPECT_LT(host.bodyBytesSent(), 40u * 1024 * 1024);
     EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Ok);
     EXPECT_EQ(rows[1].Reason, "page-not-recognised");
@@ -104,6 +107,75 @@ TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) 
     const std::vector<TLinkItem> cut =
         Check({host.url("/file/long-name")}, test::ruleSetOf(host.ruleFile(MiB)));
     EXPECT_EQ(cut[0].Reason, "page-not-recognised");
+}
+
+TEST_F(HosterProbeTest, APageCheckAsksForMaxBytesOnlyAndTakesA206AsThePages200) {
+    constexpr std::size_t MaxBytes = 65536;
+    const std::vector<TLinkItem> rows =
+        Check({host.url("/file/huge"), host.url("/download/report")}, test::ruleSetOf(host.ruleFile(MaxBytes)));
+    EXPECT_EQ(host.bodyBytesSent(), MaxBytes); // not a byte more than the rules read
+    EXPECT_EQ(rows[0].Result, 200);
+    EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Ok) << rows[0].Evidence;
+    EXPECT_EQ(rows[0].FileName, "huge.iso");
+    EXPECT_EQ(rows[1].Result, 200);
+    EXPECT_EQ(rows[1].FileSize, 4096); // the whole file's, from Content-Range
+    // A server that ignores the range is cut at the limit as before.
+    const std::vector<TLinkItem> whole =
+        Check({host.url("/file/huge-whole")}, test::ruleSetOf(host.ruleFile(MaxBytes)));
+    EXPECT_EQ(whole[0].Result, 200);
+    EXPECT_EQ(LinkVerdict(whole[0]), TLinkVerdict::Ok) << whole[0].Evidence;
+}
+
+// A server that cannot or will not give the page's start for our range is asked once without one;
+// what it answers then stands.
+TEST_F(HosterProbeTest, ARangeNotAnsweredWithThePagesStartIsAskedForOnceWithout) {
+    struct RangeCase {
+        const char* path;
+        int rangedStatus;   // the answer to a ranged request
+        int plainStatus;    // and to one without a range
+        std::int32_t shown; // the status the row shows
+        TLinkVerdict verdict;
+    };
+    const std::vector<RangeCase> cases = {
+        {"/not-satisfiable", 416, 200, 200, TLinkVerdict::Ok},
+        {"/other-part", 206, 200, 200, TLinkVerdict::Ok},
+        {"/always-416", 416, 416, 416, TLinkVerdict::UnknownStatus},
+    };
+    test::LoopbackServer server;
+    std::map<std::string, int> requests;
+    std::map<std::string, int> ranged;
+    std::mutex counting;
+    for (const RangeCase& c : cases) {
+        server.server().Get(c.path, [&, c](const httplib::Request& request, httplib::Response& response) {
+            const bool hasRange = request.has_header("Range");
+            {
+                const std::lock_guard lock(counting);
+                ++requests[c.path];
+                ranged[c.path] += hasRange ? 1 : 0;
+            }
+            // Answered here, not by httplib's own range handling.
+            const_cast<httplib::Request&>(request).ranges.clear();
+            response.status = hasRange ? c.rangedStatus : c.plainStatus;
+            if (response.status == 206)
+                response.set_header("Content-Range", "bytes 100-199/1000");
+            if (response.status == 416)
+                response.set_content("Requested range not satisfiable", "text/plain");
+            else
+                response.set_content("<h1 class=\"name\">part.zip</h1><p>Size: 1 KB</p>", "text/html");
+        });
+    }
+    server.start();
+    std::vector<std::string> links;
+    for (const RangeCase& c : cases)
+        links.push_back(server.url(c.path));
+    const std::vector<TLinkItem> rows = Check(links, test::ruleSetOf(host.ruleFile()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(rows[i].Result, cases[i].shown);
+        EXPECT_EQ(LinkVerdict(rows[i]), cases[i].verdict) << rows[i].Evidence;
+        EXPECT_EQ(requests[cases[i].path], 2);
+        EXPECT_EQ(ranged[cases[i].path], 1);
+    }
 }
 
 TEST_F(HosterProbeTest, OnAHostWithoutRulesAFilePageThatSaysGoneIsSuspect) {
