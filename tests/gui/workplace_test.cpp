@@ -9,6 +9,7 @@
 #include "gui/main_window_fixture.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/modal_helper.h"
+#include "gui/ui/title_room.h"
 #include "support/file_text.h"
 
 #include <QAbstractButton>
@@ -460,6 +461,7 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
             ASSERT_NE(question, nullptr);
             asked = true;
             EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
+            EXPECT_GE(question->sizeHint().width(), titleRoomWidth(*question));
             question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         EXPECT_EQ(window().exportToChosenName(QString::fromStdString((folder / "report").string()), false),
@@ -469,6 +471,15 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
         EXPECT_EQ(std::filesystem::status(existing).permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
+}
+
+// A window manager cuts a title wider than its window ("Ergebnis...portieren" over a short question).
+TEST(TitleRoom, AShortQuestionUnderALongTitleGetsRoomForTheTitle) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ergebnisse exportieren und noch etwas mehr"),
+                    QStringLiteral("Ersetzen?"), QMessageBox::Yes | QMessageBox::No);
+    ASSERT_LT(box.sizeHint().width(), titleRoomWidth(box)) << "the case shows nothing otherwise";
+    leaveRoomForTitle(box);
+    EXPECT_GE(box.sizeHint().width(), titleRoomWidth(box));
 }
 
 // Export results… takes the place from its file dialog and adds the extension of the chosen format.

@@ -17,6 +17,7 @@
 #include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
+#include "gui/ui/title_room.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -307,6 +308,7 @@ bool MainWindow::confirmReplace(const QString& path) {
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("exportReplaceQuestion"));
     question.setDefaultButton(QMessageBox::No);
+    leaveRoomForTitle(question);
     const TopmostSuspender suspended(*this);
     return question.exec() == QMessageBox::Yes;
 }
@@ -399,6 +401,7 @@ void MainWindow::showNotice(const QString& name, const QString& title, const QSt
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    leaveRoomForTitle(*box);
     box->open();
 }
 
