@@ -111,8 +111,8 @@ TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) 
 
 TEST_F(HosterProbeTest, APageCheckAsksForMaxBytesOnlyAndTakesA206AsThePages200) {
     constexpr std::size_t MaxBytes = 65536;
-    const std::vector<TLinkItem> rows =
-        Check({host.url("/file/huge"), host.url("/download/report")}, test::ruleSetOf(host.ruleFile(MaxBytes)));
+    const std::vector<TLinkItem> rows = Check({host.url("/file/huge"), host.url("/download/report")},
+                                              test::ruleSetOf(host.ruleFile(MaxBytes)));
     EXPECT_EQ(host.bodyBytesSent(), MaxBytes); // not a byte more than the rules read
     EXPECT_EQ(rows[0].Result, 200);
     EXPECT_EQ(LinkVerdict(rows[0]), TLinkVerdict::Ok) << rows[0].Evidence;
