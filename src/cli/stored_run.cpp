@@ -42,13 +42,19 @@ JoinedList JoinWithStore(std::vector<TLinkItem> list, const std::vector<TLinkIte
 }
 
 StoredRun::StoredRun(std::filesystem::path file, JoinedList joined)
-    : m_joined(std::move(joined)), m_writer(std::move(file), kCliWriterTimings) {}
+    : m_joined(std::move(joined)), m_writer(std::move(file), kCliWriterTimings) {
+    for (std::size_t i = 0; i < m_joined.cached.size(); ++i) {
+        if (!m_joined.cached[i])
+            m_probed.push_back(i);
+    }
+}
 
-std::vector<bool> StoredRun::rowsToProbe() const {
-    std::vector<bool> probe(m_joined.cached.size());
-    for (std::size_t i = 0; i < probe.size(); ++i)
-        probe[i] = !m_joined.cached[i];
-    return probe;
+std::vector<TLinkItem> StoredRun::rowsToProbe() const {
+    std::vector<TLinkItem> rows;
+    rows.reserve(m_probed.size());
+    for (const std::size_t index : m_probed)
+        rows.push_back(m_joined.rows[index]);
+    return rows;
 }
 
 TLinkItem StoredRun::record(std::size_t index, const TLinkItem& checked, StoreTime now) {

@@ -1,0 +1,176 @@
+// The results store as bvlc-check uses it, timed on the whole process: a --max-age run over
+// 100 000 links that are all fresh and OK in the store (no request may be made), and the store's
+// cost on a 20 000-link run against a loopback server that answers at once, beside the same run
+// without --state. Needs bvlc-check built in the same build folder.
+#include "bench_timing.h"
+#include "core/check/link_item.h"
+#include "core/results/results_store.h"
+
+#include <httplib.h>
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for the run's files, gone afterwards.
+class WorkFolder {
+public:
+    WorkFolder() {
+        std::string name = (fs::temp_directory_path() / "bvlc-store-bench-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        m_path = name;
+    }
+    ~WorkFolder() { fs::remove_all(m_path); }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Answers every /ok/N at once with 200 and counts the requests.
+class CountingServer {
+public:
+    CountingServer() {
+        m_server.new_task_queue = [] { return new httplib::ThreadPool(64); }; // the server owns it
+        m_server.Get(R"(/ok/\d+)", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_requests;
+            response.status = 200;
+            response.set_content("x", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_server.wait_until_ready();
+    }
+    ~CountingServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string url(int item) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + "/ok/" + std::to_string(item);
+    }
+    int takeRequests() { return m_requests.exchange(0); }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::atomic<int> m_requests{0};
+};
+
+fs::path CheckerPath() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/cli/bvlc-check";
+}
+
+fs::path WriteList(const fs::path& folder, const CountingServer& server, int count) {
+    const fs::path list = folder / "links.txt";
+    std::ofstream out(list, std::ios::binary);
+    for (int item = 0; item < count; ++item)
+        out << server.url(item) << '\n';
+    return list;
+}
+
+// Runs bvlc-check quietly with the arguments; its exit status.
+int RunChecker(const std::string& arguments, const fs::path& output) {
+    const std::string command =
+        CheckerPath().string() + " " + arguments + " >" + output.string() + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t LinesEndingIn(const fs::path& file, const std::string& end) {
+    std::ifstream in(file, std::ios::binary);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.ends_with(end) ? 1 : 0;
+    return count;
+}
+
+// 100 000 links checked OK a minute ago, then `bvlc-check --state S --max-age 1d` over them.
+void MaxAgeOverFreshRows(benchmark::State& state) {
+    constexpr int Links = 100000;
+    const WorkFolder folder;
+    CountingServer server;
+    const fs::path list = WriteList(folder.path(), server, Links);
+    const fs::path store = folder.path() / "state.db";
+    {
+        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) -
+                         std::chrono::seconds(60);
+        std::vector<bvlc::StoredRow> rows;
+        rows.reserve(Links);
+        for (int item = 0; item < Links; ++item) {
+            bvlc::TLinkItem row;
+            row.Link = server.url(item);
+            row.Result = 200;
+            row.History.addedAt = now;
+            row.History.checkedAt = now;
+            row.History.lastOkAt = now;
+            rows.push_back({item, std::move(row)});
+        }
+        auto opening = bvlc::ResultsStore::open(store, std::chrono::seconds(1));
+        if (!opening.step.ok() || !opening.store->writeRows(rows).ok()) {
+            state.SkipWithError("cannot fill the store");
+            return;
+        }
+    }
+    const fs::path output = folder.path() / "out.txt";
+    int status = 0;
+    for (auto _ : state)
+        status = RunChecker("--state " + store.string() + " --max-age 1d " + list.string(), output);
+    state.counters["exit_status"] = status;
+    state.counters["requests"] = server.takeRequests();
+    state.counters["cached_lines"] = static_cast<double>(LinesEndingIn(output, "\tcached"));
+}
+BENCHMARK(MaxAgeOverFreshRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 20 000 links on a loopback server that answers at once: without a store (0), and with a new
+// store that takes every result (1).
+void LoopbackRunWithAndWithoutStore(benchmark::State& state) {
+    constexpr int Links = 20000;
+    const bool stored = state.range(0) != 0;
+    const WorkFolder folder;
+    CountingServer server;
+    const fs::path list = WriteList(folder.path(), server, Links);
+    const fs::path store = folder.path() / "state.db";
+    const fs::path output = folder.path() / "out.txt";
+    int status = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(store.string() + suffix);
+        state.ResumeTiming();
+        const std::string options = stored ? "--state " + store.string() + " " : std::string();
+        status = RunChecker(options + "--jobs 32 --per-host 32 " + list.string(), output);
+    }
+    state.counters["exit_status"] = status;
+    state.counters["requests_per_run"] =
+        static_cast<double>(server.takeRequests()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(LoopbackRunWithAndWithoutStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    bench::dropProxyVariables();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
