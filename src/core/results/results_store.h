@@ -83,6 +83,8 @@ public:
 private:
     struct Connection;
     explicit ResultsStore(std::unique_ptr<Connection> connection);
+    // Deletes the stored rows whose link is not among `rows`.
+    StoreStep removeRowsNotIn(const std::vector<TLinkItem>& rows, const std::vector<StoredRow>& stored);
 
     std::unique_ptr<Connection> m_connection;
 };
