@@ -1,7 +1,8 @@
 // The results store as bvlc-check uses it, timed on the whole process: a --max-age run over
 // 100 000 links that are all fresh and OK in the store (no request may be made), and the store's
 // cost on a 20 000-link run against a loopback server that answers at once, beside the same run
-// without --state. Needs bvlc-check built in the same build folder.
+// without --state; and what an edit of a 100 000-row list costs the store. Needs bvlc-check built in the same
+// build folder.
 #include "bench_timing.h"
 #include "core/check/link_item.h"
 #include "core/results/results_store.h"
@@ -111,8 +112,9 @@ void MaxAgeOverFreshRows(benchmark::State& state) {
     const fs::path list = WriteList(folder.path(), server, Links);
     const fs::path store = folder.path() / "state.db";
     {
-        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) -
-                         std::chrono::seconds(60);
+        const auto now =
+            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) -
+            std::chrono::seconds(60);
         std::vector<bvlc::StoredRow> rows;
         rows.reserve(Links);
         for (int item = 0; item < Links; ++item) {
@@ -164,6 +166,43 @@ void LoopbackRunWithAndWithoutStore(benchmark::State& state) {
         static_cast<double>(server.takeRequests()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(LoopbackRunWithAndWithoutStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store of 100 000 rows after an edit of the window's list: one link added at the end (0),
+// one removed from the top, which moves every other row (1).
+void ReplaceAfterAnEdit(benchmark::State& state) {
+    constexpr int Links = 100000;
+    const WorkFolder folder;
+    std::vector<bvlc::TLinkItem> rows;
+    rows.reserve(Links + 1);
+    for (int item = 0; item < Links; ++item) {
+        bvlc::TLinkItem row;
+        row.Link = "https://files.example.net/file/" + std::to_string(item) + "/holiday-pictures.rar.html";
+        row.Result = 200;
+        rows.push_back(std::move(row));
+    }
+    auto opening = bvlc::ResultsStore::open(folder.path() / "results.db", std::chrono::seconds(1));
+    if (!opening.step.ok()) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    bvlc::ResultsStore& store = *opening.store;
+    std::vector<bvlc::TLinkItem> edited = rows;
+    if (state.range(0) == 0) {
+        bvlc::TLinkItem added;
+        added.Link = "https://files.example.net/file/added";
+        edited.push_back(added);
+    } else {
+        edited.erase(edited.begin());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool filled = store.replaceRows(rows).ok();
+        state.ResumeTiming();
+        if (!filled || !store.replaceRows(edited).ok())
+            state.SkipWithError("cannot write the store");
+    }
+}
+BENCHMARK(ReplaceAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The main window with 100 000 links: pasting them, the grid model's calls and scrolling at
 // growing list sizes (each call should cost the same whatever the size), sorting, filtering and
-// selecting dead links, starting with 100 000 rows or one huge link in the results store, and the memory the rows take beyond
-// an empty window. Runs on Qt's offscreen platform.
+// selecting dead links, starting with 100 000 rows or one huge link in the results store, and the memory the
+// rows take beyond an empty window. Runs on Qt's offscreen platform.
 #include "core/platform/data_folder.h"
 #include "core/results/results_store.h"
 #include "gui/app/connectivity.h"
@@ -200,7 +200,10 @@ public:
         m_copy += ".bench";
         std::filesystem::copy_file(m_file, m_copy, std::filesystem::copy_options::overwrite_existing);
     }
-    ~StoredStart() { removeStore(); std::filesystem::remove(m_copy); }
+    ~StoredStart() {
+        removeStore();
+        std::filesystem::remove(m_copy);
+    }
     StoredStart(const StoredStart&) = delete;
     StoredStart& operator=(const StoredStart&) = delete;
 
@@ -237,7 +240,8 @@ void TimeWindowStarts(benchmark::State& state, StoredStart& start) {
 
 // A window start that finds 100 000 checked rows in the results store, against a start with none.
 void StartWithHundredThousandStoredRows(benchmark::State& state) {
-    const auto checkedAt = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto checkedAt =
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     std::vector<bvlc::TLinkItem> rows;
     rows.reserve(100000);
     const QStringList links = TypicalLinks(100000).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
