@@ -1,78 +1,54 @@
-// The results store as bvlc-check uses it, timed on the whole process: a --max-age run over
-// 100 000 links that are all fresh and OK in the store (no request may be made), and the store's
-// cost on a 20 000-link run against a loopback server that answers at once, beside the same run
-// without --state; and what an edit of a 100 000-row list costs the store. Needs bvlc-check built in the same
-// build folder.
+// The results store, timed on the whole bvlc-check process: a --max-age run over 100 000 links
+// that are all fresh and OK in the store (no request may be made), and the store's cost on a
+// 20 000-link run against a loopback server that answers at once, beside the same run without
+// --state. Then what an edit of a 100 000-row list costs the store. Needs bvlc-check built in the
+// same build folder.
 #include "bench_timing.h"
 #include "core/check/link_item.h"
 #include "core/results/results_store.h"
+#include "support/loopback_server.h"
+#include "support/temp_environment.h"
 
 #include <httplib.h>
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for the run's files, gone afterwards.
-class WorkFolder {
-public:
-    WorkFolder() {
-        std::string name = (fs::temp_directory_path() / "bvlc-store-bench-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        m_path = name;
-    }
-    ~WorkFolder() { fs::remove_all(m_path); }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+// Each benchmark's files go to a TempEnvironment, which also keeps bvlc-check away from the
+// user's settings and data.
+using WorkFolder = bvlc::test::TempEnvironment;
 
 // Answers every /ok/N at once with 200 and counts the requests.
 class CountingServer {
 public:
     CountingServer() {
-        m_server.new_task_queue = [] { return new httplib::ThreadPool(64); }; // the server owns it
-        m_server.Get(R"(/ok/\d+)", [this](const httplib::Request&, httplib::Response& response) {
+        m_server.server().Get(R"(/ok/\d+)", [this](const httplib::Request&, httplib::Response& response) {
             ++m_requests;
             response.status = 200;
             response.set_content("x", "text/plain");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        m_server.wait_until_ready();
+        m_server.start();
     }
-    ~CountingServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string url(int item) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + "/ok/" + std::to_string(item);
-    }
+    std::string url(int item) const { return m_server.url("/ok/" + std::to_string(item)); }
     int takeRequests() { return m_requests.exchange(0); }
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    bvlc::test::LoopbackServer m_server;
     std::atomic<int> m_requests{0};
 };
 
@@ -86,6 +62,16 @@ fs::path WriteList(const fs::path& folder, const CountingServer& server, int cou
     for (int item = 0; item < count; ++item)
         out << server.url(item) << '\n';
     return list;
+}
+
+// CPU seconds (user and system) of the children that have ended so far.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Runs bvlc-check quietly with the arguments; its exit status.
@@ -109,8 +95,8 @@ void MaxAgeOverFreshRows(benchmark::State& state) {
     constexpr int Links = 100000;
     const WorkFolder folder;
     CountingServer server;
-    const fs::path list = WriteList(folder.path(), server, Links);
-    const fs::path store = folder.path() / "state.db";
+    const fs::path list = WriteList(folder.root(), server, Links);
+    const fs::path store = folder.root() / "state.db";
     {
         const auto now =
             std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) -
@@ -132,10 +118,13 @@ void MaxAgeOverFreshRows(benchmark::State& state) {
             return;
         }
     }
-    const fs::path output = folder.path() / "out.txt";
+    const fs::path output = folder.root() / "out.txt";
     int status = 0;
+    const double cpuBefore = ChildrenCpuSeconds();
     for (auto _ : state)
         status = RunChecker("--state " + store.string() + " --max-age 1d " + list.string(), output);
+    state.counters["checker_cpu_ms"] =
+        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
     state.counters["exit_status"] = status;
     state.counters["requests"] = server.takeRequests();
     state.counters["cached_lines"] = static_cast<double>(LinesEndingIn(output, "\tcached"));
@@ -149,18 +138,21 @@ void LoopbackRunWithAndWithoutStore(benchmark::State& state) {
     const bool stored = state.range(0) != 0;
     const WorkFolder folder;
     CountingServer server;
-    const fs::path list = WriteList(folder.path(), server, Links);
-    const fs::path store = folder.path() / "state.db";
-    const fs::path output = folder.path() / "out.txt";
+    const fs::path list = WriteList(folder.root(), server, Links);
+    const fs::path store = folder.root() / "state.db";
+    const fs::path output = folder.root() / "out.txt";
     int status = 0;
+    const double cpuBefore = ChildrenCpuSeconds();
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* suffix : {"", "-wal", "-shm"})
             fs::remove(store.string() + suffix);
         state.ResumeTiming();
         const std::string options = stored ? "--state " + store.string() + " " : std::string();
-        status = RunChecker(options + "--jobs 32 --per-host 32 " + list.string(), output);
+        status = RunChecker(options + "--jobs 8 --per-host 8 " + list.string(), output);
     }
+    state.counters["checker_cpu_ms"] =
+        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
     state.counters["exit_status"] = status;
     state.counters["requests_per_run"] =
         static_cast<double>(server.takeRequests()) / static_cast<double>(state.iterations());
@@ -180,7 +172,7 @@ void ReplaceAfterAnEdit(benchmark::State& state) {
         row.Result = 200;
         rows.push_back(std::move(row));
     }
-    auto opening = bvlc::ResultsStore::open(folder.path() / "results.db", std::chrono::seconds(1));
+    auto opening = bvlc::ResultsStore::open(folder.root() / "results.db", std::chrono::seconds(1));
     if (!opening.step.ok()) {
         state.SkipWithError("cannot open the store");
         return;

@@ -100,7 +100,7 @@ std::optional<cli::JoinedList> JoinStore(const cli::TCliOptions& options, std::v
     default:
         break;
     }
-    return cli::JoinWithStore(std::move(list), start.rows, options.maxAge, StoreTimeNow());
+    return cli::JoinWithStore(std::move(list), std::move(start.rows), options.maxAge, StoreTimeNow());
 }
 
 int Check(const cli::TCliOptions& options) {

@@ -21,7 +21,7 @@ struct JoinedList {
 
 // `stored` in the store's order; links the store lacks go after its rows. Host support is the
 // intake's, as today's host rules see it.
-JoinedList JoinWithStore(std::vector<TLinkItem> list, const std::vector<TLinkItem>& stored,
+JoinedList JoinWithStore(std::vector<TLinkItem> list, std::vector<TLinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now);
 
 // A run with --state: each result moves its row's history on and goes to the store at once.

@@ -309,6 +309,9 @@ ResultsStore::Reading ResultsStore::readRows() {
         reading.step = m_connection->failure(select.code, "Cannot read");
         return reading;
     }
+    // Sized once: growing a vector of 100 000 rows moves every row many times over.
+    if (const auto count = m_connection->number("SELECT count(*) FROM links"); count.code == SQLITE_OK)
+        reading.rows.reserve(static_cast<std::size_t>(count.value));
     int code = SQLITE_OK;
     while ((code = sqlite3_step(select.statement.get())) == SQLITE_ROW) {
         StoredRow row = RowOf(select.statement.get());
