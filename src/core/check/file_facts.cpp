@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 
 namespace bvlc {
@@ -37,6 +38,23 @@ std::string_view pathOf(const std::string& pathAndParams) {
     return std::string_view(pathAndParams).substr(0, pathAndParams.find('?'));
 }
 
+// "…/clip.mp4", "…/notes.txt": a name with an extension. "…/1", "…/abc123" or "…/v1.2" are ids and
+// folders, which would fill the Name column with noise.
+bool lastSegmentLooksLikeFileName(std::string_view link) {
+    const std::string pathAndParams = GetUrlPathAndParams(link);
+    const std::string_view path = pathOf(pathAndParams);
+    const std::string_view segment = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = segment.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return false;
+    const std::string_view extension = segment.substr(dot + 1);
+    const auto isAlnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const auto isAlpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    return !extension.empty() && extension.size() <= 5 &&
+           std::all_of(extension.begin(), extension.end(), isAlnum) &&
+           std::any_of(extension.begin(), extension.end(), isAlpha);
+}
+
 } // namespace
 
 bool pathNamesFile(std::string_view link) {
@@ -54,7 +72,7 @@ FileFacts fileFactsOf(std::string_view link, std::string_view rawHeaders, std::i
     FileFacts facts;
     if (const auto disposition = headerValue(rawHeaders, "content-disposition"))
         facts.name = fileNameFromContentDisposition(*disposition).value_or("");
-    if (facts.name.empty())
+    if (facts.name.empty() && lastSegmentLooksLikeFileName(link))
         facts.name = fileNameFromUrlPath(link);
     if (const auto range = headerValue(rawHeaders, "content-range"))
         facts.size = rangeTotal(*range);

@@ -9,7 +9,7 @@ namespace bvlc {
 
 // What an answer's headers and its link say about the file, on any host.
 struct FileFacts {
-    std::string name;                 // Content-Disposition's, else the link's last path segment
+    std::string name; // Content-Disposition's, else the link's last path segment when it has an extension
     std::optional<std::int64_t> size; // Content-Range's total, else Content-Length
 };
 

@@ -56,14 +56,6 @@ QStringList AllStatusWords(TInterfaceLanguage language) {
         words.append(StatusWords(TRowStatus{599, meaning, {}}, longestTimeout, language));
     for (TStatusMeaning meaning : Failed)
         words.append(StatusWords(TRowStatus{std::nullopt, meaning, {}}, longestTimeout, language));
-    // A hoster's rules add a reason to the verdicts they decide.
-    constexpr TStatusMeaning Decided[] = {TStatusMeaning::Dead,     TStatusMeaning::Unavailable,
-                                          TStatusMeaning::Blocked,  TStatusMeaning::Suspect,
-                                          TStatusMeaning::TryLater, TStatusMeaning::UnknownStatus};
-    for (TStatusMeaning meaning : Decided)
-        for (const Reason& reason : knownReasons())
-            words.append(
-                StatusWords(TRowStatus{599, meaning, std::string(reason.key)}, longestTimeout, language));
     return words;
 }
 

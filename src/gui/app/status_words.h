@@ -14,9 +14,9 @@ namespace bvlc {
 // checked yet, whose cell stays blank.
 QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLanguage language);
 
-// Every text the status column can show, for sizing it: each meaning, with a status code where a
-// server's answer carries one, the time-out at its largest, and each reason after the verdicts
-// that a hoster's rules decide.
+// The texts the status column is sized for: each meaning, with a status code where a server's
+// answer carries one, and the time-out at its largest. A verdict with a long reason may be cut
+// short ("…"); its hint says it whole. Sizing for every reason made the column take the link's room.
 QStringList AllStatusWords(TInterfaceLanguage language);
 
 // "1,482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin, numbers
