@@ -77,7 +77,8 @@ public:
 
     // Inserts the rows or updates those of the same link, in one transaction.
     StoreStep writeRows(const std::vector<StoredRow>& rows);
-    // The store holds exactly `rows` afterwards, positioned as given, in one transaction.
+    // The store holds exactly `rows` afterwards, positioned as given, in one transaction; rows it
+    // already holds so are not written again.
     StoreStep replaceRows(const std::vector<TLinkItem>& rows);
 
 private:
