@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/check/link_item.h"
-#include "core/results/atomic_file.h"
+#include "core/platform/atomic_file.h"
 
 #include <filesystem>
 #include <string>

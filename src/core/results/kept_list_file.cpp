@@ -2,7 +2,7 @@
 
 #include "core/platform/error_text.h"
 #include "core/results/kept_list_codec.h"
-#include "core/results/set_aside_file.h"
+#include "core/platform/set_aside_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

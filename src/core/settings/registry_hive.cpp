@@ -2,6 +2,7 @@
 
 #include "core/log/log.h"
 #include "core/platform/error_text.h"
+#include "core/platform/set_aside_file.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/platform/xdg_dirs.h"
 #include "core/settings/hive_lock_memory.h"
@@ -230,45 +231,6 @@ std::optional<FileIdentity> IdentityOf(const fs::path& file) {
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// Renames without ever replacing an existing file.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    std::error_code error;
-    if (fs::exists(to, error) || error) {
-        return false;
-    }
-    fs::rename(from, to, error);
-    return !error;
-}
-
-std::optional<fs::path> MoveToFreeName(const fs::path& file, const std::string& baseName) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path target = file;
-        target.replace_filename(attempt == 0 ? baseName : baseName + "-" + std::to_string(attempt));
-        if (RenameNoReplace(file, target)) {
-            return target;
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
 // Keeps the damaged file (and any journal SQLite left beside it, which must not be replayed into
 // a fresh hive) under a new name. True when the next attempt may open a fresh hive.
 bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedIdentity,
@@ -276,25 +238,24 @@ bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedId
     if (IdentityOf(file) != damagedIdentity) {
         return true; // another process has already set it aside
     }
-    const std::string baseName = file.filename().string() + ".corrupt-" + LocalTimeStamp();
-    const auto moved = MoveToFreeName(file, baseName);
-    if (!moved) {
+    const TSetAsideResult moved = SetFileAside(file, ".corrupt-", FileNameTimeStamp());
+    if (moved.MovedTo.empty()) {
         LogError("Settings store " + file.string() + " is damaged (" + reason +
-                 ") and could not be moved aside: " + ErrorText(errno));
+                 ") and could not be moved aside: " + moved.Error);
         return false;
     }
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
         fs::path source = file;
         source += companion;
-        fs::path target = *moved;
+        fs::path target = moved.MovedTo;
         target += companion;
         std::error_code ignored;
         if (fs::exists(source, ignored)) {
-            RenameNoReplace(source, target);
+            RenameWithoutReplacing(source, target);
         }
     }
     LogError("Settings store " + file.string() + " is damaged (" + reason + "); moved aside as " +
-             moved->string() + ", starting with empty settings");
+             moved.MovedTo.string() + ", starting with empty settings");
     return true;
 }
 

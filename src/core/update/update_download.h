@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/atomic_file.h"
 #include "core/update/update_info_payload.h"
 
 #include <filesystem>
@@ -32,9 +33,9 @@ TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem:
                                   const DateTimeClock& now, const UpdateDownloader& download,
                                   const std::stop_token& stop = {});
 
-// Replaces `path` with `bytes` through a temporary file and a rename, so a reader never sees half
-// a file. False when any step fails; the old file then stays as it was.
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           std::string& error);
+// Replaces `path` with `bytes` as WriteFileAtomically does (flushed to disk before the rename), so
+// neither a reader nor the next start after a power cut sees half a file.
+TFileWriteResult ReplaceFileAtomically(const std::filesystem::path& path,
+                                       std::span<const std::uint8_t> bytes);
 
 } // namespace bvlc

@@ -52,8 +52,7 @@ TEST(UpdateDownloadLoopback, ServerErrorKeepsTheOldCopy) {
     });
     server.start();
     const auto localCopy = env.root() / "LCupdates.cdb";
-    std::string error;
-    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{7}, error));
+    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{7}).ok());
     const DateTimeClock clock = [] { return 45658.5; };
     const auto source =
         FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());

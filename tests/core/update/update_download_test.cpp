@@ -133,9 +133,8 @@ TEST_F(UpdateDownloadTest, WithoutADataFolderNothingLandsInTheCurrentDirectory) 
 }
 
 TEST_F(UpdateDownloadTest, ReplacementLeavesNoTemporaryFiles) {
-    std::string error;
-    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{1, 2, 3}, error)) << error;
-    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{4}, error)) << error;
+    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{1, 2, 3}).ok());
+    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{4}).ok());
     EXPECT_EQ(ReadAll(localCopy), ByteVector{4});
     for (const auto& entry : std::filesystem::directory_iterator(env.root())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();

@@ -1,4 +1,4 @@
-#include "core/results/set_aside_file.h"
+#include "core/platform/set_aside_file.h"
 
 #include "core/platform/error_text.h"
 
@@ -10,13 +10,11 @@
 
 namespace bvlc {
 
-namespace {
-
 namespace fs = std::filesystem;
 
 // The kernel refuses to replace an existing name; the checking fallback is for file systems
 // without RENAME_NOREPLACE, where a race can only lose to another process setting the same file aside.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -29,15 +27,13 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-} // namespace
-
 TSetAsideResult SetFileAside(const fs::path& file, std::string_view suffix, std::string_view stamp) {
     const std::string baseName = file.filename().string() + std::string(suffix) + std::string(stamp);
     constexpr int kAttempts = 1000;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const fs::path target =
             file.parent_path() / (attempt == 0 ? baseName : baseName + "-" + std::to_string(attempt));
-        if (RenameNoReplace(file, target))
+        if (RenameWithoutReplacing(file, target))
             return {target, {}};
         if (errno != EEXIST)
             return {{}, "Cannot move " + file.string() + " aside: " + ErrorText(errno)};

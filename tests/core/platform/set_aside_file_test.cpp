@@ -1,4 +1,4 @@
-#include "core/results/set_aside_file.h"
+#include "core/platform/set_aside_file.h"
 #include "support/file_text.h"
 #include "support/temp_environment.h"
 

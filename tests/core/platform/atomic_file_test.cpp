@@ -1,4 +1,4 @@
-#include "core/results/atomic_file.h"
+#include "core/platform/atomic_file.h"
 
 #include "support/temp_environment.h"
 

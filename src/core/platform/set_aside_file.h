@@ -17,6 +17,9 @@ struct TSetAsideResult {
 TSetAsideResult SetFileAside(const std::filesystem::path& file, std::string_view suffix,
                              std::string_view stamp);
 
+// Renames `from` to `to` unless `to` exists (errno is then EEXIST); true when renamed.
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The local time as "YYYYMMDD-HHMMSS", for the names of files set aside.
 std::string FileNameTimeStamp();
 
