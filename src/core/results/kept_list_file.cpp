@@ -1,8 +1,8 @@
 #include "core/results/kept_list_file.h"
 
 #include "core/platform/error_text.h"
-#include "core/results/kept_list_codec.h"
 #include "core/platform/set_aside_file.h"
+#include "core/results/kept_list_codec.h"
 
 #include <cerrno>
 #include <fcntl.h>

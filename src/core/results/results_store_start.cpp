@@ -1,7 +1,7 @@
 #include "core/results/results_store_start.h"
 
-#include "core/results/kept_list_file.h"
 #include "core/platform/set_aside_file.h"
+#include "core/results/kept_list_file.h"
 
 #include <system_error>
 

@@ -3,8 +3,8 @@
 #include "gui/app/main_window.h"
 
 #include "core/log/log.h"
-#include "core/platform/data_folder.h"
 #include "core/platform/atomic_file.h"
+#include "core/platform/data_folder.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/results_store.h"
 #include "core/results/verdict_group.h"
