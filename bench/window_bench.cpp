@@ -1,9 +1,9 @@
 // The main window with 100 000 links: pasting them, the grid model's calls and scrolling at
 // growing list sizes (each call should cost the same whatever the size), sorting, filtering and
-// selecting dead links, restoring the kept list at start-up, and the memory the rows take beyond
-// an empty window. Runs on Qt's offscreen platform.
+// selecting dead links, starting with 100 000 rows or one huge link in the results store, and the memory the
+// rows take beyond an empty window. Runs on Qt's offscreen platform.
 #include "core/platform/data_folder.h"
-#include "core/results/kept_list_file.h"
+#include "core/results/results_store.h"
 #include "gui/app/connectivity.h"
 #include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
@@ -21,10 +21,13 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -182,25 +185,50 @@ void SelectDeadOfHundredThousandRows(benchmark::State& state) {
 }
 BENCHMARK(SelectDeadOfHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// A window start that finds 100 000 kept rows, against the same start with none.
-void StartWithHundredThousandKeptRows(benchmark::State& state) {
-    {
-        auto window = WindowWithLinks(100000);
-        StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
-        window->close();
+// The results store in the data folder holds `rows`; each iteration starts from that file, as a
+// later start of the window would find it.
+class StoredStart {
+public:
+    explicit StoredStart(const std::vector<bvlc::TLinkItem>& rows)
+        : m_file(bvlc::ResultsStorePathIn(bvlc::PrepareAppDataPath())) {
+        {
+            auto opening = bvlc::ResultsStore::open(m_file, std::chrono::seconds(1));
+            if (!opening.step.ok() || !opening.store->replaceRows(rows).ok())
+                throw std::runtime_error("cannot fill the results store");
+        } // closing it leaves everything in the one file
+        m_copy = m_file;
+        m_copy += ".bench";
+        std::filesystem::copy_file(m_file, m_copy, std::filesystem::copy_options::overwrite_existing);
     }
-    const bool kept = state.range(0) != 0;
-    const std::filesystem::path file = bvlc::KeptListPathIn(bvlc::PrepareAppDataPath());
-    const std::string bytes = [&file] {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    ~StoredStart() {
+        removeStore();
+        std::filesystem::remove(m_copy);
+    }
+    StoredStart(const StoredStart&) = delete;
+    StoredStart& operator=(const StoredStart&) = delete;
+
+    // The store back as it was filled (or none), whatever the last window wrote to it.
+    void reset(bool stored) {
+        removeStore();
+        if (stored)
+            std::filesystem::copy_file(m_copy, m_file);
+    }
+
+private:
+    void removeStore() {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(m_file.string() + suffix);
+    }
+
+    std::filesystem::path m_file;
+    std::filesystem::path m_copy;
+};
+
+// From a new window to a shown one with its rows (Arg 1 or more) or none (Arg 0).
+void TimeWindowStarts(benchmark::State& state, StoredStart& start) {
     for (auto _ : state) {
         state.PauseTiming();
-        if (kept)
-            std::ofstream(file, std::ios::binary) << bytes;
-        else
-            std::filesystem::remove(file);
+        start.reset(state.range(0) != 0);
         state.ResumeTiming();
         auto window = ShownWindow();
         benchmark::DoNotOptimize(Part<LinkListModel>(*window, "linkListModel").rowCount());
@@ -208,9 +236,38 @@ void StartWithHundredThousandKeptRows(benchmark::State& state) {
         window.reset();
         state.ResumeTiming();
     }
-    std::filesystem::remove(file);
 }
-BENCHMARK(StartWithHundredThousandKeptRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A window start that finds 100 000 checked rows in the results store, against a start with none.
+void StartWithHundredThousandStoredRows(benchmark::State& state) {
+    const auto checkedAt =
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    std::vector<bvlc::TLinkItem> rows;
+    rows.reserve(100000);
+    const QStringList links = TypicalLinks(100000).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (int row = 0; row < links.size(); ++row) {
+        bvlc::TLinkItem item;
+        item.Link = links[row].toStdString();
+        item.Result = row % 10 == 0 ? 404 : 200;
+        item.History.addedAt = checkedAt;
+        item.History.checkedAt = checkedAt;
+        if (item.Result == 200)
+            item.History.lastOkAt = checkedAt;
+        rows.push_back(std::move(item));
+    }
+    StoredStart start(rows);
+    TimeWindowStarts(state, start);
+}
+BENCHMARK(StartWithHundredThousandStoredRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A window start that finds one stored link of state.range(0) bytes.
+void StartWithAHugeLink(benchmark::State& state) {
+    bvlc::TLinkItem item;
+    item.Link = "https://example.com/" + std::string(static_cast<std::size_t>(state.range(0)), 'a');
+    StoredStart start({item});
+    TimeWindowStarts(state, start);
+}
+BENCHMARK(StartWithAHugeLink)->Arg(10 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");

@@ -6,7 +6,15 @@
 #include "core/check/check_record.h"
 #include "core/check/result_json.h"
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// Large enough that a list the store answers whole costs a few hundred writes, not one a line.
+constexpr std::size_t kCachedLinesPerWrite = 64 * 1024;
+
+} // namespace
 
 namespace bvlc::cli {
 
@@ -27,9 +35,10 @@ void TCliObserver::RowSkipped(std::size_t) {
 void TCliObserver::RowFinished(std::size_t index, const TLinkItem& item) {
     if (inFlight_ > 0)
         --inFlight_;
-    PrintCachedBefore(index);
     if (state_) {
-        const TLinkItem recorded = state_->record(index, item, StoreTimeNow());
+        const std::size_t row = state_->rowOfProbed(index);
+        PrintCachedBefore(row);
+        const TLinkItem recorded = state_->record(row, item, StoreTimeNow());
         if (!changedOnly_ || ChangedInLastCheck(recorded))
             Print(recorded, false);
     } else {
@@ -39,26 +48,44 @@ void TCliObserver::RowFinished(std::size_t index, const TLinkItem& item) {
     ShowProgress();
 }
 
-// Rows finish in row order, so the cached rows before a finished one are due now.
+// Rows finish in row order, so the cached rows before a finished one are due now. They go out
+// together: one write for a run of cached rows, not one a line.
 void TCliObserver::PrintCachedBefore(std::size_t end) {
-    if (!state_)
+    if (changedOnly_) // a cached row was not checked, so its verdict did not change
         return;
+    std::string lines;
     for (; cachedCursor_ < end && cachedCursor_ < state_->rows().size(); ++cachedCursor_) {
-        if (state_->isCached(cachedCursor_) && !changedOnly_)
-            Print(state_->rows()[cachedCursor_], true);
+        if (!state_->isCached(cachedCursor_))
+            continue;
+        lines += ResultLine(state_->rows()[cachedCursor_], true);
+        if (lines.size() >= kCachedLinesPerWrite) {
+            Emit(lines);
+            lines.clear();
+        }
     }
     cachedCursor_ = std::max(cachedCursor_, end + 1);
+    if (!lines.empty())
+        Emit(lines);
 }
 
-void TCliObserver::Print(const TLinkItem& item, bool cached) {
+std::string TCliObserver::ResultLine(const TLinkItem& item, bool cached) const {
     std::string line;
     if (json_)
         line = state_ ? StoredResultJsonLine(item, cached) : ResultJsonLine(item);
     else
         line = FormatTextLine(item) + (cached ? "\tcached" : "");
+    line += '\n';
+    return line;
+}
+
+void TCliObserver::Print(const TLinkItem& item, bool cached) {
+    Emit(ResultLine(item, cached));
+}
+
+void TCliObserver::Emit(std::string_view lines) const {
     if (showProgress_)
         std::fputs("\r\033[K", stderr);
-    WriteOutput(line + "\n");
+    WriteOutput(lines);
 }
 
 void TCliObserver::RunFinished(const TRunSummary&) {

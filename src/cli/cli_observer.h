@@ -3,6 +3,8 @@
 #include "core/check/check_observer.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace bvlc::cli {
 
@@ -27,7 +29,9 @@ public:
 
 private:
     void ShowProgress() const;
+    std::string ResultLine(const TLinkItem& item, bool cached) const;
     void Print(const TLinkItem& item, bool cached);
+    void Emit(std::string_view lines) const; // clears the progress line first
     void PrintCachedBefore(std::size_t end);
 
     bool json_;
@@ -37,7 +41,7 @@ private:
     std::size_t total_ = 0;
     std::size_t done_ = 0;
     std::size_t inFlight_ = 0;     // every link of a MEGA batch counts
-    std::size_t cachedCursor_ = 0; // rows below it have had their cached result printed
+    std::size_t cachedCursor_ = 0; // list rows below it have had their cached result printed
 };
 
 } // namespace bvlc::cli

@@ -100,7 +100,7 @@ std::optional<cli::JoinedList> JoinStore(const cli::TCliOptions& options, std::v
     default:
         break;
     }
-    return cli::JoinWithStore(std::move(list), start.rows, options.maxAge, StoreTimeNow());
+    return cli::JoinWithStore(std::move(list), std::move(start.rows), options.maxAge, StoreTimeNow());
 }
 
 int Check(const cli::TCliOptions& options) {
@@ -131,7 +131,7 @@ int Check(const cli::TCliOptions& options) {
         if (!joined)
             return kUsageOrInputError;
         state.emplace(*options.stateFile, std::move(*joined));
-        list = state->rows();
+        list = state->rowsToProbe();
     }
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     cli::TCliObserver observer =
@@ -143,8 +143,8 @@ int Check(const cli::TCliOptions& options) {
         network.PrivateAddresses = PrivateAddressRule::RefuseAll;
     TCheckRun run(std::move(list), checkOptions, observer,
                   DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
-    if (state)
-        run.ProbeOnly(state->rowsToProbe());
+    if (state) // its rows carry their stored results, which would otherwise count as checked
+        run.ProbeOnly(std::vector<bool>(run.Rows().size(), true));
     RunUntilDoneOrInterrupted(run);
 
     bool stored = true;
@@ -156,6 +156,7 @@ int Check(const cli::TCliOptions& options) {
     }
     if (!allRead || !stored || run.Summary().Error)
         return kUsageOrInputError;
+    // Cached rows are fresh OK results; only the checked ones can make the run not OK.
     const auto& rows = run.Rows();
     const bool allOk = std::all_of(rows.begin(), rows.end(), [](const TLinkItem& item) {
         return LinkVerdict(item) == TLinkVerdict::Ok;

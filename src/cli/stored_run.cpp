@@ -15,40 +15,55 @@ constexpr ResultsWriterTimings kCliWriterTimings{
 
 } // namespace
 
-JoinedList JoinWithStore(std::vector<TLinkItem> list, const std::vector<TLinkItem>& stored,
+JoinedList JoinWithStore(std::vector<TLinkItem> list, std::vector<TLinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now) {
-    std::unordered_map<std::string_view, std::size_t> storedPlace;
-    storedPlace.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        storedPlace.emplace(stored[i].Link, i);
+    // Keyed by the list's own links, which stay put while the stored rows move into place.
+    std::unordered_map<std::string_view, std::size_t> listPlace;
+    listPlace.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        listPlace.emplace(list[i].Link, i);
     JoinedList joined;
-    auto nextPosition = static_cast<std::int64_t>(stored.size());
-    for (TLinkItem& item : list) {
-        const auto found = storedPlace.find(item.Link);
-        if (found == storedPlace.end()) {
-            joined.positions.push_back(nextPosition++);
-            joined.cached.push_back(false);
-            joined.rows.push_back(std::move(item));
+    joined.rows.resize(list.size());
+    joined.positions.resize(list.size());
+    joined.cached.resize(list.size());
+    std::vector<bool> fromStore(list.size());
+    for (std::size_t place = 0; place < stored.size(); ++place) {
+        const auto found = listPlace.find(stored[place].Link);
+        if (found == listPlace.end())
             continue;
-        }
-        TLinkItem row = stored[found->second];
-        row.Supported = item.Supported;
-        row.Unsupported = item.Unsupported;
-        joined.positions.push_back(static_cast<std::int64_t>(found->second));
-        joined.cached.push_back(maxAge && IsFreshOk(row, *maxAge, now));
-        joined.rows.push_back(std::move(row));
+        const std::size_t index = found->second;
+        TLinkItem& row = joined.rows[index];
+        row = std::move(stored[place]);
+        row.Supported = list[index].Supported;
+        row.Unsupported = list[index].Unsupported;
+        joined.positions[index] = static_cast<std::int64_t>(place);
+        joined.cached[index] = maxAge && IsFreshOk(row, *maxAge, now);
+        fromStore[index] = true;
+    }
+    auto nextPosition = static_cast<std::int64_t>(stored.size());
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        if (fromStore[index])
+            continue;
+        joined.rows[index] = std::move(list[index]);
+        joined.positions[index] = nextPosition++;
     }
     return joined;
 }
 
 StoredRun::StoredRun(std::filesystem::path file, JoinedList joined)
-    : m_joined(std::move(joined)), m_writer(std::move(file), kCliWriterTimings) {}
+    : m_joined(std::move(joined)), m_writer(std::move(file), kCliWriterTimings) {
+    for (std::size_t i = 0; i < m_joined.cached.size(); ++i) {
+        if (!m_joined.cached[i])
+            m_probed.push_back(i);
+    }
+}
 
-std::vector<bool> StoredRun::rowsToProbe() const {
-    std::vector<bool> probe(m_joined.cached.size());
-    for (std::size_t i = 0; i < probe.size(); ++i)
-        probe[i] = !m_joined.cached[i];
-    return probe;
+std::vector<TLinkItem> StoredRun::rowsToProbe() const {
+    std::vector<TLinkItem> rows;
+    rows.reserve(m_probed.size());
+    for (const std::size_t index : m_probed)
+        rows.push_back(m_joined.rows[index]);
+    return rows;
 }
 
 TLinkItem StoredRun::record(std::size_t index, const TLinkItem& checked, StoreTime now) {

@@ -21,7 +21,7 @@ struct JoinedList {
 
 // `stored` in the store's order; links the store lacks go after its rows. Host support is the
 // intake's, as today's host rules see it.
-JoinedList JoinWithStore(std::vector<TLinkItem> list, const std::vector<TLinkItem>& stored,
+JoinedList JoinWithStore(std::vector<TLinkItem> list, std::vector<TLinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now);
 
 // A run with --state: each result moves its row's history on and goes to the store at once.
@@ -31,8 +31,11 @@ public:
 
     const std::vector<TLinkItem>& rows() const { return m_joined.rows; }
     bool isCached(std::size_t index) const { return m_joined.cached.at(index); }
-    // Every row but the cached ones.
-    std::vector<bool> rowsToProbe() const;
+    // Every row but the cached ones, in list order: the check run's rows. Cached rows never enter
+    // the run, so a list the store answers whole costs no per-row work there.
+    std::vector<TLinkItem> rowsToProbe() const;
+    // The list index of the check run's row `probedIndex`.
+    std::size_t rowOfProbed(std::size_t probedIndex) const { return m_probed.at(probedIndex); }
     // The row as the check at `now` leaves it; queued for the store.
     TLinkItem record(std::size_t index, const TLinkItem& checked, StoreTime now);
     // Everything in the store, or why not.
@@ -40,6 +43,7 @@ public:
 
 private:
     JoinedList m_joined;
+    std::vector<std::size_t> m_probed; // list indexes of the rows not cached
     ResultsWriter m_writer;
 };
 

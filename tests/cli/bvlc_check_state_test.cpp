@@ -142,6 +142,32 @@ TEST_F(BvlcCheckStateTest, MaxAgeAsksOnlyForLinksThatWereNotFreshlyOk) {
     EXPECT_EQ(server.TakeRequested(), Range(0, Items));
 }
 
+// A list the store answers whole: no request, every stored result printed in input order as
+// cached, and a standard output that cannot take them still fails the run.
+TEST_F(BvlcCheckStateTest, AListTheStoreAnswersWholeAsksNothing) {
+    ASSERT_EQ(Run({}).exitCode, 0);
+    EXPECT_EQ(server.TakeRequested(), Range(0, Items));
+
+    const test::ProcessResult cached = Run({"--max-age", "1d"});
+    EXPECT_EQ(cached.exitCode, 0) << cached.err;
+    EXPECT_TRUE(server.TakeRequested().empty());
+    const Strings lines = cached.OutLines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(Items));
+    for (int item = 0; item < Items; ++item) {
+        SCOPED_TRACE(item);
+        const std::string& line = lines[static_cast<std::size_t>(item)];
+        EXPECT_EQ(line.rfind("200\tOK", 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with("\t" + server.Url(item) + "\tcached")) << line;
+    }
+    EXPECT_EQ(Run({"--max-age", "1d", "--changed"}).out, "");
+
+    const test::ProcessResult full = test::RunCheckerWithOutput(
+        {"--state", store_.string(), "--max-age", "1d", list_.string()}, {}, ">/dev/full", env.root());
+    EXPECT_EQ(full.exitCode, 2);
+    EXPECT_NE(full.err.find("cannot write to standard output"), std::string::npos) << full.err;
+    EXPECT_TRUE(server.TakeRequested().empty());
+}
+
 TEST_F(BvlcCheckStateTest, ChangedVerdictsAreMarkedAcrossRuns) {
     server.SetStatus(1, 404);
     ASSERT_EQ(Run({"--json"}).exitCode, 1);

@@ -4,6 +4,9 @@
 #include "core/platform/sqlite_handle.h"
 
 #include <system_error>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace bvlc {
 
@@ -114,41 +117,68 @@ StoredRow RowOf(sqlite3_stmt* statement) {
     return row;
 }
 
+// A row as the store's columns hold it, in ColumnList's order. Texts point into the row they were
+// taken from, or at fixed words.
+using ColumnValues =
+    std::tuple<std::int64_t, std::string_view, std::optional<std::int64_t>, std::optional<std::int64_t>,
+               std::int64_t, std::string_view, int, std::string_view, std::string_view, std::string_view,
+               std::string_view, std::int64_t, std::string_view, std::string_view,
+               std::optional<std::int64_t>, std::optional<std::string_view>, std::optional<std::int64_t>>;
+
+std::optional<std::int64_t> Seconds(const std::optional<StoreTime>& time) {
+    if (!time)
+        return std::nullopt;
+    return time->time_since_epoch().count();
+}
+
+ColumnValues ValuesOf(std::int64_t position, const TLinkItem& item) {
+    std::optional<std::string_view> previous;
+    if (item.History.previousVerdict)
+        previous = VerdictText(*item.History.previousVerdict);
+    return {position,
+            item.Link,
+            Seconds(item.History.addedAt),
+            Seconds(item.History.checkedAt),
+            item.Result,
+            VerdictText(LinkVerdict(item)),
+            hasDecidedVerdict(item) ? 1 : 0,
+            FailureCauseKey(item.Cause),
+            item.Reason,
+            item.Evidence,
+            item.FileName,
+            item.FileSize,
+            HostSupportText(item),
+            item.Hoster,
+            Seconds(item.History.lastOkAt),
+            previous,
+            Seconds(item.History.verdictChangedAt)};
+}
+
 // An empty text is bound as one, never as NULL (which a null pointer would give).
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
                         SQLITE_UTF8);
 }
 
-void BindTime(sqlite3_stmt* statement, int index, const std::optional<StoreTime>& time) {
-    if (time)
-        sqlite3_bind_int64(statement, index, time->time_since_epoch().count());
+void Bind(sqlite3_stmt* statement, int index, std::int64_t number) {
+    sqlite3_bind_int64(statement, index, number);
+}
+
+template <typename T> void Bind(sqlite3_stmt* statement, int index, const std::optional<T>& value) {
+    if (value)
+        Bind(statement, index, *value);
     else
         sqlite3_bind_null(statement, index);
 }
 
-// The texts bound stay alive in `item` until the statement has run.
-void BindRow(sqlite3_stmt* statement, std::int64_t position, const TLinkItem& item) {
-    sqlite3_bind_int64(statement, 1, position);
-    BindText(statement, 2, item.Link);
-    BindTime(statement, 3, item.History.addedAt);
-    BindTime(statement, 4, item.History.checkedAt);
-    sqlite3_bind_int64(statement, 5, item.Result);
-    BindText(statement, 6, VerdictText(LinkVerdict(item)));
-    sqlite3_bind_int(statement, 7, hasDecidedVerdict(item) ? 1 : 0);
-    BindText(statement, 8, FailureCauseKey(item.Cause));
-    BindText(statement, 9, item.Reason);
-    BindText(statement, 10, item.Evidence);
-    BindText(statement, 11, item.FileName);
-    sqlite3_bind_int64(statement, 12, item.FileSize);
-    BindText(statement, 13, HostSupportText(item));
-    BindText(statement, 14, item.Hoster);
-    BindTime(statement, 15, item.History.lastOkAt);
-    if (item.History.previousVerdict)
-        BindText(statement, 16, VerdictText(*item.History.previousVerdict));
-    else
-        sqlite3_bind_null(statement, 16);
-    BindTime(statement, 17, item.History.verdictChangedAt);
+// The texts bound stay alive in the row the values came from until the statement has run.
+void BindRow(sqlite3_stmt* statement, const ColumnValues& values) {
+    std::apply(
+        [statement](const auto&... value) {
+            int index = 0;
+            (Bind(statement, ++index, value), ...);
+        },
+        values);
 }
 
 } // namespace
@@ -279,6 +309,9 @@ ResultsStore::Reading ResultsStore::readRows() {
         reading.step = m_connection->failure(select.code, "Cannot read");
         return reading;
     }
+    // Sized once: growing a vector of 100 000 rows moves every row many times over.
+    if (const auto count = m_connection->number("SELECT count(*) FROM links"); count.code == SQLITE_OK)
+        reading.rows.reserve(static_cast<std::size_t>(count.value));
     int code = SQLITE_OK;
     while ((code = sqlite3_step(select.statement.get())) == SQLITE_ROW) {
         StoredRow row = RowOf(select.statement.get());
@@ -329,7 +362,7 @@ StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
     for (const StoredRow& row : rows) {
-        BindRow(upsert.statement.get(), row.position, row.item);
+        BindRow(upsert.statement.get(), ValuesOf(row.position, row.item));
         const int code = sqlite3_step(upsert.statement.get());
         sqlite3_reset(upsert.statement.get());
         if (code != SQLITE_DONE)
@@ -340,17 +373,30 @@ StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
     return {};
 }
 
+// Rows the store already holds as they are, in their place, are left alone, so that an edit of
+// a long list costs the rows it added, removed or moved rather than the whole list.
 StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
     Transaction transaction(m_connection->db.get());
     if (transaction.beginCode() != SQLITE_OK)
         return m_connection->failure(transaction.beginCode(), "Cannot write");
-    if (const int code = m_connection->execute("DELETE FROM links"); code != SQLITE_OK)
-        return m_connection->failure(code, "Cannot write");
+    const Reading current = readRows();
+    if (!current.step.ok())
+        return current.step;
+    std::unordered_map<std::string_view, const StoredRow*> stored;
+    stored.reserve(current.rows.size());
+    for (const StoredRow& row : current.rows)
+        stored.emplace(row.item.Link, &row);
+    if (const StoreStep removed = removeRowsNotIn(rows, current.rows); !removed.ok())
+        return removed;
     auto upsert = m_connection->prepare(UpsertRow);
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
     for (std::size_t position = 0; position < rows.size(); ++position) {
-        BindRow(upsert.statement.get(), static_cast<std::int64_t>(position), rows[position]);
+        const ColumnValues values = ValuesOf(static_cast<std::int64_t>(position), rows[position]);
+        const auto found = stored.find(rows[position].Link);
+        if (found != stored.end() && ValuesOf(found->second->position, found->second->item) == values)
+            continue;
+        BindRow(upsert.statement.get(), values);
         const int code = sqlite3_step(upsert.statement.get());
         sqlite3_reset(upsert.statement.get());
         if (code != SQLITE_DONE)
@@ -358,6 +404,27 @@ StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
     }
     if (const int code = transaction.commit(); code != SQLITE_OK)
         return m_connection->failure(code, "Cannot write");
+    return {};
+}
+
+StoreStep ResultsStore::removeRowsNotIn(const std::vector<TLinkItem>& rows,
+                                        const std::vector<StoredRow>& stored) {
+    std::unordered_set<std::string_view> kept;
+    kept.reserve(rows.size());
+    for (const TLinkItem& item : rows)
+        kept.insert(item.Link);
+    auto remove = m_connection->prepare("DELETE FROM links WHERE link = ?1");
+    if (remove.code != SQLITE_OK)
+        return m_connection->failure(remove.code, "Cannot write");
+    for (const StoredRow& row : stored) {
+        if (kept.contains(row.item.Link))
+            continue;
+        Bind(remove.statement.get(), 1, std::string_view(row.item.Link));
+        const int code = sqlite3_step(remove.statement.get());
+        sqlite3_reset(remove.statement.get());
+        if (code != SQLITE_DONE)
+            return m_connection->failure(code, "Cannot write");
+    }
     return {};
 }
 

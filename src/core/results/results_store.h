@@ -77,12 +77,15 @@ public:
 
     // Inserts the rows or updates those of the same link, in one transaction.
     StoreStep writeRows(const std::vector<StoredRow>& rows);
-    // The store holds exactly `rows` afterwards, positioned as given, in one transaction.
+    // The store holds exactly `rows` afterwards, positioned as given, in one transaction; rows it
+    // already holds so are not written again.
     StoreStep replaceRows(const std::vector<TLinkItem>& rows);
 
 private:
     struct Connection;
     explicit ResultsStore(std::unique_ptr<Connection> connection);
+    // Deletes the stored rows whose link is not among `rows`.
+    StoreStep removeRowsNotIn(const std::vector<TLinkItem>& rows, const std::vector<StoredRow>& stored);
 
     std::unique_ptr<Connection> m_connection;
 };

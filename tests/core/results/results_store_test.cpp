@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace bvlc {
 namespace {
@@ -126,13 +128,54 @@ TEST_F(ResultsStoreTest, WrittenRowsUpdateTheirLinkAndKeepWhenItWasAdded) {
     EXPECT_EQ(read.back().Link, added.Link);
 }
 
-TEST_F(ResultsStoreTest, ReplacingTheListDropsRowsNoLongerInIt) {
-    auto store = OpenStore(file_);
-    const std::vector<TLinkItem> rows = FullRows();
-    ASSERT_TRUE(store->replaceRows(rows).ok());
-    const std::vector<TLinkItem> fewer(rows.begin() + 3, rows.begin() + 6);
-    ASSERT_TRUE(store->replaceRows(fewer).ok());
-    EXPECT_EQ(ItemsOf(store->readRows().rows), fewer);
+// A replace writes only the rows an edit touched; whatever the edit, the store ends up holding
+// exactly the new list, in its order, every field as given.
+TEST_F(ResultsStoreTest, ReplacingTheListLeavesExactlyTheNewList) {
+    using Rows = std::vector<TLinkItem>;
+    const Rows rows = FullRows();
+    const struct {
+        const char* edit;
+        std::function<Rows(Rows)> apply;
+    } edits[] = {
+        {"rows dropped at both ends", [](Rows list) { return Rows(list.begin() + 3, list.begin() + 6); }},
+        {"a row added at the end",
+         [](Rows list) {
+             list.push_back(test::ResultRow("https://new.example.org/x", 200));
+             return list;
+         }},
+        {"a row added at the top",
+         [](Rows list) {
+             list.insert(list.begin(), test::ResultRow("https://new.example.org/y", 404));
+             return list;
+         }},
+        {"a row moved up",
+         [](Rows list) {
+             std::rotate(list.begin() + 2, list.begin() + 7, list.begin() + 8);
+             return list;
+         }},
+        {"reversed", [](Rows list) { return Rows(list.rbegin(), list.rend()); }},
+        {"a result and a reason changed in place",
+         [](Rows list) {
+             list[4].Result = 410;
+             list[1].Reason = "deleted";
+             list[8].DecidedVerdict.reset();
+             return list;
+         }},
+        {"emptied", [](Rows) { return Rows(); }},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.edit);
+        fs::remove(file_);
+        auto store = OpenStore(file_);
+        ASSERT_TRUE(store->replaceRows(rows).ok());
+        const Rows edited = edit.apply(rows);
+        ASSERT_TRUE(store->replaceRows(edited).ok());
+        const ResultsStore::Reading reading = store->readRows();
+        ASSERT_TRUE(reading.step.ok()) << reading.step.detail;
+        EXPECT_EQ(ItemsOf(reading.rows), edited);
+        for (std::size_t i = 0; i < reading.rows.size(); ++i)
+            EXPECT_EQ(reading.rows[i].position, static_cast<std::int64_t>(i));
+    }
 }
 
 // A hand-edited row with words this version does not know loses only those words.

@@ -1,0 +1,207 @@
+// The results store, timed on the whole bvlc-check process: a --max-age run over 100 000 links
+// that are all fresh and OK in the store (no request may be made), and the store's cost on a
+// 20 000-link run against a loopback server that answers at once, beside the same run without
+// --state. Then what an edit of a 100 000-row list costs the store. Needs bvlc-check built in the
+// same build folder.
+#include "bench_timing.h"
+#include "core/check/link_item.h"
+#include "core/results/results_store.h"
+#include "support/loopback_server.h"
+#include "support/temp_environment.h"
+
+#include <httplib.h>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each benchmark's files go to a TempEnvironment, which also keeps bvlc-check away from the
+// user's settings and data.
+using WorkFolder = bvlc::test::TempEnvironment;
+
+// Answers every /ok/N at once with 200 and counts the requests.
+class CountingServer {
+public:
+    CountingServer() {
+        m_server.server().Get(R"(/ok/\d+)", [this](const httplib::Request&, httplib::Response& response) {
+            ++m_requests;
+            response.status = 200;
+            response.set_content("x", "text/plain");
+        });
+        m_server.start();
+    }
+    std::string url(int item) const { return m_server.url("/ok/" + std::to_string(item)); }
+    int takeRequests() { return m_requests.exchange(0); }
+
+private:
+    bvlc::test::LoopbackServer m_server;
+    std::atomic<int> m_requests{0};
+};
+
+fs::path CheckerPath() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/cli/bvlc-check";
+}
+
+fs::path WriteList(const fs::path& folder, const CountingServer& server, int count) {
+    const fs::path list = folder / "links.txt";
+    std::ofstream out(list, std::ios::binary);
+    for (int item = 0; item < count; ++item)
+        out << server.url(item) << '\n';
+    return list;
+}
+
+// CPU seconds (user and system) of the children that have ended so far.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs bvlc-check quietly with the arguments; its exit status.
+int RunChecker(const std::string& arguments, const fs::path& output) {
+    const std::string command =
+        CheckerPath().string() + " " + arguments + " >" + output.string() + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t LinesEndingIn(const fs::path& file, const std::string& end) {
+    std::ifstream in(file, std::ios::binary);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.ends_with(end) ? 1 : 0;
+    return count;
+}
+
+// 100 000 links checked OK a minute ago, then `bvlc-check --state S --max-age 1d` over them.
+void MaxAgeOverFreshRows(benchmark::State& state) {
+    constexpr int Links = 100000;
+    const WorkFolder folder;
+    CountingServer server;
+    const fs::path list = WriteList(folder.root(), server, Links);
+    const fs::path store = folder.root() / "state.db";
+    {
+        const auto now =
+            std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()) -
+            std::chrono::seconds(60);
+        std::vector<bvlc::StoredRow> rows;
+        rows.reserve(Links);
+        for (int item = 0; item < Links; ++item) {
+            bvlc::TLinkItem row;
+            row.Link = server.url(item);
+            row.Result = 200;
+            row.History.addedAt = now;
+            row.History.checkedAt = now;
+            row.History.lastOkAt = now;
+            rows.push_back({item, std::move(row)});
+        }
+        auto opening = bvlc::ResultsStore::open(store, std::chrono::seconds(1));
+        if (!opening.step.ok() || !opening.store->writeRows(rows).ok()) {
+            state.SkipWithError("cannot fill the store");
+            return;
+        }
+    }
+    const fs::path output = folder.root() / "out.txt";
+    int status = 0;
+    const double cpuBefore = ChildrenCpuSeconds();
+    for (auto _ : state)
+        status = RunChecker("--state " + store.string() + " --max-age 1d " + list.string(), output);
+    state.counters["checker_cpu_ms"] =
+        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
+    state.counters["exit_status"] = status;
+    state.counters["requests"] = server.takeRequests();
+    state.counters["cached_lines"] = static_cast<double>(LinesEndingIn(output, "\tcached"));
+}
+BENCHMARK(MaxAgeOverFreshRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 20 000 links on a loopback server that answers at once: without a store (0), and with a new
+// store that takes every result (1).
+void LoopbackRunWithAndWithoutStore(benchmark::State& state) {
+    constexpr int Links = 20000;
+    const bool stored = state.range(0) != 0;
+    const WorkFolder folder;
+    CountingServer server;
+    const fs::path list = WriteList(folder.root(), server, Links);
+    const fs::path store = folder.root() / "state.db";
+    const fs::path output = folder.root() / "out.txt";
+    int status = 0;
+    const double cpuBefore = ChildrenCpuSeconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(store.string() + suffix);
+        state.ResumeTiming();
+        const std::string options = stored ? "--state " + store.string() + " " : std::string();
+        status = RunChecker(options + "--jobs 8 --per-host 8 " + list.string(), output);
+    }
+    state.counters["checker_cpu_ms"] =
+        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
+    state.counters["exit_status"] = status;
+    state.counters["requests_per_run"] =
+        static_cast<double>(server.takeRequests()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(LoopbackRunWithAndWithoutStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store of 100 000 rows after an edit of the window's list: one link added at the end (0),
+// one removed from the top, which moves every other row (1).
+void ReplaceAfterAnEdit(benchmark::State& state) {
+    constexpr int Links = 100000;
+    const WorkFolder folder;
+    std::vector<bvlc::TLinkItem> rows;
+    rows.reserve(Links + 1);
+    for (int item = 0; item < Links; ++item) {
+        bvlc::TLinkItem row;
+        row.Link = "https://files.example.net/file/" + std::to_string(item) + "/holiday-pictures.rar.html";
+        row.Result = 200;
+        rows.push_back(std::move(row));
+    }
+    auto opening = bvlc::ResultsStore::open(folder.root() / "results.db", std::chrono::seconds(1));
+    if (!opening.step.ok()) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    bvlc::ResultsStore& store = *opening.store;
+    std::vector<bvlc::TLinkItem> edited = rows;
+    if (state.range(0) == 0) {
+        bvlc::TLinkItem added;
+        added.Link = "https://files.example.net/file/added";
+        edited.push_back(added);
+    } else {
+        edited.erase(edited.begin());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool filled = store.replaceRows(rows).ok();
+        state.ResumeTiming();
+        if (!filled || !store.replaceRows(edited).ok())
+            state.SkipWithError("cannot write the store");
+    }
+}
+BENCHMARK(ReplaceAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    bench::dropProxyVariables();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
