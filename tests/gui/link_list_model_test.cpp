@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace bvlc {
@@ -65,6 +67,10 @@ struct TakeCase {
     int rowCount;
     std::vector<int> taken; // in any order, maybe repeated or outside the list
 };
+// The case's name, not its bytes, in test listings and failure messages.
+void PrintTo(const TakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LinkListModelTakeAndPutBack : public ::testing::TestWithParam<TakeCase> {};
 

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include <zlib.h>
 
@@ -66,6 +67,10 @@ struct ShowCase {
     Qt::SortOrder order;
     std::vector<int> shown;
 };
+// The case's name, not its bytes, in test listings and failure messages.
+void PrintTo(const ShowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WorkplaceShowTest : public WorkplaceTest, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -150,6 +155,10 @@ struct UndoCase {
     std::function<void(WorkplaceTest&)> change;
     QStringList after;
 };
+// The case's name, not its bytes, in test listings and failure messages.
+void PrintTo(const UndoCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WorkplaceUndoTest : public WorkplaceTest, public ::testing::WithParamInterface<UndoCase> {};
 
@@ -368,6 +377,10 @@ struct BadFileCase {
     std::string bytes;
     QString says;
 };
+// The case's name, not its bytes, in test listings and failure messages.
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WorkplaceBadFileTest : public WorkplaceTest, public ::testing::WithParamInterface<BadFileCase> {};
 
