@@ -61,8 +61,7 @@ std::string SessionEnvironment() {
     return text;
 }
 
-std::string LocalTimeText() {
-    const std::time_t now = std::time(nullptr);
+std::string LocalTimeText(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     std::array<char, 64> text{};
@@ -81,7 +80,7 @@ std::string HeaderBlock(const LogFileOptions& options) {
            "Environment: " + SessionEnvironment() + "\n" + //
            "Platform: " + (known ? std::string(system.sysname) + " " + system.machine : "unknown") + "\n" +
            "OS version: " + (known ? std::string(system.release) + " " + system.version : "unknown") + "\n" +
-           "Log opened: " + LocalTimeText() + "\n" + rule + "\n";
+           "Log opened: " + LocalTimeText(options.clock()) + "\n" + rule + "\n";
 }
 
 std::shared_ptr<spdlog::logger> LoggerWithoutSinks() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,8 @@ struct LogFileOptions {
     std::size_t maxFileSize = std::size_t{10} * 1024 * 1024; // rotate once the file would grow past this
     std::size_t maxRotatedFiles = 5;
     std::string applicationName = "Brantevo Link Checker";
+    // The time the header gives as the file's opening; tests pass their own.
+    std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
 
 // "<folder>/<exeName without extension>.log".

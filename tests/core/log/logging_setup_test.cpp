@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <thread>
 
@@ -109,9 +110,10 @@ TEST_F(LoggingSetUp, HeaderOfARotatedFileTellsWhenThatFileWasOpened) {
     options.folder = Folder();
     options.exeName = "BvLinkChecker";
     options.maxFileSize = 4096;
+    // The stamp counts seconds: each opening is a second after the one before.
+    auto openings = std::make_shared<std::time_t>(1'800'000'000);
+    options.clock = [openings] { return (*openings)++; };
     ASSERT_EQ(SetUpLogging(options), LogFileState::Writing);
-    // The stamp counts seconds: let one pass before the file rotates.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     for (int i = 0; i < 40; ++i) {
         LogInfo(std::string(100, '.'));
     }
