@@ -5,10 +5,10 @@
 //   2: as a whole "Data" value (salt, key check, decode)
 //   3: as the plaintext of a well-formed "Data" value (zlib and record decoding)
 // Every successful read must also survive a write and a second read unchanged.
+#include "core/crypto/aes_stream.h"
+#include "core/crypto/key_string_digest.h"
+#include "core/crypto/salted_key.h"
 #include "core/settings/data_block_codec.h"
-#include "core/update/aes_stream.h"
-#include "core/update/key_string_digest.h"
-#include "core/update/salted_key.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,12 +2,12 @@
 // a compressed stream framed with a valid header and key, or a payload compressed and framed,
 // so the fuzzer reaches past the cipher's digest check and the zlib checks.
 
+#include "core/crypto/byte_io.h"
+#include "core/crypto/crypto_aes.h"
+#include "core/crypto/salted_key.h"
+#include "core/crypto/zlib_codec.h"
 #include "core/update/ads_image_data.h"
-#include "core/update/byte_io.h"
-#include "core/update/crypto_aes.h"
-#include "core/update/salted_key.h"
 #include "core/update/update_info_file.h"
-#include "core/update/zlib_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "core/settings/data_block_codec.h"
 
-#include "core/update/aes_stream.h"
-#include "core/update/pseudo_random.h"
-#include "core/update/salted_key.h"
-#include "core/update/zlib_codec.h"
+#include "core/crypto/aes_stream.h"
+#include "core/crypto/pseudo_random.h"
+#include "core/crypto/salted_key.h"
+#include "core/crypto/zlib_codec.h"
 
 #include <algorithm>
 

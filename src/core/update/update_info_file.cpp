@@ -1,9 +1,9 @@
 #include "core/update/update_info_file.h"
 
-#include "core/update/byte_io.h"
-#include "core/update/crypto_aes.h"
-#include "core/update/salted_key.h"
-#include "core/update/zlib_codec.h"
+#include "core/crypto/byte_io.h"
+#include "core/crypto/crypto_aes.h"
+#include "core/crypto/salted_key.h"
+#include "core/crypto/zlib_codec.h"
 
 namespace bvlc {
 

@@ -1,6 +1,6 @@
 #include "core/update/update_info_payload.h"
 
-#include "core/update/byte_io.h"
+#include "core/crypto/byte_io.h"
 
 namespace bvlc {
 

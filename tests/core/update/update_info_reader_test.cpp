@@ -1,9 +1,9 @@
+#include "core/crypto/byte_io.h"
+#include "core/crypto/crypto_aes.h"
+#include "core/crypto/salted_key.h"
+#include "core/crypto/zlib_codec.h"
 #include "core/update/ads_image_data.h"
-#include "core/update/byte_io.h"
-#include "core/update/crypto_aes.h"
-#include "core/update/salted_key.h"
 #include "core/update/update_info_file.h"
-#include "core/update/zlib_codec.h"
 #include "support/temp_environment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/update/aes_key_from_string.h"
+#include "core/crypto/aes_key_from_string.h"
 
 #include <gtest/gtest.h>
 

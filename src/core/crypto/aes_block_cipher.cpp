@@ -1,4 +1,4 @@
-#include "core/update/aes_block_cipher.h"
+#include "core/crypto/aes_block_cipher.h"
 
 #include <openssl/evp.h>
 

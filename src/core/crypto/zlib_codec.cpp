@@ -1,4 +1,4 @@
-#include "core/update/zlib_codec.h"
+#include "core/crypto/zlib_codec.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/update/aes_block_cipher.h"
-#include "core/update/key_material.h"
+#include "core/crypto/aes_block_cipher.h"
+#include "core/crypto/key_material.h"
 
 #include <cstdint>
 #include <span>

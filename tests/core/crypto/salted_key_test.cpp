@@ -1,6 +1,6 @@
-#include "core/update/salted_key.h"
+#include "core/crypto/salted_key.h"
 
-#include "core/update/aes_stream.h"
+#include "core/crypto/aes_stream.h"
 
 #include <gtest/gtest.h>
 

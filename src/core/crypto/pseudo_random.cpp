@@ -1,4 +1,4 @@
-#include "core/update/pseudo_random.h"
+#include "core/crypto/pseudo_random.h"
 
 #include <random>
 

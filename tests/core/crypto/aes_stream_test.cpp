@@ -1,8 +1,8 @@
-#include "core/update/aes_stream.h"
+#include "core/crypto/aes_stream.h"
 
 #include "aes_test_helpers.h"
-#include "core/update/aes_key_from_string.h"
-#include "core/update/key_string_digest.h"
+#include "core/crypto/aes_key_from_string.h"
+#include "core/crypto/key_string_digest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/update/aes_block_cipher.h"
+#include "core/crypto/aes_block_cipher.h"
 
 #include <openssl/evp.h>
 

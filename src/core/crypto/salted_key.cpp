@@ -1,4 +1,4 @@
-#include "core/update/salted_key.h"
+#include "core/crypto/salted_key.h"
 
 namespace bvlc {
 

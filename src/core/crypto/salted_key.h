@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/update/key_material.h"
+#include "core/crypto/key_material.h"
 
 #include <cstddef>
 #include <cstdint>

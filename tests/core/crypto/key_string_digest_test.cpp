@@ -1,4 +1,4 @@
-#include "core/update/key_string_digest.h"
+#include "core/crypto/key_string_digest.h"
 
 #include <gtest/gtest.h>
 
