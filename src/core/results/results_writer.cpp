@@ -53,6 +53,11 @@ StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
     return m_lastStep;
 }
 
+bool ResultsWriter::isStillWriting() const {
+    std::lock_guard lock(m_mutex);
+    return (m_writing || !m_pending.empty()) && m_lastStep.ok();
+}
+
 void ResultsWriter::run() {
     std::unique_lock lock(m_mutex);
     while (true) {

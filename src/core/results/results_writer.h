@@ -46,6 +46,8 @@ public:
     // Writes everything queued now without the batch delay, waiting at most `wait`. Ok when all
     // of it is in the store; otherwise why not (it stays queued).
     StoreStep flush(std::chrono::milliseconds wait);
+    // Rows are still being written and nothing has failed: a flush that timed out is slow, not lost.
+    bool isStillWriting() const;
 
     const std::filesystem::path& file() const { return m_file; }
 
@@ -66,7 +68,7 @@ private:
     std::function<void(const StoreStep&)> m_onChange;
     std::unique_ptr<ResultsStore> m_store; // only the writer's thread touches it
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_written;
     Pending m_pending;

@@ -18,6 +18,7 @@ constexpr int RetryOpenMilliseconds = 3000;
 // A save waits this long for the store, so that another process's lock holds the window up only
 // briefly; what is not written stays queued and the writer keeps trying.
 constexpr std::chrono::milliseconds SaveWait{2000};
+constexpr std::chrono::milliseconds LongestSaveWait{60000};
 
 } // namespace
 
@@ -120,7 +121,12 @@ ListSaveResult ResultsKeeper::saveList(const std::vector<TLinkItem>& rows) {
         m_editTimer.stop();
         m_writer->replaceAll(rows);
     }
-    const StoreStep step = m_writer->flush(SaveWait);
+    // A long list on a slow disk can take longer than one wait; a write still under way is no
+    // failure, so the save waits on (a locked or full store ends the wait at once with its fault).
+    StoreStep step = m_writer->flush(SaveWait);
+    for (auto waited = SaveWait; !step.ok() && waited < LongestSaveWait && m_writer->isStillWriting();
+         waited += SaveWait)
+        step = m_writer->flush(SaveWait);
     if (step.ok())
         return {};
     return {step.detail};
