@@ -39,6 +39,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 // The client area of a top-level window, in root-window coordinates.
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -264,7 +270,8 @@ TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
         ASSERT_LT(gone - quit, 20s) << "the window stayed";
         EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
         const auto ended = std::chrono::steady_clock::now();
-        EXPECT_LT(ended - gone, 300ms);
+        if (!UnderAddressSanitizer) // its leak check at exit alone takes seconds
+            EXPECT_LT(ended - gone, 300ms);
         std::cout << "[ note ] the process ended "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(ended - gone).count()
                   << " ms after its window went, "
