@@ -270,8 +270,9 @@ TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
         ASSERT_LT(gone - quit, 20s) << "the window stayed";
         EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
         const auto ended = std::chrono::steady_clock::now();
-        if (!UnderAddressSanitizer) // its leak check at exit alone takes seconds
+        if (!UnderAddressSanitizer) { // its leak check at exit alone takes seconds
             EXPECT_LT(ended - gone, 300ms);
+        }
         std::cout << "[ note ] the process ended "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(ended - gone).count()
                   << " ms after its window went, "
