@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,7 +111,10 @@ TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {
                  "Batch API: holds: http://batch.fake.example/f/gone1 is dead (deleted)",
                  "Batch API: NO LONGER HOLDS: http://batch.fake.example/f/up2 should be dead, is OK "
                  "(Batch API: file found: \"\"status\":\"online\",\"name\":\"album.zip\",\"size\":42\")"}));
-    EXPECT_EQ(api.calls(), (std::vector<Strings>{{"up1", "gone1"}, {"up2"}}));
+    // The two calls run at once, so either may reach the server first.
+    std::vector<Strings> calls = api.calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<Strings>{{"up1", "gone1"}, {"up2"}}));
 }
 
 } // namespace
