@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 namespace bvlc {
 
@@ -38,34 +39,36 @@ std::string_view pathOf(const std::string& pathAndParams) {
     return std::string_view(pathAndParams).substr(0, pathAndParams.find('?'));
 }
 
-// "…/clip.mp4", "…/notes.txt": a name with an extension. "…/1", "…/abc123" or "…/v1.2" are ids and
-// folders, which would fill the Name column with noise.
-bool lastSegmentLooksLikeFileName(std::string_view link) {
+// "report.final.pdf" gives "pdf"; nothing when the link's last path segment has no extension.
+std::optional<std::string> lastSegmentExtension(std::string_view link) {
     const std::string pathAndParams = GetUrlPathAndParams(link);
     const std::string_view path = pathOf(pathAndParams);
     const std::string_view segment = path.substr(path.rfind('/') + 1);
     const std::size_t dot = segment.rfind('.');
     if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    return std::string(segment.substr(dot + 1));
+}
+
+// "…/clip.mp4", "…/notes.txt": a name with an extension. "…/1", "…/abc123" or "…/v1.2" are ids and
+// folders, which would fill the Name column with noise.
+bool lastSegmentLooksLikeFileName(std::string_view link) {
+    const std::optional<std::string> extension = lastSegmentExtension(link);
+    if (!extension)
         return false;
-    const std::string_view extension = segment.substr(dot + 1);
     const auto isAlnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     const auto isAlpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-    return !extension.empty() && extension.size() <= 5 &&
-           std::all_of(extension.begin(), extension.end(), isAlnum) &&
-           std::any_of(extension.begin(), extension.end(), isAlpha);
+    return !extension->empty() && extension->size() <= 5 &&
+           std::all_of(extension->begin(), extension->end(), isAlnum) &&
+           std::any_of(extension->begin(), extension->end(), isAlpha);
 }
 
 } // namespace
 
 bool pathNamesFile(std::string_view link) {
-    const std::string pathAndParams = GetUrlPathAndParams(link);
-    const std::string_view path = pathOf(pathAndParams);
-    const std::string_view segment = path.substr(path.rfind('/') + 1);
-    const std::size_t dot = segment.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return false;
-    const std::string extension = AsciiLower(segment.substr(dot + 1));
-    return std::find(FileExtensions.begin(), FileExtensions.end(), extension) != FileExtensions.end();
+    const std::optional<std::string> extension = lastSegmentExtension(link);
+    return extension && std::find(FileExtensions.begin(), FileExtensions.end(), AsciiLower(*extension)) !=
+                            FileExtensions.end();
 }
 
 FileFacts fileFactsOf(std::string_view link, std::string_view rawHeaders, std::int64_t contentLength) {
