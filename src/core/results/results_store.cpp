@@ -181,6 +181,14 @@ void BindRow(sqlite3_stmt* statement, const ColumnValues& values) {
         values);
 }
 
+// One row through the prepared upsert, which is then ready for the next row.
+int StepUpsert(sqlite3_stmt* upsert, const ColumnValues& values) {
+    BindRow(upsert, values);
+    const int code = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    return code;
+}
+
 } // namespace
 
 fs::path ResultsStorePathIn(const fs::path& dataFolder) {
@@ -362,10 +370,8 @@ StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
     for (const StoredRow& row : rows) {
-        BindRow(upsert.statement.get(), ValuesOf(row.position, row.item));
-        const int code = sqlite3_step(upsert.statement.get());
-        sqlite3_reset(upsert.statement.get());
-        if (code != SQLITE_DONE)
+        if (const int code = StepUpsert(upsert.statement.get(), ValuesOf(row.position, row.item));
+            code != SQLITE_DONE)
             return m_connection->failure(code, "Cannot write");
     }
     if (const int code = transaction.commit(); code != SQLITE_OK)
@@ -396,10 +402,7 @@ StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
         const auto found = stored.find(rows[position].Link);
         if (found != stored.end() && ValuesOf(found->second->position, found->second->item) == values)
             continue;
-        BindRow(upsert.statement.get(), values);
-        const int code = sqlite3_step(upsert.statement.get());
-        sqlite3_reset(upsert.statement.get());
-        if (code != SQLITE_DONE)
+        if (const int code = StepUpsert(upsert.statement.get(), values); code != SQLITE_DONE)
             return m_connection->failure(code, "Cannot write");
     }
     if (const int code = transaction.commit(); code != SQLITE_OK)
