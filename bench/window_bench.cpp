@@ -2,8 +2,8 @@
 // growing list sizes (each call should cost the same whatever the size), sorting, filtering and
 // selecting dead links, starting with 100 000 rows or one huge link in the results store, and the memory the
 // rows take beyond an empty window. Runs on Qt's offscreen platform.
-#include "core/platform/data_folder.h"
 #include "core/results/results_store.h"
+#include "core/settings/app_data_path.h"
 #include "gui/app/connectivity.h"
 #include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"

@@ -1,7 +1,7 @@
 // The window as a desktop program: a status bar whose texts never overlap, keys and focus, what
 // commands report, Qt's own texts in German, the grid's columns kept from start to start, and
 // files handed over by a later start.
-#include "core/platform/data_folder.h"
+#include "core/settings/app_data_path.h"
 #include "core/settings/interface_language.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/instance_handover.h"

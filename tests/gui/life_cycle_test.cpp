@@ -1,7 +1,7 @@
 #include "core/log/logging_setup.h"
-#include "core/platform/data_folder.h"
 #include "core/platform/single_instance_lock.h"
 #include "core/results/results_store_start.h"
+#include "core/settings/app_data_path.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/ui/update_notifier.h"

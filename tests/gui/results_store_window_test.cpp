@@ -1,7 +1,7 @@
-#include "core/platform/data_folder.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/results_store.h"
 #include "core/results/results_store_start.h"
+#include "core/settings/app_data_path.h"
 #include "gui/app/check_controller.h"
 #include "gui/ui/modal_helper.h"
 #include "main_window_fixture.h"

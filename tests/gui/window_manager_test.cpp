@@ -1,7 +1,7 @@
 // The real program under a window manager that draws frames: Xvfb with openbox, both started here
 // on a free display and stopped by their own process ids.
-#include "core/platform/data_folder.h"
 #include "core/results/results_store_start.h"
+#include "core/settings/app_data_path.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/app/link_grid_view.h"

@@ -1,10 +1,10 @@
 // The window as a workplace: sorting and filtering the grid, the list commands with Undo and
 // Redo, export, stopping a run, and the kept list.
-#include "core/platform/data_folder.h"
 #include "core/results/kept_list_codec.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/list_keeper.h"
 #include "core/results/results_store_start.h"
+#include "core/settings/app_data_path.h"
 #include "core/settings/settings_table.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/language_tables.h"

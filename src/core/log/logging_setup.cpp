@@ -2,7 +2,6 @@
 
 #include "core/platform/app_version.h"
 #include "core/platform/environment.h"
-#include "core/settings/settings_table.h"
 
 #include <pwd.h>
 #include <sys/utsname.h>
@@ -142,7 +141,7 @@ LogFileState SetUpLogging(const std::filesystem::path& appDataPath, std::string_
 }
 
 LogFileState SetUpLogging(const LogFileOptions& options) {
-    const bool switchedOff = ReadSetting(setting::NoLogFile);
+    const bool switchedOff = options.noLogFile;
     const auto sink = switchedOff ? nullptr : OpenLogFile(options);
     ReleaseHeldEntries(sink.get());
     InstallDefaultLogger(sink ? std::make_shared<spdlog::logger>("bvlc", sink) : LoggerWithoutSinks());

@@ -25,6 +25,7 @@ struct LogFileOptions {
     std::size_t maxFileSize = std::size_t{10} * 1024 * 1024; // rotate once the file would grow past this
     std::size_t maxRotatedFiles = 5;
     std::string applicationName = "Brantevo Link Checker";
+    bool noLogFile = false; // the "NoLogFile" setting: no file, entries are dropped
     // The time the header gives as the file's opening; tests pass their own.
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
@@ -32,10 +33,10 @@ struct LogFileOptions {
 // "<folder>/<exeName without extension>.log".
 std::filesystem::path LogFilePath(const std::filesystem::path& folder, std::string_view exeName);
 
-// Reads "NoLogFile" under the Settings key; unless it is true, makes the process-wide logger write
-// to the rotating log file (rotated past 10 MB, 5 kept, every entry flushed). Replaces whatever
-// the logger wrote to before, so it may run again, e.g. with another folder. Entries held by
-// HoldLogEntriesUntilSetUp() go into the new file first.
+// Unless `noLogFile` is set (the caller reads the "NoLogFile" setting; the first form never sets
+// it), makes the process-wide logger write to the rotating log file (rotated past 10 MB, 5 kept,
+// every entry flushed). Replaces whatever the logger wrote to before, so it may run again, e.g. with another
+// folder. Entries held by HoldLogEntriesUntilSetUp() go into the new file first.
 LogFileState SetUpLogging(const std::filesystem::path& appDataPath, std::string_view exeName);
 LogFileState SetUpLogging(const LogFileOptions& options);
 

@@ -1,8 +1,6 @@
 #include "core/platform/data_folder.h"
 
 #include "core/platform/xdg_dirs.h"
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
 
 #include <filesystem>
 #include <system_error>
@@ -31,20 +29,19 @@ std::string UpdateFilePathIn(std::string_view appDataPath) {
     return std::string(appDataPath) + std::string(UpdateFileName);
 }
 
-std::string PrepareAppDataPath() {
-    std::string appDataPath = AppDataPathIn(GetAppDataFolder());
+AppDataPathCreation CreateAppDataPath() {
+    AppDataPathCreation creation;
+    creation.appDataPath = AppDataPathIn(GetAppDataFolder());
     std::error_code error;
-    if (!appDataPath.empty() && std::filesystem::is_directory(appDataPath, error)) {
-        return appDataPath;
+    if (!creation.appDataPath.empty() && std::filesystem::is_directory(creation.appDataPath, error)) {
+        return creation;
     }
-    bool created = false;
-    if (!appDataPath.empty()) {
-        std::filesystem::create_directories(appDataPath, error);
-        created = !error && std::filesystem::is_directory(appDataPath, error);
+    creation.wasMissing = true;
+    if (!creation.appDataPath.empty()) {
+        std::filesystem::create_directories(creation.appDataPath, error);
+        creation.created = !error && std::filesystem::is_directory(creation.appDataPath, error);
     }
-    RegWriteString(reg::LastKey, "AppDataPath", appDataPath);
-    RegWriteBool(reg::LastKey, "ForceDirectories", created);
-    return appDataPath;
+    return creation;
 }
 
 } // namespace bvlc

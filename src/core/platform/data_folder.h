@@ -13,11 +13,16 @@ std::string GetAppDataFolder();
 // a separator. Empty when `appDataFolder` is empty (no folder is known, so none is used).
 std::string AppDataPathIn(std::string_view appDataFolder);
 
-// Builds AppDataPath from GetAppDataFolder(). When that folder does not exist yet, creates it with
-// every missing parent and records the attempt under the Last key: "AppDataPath" (string) and
-// "ForceDirectories" (whether the folder could be made). Nothing is written when it exists.
-// Returns AppDataPath, whether or not it could be created (later writers cope with a missing one).
-std::string PrepareAppDataPath();
+// What making AppDataPath found and did.
+struct AppDataPathCreation {
+    std::string appDataPath; // whether or not it could be made: later writers cope with a missing one
+    bool wasMissing = false; // it did not exist, so making it was tried
+    bool created = false;    // it was missing and now exists
+};
+
+// Builds AppDataPath from GetAppDataFolder() and, when that folder does not exist yet, creates it
+// with every missing parent. The settings store records the attempt (core/settings/app_data_path.h).
+AppDataPathCreation CreateAppDataPath();
 
 // The local copy of the update-info file, inside AppDataPath.
 inline constexpr std::string_view UpdateFileName = "LCupdates.cdb";

@@ -12,6 +12,7 @@
 #include "core/platform/app_version.h"
 #include "core/platform/data_folder.h"
 #include "core/platform/maker_site.h"
+#include "core/settings/app_data_path.h"
 #include "core/settings/load_settings.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/application_keys.h"
@@ -180,7 +181,11 @@ void MainWindow::prepareDataFolder() {
 
 void MainWindow::setUpLogging() {
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    bvlc::SetUpLogging(dataFolder_.toStdString(), exeName.toStdString());
+    LogFileOptions options;
+    options.folder = dataFolder_.toStdString();
+    options.exeName = exeName.toStdString();
+    options.noLogFile = ReadSetting(setting::NoLogFile);
+    bvlc::SetUpLogging(options);
 }
 
 void MainWindow::loadDataBlock() {

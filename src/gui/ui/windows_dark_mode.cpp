@@ -1,6 +1,6 @@
 #include "gui/ui/windows_dark_mode.h"
 
-#include "core/platform/app_dark_mode.h"
+#include "core/settings/app_dark_mode.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,8 +1,6 @@
 #include "core/log/logging_setup.h"
 
 #include "core/log/log.h"
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
 
 #include "support/file_text.h"
 #include "support/temp_environment.h"
@@ -41,6 +39,13 @@ protected:
     void TearDown() override { StopLogging(); }
     fs::path Folder() const { return environment_.dataHome() / "Brantevo/BvLC"; }
     fs::path LogFile() const { return Folder() / "BvLinkChecker.log"; }
+    LogFileOptions SwitchedOff() const {
+        LogFileOptions options;
+        options.folder = Folder();
+        options.exeName = "BvLinkChecker";
+        options.noLogFile = true;
+        return options;
+    }
 
     test::TempEnvironment environment_;
 };
@@ -125,15 +130,9 @@ TEST_F(LoggingSetUp, HeaderOfARotatedFileTellsWhenThatFileWasOpened) {
 }
 
 TEST_F(LoggingSetUp, NoLogFileSwitchesTheFileOffAndDropsEntries) {
-    RegWriteBool(reg::SettingsKey, "NoLogFile", true);
-    EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::SwitchedOff);
+    EXPECT_EQ(SetUpLogging(SwitchedOff()), LogFileState::SwitchedOff);
     LogError("dropped");
     EXPECT_FALSE(fs::exists(Folder()));
-}
-
-TEST_F(LoggingSetUp, NoLogFileOfAnotherFormCountsAsMissing) {
-    RegWriteString(reg::SettingsKey, "NoLogFile", "1");
-    EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
 }
 
 TEST_F(LoggingSetUp, UnwritableFolderLeavesTheProgramRunningWithoutAFile) {
@@ -166,11 +165,9 @@ TEST_F(LoggingSetUp, EntriesHeldBeforeSetUpReachTheFile) {
 }
 
 TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
-    RegWriteBool(reg::SettingsKey, "NoLogFile", true);
     HoldLogEntriesUntilSetUp();
     LogError("held");
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::SwitchedOff);
-    RegWriteBool(reg::SettingsKey, "NoLogFile", false);
+    ASSERT_EQ(SetUpLogging(SwitchedOff()), LogFileState::SwitchedOff);
     ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
     EXPECT_TRUE(EntryLines(test::ReadWholeFile(LogFile())).empty());
 }

@@ -1,8 +1,5 @@
 #include "core/platform/data_folder.h"
 
-#include "core/settings/registry.h"
-#include "core/settings/registry_keys.h"
-
 #include "support/temp_environment.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +11,6 @@ namespace bvlc {
 namespace {
 
 namespace fs = std::filesystem;
-using reg::LastKey;
 
 TEST(DataFolder, IsXdgDataHomeWithTheProgramsFolders) {
     test::TempEnvironment environment;
@@ -28,29 +24,30 @@ TEST(DataFolder, IsXdgDataHomeWithTheProgramsFolders) {
     EXPECT_EQ(GetAppDataFolder(), (environment.root() / "home" / ".local/share").string());
 }
 
-TEST(DataFolder, FirstStartCreatesItAndRecordsThatOnce) {
+TEST(DataFolder, IsCreatedWhenMissingAndLeftAloneOnceItExists) {
     test::TempEnvironment environment;
     const std::string expected = (environment.dataHome() / "Brantevo/BvLC/").string();
 
-    EXPECT_EQ(PrepareAppDataPath(), expected);
+    const AppDataPathCreation first = CreateAppDataPath();
+    EXPECT_EQ(first.appDataPath, expected);
+    EXPECT_TRUE(first.wasMissing);
+    EXPECT_TRUE(first.created);
     EXPECT_TRUE(fs::is_directory(expected));
-    EXPECT_TRUE(RegReadBool(LastKey, "ForceDirectories"));
-    EXPECT_TRUE(RegValueExists(LastKey, "AppDataPath"));
 
-    RegDeleteValue(LastKey, "AppDataPath");
-    RegDeleteValue(LastKey, "ForceDirectories");
-    EXPECT_EQ(PrepareAppDataPath(), expected);
-    EXPECT_FALSE(RegValueExists(LastKey, "AppDataPath"));
-    EXPECT_FALSE(RegValueExists(LastKey, "ForceDirectories"));
+    const AppDataPathCreation second = CreateAppDataPath();
+    EXPECT_EQ(second.appDataPath, expected);
+    EXPECT_FALSE(second.wasMissing);
+    EXPECT_FALSE(second.created);
 }
 
-TEST(DataFolder, FolderThatCannotBeMadeIsRecordedAsFailed) {
+TEST(DataFolder, FolderThatCannotBeMadeIsStillReturned) {
     test::TempEnvironment environment;
     std::ofstream(environment.dataHome() / "Brantevo") << "a file where the folder belongs";
 
-    EXPECT_EQ(PrepareAppDataPath(), (environment.dataHome() / "Brantevo/BvLC/").string());
-    EXPECT_TRUE(RegValueExists(LastKey, "ForceDirectories"));
-    EXPECT_FALSE(RegReadBool(LastKey, "ForceDirectories"));
+    const AppDataPathCreation creation = CreateAppDataPath();
+    EXPECT_EQ(creation.appDataPath, (environment.dataHome() / "Brantevo/BvLC/").string());
+    EXPECT_TRUE(creation.wasMissing);
+    EXPECT_FALSE(creation.created);
 }
 
 } // namespace

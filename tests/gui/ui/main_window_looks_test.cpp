@@ -1,4 +1,4 @@
-#include "core/platform/app_dark_mode.h"
+#include "core/settings/app_dark_mode.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
 #include "gui/app/drop_zone.h"

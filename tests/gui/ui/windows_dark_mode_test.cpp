@@ -1,6 +1,6 @@
 #include "gui/ui/windows_dark_mode.h"
 
-#include "core/platform/app_dark_mode.h"
+#include "core/settings/app_dark_mode.h"
 #include "core/settings/registry.h"
 #include "gui/ui/fake_portal.h"
 #include "support/temp_environment.h"
