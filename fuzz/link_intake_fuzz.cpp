@@ -6,7 +6,7 @@
 #include "core/intake/host_classifier.h"
 #include "core/intake/link_index.h"
 #include "core/intake/link_text.h"
-#include "core/intake/text_decoding.h"
+#include "core/text/text_decoding.h"
 
 #include <cstdint>
 #include <cstdlib>

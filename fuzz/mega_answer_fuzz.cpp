@@ -5,7 +5,7 @@
 #include "core/check/mega_batch.h"
 #include "core/check/mega_folder.h"
 #include "core/check/mega_probe.h"
-#include "core/intake/text_decoding.h"
+#include "core/text/text_decoding.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libcpp-httplib-dev
   curl
+  python3 # scripts/check-includes.sh: the include-direction test
   # the installed desktop files: icons drawn at build time, their validators, the Debian package
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
   xvfb openbox xdotool x11-utils

@@ -4,7 +4,7 @@
 #include "cli/result_format.h"
 #include "cli/stored_run.h"
 #include "core/check/check_record.h"
-#include "core/check/result_json.h"
+#include "core/results/result_json.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "core/check/failure_cause.h"
 #include "core/check/link_verdict.h"
-#include "core/check/result_json.h"
 #include "core/intake/link_file.h"
+#include "core/results/result_json.h"
 #include "core/results/status_meaning.h"
 
 #include <getopt.h>

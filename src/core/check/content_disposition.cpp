@@ -2,7 +2,7 @@
 
 #include "core/check/ascii_case.h"
 #include "core/check/url_parts.h"
-#include "core/intake/text_decoding.h"
+#include "core/text/text_decoding.h"
 
 #include <vector>
 

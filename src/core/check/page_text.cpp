@@ -1,8 +1,8 @@
 #include "core/check/page_text.h"
 
 #include "core/check/ascii_case.h"
-#include "core/intake/html_entity.h"
-#include "core/intake/text_decoding.h"
+#include "core/text/html_entity.h"
+#include "core/text/text_decoding.h"
 
 namespace bvlc {
 

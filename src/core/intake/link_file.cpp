@@ -1,7 +1,7 @@
 #include "core/intake/link_file.h"
 
-#include "core/intake/text_decoding.h"
 #include "core/platform/error_text.h"
+#include "core/text/text_decoding.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "core/intake/web_link_scanner.h"
 
-#include "core/intake/html_entity.h"
 #include "core/intake/link_text.h"
+#include "core/text/html_entity.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "core/results/export_results.h"
 
-#include "core/check/result_json.h"
 #include "core/results/result_csv.h"
+#include "core/results/result_json.h"
 
 namespace bvlc {
 

@@ -2,8 +2,8 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/printable_text.h"
-#include "core/intake/text_decoding.h"
 #include "core/results/status_meaning.h"
+#include "core/text/text_decoding.h"
 
 namespace bvlc {
 

@@ -1,4 +1,4 @@
-#include "core/check/result_json.h"
+#include "core/results/result_json.h"
 
 #include "core/check/check_record.h"
 #include "core/check/link_verdict.h"

@@ -1,4 +1,4 @@
-#include "core/intake/html_entity.h"
+#include "core/text/html_entity.h"
 
 #include "core/text/utf8_append.h"
 
