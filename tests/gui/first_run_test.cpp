@@ -108,7 +108,7 @@ TEST_F(FirstStart, AcceptingInTheDialogGoesOnStoresTheChoiceAndIsNotAskedAgain) 
         EXPECT_FALSE(windowVisibleWhenAsked) << "the agreement comes before the window";
         EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Continue);
         EXPECT_TRUE(form.dataBlock().licenceAccepted);
-        EXPECT_GE(form.dataBlock().Date1, 1.0);
+        EXPECT_GE(form.dataBlock().firstStartedAt, 1.0);
         EXPECT_EQ(form.interfaceLanguage(), TInterfaceLanguage::English);
         EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("&Quit"))
             << "start-up went on in the chosen language";

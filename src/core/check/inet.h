@@ -26,9 +26,6 @@ using namespace std::chrono_literals;
 
 inline constexpr std::chrono::milliseconds kDefaultRequestTimeout = 10s;
 
-// The status values besides HTTP statuses are the core's one set.
-namespace inet_status = link_status;
-
 // Largest body InetDownload accepts; a larger one counts as a failed read.
 inline constexpr std::size_t kMaxDownloadSize = 16u << 20;
 // Largest answer InetPost accepts; a larger one counts as a failed request.

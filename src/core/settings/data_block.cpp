@@ -67,8 +67,8 @@ template <typename Block, typename Visitor> void VisitFields(Block& block, Visit
     visit(block.Bool2);
     visit(block.Bool3);
     visit(block.Bool4);
-    visit(block.Date1);
-    visit(block.Date2);
+    visit(block.firstStartedAt);
+    visit(block.pictureScheduledAt);
     visit(block.Date3);
     visit(block.Date4);
     visit(block.Value1);

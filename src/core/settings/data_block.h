@@ -17,8 +17,9 @@ struct TbvLCDataBlock {
     bool Bool2 = false;
     bool Bool3 = false;
     bool Bool4 = false;
-    double Date1 = 0.0; // first start (TDateTime); below 1.0 means unset
-    double Date2 = 0.0; // promotional picture last scheduled (TDateTime)
+    // Dates are TDateTime (days since 1899-12-30). The stored format calls these two Date1 and Date2.
+    double firstStartedAt = 0.0;     // set by the first store, kept ever after; below 1.0 means unset
+    double pictureScheduledAt = 0.0; // when the promotional picture was last scheduled; 0 = never
     double Date3 = 0.0;
     double Date4 = 0.0;
     std::int32_t Value1 = 0;

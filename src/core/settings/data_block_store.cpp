@@ -31,8 +31,8 @@ bool ReadDataBlock(TbvLCDataBlock& block) {
 }
 
 bool WriteDataBlock(TbvLCDataBlock& block) {
-    if (block.Date1 < 1.0) {
-        block.Date1 = NowTDateTime();
+    if (block.firstStartedAt < 1.0) {
+        block.firstStartedAt = NowTDateTime();
     }
     bool stored = false;
     try {

@@ -13,12 +13,12 @@ inline constexpr std::string_view DataValueName = "Data";
 // leaves `block` as it was.
 bool ReadDataBlock(TbvLCDataBlock& block);
 
-// Stores `block` with a fresh salt, first setting Date1 to now when it is unset. A failed store logs
+// Stores `block` with a fresh salt, first setting firstStartedAt to now when it is unset. A failed store logs
 // the warning "Error writing \"Data\" to registry"; the result says whether it was stored.
 bool WriteDataBlock(TbvLCDataBlock& block);
 
 // Start-up's load: the block becomes the stored record, or zero when "Data" is unreadable. With no
-// "Data" at all a zero block (Date1 = now) is stored at once.
+// "Data" at all a zero block (firstStartedAt = now) is stored at once.
 void LoadStoredDataBlock(TbvLCDataBlock& block);
 
 // Deletes the settings a new user starts without: "FollowDarkMode", "ForceDarkMode" and "LanguageID"

@@ -7,6 +7,7 @@
 #include "core/update/update_schedule.h"
 
 #include <exception>
+#include <utility>
 
 namespace bvlc {
 
@@ -16,21 +17,20 @@ constexpr const char* kUpdateCheckValue = "UpdateCheck";
 
 ByteVector DownloadLogged(const std::string& url, const DateTimeClock& now, const UpdateDownloader& download,
                           const std::stop_token& stop) {
-    std::int32_t status = -1;
-    std::uint32_t errorCode = 0;
-    ByteVector body;
+    UpdateDownloadResult result;
     try {
-        body = download(url, status, errorCode, stop);
+        result = download(url, stop);
     } catch (const std::exception& e) {
         LogError(e.what());
         return {};
     }
-    if (status != 0) {
-        LogError("Download update info error " + std::to_string(status) + "/" + std::to_string(errorCode));
+    if (result.status != 0) {
+        LogError("Download update info error " + std::to_string(result.status) + "/" +
+                 std::to_string(result.errorCode));
         return {};
     }
     RegWriteFloat(reg::LastKey, kUpdateCheckValue, now());
-    return body;
+    return std::move(result.body);
 }
 
 } // namespace

@@ -13,10 +13,15 @@
 // calendar day ("UpdateCheck" under the Last key). Safe to run on a worker thread.
 namespace bvlc {
 
-// Fetches `url`; status 0 means the whole body arrived, anything else is a failure (errorCode then
-// says why: a TFailureCause number). A stop request ends the download at once.
-using UpdateDownloader = std::function<ByteVector(const std::string& url, std::int32_t& status,
-                                                  std::uint32_t& errorCode, std::stop_token stop)>;
+// What one download brought.
+struct UpdateDownloadResult {
+    ByteVector body;
+    std::int32_t status = -1;    // 0 when the whole body arrived; anything else is a failure
+    std::uint32_t errorCode = 0; // why it failed: a TFailureCause number
+};
+
+// Fetches `url`. A stop request ends the download at once.
+using UpdateDownloader = std::function<UpdateDownloadResult(const std::string& url, std::stop_token stop)>;
 // The program's downloader: InetDownload with its default time-out.
 UpdateDownloader InetUpdateDownloader();
 

@@ -14,15 +14,15 @@ bool IsAnnouncementDue(std::uint32_t newVersion, std::uint32_t appVersion, const
     return weekPassed || memory.lastRelease != AnnouncedRelease(newVersion);
 }
 
-TPictureDecision DecidePicture(std::uint64_t flags, double date2, double now) {
+TPictureDecision DecidePicture(std::uint64_t flags, double pictureScheduledAt, double now) {
     if ((flags & kPictureEnabledBit) == 0) {
         return {};
     }
     const auto days = static_cast<double>(flags & kPictureDaysMask);
-    if (!(WholeDay(date2) < WholeDay(now - days))) {
+    if (!(WholeDay(pictureScheduledAt) < WholeDay(now - days))) {
         return {};
     }
-    return {date2 > 0 ? PictureStep::ShowAndRecord : PictureStep::RecordDateOnly, now};
+    return {pictureScheduledAt > 0 ? PictureStep::ShowAndRecord : PictureStep::RecordDateOnly, now};
 }
 
 TAnnouncementMemory ReadAnnouncementMemory() {

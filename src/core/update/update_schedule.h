@@ -41,10 +41,10 @@ enum class PictureStep {
 
 struct TPictureDecision {
     PictureStep step = PictureStep::Drop;
-    std::optional<double> newDate2; // the value to store in the data block, when it changes
+    std::optional<double> newPictureScheduledAt; // the value to store in the data block, when it changes
 };
 
-TPictureDecision DecidePicture(std::uint64_t flags, double date2, double now);
+TPictureDecision DecidePicture(std::uint64_t flags, double pictureScheduledAt, double now);
 
 // The registry side of the announcement rule (Last key: "UpdateInfo", "UpdateInfoVersion").
 TAnnouncementMemory ReadAnnouncementMemory();

@@ -16,9 +16,9 @@ TUpdateCheckSettings DefaultUpdateCheckSettings(std::filesystem::path updateFile
     settings.german = std::move(german);
     settings.now = [] { return NowTDateTime(); };
     settings.download = InetUpdateDownloader();
-    settings.readDate2 = [&dataBlock] { return dataBlock.Date2; };
-    settings.storeDate2 = [&dataBlock](double date2) {
-        dataBlock.Date2 = date2;
+    settings.readPictureScheduledAt = [&dataBlock] { return dataBlock.pictureScheduledAt; };
+    settings.storePictureScheduledAt = [&dataBlock](double pictureScheduledAt) {
+        dataBlock.pictureScheduledAt = pictureScheduledAt;
         WriteDataBlock(dataBlock);
     };
     settings.statusBarHeight = std::move(statusBarHeight);

@@ -18,13 +18,14 @@ struct TUpdateCheckSettings {
     std::function<bool()> german;     // CurrentLanguage is German
     DateTimeClock now;                // local time as TDateTime
     UpdateDownloader download;
-    std::function<double()> readDate2;      // DataBlock.Date2
-    std::function<void(double)> storeDate2; // sets DataBlock.Date2 and writes the block
-    std::function<int()> statusBarHeight;   // bottom margin of the picture
+    std::function<double()> readPictureScheduledAt; // DataBlock.pictureScheduledAt
+    std::function<void(double)>
+        storePictureScheduledAt;          // sets DataBlock.pictureScheduledAt and writes the block
+    std::function<int()> statusBarHeight; // bottom margin of the picture
 };
 
 // The program's settings: the configured address, the network layer, the clock and the window's
-// data block (`dataBlock`, which must outlive the check), stored again whenever Date2 changes.
+// data block (`dataBlock`, which must outlive the check), stored again whenever pictureScheduledAt changes.
 TUpdateCheckSettings DefaultUpdateCheckSettings(std::filesystem::path updateFile, std::uint32_t appVersion,
                                                 TbvLCDataBlock& dataBlock, std::function<bool()> german,
                                                 std::function<int()> statusBarHeight);

@@ -83,12 +83,12 @@ void TUpdateNotifier::EvaluateUpdateInfo() {
         ShowUpdateTimer.start();
     }
 
-    const auto picture = DecidePicture(FAdsImage->GetFlags(), FSettings.readDate2(), now);
+    const auto picture = DecidePicture(FAdsImage->GetFlags(), FSettings.readPictureScheduledAt(), now);
     if (picture.step == PictureStep::ShowAndRecord) {
         FAdsImage->SetUpImage(german);
     }
-    if (picture.newDate2) {
-        FSettings.storeDate2(*picture.newDate2);
+    if (picture.newPictureScheduledAt) {
+        FSettings.storePictureScheduledAt(*picture.newPictureScheduledAt);
     }
     if (picture.step == PictureStep::Drop) {
         FAdsImage.reset();

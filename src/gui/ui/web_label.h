@@ -8,21 +8,6 @@
 // over it.
 namespace bvlc {
 
-// How the opened program's window is shown; kept for the label's interface, the desktop decides.
-enum class TWindowShowMode {
-    soHide,
-    soNormal,
-    soShowMinimized,
-    soMaximize,
-    soShowNoActivate,
-    soShow,
-    soMinimize,
-    soShowMinNoActive,
-    soShowNA,
-    soRestore,
-    soDefault
-};
-
 class TWebLabel : public QLabel {
     Q_OBJECT
 public:
@@ -31,9 +16,6 @@ public:
 
     QString URL() const { return FURL; }
     void setURL(const QString& url) { FURL = url; }
-
-    TWindowShowMode ShowMode() const { return FShowMode; }
-    void setShowMode(TWindowShowMode mode) { FShowMode = mode; }
 
     QFont HoverFont() const { return FHoverFont; }
     void setHoverFont(const QFont& font);
@@ -59,7 +41,6 @@ private:
     void Click();
 
     QString FURL;
-    TWindowShowMode FShowMode = TWindowShowMode::soDefault;
     QFont FNormalFont;
     QFont FHoverFont;
     bool FMouseAbove = false;

@@ -76,7 +76,7 @@ TEST_F(InetDownloadTest, CompleteBodyGivesStatusZeroAndTheBytes) {
     for (const char* path : {"/update.cdb", "/moved"}) {
         SCOPED_TRACE(path);
         const auto result = Download(server.url(path));
-        EXPECT_EQ(result.status, inet_status::Downloaded);
+        EXPECT_EQ(result.status, link_status::Downloaded);
         EXPECT_EQ(result.error, TFailureCause::None);
         const std::string expected = Pattern(300'000);
         EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), expected);
@@ -95,7 +95,7 @@ TEST_F(InetDownloadTest, BodyOverTheCapIsAFailedRead) {
     for (const char* path : {"/too-large", "/too-large-chunked"}) {
         SCOPED_TRACE(path);
         const auto result = Download(server.url(path));
-        EXPECT_EQ(result.status, inet_status::ReadFailed);
+        EXPECT_EQ(result.status, link_status::ReadFailed);
         EXPECT_EQ(result.error, TFailureCause::BadAnswer);
         EXPECT_LE(result.bytes.size(), kMaxDownloadSize);
     }
@@ -105,7 +105,7 @@ TEST(InetDownloadRawTest, CutOffBodyIsAFailedRead) {
     test::NetworkTestEnvironment environment;
     test::RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nfirst part");
     const auto result = Download(server.url("/update.cdb"));
-    EXPECT_EQ(result.status, inet_status::ReadFailed);
+    EXPECT_EQ(result.status, link_status::ReadFailed);
     EXPECT_EQ(result.error, TFailureCause::ConnectionClosed);
     EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), "first part");
 }
@@ -113,14 +113,14 @@ TEST(InetDownloadRawTest, CutOffBodyIsAFailedRead) {
 TEST(InetDownloadRawTest, NoUsableHostAndRefusedConnection) {
     test::NetworkTestEnvironment environment;
     auto result = Download("http://");
-    EXPECT_EQ(result.status, inet_status::NoUsableHost);
+    EXPECT_EQ(result.status, link_status::NoUsableHost);
     int closedPort = 0;
     {
         test::RawServer gone("");
         closedPort = gone.port();
     }
     result = Download("http://127.0.0.1:" + std::to_string(closedPort) + "/x");
-    EXPECT_EQ(result.status, inet_status::NoResponse);
+    EXPECT_EQ(result.status, link_status::NoResponse);
     EXPECT_EQ(result.error, TFailureCause::ConnectionRefused);
 }
 
@@ -142,7 +142,7 @@ TEST(InetDownloadRawTest, AStopRequestEndsAHangingDownloadAtOnce) {
         std::this_thread::sleep_for(5ms);
     stop.request_stop();
     downloading.join();
-    EXPECT_EQ(download.Status, inet_status::NoResponse);
+    EXPECT_EQ(download.Status, link_status::NoResponse);
     EXPECT_TRUE(download.Bytes.empty());
     while (server.closedByClient() == 0)
         std::this_thread::sleep_for(5ms);

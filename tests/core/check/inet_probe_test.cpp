@@ -157,7 +157,7 @@ TEST_F(InetProbeTest, HeaderBlockOverTheLimitGivesEmptyText) {
 
 TEST_F(InetProbeTest, RefusedConnectionLeavesNoResponseWithItsCause) {
     const auto outcome = Probe("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x");
-    EXPECT_EQ(outcome.status, inet_status::NoResponse);
+    EXPECT_EQ(outcome.status, link_status::NoResponse);
     EXPECT_EQ(outcome.error, TFailureCause::ConnectionRefused);
     EXPECT_EQ(outcome.headers, "");
 }
@@ -166,14 +166,14 @@ TEST_F(InetProbeTest, LinksWithoutUsableHostGiveNoUsableHost) {
     for (const char* link : {"", "http://", "http://:80/x", "not a link at all"}) {
         SCOPED_TRACE(link);
         const auto outcome = Probe(link);
-        EXPECT_EQ(outcome.status, inet_status::NoUsableHost);
+        EXPECT_EQ(outcome.status, link_status::NoUsableHost);
         EXPECT_EQ(outcome.error, TFailureCause::InvalidLink);
     }
 }
 
 TEST_F(InetProbeTest, OnlyHttpAndHttpsAreRequested) {
     const auto outcome = Probe("ftp://127.0.0.1:" + std::to_string(server.port()) + "/file.zip");
-    EXPECT_EQ(outcome.status, inet_status::NoResponse);
+    EXPECT_EQ(outcome.status, link_status::NoResponse);
     EXPECT_EQ(outcome.error, TFailureCause::InvalidLink);
 }
 
@@ -183,7 +183,7 @@ TEST(InetProbeRawTest, ServerThatNeverAnswersEndsAtTheTimeout) {
     RequestOptions options;
     options.timeout = 300ms;
     const auto outcome = Probe(silent.url("/x"), true, options);
-    EXPECT_EQ(outcome.status, inet_status::NoResponse);
+    EXPECT_EQ(outcome.status, link_status::NoResponse);
     EXPECT_EQ(outcome.error, TFailureCause::TimedOut);
 }
 
@@ -193,7 +193,7 @@ TEST(InetProbeRawTest, AnswerWithoutReadableStatusGivesStatusUnreadable) {
         SCOPED_TRACE(reply);
         RawServer broken(reply);
         const auto outcome = Probe(broken.url("/x"), true, ShortTimeout());
-        EXPECT_EQ(outcome.status, inet_status::StatusUnreadable);
+        EXPECT_EQ(outcome.status, link_status::StatusUnreadable);
         EXPECT_EQ(outcome.error, TFailureCause::BadAnswer);
     }
 }

@@ -68,13 +68,13 @@ TEST_F(InetTlsTest, CertificateThatIsNotTrustedOrNotForTheNameFails) {
     RequestOptions untrusted = options;
     untrusted.caFile = stranger.pemFile().string();
     const auto notTrusted = ProbeWith(server.url("/file.zip"), untrusted);
-    EXPECT_EQ(notTrusted.status, inet_status::NoResponse);
+    EXPECT_EQ(notTrusted.status, link_status::NoResponse);
     EXPECT_EQ(notTrusted.error, TFailureCause::TlsCertificate);
 
     RequestOptions otherName = options;
     otherName.resolve = {server.resolveEntry("other.example.com")};
     const auto wrongName = ProbeWith(server.urlWithHost("other.example.com", "/file.zip"), otherName);
-    EXPECT_EQ(wrongName.status, inet_status::NoResponse);
+    EXPECT_EQ(wrongName.status, link_status::NoResponse);
     EXPECT_EQ(wrongName.error, TFailureCause::TlsCertificate);
     EXPECT_EQ(wrongName.headers, "");
 }

@@ -18,8 +18,8 @@ constexpr std::uint64_t Salt = 0x1234abcd5678ef01ull;
 TbvLCDataBlock SampleBlock() {
     TbvLCDataBlock block;
     block.licenceAccepted = true;
-    block.Date1 = 45658.75;
-    block.Date2 = 45660.125;
+    block.firstStartedAt = 45658.75;
+    block.pictureScheduledAt = 45660.125;
     block.Value2 = 77;
     block.String2[0] = 2;
     block.String2[1] = 'o';

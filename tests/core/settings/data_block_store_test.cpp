@@ -34,7 +34,7 @@ TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
 
     EXPECT_FALSE(block.licenceAccepted);
     EXPECT_EQ(block.Value1, 0);
-    EXPECT_GT(block.Date1, 45658.0);
+    EXPECT_GT(block.firstStartedAt, 45658.0);
     const auto stored = DecodeDataValue(StoredData());
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, block);
@@ -43,7 +43,7 @@ TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
 TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
     TbvLCDataBlock written;
     written.licenceAccepted = true;
-    written.Date2 = 45700.5;
+    written.pictureScheduledAt = 45700.5;
     ASSERT_TRUE(WriteDataBlock(written));
 
     TbvLCDataBlock loaded;
@@ -54,15 +54,15 @@ TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
 TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
     TbvLCDataBlock block;
     ASSERT_TRUE(WriteDataBlock(block));
-    const double firstStart = block.Date1;
+    const double firstStart = block.firstStartedAt;
     ASSERT_GE(firstStart, 1.0);
 
-    block.Date2 = 45800.0;
+    block.pictureScheduledAt = 45800.0;
     ASSERT_TRUE(WriteDataBlock(block));
     TbvLCDataBlock readBack;
     ASSERT_TRUE(ReadDataBlock(readBack));
-    EXPECT_EQ(readBack.Date1, firstStart);
-    EXPECT_EQ(readBack.Date2, 45800.0);
+    EXPECT_EQ(readBack.firstStartedAt, firstStart);
+    EXPECT_EQ(readBack.pictureScheduledAt, 45800.0);
 }
 
 TEST_F(DataBlockStore, TwoWritesStoreDifferentBytesThatReadTheSame) {
@@ -87,7 +87,7 @@ TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
         ASSERT_TRUE(RegWriteStream(reg::SettingsKey, DataValueName, c.value)) << c.name;
         TbvLCDataBlock block;
         block.licenceAccepted = true;
-        block.Date1 = 45000.0;
+        block.firstStartedAt = 45000.0;
         EXPECT_FALSE(ReadDataBlock(block)) << c.name;
         EXPECT_TRUE(block.licenceAccepted) << "a failed read leaves the block alone: " << c.name;
 
@@ -110,7 +110,7 @@ TEST_F(DataBlockStore, FailedWriteIsLoggedAsWarning) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "warning|Error writing \"Data\" to registry"),
               lines.end())
         << log.Text();
-    EXPECT_GE(block.Date1, 1.0) << "the block in memory stays valid";
+    EXPECT_GE(block.firstStartedAt, 1.0) << "the block in memory stays valid";
 }
 
 TEST_F(DataBlockStore, ResetSettingsDeletesOnlyTheFirstRunValues) {

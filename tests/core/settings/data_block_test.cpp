@@ -12,8 +12,8 @@ TbvLCDataBlock DistinctBlock() {
     TbvLCDataBlock block;
     block.licenceAccepted = true;
     block.Bool3 = true;
-    block.Date1 = 45658.25;
-    block.Date2 = 45700.5;
+    block.firstStartedAt = 45658.25;
+    block.pictureScheduledAt = 45700.5;
     block.Date4 = -1.5;
     block.Value1 = 0x01020304;
     block.Value4 = -2;
@@ -45,8 +45,8 @@ TEST(DataBlockLayout, FieldsSitAtTheirStoredOffsetsLittleEndian) {
         {"Bool2", 1, 1, 0},
         {"Bool3", 2, 1, 1},
         {"Bool4", 3, 1, 0},
-        {"Date1", 4, 8, std::bit_cast<std::uint64_t>(45658.25)},
-        {"Date2", 12, 8, std::bit_cast<std::uint64_t>(45700.5)},
+        {"firstStartedAt", 4, 8, std::bit_cast<std::uint64_t>(45658.25)},
+        {"pictureScheduledAt", 12, 8, std::bit_cast<std::uint64_t>(45700.5)},
         {"Date3", 20, 8, 0},
         {"Date4", 28, 8, std::bit_cast<std::uint64_t>(-1.5)},
         {"Value1", 36, 4, 0x01020304},

@@ -96,14 +96,14 @@ TEST_F(FirstRun, DeclinedStartQuitsStoresNoChoiceAndAsksAgainNextTime) {
     EXPECT_EQ(StoredLanguageId(), 7) << "only LoadSettings' default, not the declined choice";
     const TbvLCDataBlock stored = StoredBlock();
     EXPECT_FALSE(stored.licenceAccepted);
-    EXPECT_GE(stored.Date1, 1.0);
+    EXPECT_GE(stored.firstStartedAt, 1.0);
 
     FakeLicenseDialog accepting(true, 7);
     TbvLCDataBlock next;
     EXPECT_EQ(LoadDataBlock(next, language, accepting.Dialog()), TStartUpDecision::Continue);
     EXPECT_EQ(accepting.shown, 1);
     EXPECT_EQ(LanguageIdOf(language), 7);
-    EXPECT_EQ(next.Date1, stored.Date1) << "the first start's date stays";
+    EXPECT_EQ(next.firstStartedAt, stored.firstStartedAt) << "the first start's date stays";
 }
 
 TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {

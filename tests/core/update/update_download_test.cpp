@@ -29,14 +29,12 @@ struct FakeDownloader {
     bool throws = false;
 
     UpdateDownloader get() {
-        return [this](const std::string&, std::int32_t& s, std::uint32_t& e, std::stop_token) {
+        return [this](const std::string&, std::stop_token) {
             ++calls;
             if (throws) {
                 throw std::runtime_error("connection reset");
             }
-            s = status;
-            e = errorCode;
-            return body;
+            return UpdateDownloadResult{body, status, errorCode};
         };
     }
 };

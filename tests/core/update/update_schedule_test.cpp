@@ -51,12 +51,12 @@ TEST(UpdateAnnouncement, MemoryLivesInTheLastKey) {
     EXPECT_TRUE(IsAnnouncementDue(0x02000000, kApp, memory, kDayD + kEvening + 0.01));
 }
 
-TEST(PictureSchedule, BitSevenClearNeverShowsAndKeepsDate2) {
+TEST(PictureSchedule, BitSevenClearNeverShowsAndKeepsTheScheduledDate) {
     for (std::uint64_t flags : {0x00ull, 0x05ull, 0x7Full, 0xFF00ull}) {
-        for (double date2 : {0.0, kDayD - 300}) {
-            const auto decision = DecidePicture(flags, date2, kDayD + kMorning);
+        for (double pictureScheduledAt : {0.0, kDayD - 300}) {
+            const auto decision = DecidePicture(flags, pictureScheduledAt, kDayD + kMorning);
             EXPECT_EQ(decision.step, PictureStep::Drop) << flags;
-            EXPECT_FALSE(decision.newDate2.has_value()) << flags;
+            EXPECT_FALSE(decision.newPictureScheduledAt.has_value()) << flags;
         }
     }
 }
@@ -64,8 +64,8 @@ TEST(PictureSchedule, BitSevenClearNeverShowsAndKeepsDate2) {
 TEST(PictureSchedule, FirstDueOnlyRecordsTheDate) {
     const auto decision = DecidePicture(0x83, 0.0, kDayD + kMorning); // enabled, every 3 days
     EXPECT_EQ(decision.step, PictureStep::RecordDateOnly);
-    ASSERT_TRUE(decision.newDate2.has_value());
-    EXPECT_DOUBLE_EQ(*decision.newDate2, kDayD + kMorning);
+    ASSERT_TRUE(decision.newPictureScheduledAt.has_value());
+    EXPECT_DOUBLE_EQ(*decision.newPictureScheduledAt, kDayD + kMorning);
 }
 
 TEST(PictureSchedule, DueAgainOnDayDPlusDaysPlusOne) {
@@ -74,25 +74,25 @@ TEST(PictureSchedule, DueAgainOnDayDPlusDaysPlusOne) {
         int firstDueDay; // counted from the recorded day D
     };
     for (const auto [days, firstDueDay] : {Case{3, 4}, Case{0, 1}, Case{7, 8}, Case{127, 128}}) {
-        const double date2 = kDayD + kEvening;
+        const double pictureScheduledAt = kDayD + kEvening;
         for (int day = 0; day < firstDueDay; ++day) {
-            EXPECT_EQ(DecidePicture(0x80 | days, date2, kDayD + day + kEvening + 0.05).step,
+            EXPECT_EQ(DecidePicture(0x80 | days, pictureScheduledAt, kDayD + day + kEvening + 0.05).step,
                       PictureStep::Drop)
                 << "days " << days << " D+" << day;
         }
-        const auto due = DecidePicture(0x80 | days, date2, kDayD + firstDueDay + kMorning);
+        const auto due = DecidePicture(0x80 | days, pictureScheduledAt, kDayD + firstDueDay + kMorning);
         EXPECT_EQ(due.step, PictureStep::ShowAndRecord) << "days " << days;
-        EXPECT_DOUBLE_EQ(due.newDate2.value_or(0), kDayD + firstDueDay + kMorning);
+        EXPECT_DOUBLE_EQ(due.newPictureScheduledAt.value_or(0), kDayD + firstDueDay + kMorning);
     }
 }
 
-TEST(PictureSchedule, ThreeDaysFromDate2ZeroShowsOnTheFourthDayAfter) {
+TEST(PictureSchedule, ThreeDaysFromAnUnsetDateShowsOnTheFourthDayAfter) {
     const double firstStart = kDayD + kMorning;
     const auto first = DecidePicture(0x83, 0.0, firstStart);
     ASSERT_EQ(first.step, PictureStep::RecordDateOnly);
-    const double date2 = first.newDate2.value();
-    EXPECT_EQ(DecidePicture(0x83, date2, kDayD + 3 + kEvening).step, PictureStep::Drop);
-    EXPECT_EQ(DecidePicture(0x83, date2, kDayD + 4 + kMorning).step, PictureStep::ShowAndRecord);
+    const double pictureScheduledAt = first.newPictureScheduledAt.value();
+    EXPECT_EQ(DecidePicture(0x83, pictureScheduledAt, kDayD + 3 + kEvening).step, PictureStep::Drop);
+    EXPECT_EQ(DecidePicture(0x83, pictureScheduledAt, kDayD + 4 + kMorning).step, PictureStep::ShowAndRecord);
 }
 
 } // namespace

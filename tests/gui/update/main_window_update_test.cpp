@@ -41,7 +41,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     // The licence was accepted and the picture last shown days ago.
     TbvLCDataBlock block;
     block.licenceAccepted = true;
-    block.Date2 = NowTDateTime() - 3;
+    block.pictureScheduledAt = NowTDateTime() - 3;
     ASSERT_TRUE(WriteDataBlock(block));
 
     MainWindow form(test::LicenceNeverAsked());
@@ -55,8 +55,9 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     EXPECT_TRUE(check.ShowUpdateTimer.isActive());
     TbvLCDataBlock stored;
     ASSERT_TRUE(ReadDataBlock(stored));
-    EXPECT_GT(stored.Date2, block.Date2); // this showing is recorded
-    EXPECT_EQ(form.dataBlock().Date2, stored.Date2) << "in the window's block, which was stored";
+    EXPECT_GT(stored.pictureScheduledAt, block.pictureScheduledAt); // this showing is recorded
+    EXPECT_EQ(form.dataBlock().pictureScheduledAt, stored.pictureScheduledAt)
+        << "in the window's block, which was stored";
 
     // It rests just above the status bar, then leaves; only then the dialog comes.
     const int restingTop =

@@ -66,14 +66,12 @@ protected:
         settings.appVersion = kAppVersion;
         settings.german = [] { return false; };
         settings.now = [this] { return now; };
-        settings.download = [this](const std::string&, std::int32_t& status, std::uint32_t&,
-                                   std::stop_token) {
+        settings.download = [this](const std::string&, std::stop_token) {
             ++downloads;
-            status = downloadStatus;
-            return served;
+            return UpdateDownloadResult{served, downloadStatus, 0};
         };
-        settings.readDate2 = [this] { return date2; };
-        settings.storeDate2 = [this](double value) { date2 = value; };
+        settings.readPictureScheduledAt = [this] { return pictureScheduledAt; };
+        settings.storePictureScheduledAt = [this](double value) { pictureScheduledAt = value; };
         settings.statusBarHeight = [] { return 30; };
         auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
         notifier->ImageDelayTimer.setInterval(5);
@@ -89,7 +87,7 @@ protected:
     QWidget form;
     test::UrlCapture browser;
     double now = kToday;
-    double date2 = kToday - 10;
+    double pictureScheduledAt = kToday - 10;
     ByteVector served;
     std::int32_t downloadStatus = 0;
     std::atomic<int> downloads = 0;
@@ -99,7 +97,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     served = test::UpdateFile(0x02000005, 0x80, {}, test::SolidPng({40, 20}, Qt::blue), kLinks);
     auto notifier = Start();
     ASSERT_NE(notifier->AdsImage(), nullptr);
-    EXPECT_DOUBLE_EQ(date2, kToday); // the showing is recorded
+    EXPECT_DOUBLE_EQ(pictureScheduledAt, kToday); // the showing is recorded
     EXPECT_TRUE(notifier->ShowUpdateTimer.isActive());
     auto* ads = notifier->AdsImage();
     ASSERT_TRUE(test::WaitUntil([&] { return ads->AnimationRunning(); }));
@@ -159,8 +157,8 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         const char* what;
         ByteVector file;
         std::int32_t status;
-        double date2;
-        double expectedDate2;
+        double pictureScheduledAt;
+        double expectedPictureScheduledAt;
     };
     const Case cases[] = {
         {"same version, bit 7 clear", test::UpdateFile(kAppVersion, 0x05, {}, {}, kLinks), 0, 1.0, 1.0},
@@ -174,11 +172,11 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         RegDeleteValue(reg::LastKey, "UpdateCheck");
         served = c.file;
         downloadStatus = c.status;
-        date2 = c.date2;
+        pictureScheduledAt = c.pictureScheduledAt;
         auto notifier = Start();
         EXPECT_TRUE(!notifier->AdsImage() || !notifier->AdsImage()->Panel()) << c.what;
         EXPECT_FALSE(notifier->ShowUpdateTimer.isActive()) << c.what;
-        EXPECT_DOUBLE_EQ(date2, c.expectedDate2) << c.what;
+        EXPECT_DOUBLE_EQ(pictureScheduledAt, c.expectedPictureScheduledAt) << c.what;
         ASSERT_TRUE(test::WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
     }
     const auto lines = log.Lines();
@@ -193,15 +191,14 @@ TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadStopsItAndDeliversNothing) {
     settings.now = [] { return kToday; };
     std::atomic<bool> started = false;
     std::atomic<bool> stopped = false;
-    settings.download = [&](const std::string&, std::int32_t& status, std::uint32_t&, std::stop_token stop) {
+    settings.download = [&](const std::string&, std::stop_token stop) {
         started = true;
         std::mutex mutex;
         std::condition_variable_any never;
         std::unique_lock lock(mutex);
         stopped = never.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; }) ||
                   stop.stop_requested();
-        status = -3;
-        return ByteVector();
+        return UpdateDownloadResult{{}, -3, 0};
     };
     auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
     notifier->DownloadUpdateInfo();
