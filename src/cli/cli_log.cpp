@@ -25,14 +25,13 @@ void RememberFailure(const std::string& reason) {
 
 // The file sink would create missing folders; opening the file once first gives the plain reason
 // why it cannot be written, and never creates a folder.
-bool CanAppendTo(const std::string& file, std::string& error) {
+std::optional<std::string> WhyCannotAppendTo(const std::string& file) {
     std::FILE* opened = std::fopen(file.c_str(), "ab");
     if (opened == nullptr) {
-        error = ErrorText(errno);
-        return false;
+        return ErrorText(errno);
     }
     std::fclose(opened);
-    return true;
+    return std::nullopt;
 }
 
 void DropEveryEntry() {
@@ -41,14 +40,14 @@ void DropEveryEntry() {
 
 } // namespace
 
-bool SetUpCliLog(const std::optional<std::string>& logFile, std::string& error) {
+std::optional<std::string> SetUpCliLog(const std::optional<std::string>& logFile) {
     if (!logFile) {
         DropEveryEntry();
-        return true;
+        return std::nullopt;
     }
-    if (!CanAppendTo(*logFile, error)) {
+    if (std::optional<std::string> why = WhyCannotAppendTo(*logFile)) {
         DropEveryEntry();
-        return false;
+        return why;
     }
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(*logFile);
@@ -57,11 +56,10 @@ bool SetUpCliLog(const std::optional<std::string>& logFile, std::string& error) 
         logger->flush_on(spdlog::level::info);
         logger->set_error_handler(RememberFailure);
         spdlog::set_default_logger(std::move(logger));
-        return true;
+        return std::nullopt;
     } catch (const spdlog::spdlog_ex& e) {
-        error = e.what();
         DropEveryEntry();
-        return false;
+        return e.what();
     }
 }
 

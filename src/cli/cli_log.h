@@ -6,9 +6,9 @@
 namespace bvlc::cli {
 
 // Points the process-wide log at the file when one is named (appending), else drops every entry.
-// False, with the reason in error, when the file cannot be opened.
+// Nothing when that worked, else the reason the file cannot be opened (entries are then dropped).
 // Never creates a folder.
-bool SetUpCliLog(const std::optional<std::string>& logFile, std::string& error);
+std::optional<std::string> SetUpCliLog(const std::optional<std::string>& logFile);
 
 // Flushes the log. Nothing when every entry reached the file, else the first reason one did not.
 std::optional<std::string> FinishCliLog();

@@ -104,9 +104,8 @@ std::optional<cli::JoinedList> JoinStore(const cli::TCliOptions& options, std::v
 }
 
 int Check(const cli::TCliOptions& options) {
-    std::string error;
-    if (!cli::SetUpCliLog(options.logFile, error)) {
-        Complain("cannot open log file '" + *options.logFile + "': " + error);
+    if (const std::optional<std::string> why = cli::SetUpCliLog(options.logFile)) {
+        Complain("cannot open log file '" + *options.logFile + "': " + *why);
         return kUsageOrInputError;
     }
     cli::SetUpNetworkRules();

@@ -55,11 +55,12 @@ struct ScriptedLicence {
     bool windowVisibleWhenAsked = false;
 
     TLicenseAgreementDialog Dialog() {
-        return [this](TInterfaceLanguage& language) {
+        return [this](TInterfaceLanguage) -> std::optional<TInterfaceLanguage> {
             ++asked;
             windowVisibleWhenAsked = AnyMainWindowVisible();
-            language = choice;
-            return accepts;
+            if (!accepts)
+                return std::nullopt;
+            return choice;
         };
     }
 };

@@ -46,13 +46,14 @@ bool WriteDataBlock(TbvLCDataBlock& block) {
     return stored;
 }
 
-void LoadStoredDataBlock(TbvLCDataBlock& block) {
-    block = TbvLCDataBlock{};
+TbvLCDataBlock LoadStoredDataBlock() {
+    TbvLCDataBlock block;
     if (RegValueExists(reg::SettingsKey, DataValueName)) {
         ReadDataBlock(block);
     } else {
         WriteDataBlock(block);
     }
+    return block;
 }
 
 void ResetSettings() {

@@ -17,9 +17,9 @@ bool ReadDataBlock(TbvLCDataBlock& block);
 // the warning "Error writing \"Data\" to registry"; the result says whether it was stored.
 bool WriteDataBlock(TbvLCDataBlock& block);
 
-// Start-up's load: the block becomes the stored record, or zero when "Data" is unreadable. With no
-// "Data" at all a zero block (firstStartedAt = now) is stored at once.
-void LoadStoredDataBlock(TbvLCDataBlock& block);
+// Start-up's load: the stored record, or a zero block when "Data" is unreadable. With no "Data" at
+// all a zero block (firstStartedAt = now) is stored at once and returned.
+TbvLCDataBlock LoadStoredDataBlock();
 
 // Deletes the settings a new user starts without: "FollowDarkMode", "ForceDarkMode" and "LanguageID"
 // under Settings, "UpdateCheck", "UpdateInfo" and "UpdateInfoVersion" under Last.

@@ -4,6 +4,8 @@
 #include "core/settings/load_settings.h"
 #include "core/settings/settings_table.h"
 
+#include <utility>
+
 namespace bvlc {
 
 bool FirstRunNeeded(const TbvLCDataBlock& block) {
@@ -15,34 +17,34 @@ void MarkLicenceAccepted(TbvLCDataBlock& block) {
     WriteDataBlock(block);
 }
 
-bool ShowLicenseAgreement(TInterfaceLanguage& language, const TLicenseAgreementDialog& dialog) {
-    TInterfaceLanguage chosen = language;
-    if (!dialog || !dialog(chosen)) {
-        return false;
+std::optional<TInterfaceLanguage> ShowLicenseAgreement(TInterfaceLanguage preselected,
+                                                       const TLicenseAgreementDialog& dialog) {
+    const std::optional<TInterfaceLanguage> chosen = dialog ? dialog(preselected) : std::nullopt;
+    if (chosen) {
+        WriteSetting(setting::LanguageId, LanguageIdOf(*chosen));
     }
-    language = chosen;
-    WriteSetting(setting::LanguageId, LanguageIdOf(language));
-    return true;
+    return chosen;
 }
 
-TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, TInterfaceLanguage& language,
-                                 const TLicenseAgreementDialog& dialog) {
-    if (!FirstRunNeeded(block)) {
-        return TStartUpDecision::Continue;
+DataBlockStartUp RunFirstRunFlow(TbvLCDataBlock block, const TLicenseAgreementDialog& dialog) {
+    DataBlockStartUp startUp{TStartUpDecision::Continue, std::move(block), std::nullopt};
+    if (!FirstRunNeeded(startUp.block)) {
+        return startUp;
     }
     ResetSettings();
-    LoadSettings(language);
-    if (!ShowLicenseAgreement(language, dialog)) {
-        return TStartUpDecision::Quit;
+    startUp.language = LoadSettings();
+    const std::optional<TInterfaceLanguage> chosen = ShowLicenseAgreement(*startUp.language, dialog);
+    if (!chosen) {
+        startUp.decision = TStartUpDecision::Quit;
+        return startUp;
     }
-    MarkLicenceAccepted(block);
-    return TStartUpDecision::Continue;
+    startUp.language = chosen;
+    MarkLicenceAccepted(startUp.block);
+    return startUp;
 }
 
-TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, TInterfaceLanguage& language,
-                               const TLicenseAgreementDialog& dialog) {
-    LoadStoredDataBlock(block);
-    return RunFirstRunFlow(block, language, dialog);
+DataBlockStartUp LoadDataBlock(const TLicenseAgreementDialog& dialog) {
+    return RunFirstRunFlow(LoadStoredDataBlock(), dialog);
 }
 
 } // namespace bvlc

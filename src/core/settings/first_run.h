@@ -5,14 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Start-up's data block step with the first-run flow. The window supplies only the licence dialog;
 // reading, resetting, the settings defaults and storing all happen here.
 namespace bvlc {
 
-// Shows the licence agreement modally with `language` preselected. True when
-// accepted, `language` then holding the one chosen; declining or closing gives false. Stores nothing.
-using TLicenseAgreementDialog = std::function<bool(TInterfaceLanguage& language)>;
+// Shows the licence agreement modally with `preselected` chosen. Accepted: the language chosen;
+// declining or closing gives nothing. Stores nothing.
+using TLicenseAgreementDialog =
+    std::function<std::optional<TInterfaceLanguage>(TInterfaceLanguage preselected)>;
 
 enum class TStartUpDecision {
     Continue,
@@ -26,17 +28,23 @@ bool FirstRunNeeded(const TbvLCDataBlock& block);
 // Records the acceptance in the block and stores it.
 void MarkLicenceAccepted(TbvLCDataBlock& block);
 
-// Runs the dialog with `language` preselected. Accepted: `language` becomes the choice
-// (German or English) and is stored as "LanguageID". Declined or no dialog: nothing changes.
-bool ShowLicenseAgreement(TInterfaceLanguage& language, const TLicenseAgreementDialog& dialog);
+// Runs the dialog with `preselected` chosen. Accepted: the choice (German or English), stored as
+// "LanguageID". Declined or no dialog: nothing, and nothing stored.
+std::optional<TInterfaceLanguage> ShowLicenseAgreement(TInterfaceLanguage preselected,
+                                                       const TLicenseAgreementDialog& dialog);
+
+// What start-up's data block step leaves.
+struct DataBlockStartUp {
+    TStartUpDecision decision = TStartUpDecision::Continue;
+    TbvLCDataBlock block;
+    std::optional<TInterfaceLanguage> language; // set when the first-run flow decided it
+};
 
 // When FirstRunNeeded: ResetSettings, LoadSettings, ShowLicenseAgreement; accepted →
 // MarkLicenceAccepted and Continue, otherwise Quit. Without a first run: Continue, nothing done.
-TStartUpDecision RunFirstRunFlow(TbvLCDataBlock& block, TInterfaceLanguage& language,
-                                 const TLicenseAgreementDialog& dialog);
+DataBlockStartUp RunFirstRunFlow(TbvLCDataBlock block, const TLicenseAgreementDialog& dialog);
 
 // The whole step: LoadStoredDataBlock, then RunFirstRunFlow.
-TStartUpDecision LoadDataBlock(TbvLCDataBlock& block, TInterfaceLanguage& language,
-                               const TLicenseAgreementDialog& dialog);
+DataBlockStartUp LoadDataBlock(const TLicenseAgreementDialog& dialog);
 
 } // namespace bvlc

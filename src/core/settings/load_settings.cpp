@@ -15,17 +15,17 @@ template <typename Setting> void StoreDefaultWhenMissing(const Setting& setting)
 
 } // namespace
 
-void LoadSettings(TInterfaceLanguage& language) {
-    LoadSettings(language, TodayDayNumber(), GetUILanguageCode());
+TInterfaceLanguage LoadSettings() {
+    return LoadSettings(TodayDayNumber(), GetUILanguageCode());
 }
 
 // A value stored in another form counts as missing, so its default replaces it.
-void LoadSettings(TInterfaceLanguage& language, std::int32_t todayDayNumber,
-                  std::string_view uiLanguageCode) {
+TInterfaceLanguage LoadSettings(std::int32_t todayDayNumber, std::string_view uiLanguageCode) {
     StoreDefaultWhenMissing(setting::FollowDarkMode);
     StoreDefaultWhenMissing(setting::CheckTimeout);
     StoreDefaultWhenMissing(setting::CheckJobs);
     StoreDefaultWhenMissing(setting::CheckPerHost);
+    TInterfaceLanguage language = TInterfaceLanguage::English;
     if (IsSettingStored(setting::LanguageId)) {
         language = InterfaceLanguageFromId(ReadSetting(setting::LanguageId));
     } else {
@@ -34,6 +34,7 @@ void LoadSettings(TInterfaceLanguage& language, std::int32_t todayDayNumber,
     }
     if (!IsSettingStored(setting::InstallDate))
         WriteSetting(setting::InstallDate, todayDayNumber);
+    return language;
 }
 
 } // namespace bvlc

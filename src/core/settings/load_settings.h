@@ -11,10 +11,10 @@ namespace bvlc {
 // language: "FollowDarkMode", "CheckTimeout", "CheckJobs" and "CheckPerHost" get their table
 // defaults; "LanguageID" decides the language (7 German, anything else English; the stored number is
 // kept) or, when missing, the UI language does ("DE" German, else English) and is then stored;
-// "InstallDate" becomes today's day number. Values present are left alone.
-void LoadSettings(TInterfaceLanguage& language);
+// "InstallDate" becomes today's day number. Values present are left alone. Returns the language.
+TInterfaceLanguage LoadSettings();
 
 // The same with today's day number and the UI language code given, for tests.
-void LoadSettings(TInterfaceLanguage& language, std::int32_t todayDayNumber, std::string_view uiLanguageCode);
+TInterfaceLanguage LoadSettings(std::int32_t todayDayNumber, std::string_view uiLanguageCode);
 
 } // namespace bvlc

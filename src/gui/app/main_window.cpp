@@ -189,7 +189,11 @@ void MainWindow::setUpLogging() {
 }
 
 void MainWindow::loadDataBlock() {
-    startUpDecision_ = LoadDataBlock(dataBlock_, language_, licenseDialog_);
+    DataBlockStartUp startUp = LoadDataBlock(licenseDialog_);
+    startUpDecision_ = startUp.decision;
+    dataBlock_ = startUp.block;
+    if (startUp.language)
+        language_ = *startUp.language;
 }
 
 void MainWindow::setUpNetwork() {
@@ -214,7 +218,7 @@ void MainWindow::loadHosterRules() {
 }
 
 void MainWindow::loadSettings() {
-    LoadSettings(language_);
+    language_ = LoadSettings();
     const QSignalBlocker quiet(followCheckedRowAction_);
     followCheckedRowAction_->setChecked(ReadSetting(setting::FollowCheckedRow));
     showCheckTimeout();

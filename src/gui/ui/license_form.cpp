@@ -94,17 +94,16 @@ void LicenceDialog::onLanguageChosen() {
     agreementText_->setHtml(ReadDocument(texts.documentResource));
 }
 
-bool LicenceDialog::Ask(TInterfaceLanguage& language, QWidget* parent) {
+std::optional<TInterfaceLanguage> LicenceDialog::Ask(TInterfaceLanguage preselected, QWidget* parent) {
     LicenceDialog dialog(parent);
-    dialog.setChosenLanguage(language);
+    dialog.setChosenLanguage(preselected);
     if (dialog.exec() != QDialog::Accepted)
-        return false;
-    language = dialog.chosenLanguage();
-    return true;
+        return std::nullopt;
+    return dialog.chosenLanguage();
 }
 
 TLicenseAgreementDialog LicenseFormDialog() {
-    return [](TInterfaceLanguage& language) { return LicenceDialog::Ask(language, nullptr); };
+    return [](TInterfaceLanguage preselected) { return LicenceDialog::Ask(preselected, nullptr); };
 }
 
 } // namespace bvlc

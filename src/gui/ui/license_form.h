@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -18,10 +20,10 @@ class LicenceDialog : public QDialog {
 public:
     explicit LicenceDialog(QWidget* parent = nullptr);
 
-    // Shows the agreement with `language` preselected. Accepting returns true and sets `language`
-    // to the one chosen in the dialog; declining or closing the dialog returns false and leaves
-    // `language` alone. Stores nothing; start-up's first-run flow takes it as its licence dialog.
-    static bool Ask(TInterfaceLanguage& language, QWidget* parent = nullptr);
+    // Shows the agreement with `preselected` chosen. Accepting returns the language chosen in the
+    // dialog; declining or closing the dialog returns nothing. Stores nothing; start-up's
+    // first-run flow takes it as its licence dialog.
+    static std::optional<TInterfaceLanguage> Ask(TInterfaceLanguage preselected, QWidget* parent = nullptr);
 
     TInterfaceLanguage chosenLanguage() const;
     void setChosenLanguage(TInterfaceLanguage language);

@@ -28,9 +28,7 @@ protected:
 };
 
 TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
-    TbvLCDataBlock block;
-    block.Value1 = 5;
-    LoadStoredDataBlock(block);
+    const TbvLCDataBlock block = LoadStoredDataBlock();
 
     EXPECT_FALSE(block.licenceAccepted);
     EXPECT_EQ(block.Value1, 0);
@@ -46,9 +44,7 @@ TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
     written.pictureScheduledAt = 45700.5;
     ASSERT_TRUE(WriteDataBlock(written));
 
-    TbvLCDataBlock loaded;
-    LoadStoredDataBlock(loaded);
-    EXPECT_EQ(loaded, written);
+    EXPECT_EQ(LoadStoredDataBlock(), written);
 }
 
 TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
@@ -91,8 +87,7 @@ TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
         EXPECT_FALSE(ReadDataBlock(block)) << c.name;
         EXPECT_TRUE(block.licenceAccepted) << "a failed read leaves the block alone: " << c.name;
 
-        LoadStoredDataBlock(block);
-        EXPECT_EQ(block, TbvLCDataBlock{}) << c.name;
+        EXPECT_EQ(LoadStoredDataBlock(), TbvLCDataBlock{}) << c.name;
         EXPECT_EQ(StoredData(), c.value) << "nothing stored before the dialog: " << c.name;
     }
 }

@@ -34,15 +34,16 @@ public:
     FakeLicenseDialog(bool accepts, std::int32_t choice) : accepts_(accepts), choice_(choice) {}
 
     TLicenseAgreementDialog Dialog() {
-        return [this](TInterfaceLanguage& language) {
+        return [this](TInterfaceLanguage preselectedLanguage) -> std::optional<TInterfaceLanguage> {
             ++shown;
-            preselected = LanguageIdOf(language);
+            preselected = LanguageIdOf(preselectedLanguage);
             dataStored = RegValueExists(reg::SettingsKey, DataValueName);
             languageIdAtDialog = StoredLanguageId();
             forceDarkModeAtDialog = RegValueExists(reg::SettingsKey, "ForceDarkMode");
             updateCheckAtDialog = RegValueExists(reg::LastKey, "UpdateCheck");
-            language = InterfaceLanguageFromId(choice_);
-            return accepts_;
+            if (!accepts_)
+                return std::nullopt;
+            return InterfaceLanguageFromId(choice_);
         };
     }
 
@@ -67,13 +68,12 @@ protected:
     }
 
     test::TempEnvironment environment;
-    TInterfaceLanguage language = TInterfaceLanguage::English;
 };
 
 TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
     FakeLicenseDialog dialog(true, 9);
-    TbvLCDataBlock block;
-    EXPECT_EQ(LoadDataBlock(block, language, dialog.Dialog()), TStartUpDecision::Continue);
+    const DataBlockStartUp startUp = LoadDataBlock(dialog.Dialog());
+    EXPECT_EQ(startUp.decision, TStartUpDecision::Continue);
 
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_TRUE(dialog.dataStored) << "a fresh block is stored before the dialog";
@@ -82,73 +82,71 @@ TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
     EXPECT_EQ(dialog.languageIdAtDialog, 7) << "LoadSettings took the system language";
     EXPECT_EQ(dialog.preselected, 7);
 
-    EXPECT_EQ(LanguageIdOf(language), 9);
+    EXPECT_EQ(startUp.language, TInterfaceLanguage::English);
     EXPECT_EQ(StoredLanguageId(), 9) << "the dialog's choice is stored on acceptance";
-    EXPECT_TRUE(block.licenceAccepted);
-    EXPECT_FALSE(FirstRunNeeded(block));
-    EXPECT_EQ(StoredBlock(), block);
+    EXPECT_TRUE(startUp.block.licenceAccepted);
+    EXPECT_FALSE(FirstRunNeeded(startUp.block));
+    EXPECT_EQ(StoredBlock(), startUp.block);
 }
 
 TEST_F(FirstRun, DeclinedStartQuitsStoresNoChoiceAndAsksAgainNextTime) {
     FakeLicenseDialog declining(false, 9);
-    TbvLCDataBlock block;
-    EXPECT_EQ(LoadDataBlock(block, language, declining.Dialog()), TStartUpDecision::Quit);
+    EXPECT_EQ(LoadDataBlock(declining.Dialog()).decision, TStartUpDecision::Quit);
     EXPECT_EQ(StoredLanguageId(), 7) << "only LoadSettings' default, not the declined choice";
     const TbvLCDataBlock stored = StoredBlock();
     EXPECT_FALSE(stored.licenceAccepted);
     EXPECT_GE(stored.firstStartedAt, 1.0);
 
     FakeLicenseDialog accepting(true, 7);
-    TbvLCDataBlock next;
-    EXPECT_EQ(LoadDataBlock(next, language, accepting.Dialog()), TStartUpDecision::Continue);
+    const DataBlockStartUp next = LoadDataBlock(accepting.Dialog());
+    EXPECT_EQ(next.decision, TStartUpDecision::Continue);
     EXPECT_EQ(accepting.shown, 1);
-    EXPECT_EQ(LanguageIdOf(language), 7);
-    EXPECT_EQ(next.firstStartedAt, stored.firstStartedAt) << "the first start's date stays";
+    EXPECT_EQ(next.language, TInterfaceLanguage::German);
+    EXPECT_EQ(next.block.firstStartedAt, stored.firstStartedAt) << "the first start's date stays";
 }
 
 TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {
     FakeLicenseDialog first(true, 7);
-    TbvLCDataBlock block;
-    ASSERT_EQ(LoadDataBlock(block, language, first.Dialog()), TStartUpDecision::Continue);
+    const DataBlockStartUp accepted = LoadDataBlock(first.Dialog());
+    ASSERT_EQ(accepted.decision, TStartUpDecision::Continue);
     RegWriteInteger(reg::SettingsKey, "LanguageID", 9);
     RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
 
     FakeLicenseDialog later(false, 7);
-    TbvLCDataBlock again;
-    EXPECT_EQ(LoadDataBlock(again, language, later.Dialog()), TStartUpDecision::Continue);
+    const DataBlockStartUp again = LoadDataBlock(later.Dialog());
+    EXPECT_EQ(again.decision, TStartUpDecision::Continue);
     EXPECT_EQ(later.shown, 0);
-    EXPECT_EQ(again, block);
+    EXPECT_EQ(again.block, accepted.block);
+    EXPECT_EQ(again.language, std::nullopt) << "the language is left to the settings step";
     EXPECT_EQ(StoredLanguageId(), 9);
     EXPECT_TRUE(RegValueExists(reg::SettingsKey, "ForceDarkMode"));
 }
 
 TEST_F(FirstRun, UnreadableDataRunsTheFlowAgain) {
     FakeLicenseDialog first(true, 7);
-    TbvLCDataBlock block;
-    ASSERT_EQ(LoadDataBlock(block, language, first.Dialog()), TStartUpDecision::Continue);
+    ASSERT_EQ(LoadDataBlock(first.Dialog()).decision, TStartUpDecision::Continue);
     std::vector<std::uint8_t> value;
     RegReadStream(reg::SettingsKey, DataValueName, value);
     value[value.size() / 2] ^= 0x40;
     RegWriteStream(reg::SettingsKey, DataValueName, value);
 
     FakeLicenseDialog asked(false, 7);
-    TbvLCDataBlock again;
-    EXPECT_EQ(LoadDataBlock(again, language, asked.Dialog()), TStartUpDecision::Quit);
+    const DataBlockStartUp again = LoadDataBlock(asked.Dialog());
+    EXPECT_EQ(again.decision, TStartUpDecision::Quit);
     EXPECT_EQ(asked.shown, 1);
-    EXPECT_EQ(again, TbvLCDataBlock{});
+    EXPECT_EQ(again.block, TbvLCDataBlock{});
 }
 
 TEST_F(FirstRun, MissingDialogCountsAsDeclined) {
-    TbvLCDataBlock block;
-    EXPECT_EQ(LoadDataBlock(block, language, TLicenseAgreementDialog{}), TStartUpDecision::Quit);
-    EXPECT_FALSE(block.licenceAccepted);
+    const DataBlockStartUp startUp = LoadDataBlock(TLicenseAgreementDialog{});
+    EXPECT_EQ(startUp.decision, TStartUpDecision::Quit);
+    EXPECT_FALSE(startUp.block.licenceAccepted);
     EXPECT_FALSE(StoredBlock().licenceAccepted);
 }
 
 TEST_F(FirstRun, AnyChoiceOtherThanGermanMeansEnglish) {
     FakeLicenseDialog dialog(true, 1031);
-    EXPECT_TRUE(ShowLicenseAgreement(language, dialog.Dialog()));
-    EXPECT_EQ(LanguageIdOf(language), 9);
+    EXPECT_EQ(ShowLicenseAgreement(TInterfaceLanguage::German, dialog.Dialog()), TInterfaceLanguage::English);
     EXPECT_EQ(StoredLanguageId(), 9);
 }
 

@@ -28,22 +28,19 @@ protected:
 };
 
 TEST_F(LoadSettingsTest, FirstStartWritesEveryDefault) {
-    TInterfaceLanguage language = TInterfaceLanguage::English;
-    LoadSettings(language, 45658, "DE");
+    const TInterfaceLanguage language = LoadSettings(45658, "DE");
     EXPECT_EQ(LanguageIdOf(language), 7);
     EXPECT_EQ(SettingsContent(), "CheckJobs=4:8|CheckPerHost=4:4|CheckTimeout=4:10|FollowDarkMode=4:1|"
                                  "InstallDate=4:45658|LanguageID=4:7");
 }
 
 TEST_F(LoadSettingsTest, LaterStartWritesNothing) {
-    TInterfaceLanguage language = TInterfaceLanguage::English;
-    LoadSettings(language, 45658, "DE");
+    TInterfaceLanguage language = LoadSettings(45658, "DE");
     RegWriteBool(SettingsKey, "FollowDarkMode", false);
     RegWriteInteger(SettingsKey, "CheckTimeout", 25);
     const auto before = SettingsContent();
 
-    language = TInterfaceLanguage::English;
-    LoadSettings(language, 46000, "EN");
+    language = LoadSettings(46000, "EN");
     EXPECT_EQ(LanguageIdOf(language), 7);
     EXPECT_EQ(SettingsContent(), before);
     EXPECT_EQ(RegReadInteger(SettingsKey, "InstallDate"), 45658);
@@ -55,8 +52,7 @@ TEST_F(LoadSettingsTest, LanguageFromTheUICodeWhenNoneIsStored) {
     };
     for (const auto& [code, expected] : cases) {
         RegDeleteValue(SettingsKey, "LanguageID");
-        TInterfaceLanguage language = TInterfaceLanguage::English;
-        LoadSettings(language, 45658, code);
+        const TInterfaceLanguage language = LoadSettings(45658, code);
         EXPECT_EQ(LanguageIdOf(language), expected) << code;
         EXPECT_EQ(RegReadDword(SettingsKey, "LanguageID"), expected) << code;
     }
@@ -66,8 +62,7 @@ TEST_F(LoadSettingsTest, StoredLanguageWinsAndIsKept) {
     const std::pair<std::int32_t, std::int32_t> cases[] = {{7, 7}, {9, 9}, {8, 9}, {0, 9}, {1031, 9}};
     for (const auto& [stored, expected] : cases) {
         RegWriteInteger(SettingsKey, "LanguageID", stored);
-        TInterfaceLanguage language = TInterfaceLanguage::English;
-        LoadSettings(language, 45658, stored == 7 ? "EN" : "DE");
+        const TInterfaceLanguage language = LoadSettings(45658, stored == 7 ? "EN" : "DE");
         EXPECT_EQ(LanguageIdOf(language), expected) << stored;
         EXPECT_EQ(RegReadInteger(SettingsKey, "LanguageID"), stored);
     }
@@ -77,16 +72,14 @@ TEST_F(LoadSettingsTest, ValuesOfTheWrongFormAreReplacedByTheirDefaults) {
     for (const char* name : {"FollowDarkMode", "CheckTimeout", "LanguageID", "InstallDate"}) {
         RegWriteString(SettingsKey, name, "7");
     }
-    TInterfaceLanguage language = TInterfaceLanguage::English;
-    LoadSettings(language, 45700, "DE");
+    const TInterfaceLanguage language = LoadSettings(45700, "DE");
     EXPECT_EQ(LanguageIdOf(language), 7);
     EXPECT_EQ(SettingsContent(), "CheckJobs=4:8|CheckPerHost=4:4|CheckTimeout=4:10|FollowDarkMode=4:1|"
                                  "InstallDate=4:45700|LanguageID=4:7");
 }
 
 TEST_F(LoadSettingsTest, NoForceDarkModeDefault) {
-    TInterfaceLanguage language = TInterfaceLanguage::English;
-    LoadSettings(language, 45658, "");
+    LoadSettings(45658, "");
     EXPECT_FALSE(RegValueExists(SettingsKey, "ForceDarkMode"));
 }
 
@@ -94,8 +87,7 @@ TEST_F(LoadSettingsTest, WithoutArgumentsUsesTheEnvironmentAndToday) {
     environment_.set("LANGUAGE", std::nullopt);
     environment_.set("LC_ALL", "de_AT.UTF-8");
     const auto before = TodayDayNumber();
-    TInterfaceLanguage language = TInterfaceLanguage::English;
-    LoadSettings(language);
+    const TInterfaceLanguage language = LoadSettings();
     const auto after = TodayDayNumber();
     EXPECT_EQ(LanguageIdOf(language), 7);
     const auto installDate = RegReadInteger(SettingsKey, "InstallDate");

@@ -13,9 +13,9 @@ void StoreAcceptedLicence() {
 }
 
 TLicenseAgreementDialog LicenceNeverAsked() {
-    return [](TInterfaceLanguage&) {
+    return [](TInterfaceLanguage) -> std::optional<TInterfaceLanguage> {
         ADD_FAILURE() << "the licence agreement was asked again";
-        return false;
+        return std::nullopt;
     };
 }
 

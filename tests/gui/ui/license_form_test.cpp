@@ -76,7 +76,7 @@ TEST(LicenseForm, DialogCanBeEnlargedAndTheTextGrowsWithIt) {
 }
 
 TEST(LicenseForm, AcceptingReturnsTheLanguageChosenInTheDialog) {
-    TInterfaceLanguage language = TInterfaceLanguage::German;
+    const TInterfaceLanguage language = TInterfaceLanguage::German;
     WhenModalShows<LicenceDialog>([](LicenceDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->chosenLanguage(), TInterfaceLanguage::German); // preselected from the language
@@ -84,21 +84,19 @@ TEST(LicenseForm, AcceptingReturnsTheLanguageChosenInTheDialog) {
         Part<QComboBox>(*dialog, "languageBox").setCurrentIndex(1);
         Part<QPushButton>(*dialog, "acceptButton").click();
     });
-    EXPECT_TRUE(LicenceDialog::Ask(language));
-    EXPECT_EQ(language, TInterfaceLanguage::English);
+    EXPECT_EQ(LicenceDialog::Ask(language), TInterfaceLanguage::English);
 }
 
 TEST(LicenseForm, AnyLanguageButGermanPreselectsEnglish) {
     for (int stored : {9, 8, 0, 1031}) {
-        TInterfaceLanguage language = InterfaceLanguageFromId(stored);
+        const TInterfaceLanguage language = InterfaceLanguageFromId(stored);
         WhenModalShows<LicenceDialog>([](LicenceDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(Part<QComboBox>(*dialog, "languageBox").currentIndex(), 1);
             EXPECT_EQ(Part<QPushButton>(*dialog, "acceptButton").text(), QStringLiteral("Accept"));
             Part<QPushButton>(*dialog, "acceptButton").click();
         });
-        EXPECT_TRUE(LicenceDialog::Ask(language));
-        EXPECT_EQ(language, TInterfaceLanguage::English) << stored;
+        EXPECT_EQ(LicenceDialog::Ask(language), TInterfaceLanguage::English) << stored;
     }
 }
 
@@ -108,14 +106,13 @@ TEST(LicenseForm, DecliningOrClosingIsNotAcceptance) {
         [](LicenceDialog* dialog) { dialog->close(); },
     };
     for (const auto& end : endings) {
-        TInterfaceLanguage language = TInterfaceLanguage::German;
+        const TInterfaceLanguage language = TInterfaceLanguage::German;
         WhenModalShows<LicenceDialog>([&end](LicenceDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             Part<QComboBox>(*dialog, "languageBox").setCurrentIndex(1);
             end(dialog);
         });
-        EXPECT_FALSE(LicenceDialog::Ask(language));
-        EXPECT_EQ(language, TInterfaceLanguage::German);
+        EXPECT_EQ(LicenceDialog::Ask(language), std::nullopt);
     }
 }
 
