@@ -35,8 +35,8 @@ std::optional<std::int32_t> StoredLanguageId() {
 }
 
 bool StoredLicenceAccepted() {
-    TbvLCDataBlock block;
-    return ReadDataBlock(block) && block.licenceAccepted;
+    const std::optional<TbvLCDataBlock> block = ReadDataBlock();
+    return block && block->licenceAccepted;
 }
 
 bool AnyMainWindowVisible() {
@@ -190,8 +190,9 @@ TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
         SCOPED_TRACE(damage.name);
         NetworkTestEnvironment environment;
         StoreAcceptedLicence();
-        std::vector<std::uint8_t> value;
-        ASSERT_TRUE(RegReadStream(reg::SettingsKey, DataValueName, value));
+        std::vector<std::uint8_t> value =
+            RegReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{});
+        ASSERT_FALSE(value.empty());
         damage.damage(value);
         RegWriteStream(reg::SettingsKey, DataValueName, value);
 

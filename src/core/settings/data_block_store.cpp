@@ -12,21 +12,16 @@
 
 namespace bvlc {
 
-bool ReadDataBlock(TbvLCDataBlock& block) {
+std::optional<TbvLCDataBlock> ReadDataBlock() {
     try {
-        std::vector<std::uint8_t> value;
-        if (!RegReadStream(reg::SettingsKey, DataValueName, value)) {
-            return false;
+        const std::optional<std::vector<std::uint8_t>> value = RegReadStream(reg::SettingsKey, DataValueName);
+        if (!value) {
+            return std::nullopt;
         }
-        const auto stored = DecodeDataValue(value);
-        if (!stored) {
-            return false;
-        }
-        block = *stored;
-        return true;
+        return DecodeDataValue(*value);
     } catch (const std::exception& error) {
         LogError(error.what());
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -47,12 +42,11 @@ bool WriteDataBlock(TbvLCDataBlock& block) {
 }
 
 TbvLCDataBlock LoadStoredDataBlock() {
-    TbvLCDataBlock block;
     if (RegValueExists(reg::SettingsKey, DataValueName)) {
-        ReadDataBlock(block);
-    } else {
-        WriteDataBlock(block);
+        return ReadDataBlock().value_or(TbvLCDataBlock{});
     }
+    TbvLCDataBlock block;
+    WriteDataBlock(block);
     return block;
 }
 

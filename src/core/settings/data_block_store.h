@@ -2,6 +2,7 @@
 
 #include "core/settings/data_block.h"
 
+#include <optional>
 #include <string_view>
 
 // The data block in the registry value "Data" under the Settings key. Main thread only.
@@ -9,9 +10,8 @@ namespace bvlc {
 
 inline constexpr std::string_view DataValueName = "Data";
 
-// Reads "Data" into `block`: true when a whole record was read. A missing, empty or damaged value
-// leaves `block` as it was.
-bool ReadDataBlock(TbvLCDataBlock& block);
+// Reads "Data": the whole record, or nothing when the value is missing, empty or damaged.
+std::optional<TbvLCDataBlock> ReadDataBlock();
 
 // Stores `block` with a fresh salt, first setting firstStartedAt to now when it is unset. A failed store logs
 // the warning "Error writing \"Data\" to registry"; the result says whether it was stored.

@@ -78,14 +78,13 @@ double RegReadFloat(std::string_view keyPath, std::string_view name) {
     return bytes != nullptr && bytes->size() == 8 ? FromLittleEndianBytes(*bytes) : 0.0;
 }
 
-bool RegReadStream(std::string_view keyPath, std::string_view name, std::vector<std::uint8_t>& stream) {
+std::optional<std::vector<std::uint8_t>> RegReadStream(std::string_view keyPath, std::string_view name) {
     const auto value = hive::ReadValue(keyPath, name);
     const auto* bytes = AsBinary(value);
     if (bytes == nullptr || bytes->empty()) {
-        return false;
+        return std::nullopt;
     }
-    stream.insert(stream.end(), bytes->begin(), bytes->end());
-    return true;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 bool RegWriteBool(std::string_view keyPath, std::string_view name, bool value) {

@@ -18,8 +18,8 @@ std::int32_t RegReadInteger(std::string_view keyPath, std::string_view name);
 // The stored DWORD (Boolean or Integer); nullopt when missing or stored in another form.
 std::optional<std::int32_t> RegReadDword(std::string_view keyPath, std::string_view name);
 double RegReadFloat(std::string_view keyPath, std::string_view name);
-// Appends the stored bytes to an empty `stream`; false (stream untouched) when missing or empty.
-bool RegReadStream(std::string_view keyPath, std::string_view name, std::vector<std::uint8_t>& stream);
+// The stored bytes; nothing when missing or empty.
+std::optional<std::vector<std::uint8_t>> RegReadStream(std::string_view keyPath, std::string_view name);
 
 bool RegWriteBool(std::string_view keyPath, std::string_view name, bool value);
 bool RegWriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value);

@@ -17,9 +17,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes StoredData() {
-    Bytes value;
-    RegReadStream(reg::SettingsKey, DataValueName, value);
-    return value;
+    return RegReadStream(reg::SettingsKey, DataValueName).value_or(Bytes{});
 }
 
 class DataBlockStore : public testing::Test {
@@ -55,10 +53,10 @@ TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
 
     block.pictureScheduledAt = 45800.0;
     ASSERT_TRUE(WriteDataBlock(block));
-    TbvLCDataBlock readBack;
-    ASSERT_TRUE(ReadDataBlock(readBack));
-    EXPECT_EQ(readBack.firstStartedAt, firstStart);
-    EXPECT_EQ(readBack.pictureScheduledAt, 45800.0);
+    const std::optional<TbvLCDataBlock> readBack = ReadDataBlock();
+    ASSERT_TRUE(readBack.has_value());
+    EXPECT_EQ(readBack->firstStartedAt, firstStart);
+    EXPECT_EQ(readBack->pictureScheduledAt, 45800.0);
 }
 
 TEST_F(DataBlockStore, TwoWritesStoreDifferentBytesThatReadTheSame) {
@@ -81,11 +79,7 @@ TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
     } cases[] = {{"empty", {}}, {"damaged", damaged}};
     for (const auto& c : cases) {
         ASSERT_TRUE(RegWriteStream(reg::SettingsKey, DataValueName, c.value)) << c.name;
-        TbvLCDataBlock block;
-        block.licenceAccepted = true;
-        block.firstStartedAt = 45000.0;
-        EXPECT_FALSE(ReadDataBlock(block)) << c.name;
-        EXPECT_TRUE(block.licenceAccepted) << "a failed read leaves the block alone: " << c.name;
+        EXPECT_EQ(ReadDataBlock(), std::nullopt) << c.name;
 
         EXPECT_EQ(LoadStoredDataBlock(), TbvLCDataBlock{}) << c.name;
         EXPECT_EQ(StoredData(), c.value) << "nothing stored before the dialog: " << c.name;

@@ -15,9 +15,9 @@ namespace bvlc {
 namespace {
 
 TbvLCDataBlock StoredBlock() {
-    std::vector<std::uint8_t> value;
-    RegReadStream(reg::SettingsKey, DataValueName, value);
-    return DecodeDataValue(value).value_or(TbvLCDataBlock{});
+    return DecodeDataValue(
+               RegReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{}))
+        .value_or(TbvLCDataBlock{});
 }
 
 std::optional<std::int32_t> StoredLanguageId() {
@@ -125,8 +125,9 @@ TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {
 TEST_F(FirstRun, UnreadableDataRunsTheFlowAgain) {
     FakeLicenseDialog first(true, 7);
     ASSERT_EQ(LoadDataBlock(first.Dialog()).decision, TStartUpDecision::Continue);
-    std::vector<std::uint8_t> value;
-    RegReadStream(reg::SettingsKey, DataValueName, value);
+    std::vector<std::uint8_t> value =
+        RegReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{});
+    ASSERT_FALSE(value.empty());
     value[value.size() / 2] ^= 0x40;
     RegWriteStream(reg::SettingsKey, DataValueName, value);
 

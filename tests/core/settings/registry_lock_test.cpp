@@ -63,9 +63,7 @@ TEST_F(RegistryLock, AWriteDuringALockIsKeptReadBackAndStoredOnceTheLockIsGone) 
         const std::vector<std::uint8_t> data = {1, 2, 3};
         EXPECT_TRUE(RegWriteStream(Key, "Data", data));
         EXPECT_TRUE(RegWriteInteger(Key, "CheckTimeout", 9));
-        std::vector<std::uint8_t> read;
-        EXPECT_TRUE(RegReadStream(Key, "data", read)); // value names ignore letter case
-        EXPECT_EQ(read, data);
+        EXPECT_EQ(RegReadStream(Key, "data"), data); // value names ignore letter case
         EXPECT_EQ(RegReadInteger(Key, "CheckTimeout"), 9);
         EXPECT_EQ(test::QueryHive("SELECT count(*) FROM reg_values WHERE name = 'Data'"), "0");
     }
@@ -100,8 +98,7 @@ TEST_F(RegistryLock, AFileStillInRollbackModeLockedByAnotherProgramLosesNeitherS
     EXPECT_EQ(test::QueryHive("PRAGMA journal_mode"), "wal");
 
     // Once the value could be read, writing it replaces it as usual.
-    std::vector<std::uint8_t> data;
-    EXPECT_TRUE(RegReadStream(Key, "Data", data));
+    EXPECT_TRUE(RegReadStream(Key, "Data").has_value());
     EXPECT_TRUE(RegWriteStream(Key, "Data", std::vector<std::uint8_t>{4}));
     EXPECT_EQ(test::QueryHive("SELECT hex(data) FROM reg_values WHERE name = 'Data'"), "04");
 }

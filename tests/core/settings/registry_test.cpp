@@ -101,9 +101,8 @@ std::vector<Operation> Operations() {
          },
          storeInteger,
          [] {
-             std::vector<std::uint8_t> stream;
-             const bool read = RegReadStream(Key, Name, stream);
-             return Text(read) + "," + Text(stream);
+             const auto stream = RegReadStream(Key, Name);
+             return Text(stream.has_value()) + "," + Text(stream.value_or(std::vector<std::uint8_t>{}));
          },
          "true,[1 2 255]", "false,[]", "false,[]"},
         {"RegWriteBool", StoreString, StoreString,
@@ -137,11 +136,7 @@ std::vector<Operation> Operations() {
                  [] {
                      return RegWriteStream(Key, Name, std::vector<std::uint8_t>{9, 0, 8});
                  },
-                 [] {
-                     std::vector<std::uint8_t> stream;
-                     RegReadStream(Key, Name, stream);
-                     return Text(stream);
-                 });
+                 [] { return Text(RegReadStream(Key, Name).value_or(std::vector<std::uint8_t>{})); });
          },
          "true,[9 0 8]", "true,[9 0 8]", "true,[9 0 8]", true},
         {"RegDeleteValue", storeInteger, StoreString,
@@ -251,10 +246,8 @@ TEST_F(Registry, BooleanIsADwordAndAnyNonzeroNumberReadsTrue) {
 
 TEST_F(Registry, EmptyStreamIsStoredButReadsAsNothing) {
     ASSERT_TRUE(RegWriteStream(Key, Name, std::span<const std::uint8_t>{}));
-    std::vector<std::uint8_t> stream;
     EXPECT_TRUE(RegValueExists(Key, Name));
-    EXPECT_FALSE(RegReadStream(Key, Name, stream));
-    EXPECT_TRUE(stream.empty());
+    EXPECT_EQ(RegReadStream(Key, Name), std::nullopt);
 }
 
 // Rows as an administrator might enter them with the sqlite3 tool.
@@ -286,8 +279,8 @@ TEST_F(Registry, HandEditedRowsAreReadOnlyInTheirOwnForm) {
         test::ExecuteOnHive("DELETE FROM reg_values WHERE name = 'Value'");
         test::ExecuteOnHive("INSERT INTO reg_values VALUES('" + std::string(Key) + "', 'Value', " +
                             row.typeAndData + ")");
-        std::vector<std::uint8_t> stream;
-        RegReadStream(Key, Name, stream);
+        const std::vector<std::uint8_t> stream =
+            RegReadStream(Key, Name).value_or(std::vector<std::uint8_t>{});
         EXPECT_EQ(Text(RegReadDword(Key, Name)), row.dword) << row.typeAndData;
         EXPECT_EQ(Text(RegReadFloat(Key, Name)), row.floatValue) << row.typeAndData;
         EXPECT_EQ(Text(stream), row.stream) << row.typeAndData;

@@ -53,8 +53,9 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(ads->Panel()->isVisible());
     EXPECT_TRUE(check.ShowUpdateTimer.isActive());
-    TbvLCDataBlock stored;
-    ASSERT_TRUE(ReadDataBlock(stored));
+    const std::optional<TbvLCDataBlock> read = ReadDataBlock();
+    ASSERT_TRUE(read.has_value());
+    const TbvLCDataBlock& stored = *read;
     EXPECT_GT(stored.pictureScheduledAt, block.pictureScheduledAt); // this showing is recorded
     EXPECT_EQ(form.dataBlock().pictureScheduledAt, stored.pictureScheduledAt)
         << "in the window's block, which was stored";
