@@ -1,5 +1,7 @@
 #include "core/results/result_json.h"
 
+#include "results_rows.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,13 +11,8 @@
 namespace bvlc {
 namespace {
 
-TLinkItem Row(std::int32_t result, TFailureCause cause = TFailureCause::None, bool unsupported = false) {
-    TLinkItem item;
-    item.Link = "https://example.com/file";
-    item.Result = result;
-    item.Cause = cause;
-    item.Unsupported = unsupported;
-    return item;
+TLinkItem Row(std::int32_t result, TFailureCause cause = TFailureCause::None) {
+    return test::ResultRow("https://example.com/file", result, cause);
 }
 
 TEST(ResultJson, CarriesTheCauseOnlyWhenThereIsOne) {
