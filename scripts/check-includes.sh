@@ -3,6 +3,7 @@
 # Qt include in src/core. Prints one line per offending include: "file:line: from -> to".
 #   scripts/check-includes.sh          check (exit status 1 on any finding)
 #   scripts/check-includes.sh --dot    print the folder graph as Graphviz dot (offending edges red)
+#   --src DIR                          read another tree than src/ (the script's own test does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "$@" <<'PYTHON'
@@ -70,13 +71,17 @@ def scan(src):
 
 def main(arguments):
     src = pathlib.Path("src")
+    if "--src" in arguments[:-1]:
+        at = arguments.index("--src")
+        src = pathlib.Path(arguments[at + 1])
+        arguments = arguments[:at] + arguments[at + 2 :]
     findings = []
     edges = collections.Counter()
     for file, number, source, target in scan(src):
         if source not in ALLOWED:
-            findings.append(f"src/{file}:{number}: {source} is not in the include table of scripts/check-includes.sh")
+            findings.append(f"{src}/{file}:{number}: {source} is not in the include table of scripts/check-includes.sh")
         elif not may_include(source, target):
-            findings.append(f"src/{file}:{number}: {source} -> {target}")
+            findings.append(f"{src}/{file}:{number}: {source} -> {target}")
         if source != target:
             edges[(source, target)] += 1
 
@@ -90,7 +95,7 @@ def main(arguments):
         print("}")
         return 0
     if arguments:
-        print("usage: scripts/check-includes.sh [--dot]", file=sys.stderr)
+        print("usage: scripts/check-includes.sh [--dot] [--src DIR]", file=sys.stderr)
         return 2
 
     for finding in findings:

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace bvlc::test {
 namespace {
@@ -48,6 +49,30 @@ TEST_F(LifeCycleTest, StartUpPreparesDataFolderSettingsAndLog) {
             reportFound = ReadWholeFile(entry.path()).find("Graphic card:") != std::string::npos;
     }
     EXPECT_TRUE(reportFound);
+}
+
+// Start-up reads "NoLogFile" and hands it to the log set-up: no log file is opened then.
+TEST_F(LifeCycleTest, NoLogFileSettingKeepsStartUpFromWritingALog) {
+    const std::filesystem::path dataPath = environment_.dataHome() / "Brantevo" / "BvLC";
+    const auto logFiles = [&dataPath] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dataPath)) {
+            if (entry.path().extension() == ".log")
+                found.push_back(entry.path());
+        }
+        return found;
+    };
+    ASSERT_FALSE(logFiles().empty()) << "the first start writes its log";
+    for (const auto& file : logFiles())
+        std::filesystem::remove(file);
+
+    ASSERT_TRUE(RegWriteBool(reg::SettingsKey, "NoLogFile", true));
+    RecreateWindow();
+    EXPECT_TRUE(logFiles().empty());
+
+    ASSERT_TRUE(RegWriteBool(reg::SettingsKey, "NoLogFile", false));
+    RecreateWindow();
+    EXPECT_EQ(logFiles().size(), 1u) << "switched on again, the next start writes it";
 }
 
 // The logo is the icon of every window of the program, the title bar's and the task switcher's.
