@@ -6,6 +6,7 @@
 #include "core/settings/tdatetime.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/main_window.h"
+#include "gui/app/start_up.h"
 #include "gui/support/accepted_licence.h"
 #include "gui/support/url_capture.h"
 #include "gui/ui/modal_helper.h"
@@ -44,7 +45,9 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     block.Date2 = NowTDateTime() - 3;
     ASSERT_TRUE(WriteDataBlock(block));
 
-    MainWindow form(test::LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(test::LicenceNeverAsked());
+    ASSERT_NE(started, nullptr);
+    MainWindow& form = *started;
     auto& check = *form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
     form.resize(900, 700);
     form.show();
