@@ -151,11 +151,8 @@ void MainWindow::tellSkippedHosterRules(const std::vector<std::string>& skipped)
 }
 
 void MainWindow::setUpCorners() {
-    corners_ = std::make_unique<TCornerObj>();
-    corners_->TopLeft = cornerTopLeft_;
-    corners_->TopRight = cornerTopRight_;
-    corners_->BottomRight = cornerBottomRight_;
-    corners_->BottomLeft = cornerBottomLeft_;
+    corners_ = std::make_unique<TCornerObj>(
+        CornerMarks{cornerTopLeft_, cornerTopRight_, cornerBottomRight_, cornerBottomLeft_});
     corners_->SetSize(clientSize());
     corners_->SetColor(palette().color(QPalette::Disabled, QPalette::WindowText));
     corners_->SetOpacity(180);

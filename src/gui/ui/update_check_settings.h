@@ -3,6 +3,7 @@
 #include "core/settings/data_block.h"
 #include "core/update/update_download.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,8 @@ struct TUpdateCheckSettings {
     std::function<double()> readDate2;      // DataBlock.Date2
     std::function<void(double)> storeDate2; // sets DataBlock.Date2 and writes the block
     std::function<int()> statusBarHeight;   // bottom margin of the picture
+    // The picture's delay, and how often a due announcement looks whether the picture has gone.
+    std::chrono::milliseconds tickInterval{1000};
 };
 
 // The program's settings: the configured address, the network layer, the clock and the window's

@@ -55,7 +55,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     auto* ads = check.AdsImage();
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(ads->Panel()->isVisible());
-    EXPECT_TRUE(check.ShowUpdateTimer.isActive());
+    EXPECT_TRUE(check.AnnouncementPending());
     TbvLCDataBlock stored;
     ASSERT_TRUE(ReadDataBlock(stored));
     EXPECT_GT(stored.Date2, block.Date2); // this showing is recorded
@@ -71,9 +71,9 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
         [&](UpdateDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(ads->AnimationFinished());
-            version = dialog->versionLabel->text();
+            version = dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text();
             answered = true;
-            dialog->okButton->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         },
         30000);
     while (!ads->AnimationFinished()) {

@@ -45,9 +45,14 @@ void AnswerNextDialog(bool download, DialogSeen& seen) {
             if (!dialog) {
                 return;
             }
-            seen = {true, dialog->windowTitle(), dialog->versionLabel->text(),
-                    dialog->descriptionText->toPlainText(), dialog->downloadLink};
-            (download ? dialog->downloadButton : dialog->okButton)->click();
+            seen = {true, dialog->windowTitle(),
+                    dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
+                    dialog->findChild<QPlainTextEdit*>(QStringLiteral("descriptionText"))->toPlainText(),
+                    dialog->downloadLink()};
+            dialog
+                ->findChild<QPushButton*>(download ? QStringLiteral("downloadButton")
+                                                   : QStringLiteral("okButton"))
+                ->click();
         },
         20000);
 }
@@ -75,9 +80,8 @@ protected:
         settings.readDate2 = [this] { return date2; };
         settings.storeDate2 = [this](double value) { date2 = value; };
         settings.statusBarHeight = [] { return 30; };
+        settings.tickInterval = std::chrono::milliseconds(5);
         auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
-        notifier->ImageDelayTimer.setInterval(5);
-        notifier->ShowUpdateTimer.setInterval(5);
         QSignalSpy evaluated(notifier.get(), &TUpdateNotifier::updateInfoEvaluated);
         notifier->DownloadUpdateInfo();
         EXPECT_TRUE(evaluated.wait(10000));
@@ -100,14 +104,14 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     auto notifier = Start();
     ASSERT_NE(notifier->AdsImage(), nullptr);
     EXPECT_DOUBLE_EQ(date2, kToday); // the showing is recorded
-    EXPECT_TRUE(notifier->ShowUpdateTimer.isActive());
+    EXPECT_TRUE(notifier->AnnouncementPending());
     auto* ads = notifier->AdsImage();
     ASSERT_TRUE(test::WaitUntil([&] { return ads->AnimationRunning(); }));
     EXPECT_TRUE(ads->Panel()->isVisible());
 
     DialogSeen seen;
     AnswerNextDialog(false, seen);
-    QTest::qWait(100);
+    notifier->onShowUpdateElapsed();
     EXPECT_FALSE(seen.shown) << "the dialog waits for the picture to be gone";
     while (!ads->AnimationFinished()) {
         ads->onSlideTick();
@@ -120,7 +124,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     EXPECT_EQ(seen.link, "https://example.com/en");
     EXPECT_TRUE(browser.opened.isEmpty());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(notifier->ShowUpdateTimer.isActive());
+    EXPECT_FALSE(notifier->AnnouncementPending());
     EXPECT_DOUBLE_EQ(RegReadFloat(reg::LastKey, "UpdateInfo"), kToday);
     EXPECT_EQ(RegReadInteger(reg::LastKey, "UpdateInfoVersion"), 0x020000);
 
@@ -128,8 +132,8 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     now += 0.1;
     auto again = Start();
     EXPECT_EQ(downloads, 1);
-    EXPECT_EQ(again->NewVersionID, 0x02000005u);
-    EXPECT_FALSE(again->ShowUpdateTimer.isActive());
+    EXPECT_EQ(again->NewVersionId(), 0x02000005u);
+    EXPECT_FALSE(again->AnnouncementPending());
 }
 
 TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
@@ -177,9 +181,9 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         date2 = c.date2;
         auto notifier = Start();
         EXPECT_TRUE(!notifier->AdsImage() || !notifier->AdsImage()->Panel()) << c.what;
-        EXPECT_FALSE(notifier->ShowUpdateTimer.isActive()) << c.what;
+        EXPECT_FALSE(notifier->AnnouncementPending()) << c.what;
         EXPECT_DOUBLE_EQ(date2, c.expectedDate2) << c.what;
-        ASSERT_TRUE(test::WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
+        ASSERT_TRUE(test::WaitUntil([&] { return !notifier->PictureDelayRunning(); })) << c.what;
     }
     const auto lines = log.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error|Download update info error -3/0"), lines.end());
