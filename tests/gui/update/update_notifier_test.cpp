@@ -212,7 +212,9 @@ TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadStopsItAndDeliversNothing) {
     ASSERT_TRUE(test::WaitUntil([&] { return started.load(); }));
     notifier.reset();
     EXPECT_TRUE(stopped);
-    QTest::qWait(50); // a result posted to the gone object must not run
+    // A result posted to the gone object must not run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
