@@ -9,6 +9,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/main_window.h"
+#include "gui/app/start_up.h"
 #include "support/temp_environment.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ QString TypicalLinks(int count) {
 }
 
 std::unique_ptr<MainWindow> ShownWindow() {
-    auto window = std::make_unique<MainWindow>([](bvlc::TInterfaceLanguage&) { return true; });
+    auto window = startMainWindow([](bvlc::TInterfaceLanguage&) { return true; });
     window->show();
     QApplication::processEvents();
     return window;

@@ -181,9 +181,8 @@ TEST_F(CheckRunTest, WindowStaysResponsiveAndCommandsAreOffDuringARun) {
     // A timer of the window's thread fires while the first probe is out.
     bool timerFired = false;
     QTimer::singleShot(100, [&] { timerFired = true; });
-    QTest::qWait(300);
-    EXPECT_TRUE(timerFired);
-    EXPECT_TRUE(model().isProbed(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired && model().isProbed(0); }));
+    EXPECT_TRUE(window().isCheckRunning()) << "the first probe is still out";
     EXPECT_EQ(SelectedRows(), std::vector<int>{0});
     for (const char* name :
          {"checkAction", "copyAction", "pasteAction", "cutAction", "deleteAction", "openLinkAction"})

@@ -471,8 +471,7 @@ TEST_F(DesktopProgramTest, FilesHandedOverByALaterStartAreAddedAndNamed) {
     const auto handOver = [&](const QStringList& files) {
         std::atomic<int> taken = -1;
         std::thread later([&] { taken = HandOverToRunningWindow(socket, files) ? 1 : 0; });
-        for (int waited = 0; taken < 0 && waited < 10000; waited += 10)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 10000));
         later.join();
         return taken == 1;
     };

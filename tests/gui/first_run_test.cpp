@@ -6,6 +6,7 @@
 #include "core/settings/registry_keys.h"
 #include "gui/app/main_window.h"
 #include "gui/app/program_run.h"
+#include "gui/app/start_up.h"
 #include "gui/support/accepted_licence.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/license_form.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -104,23 +106,23 @@ TEST_F(FirstStart, AcceptingInTheDialogGoesOnStoresTheChoiceAndIsNotAskedAgain) 
         dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
     });
     {
-        MainWindow form; // the program's own licence dialog
+        const std::unique_ptr<MainWindow> form = startMainWindow(LicenseFormDialog()); // the program's own
         EXPECT_TRUE(asked);
         EXPECT_FALSE(windowVisibleWhenAsked) << "the agreement comes before the window";
-        EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Continue);
-        EXPECT_TRUE(form.dataBlock().licenceAccepted);
-        EXPECT_GE(form.dataBlock().firstStartedAt, 1.0);
-        EXPECT_EQ(form.interfaceLanguage(), TInterfaceLanguage::English);
-        EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("&Quit"))
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->dataBlock().licenceAccepted);
+        EXPECT_GE(form->dataBlock().firstStartedAt, 1.0);
+        EXPECT_EQ(form->interfaceLanguage(), TInterfaceLanguage::English);
+        EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("&Quit"))
             << "start-up went on in the chosen language";
-        EXPECT_NE(form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr);
+        EXPECT_NE(form->findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr);
     }
     EXPECT_TRUE(StoredLicenceAccepted());
     EXPECT_EQ(StoredLanguageId(), 9);
 
-    MainWindow next(LicenceNeverAsked());
-    EXPECT_EQ(next.startUpDecision(), TStartUpDecision::Continue);
-    EXPECT_EQ(next.interfaceLanguage(), TInterfaceLanguage::English);
+    const std::unique_ptr<MainWindow> next = startMainWindow(LicenceNeverAsked());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->interfaceLanguage(), TInterfaceLanguage::English);
 }
 
 TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) {
@@ -145,22 +147,15 @@ TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) 
             dialog->setChosenLanguage(TInterfaceLanguage::English);
             answer.answer(*dialog);
         });
-        {
-            MainWindow form;
-            EXPECT_TRUE(asked);
-            EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Quit);
-            EXPECT_FALSE(form.dataBlock().licenceAccepted);
-            EXPECT_EQ(form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr)
-                << "start-up stopped at the data block";
-            EXPECT_FALSE(form.isVisible());
-        }
+        EXPECT_EQ(startMainWindow(LicenseFormDialog()), nullptr) << "start-up stopped at the data block";
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(AnyMainWindowVisible());
         EXPECT_FALSE(StoredLicenceAccepted());
         EXPECT_EQ(StoredLanguageId(), 7) << "the settings' default, not the declined choice";
 
         ScriptedLicence again{.accepts = true};
-        MainWindow next(again.Dialog());
+        EXPECT_NE(startMainWindow(again.Dialog()), nullptr);
         EXPECT_EQ(again.asked, 1);
-        EXPECT_EQ(next.startUpDecision(), TStartUpDecision::Continue);
     }
 }
 
@@ -197,15 +192,11 @@ TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
         RegWriteStream(reg::SettingsKey, DataValueName, value);
 
         ScriptedLicence declining{.accepts = false};
-        {
-            MainWindow form(declining.Dialog());
-            EXPECT_EQ(declining.asked, 1);
-            EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Quit);
-        }
+        EXPECT_EQ(startMainWindow(declining.Dialog()), nullptr);
+        EXPECT_EQ(declining.asked, 1);
         ScriptedLicence accepting{.accepts = true};
-        MainWindow form(accepting.Dialog());
+        EXPECT_NE(startMainWindow(accepting.Dialog()), nullptr);
         EXPECT_EQ(accepting.asked, 1);
-        EXPECT_EQ(form.startUpDecision(), TStartUpDecision::Continue);
         EXPECT_TRUE(StoredLicenceAccepted()) << "the damaged value is replaced";
     }
 }

@@ -103,7 +103,9 @@ TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
     server.start();
     environment.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
     {
-        MainWindow window(LicenceNeverAsked());
+        const std::unique_ptr<MainWindow> started = startMainWindow(LicenceNeverAsked());
+        ASSERT_NE(started, nullptr);
+        MainWindow& window = *started;
         auto* notifier = window.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
         ASSERT_NE(notifier, nullptr);
         QSignalSpy evaluated(notifier, &TUpdateNotifier::updateInfoEvaluated);

@@ -6,6 +6,7 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/main_window.h"
+#include "gui/app/start_up.h"
 #include "gui/support/accepted_licence.h"
 #include "gui/support/gated_probes.h"
 #include "support/network_isolation.h"
@@ -25,9 +26,9 @@
 
 namespace bvlc::test {
 
-// A real main window in its own temporary HOME and XDG folders, its licence agreement accepted
-// before, with the Internet reported as available unless a test says otherwise. Its parts are
-// found by object name, as a user finds them by caption.
+// A real main window, made by the program's start-up, in its own temporary HOME and XDG folders, its licence
+// agreement accepted before, with the Internet reported as available unless a test says otherwise. Its parts
+// are found by object name, as a user finds them by caption.
 class MainWindowTest : public ::testing::Test {
 public: // the helpers serve free functions of the tests too
     void SetUp() override {
@@ -40,7 +41,8 @@ public: // the helpers serve free functions of the tests too
     // A new window in place of the present one, shown unless told otherwise.
     void RecreateWindow(bool show = true) {
         window_.reset();
-        window_ = std::make_unique<MainWindow>(LicenceNeverAsked());
+        window_ = startMainWindow(LicenceNeverAsked());
+        ASSERT_NE(window_, nullptr) << "start-up stopped";
         if (show)
             window_->show();
     }

@@ -218,15 +218,18 @@ TEST_F(ResultsWindowTest, AStoreThatCannotBeWrittenIsToldAsAFailedSave) {
 
     ASSERT_EQ(sqlite3_exec(other.get(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     bool askedAfterAGoodSave = false;
+    bool guardRan = false;
     test::WhenModalShows<QMessageBox>(
         [&](QMessageBox* question) {
+            guardRan = true;
             askedAfterAGoodSave = question != nullptr;
             if (question != nullptr)
                 question->button(QMessageBox::No)->click();
         },
         200);
     window().close();
-    QTest::qWait(300); // the guard above has run by now
+    // A question would have come within close(); the guard still refers to this test's locals.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guardRan; }));
     EXPECT_FALSE(askedAfterAGoodSave);
     EXPECT_EQ(Stored(), model().rows()) << "the results held back went in once the store was free";
 }
@@ -239,10 +242,10 @@ TEST_F(ResultsWindowTest, ADamagedStoreIsSetAsideAndSaidOnce) {
     RecreateWindow();
     EXPECT_TRUE(model().isEmpty());
     QMessageBox* message = nullptr;
-    for (int i = 0; i < 50 && message == nullptr; ++i) {
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         message = window().findChild<QMessageBox*>(QStringLiteral("resultsStoreMessage"));
-    }
+        return message != nullptr;
+    }));
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(QStringLiteral("results.db.damaged-")))
         << message->text().toStdString();
@@ -250,7 +253,10 @@ TEST_F(ResultsWindowTest, ADamagedStoreIsSetAsideAndSaidOnce) {
     AddLinks("a");
     window().close();
     RecreateWindow();
-    QTest::qWait(50);
+    // The message is posted when the window is first shown: once posted events have run, it is
+    // there or never comes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(window().findChild<QMessageBox*>(QStringLiteral("resultsStoreMessage")), nullptr)
         << "said once";
     EXPECT_EQ(model().rowCount(), 1);

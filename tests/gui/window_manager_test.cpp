@@ -7,6 +7,7 @@
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/main_window.h"
+#include "gui/app/start_up.h"
 #include "gui/support/accepted_licence.h"
 #include "support/child_process.h"
 #include "support/loopback_server.h"
@@ -315,7 +316,9 @@ TEST_F(WindowManagerTest, ALaterStartHandsItsFilesToTheRunningWindow) {
 // Runs inside a copy of this test program on the display of the test below (it is disabled in a
 // plain run, which has no window manager).
 TEST(WindowManagerInside, DISABLED_StayOnTopNeverMovesTheWindow) {
-    MainWindow window(LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(LicenceNeverAsked());
+    ASSERT_NE(started, nullptr);
+    MainWindow& window = *started;
     window.show();
     const auto settle = [&window] {
         QRect last;
@@ -341,7 +344,9 @@ TEST(WindowManagerInside, DISABLED_StayOnTopNeverMovesTheWindow) {
 
 // Row numbers in the fonts of a real display: "100." and up show in full at the default width.
 TEST(WindowManagerInside, DISABLED_RowNumbersShowInFull) {
-    MainWindow window(LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(LicenceNeverAsked());
+    ASSERT_NE(started, nullptr);
+    MainWindow& window = *started;
     window.show();
     QString links;
     for (int i = 1; i <= 150; ++i)

@@ -348,15 +348,18 @@ TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
     EXPECT_EQ(statusBar().currentMessage(), QString()) << "told once only";
     failing = false;
     bool askedAfterAGoodSave = false;
+    bool guardRan = false;
     test::WhenModalShows<QMessageBox>(
         [&](QMessageBox* question) {
+            guardRan = true;
             askedAfterAGoodSave = question != nullptr;
             if (question != nullptr)
                 question->button(QMessageBox::No)->click();
         },
         200);
     window().close();
-    QTest::qWait(300); // the guard above has run by now
+    // A question would have come within close(); the guard still refers to this test's locals.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guardRan; }));
     EXPECT_FALSE(askedAfterAGoodSave);
     EXPECT_EQ(saves, 4);
 }
@@ -396,10 +399,10 @@ TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     RecreateWindow();
     EXPECT_TRUE(model().isEmpty());
     QMessageBox* message = nullptr;
-    for (int i = 0; i < 50 && message == nullptr; ++i) {
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         message = window().findChild<QMessageBox*>(QStringLiteral("keptListMessage"));
-    }
+        return message != nullptr;
+    }));
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(c.says)) << message->text().toStdString();
     EXPECT_FALSE(std::filesystem::exists(KeptList()));
@@ -410,7 +413,10 @@ TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     EXPECT_TRUE(setAside);
     message->accept();
     RecreateWindow();
-    QTest::qWait(50);
+    // The message is posted when the window is first shown: once posted events have run, it is
+    // there or never comes.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(window().findChild<QMessageBox*>(QStringLiteral("keptListMessage")), nullptr) << "said once";
 }
 

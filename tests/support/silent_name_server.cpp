@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -65,6 +66,21 @@ std::string SilentNameServer::setUp() {
     if (m_udp < 0 || m_tcp < 0)
         return Failed("port 53");
     return {};
+}
+
+int SilentNameServer::takeQueries() {
+    int taken = 0;
+    char datagram[512];
+    while (m_udp >= 0 && recv(m_udp, datagram, sizeof datagram, MSG_DONTWAIT) >= 0)
+        ++taken;
+    return taken;
+}
+
+bool SilentNameServer::waitForQuery(std::chrono::milliseconds limit) {
+    pollfd ready{m_udp, POLLIN, 0};
+    if (m_udp < 0 || poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
+        return false;
+    return takeQueries() > 0;
 }
 
 } // namespace bvlc::test

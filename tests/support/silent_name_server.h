@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace bvlc::test {
@@ -16,6 +17,12 @@ public:
 
     // Empty when it stands, else why it could not be set up.
     const std::string& failure() const { return m_failure; }
+
+    // Takes the queries waiting unanswered; returns how many there were.
+    int takeQueries();
+    // Waits (bounded by `limit`) for a query over UDP, then takes it and any others waiting: a
+    // look-up is under way. False when none came.
+    bool waitForQuery(std::chrono::milliseconds limit);
 
 private:
     std::string setUp();

@@ -1,19 +1,7 @@
-// The main window's composition and its start-up, step by step in one place.
+// The main window's composition and its part of start-up: showing what start-up found.
 #include "gui/app/main_window.h"
 
-#include "core/check/header_rules.h"
-#include "core/check/host_tables.h"
-#include "core/check/hoster_rule_loading.h"
-#include "core/check/inet.h"
-#include "core/check/user_agent.h"
-#include "core/log/log.h"
-#include "core/log/logging_setup.h"
-#include "core/log/system_report.h"
-#include "core/platform/app_version.h"
 #include "core/platform/data_folder.h"
-#include "core/platform/maker_site.h"
-#include "core/settings/app_data_path.h"
-#include "core/settings/load_settings.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/application_keys.h"
 #include "gui/app/check_controller.h"
@@ -27,20 +15,15 @@
 #include "gui/app/results_keeper.h"
 #include "gui/ui/corner_mark.h"
 #include "gui/ui/corner_obj.h"
-#include "gui/ui/license_form.h"
-#include "gui/ui/program_icon.h"
 #include "gui/ui/update_notifier.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QUndoStack>
 
@@ -87,10 +70,10 @@ TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : MainWindow(LicenseFormDialog(), parent) {}
-
-MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
-    : QMainWindow(parent), licenseDialog_(std::move(licenseDialog)) {
+MainWindow::MainWindow(ProgramStart start, QWidget* parent)
+    : QMainWindow(parent), language_(start.language), versionId_(start.versionId),
+      versionText_(std::move(start.versionText)), dataFolder_(std::move(start.dataFolder)),
+      dataBlock_(start.dataBlock) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Brantevo Link Checker"));
     setFont(WindowFont());
@@ -125,7 +108,7 @@ MainWindow::MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent)
     connect(keeper_, &ResultsKeeper::writeFailed, this,
             [this](const QString& detail) { tellListSave({detail.toStdString()}); });
     connect(keeper_, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
-    startUp();
+    showStart(start.skippedHosterRules);
 }
 
 // Without a stored placement: wide enough for a long link beside its status words, and tall
@@ -140,113 +123,40 @@ QSize MainWindow::defaultSize() const {
 
 // ---- start-up
 
-// Each step may rely on every step before it. A declined licence agreement ends start-up right
-// after the data block: the window is then never shown.
-void MainWindow::startUp() {
-    // Application-wide, so the licence dialog and every later window carry it too.
-    QApplication::setWindowIcon(ProgramIcon());
+// Each step may rely on every step before it.
+void MainWindow::showStart(const std::vector<std::string>& skippedHosterRules) {
     updateInternetState();
-    DefaultHostTables(); // intake classifies hosts through them; built here, not at the first paste
-    readProgramVersion();
-    prepareDataFolder();
-    setUpLogging();
-    loadDataBlock();
-    if (startUpDecision_ == TStartUpDecision::Quit)
-        return;
-    setUpNetwork();
     setWindowTitle(QStringLiteral("Brantevo Link Checker ") + versionText_);
-    FillHeaderRules();
-    loadSettings();
+    applySettings();
     setUpCorners();
     applyTheme();
     applyLanguage();
     restoreGridColumns();
-    loadHosterRules(); // before any link is classified: a host with rules is supported
+    tellSkippedHosterRules(skippedHosterRules);
     restoreResults();
-    logSystemReport();
-    // The picture's delay starts once the update info is evaluated, after the background download.
-    startUpdateCheck();
 }
 
-void MainWindow::readProgramVersion() {
-    const AppVersion version = GetExeFileVersion();
-    versionId_ = version.packed;
-    versionText_ =
-        QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.release());
-}
-
-void MainWindow::prepareDataFolder() {
-    dataFolder_ = QString::fromStdString(PrepareAppDataPath());
-}
-
-void MainWindow::setUpLogging() {
-    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    LogFileOptions options;
-    options.folder = dataFolder_.toStdString();
-    options.exeName = exeName.toStdString();
-    options.noLogFile = ReadSetting(setting::NoLogFile);
-    bvlc::SetUpLogging(options);
-}
-
-void MainWindow::loadDataBlock() {
-    DataBlockStartUp startUp = LoadDataBlock(licenseDialog_);
-    startUpDecision_ = startUp.decision;
-    dataBlock_ = startUp.block;
-    if (startUp.language)
-        language_ = *startUp.language;
-}
-
-void MainWindow::setUpNetwork() {
-    InitNetwork(); // here, on the main thread, rather than on the first probe's
-    const AppVersion version = GetExeFileVersion();
-    SetUserAgentInfo(version.major(), version.minor(), version.release(), "Brantevo Link Checker", "BvLC",
-                     MakerHomePageEnglish);
-}
-
-// The built-in rules and the user's files in the data folder; a file that cannot be used is
-// skipped, named in the log and, the first of them, in the status bar.
-void MainWindow::loadHosterRules() {
-    RuleLoadResult loaded = bvlc::loadHosterRules(userRulesFolder(dataFolder_.toStdString()), {});
-    for (const std::string& error : loaded.errors)
-        LogWarning("Hoster rules skipped: " + error);
-    if (!loaded.errors.empty()) {
-        const QString prefix = IsGerman(language_) ? QStringLiteral("Hoster-Regeln übersprungen: ")
-                                                   : QStringLiteral("Hoster rules skipped: ");
-        statusBar_->showMessage(prefix + QString::fromStdString(loaded.errors.front()));
-    }
-    setCurrentHosterRules(std::move(loaded.rules));
-}
-
-void MainWindow::loadSettings() {
-    language_ = LoadSettings();
+void MainWindow::applySettings() {
     const QSignalBlocker quiet(followCheckedRowAction_);
     followCheckedRowAction_->setChecked(ReadSetting(setting::FollowCheckedRow));
     showCheckTimeout();
 }
 
+void MainWindow::tellSkippedHosterRules(const std::vector<std::string>& skipped) {
+    if (skipped.empty())
+        return;
+    const QString prefix = IsGerman(language_) ? QStringLiteral("Hoster-Regeln übersprungen: ")
+                                               : QStringLiteral("Hoster rules skipped: ");
+    statusBar_->showMessage(prefix + QString::fromStdString(skipped.front()));
+}
+
 void MainWindow::setUpCorners() {
-    corners_ = std::make_unique<TCornerObj>();
-    corners_->TopLeft = cornerTopLeft_;
-    corners_->TopRight = cornerTopRight_;
-    corners_->BottomRight = cornerBottomRight_;
-    corners_->BottomLeft = cornerBottomLeft_;
+    corners_ = std::make_unique<TCornerObj>(
+        CornerMarks{cornerTopLeft_, cornerTopRight_, cornerBottomRight_, cornerBottomLeft_});
     corners_->SetSize(clientSize());
     corners_->SetColor(palette().color(QPalette::Disabled, QPalette::WindowText));
     corners_->SetOpacity(180);
     corners_->SetVisible(true);
-}
-
-void MainWindow::logSystemReport() {
-    SystemReportFacts facts;
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
-        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
-        facts.screen = ScreenFacts{pixels.width(), pixels.height(), static_cast<unsigned>(screen->depth()),
-                                   static_cast<int>(screen->logicalDotsPerInch())};
-    }
-    // Qt's style engine is always there and on: both styles are drawn by Fusion.
-    facts.styleServiceAvailable = true;
-    facts.styleServiceEnabled = true;
-    LogSystemReport(facts);
 }
 
 void MainWindow::startUpdateCheck() {

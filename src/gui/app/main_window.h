@@ -6,10 +6,10 @@
 #include "core/results/export_results.h"
 #include "core/results/list_keeper.h"
 #include "core/settings/data_block.h"
-#include "core/settings/first_run.h"
 #include "core/settings/interface_language.h"
 #include "gui/app/file_intake.h"
 #include "gui/app/image_lists.h"
+#include "gui/app/start_up.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -54,15 +54,13 @@ class TUpdateNotifier;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Start-up asks the licence agreement, on a first run, with the licence dialog.
-    explicit MainWindow(QWidget* parent = nullptr);
-    // Start-up asks it with `licenseDialog` instead.
-    explicit MainWindow(TLicenseAgreementDialog licenseDialog, QWidget* parent = nullptr);
+    // A window for the program as its start-up prepared it (see start_up.h): in the language, the
+    // styles and the settings found, with the list kept in the data folder's results store.
+    explicit MainWindow(ProgramStart start, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Continue, or Quit when the licence agreement was declined or closed: start-up stopped right
-    // after the data block, and the window must not be shown; the program ends with status 0.
-    TStartUpDecision startUpDecision() const { return startUpDecision_; }
+    // Downloads the update info in the background; the picture it may offer follows later.
+    void startUpdateCheck();
 
     // Adds the links of a pasted or dropped text; returns how many rows arrived.
     std::size_t addLinksFromText(const QString& text);
@@ -165,21 +163,14 @@ private slots:
     void showSummary();
 
 private:
-    // ---- start-up steps, in the order startUp() runs them
-    void startUp();
-    void readProgramVersion();
-    void prepareDataFolder();
-    void setUpLogging();
-    void loadDataBlock();
-    void setUpNetwork();
-    void loadHosterRules();
-    void loadSettings();
+    // ---- the window's part of start-up, in the order showStart() runs them
+    void showStart(const std::vector<std::string>& skippedHosterRules);
+    void applySettings();
     void setUpCorners();
     void applyLanguage();
+    void tellSkippedHosterRules(const std::vector<std::string>& skipped);
     void restoreResults();
     void applyWindowWords();
-    void logSystemReport();
-    void startUpdateCheck();
 
     // ---- composition
     void createActions();
@@ -246,8 +237,6 @@ private:
     void bringToFront();
 
     // ---- state
-    TLicenseAgreementDialog licenseDialog_;
-    TStartUpDecision startUpDecision_ = TStartUpDecision::Continue;
     TInterfaceLanguage language_ = TInterfaceLanguage::English;
     bool darkStyle_ = false;
     bool internet_ = false;

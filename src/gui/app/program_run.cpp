@@ -5,6 +5,7 @@
 #include "gui/app/instance_handover.h"
 #include "gui/app/main_window.h"
 #include "gui/app/quit_signals.h"
+#include "gui/app/start_up.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,9 +34,10 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
     // A lock that could not be made stops nobody, but the user learns why a second copy may start.
     if (!lock.problem().empty())
         std::fprintf(stderr, "BvLinkChecker: %s\n", lock.problem().c_str());
-    MainWindow window(licenseDialog);
-    if (window.startUpDecision() == TStartUpDecision::Quit)
+    const std::unique_ptr<MainWindow> started = startMainWindow(licenseDialog);
+    if (!started)
         return 0;
+    MainWindow& window = *started;
     if (!stateFile.isEmpty())
         window.openResultsFile(QFileInfo(stateFile).absoluteFilePath());
     // SIGTERM, SIGINT and SIGHUP end the program as Close does: the list is kept.

@@ -58,11 +58,14 @@ QGroupBox* CreditGroup(const Credit& credit, QWidget* parent) {
 
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      versionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
-      okButton(new QPushButton(QStringLiteral("OK"), this)),
-      makerHostLabel(new TWebLabel(FromView(MakerHost), QString(), this)),
-      globeIcon(new TSvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
+      m_versionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
+      m_okButton(new QPushButton(QStringLiteral("OK"), this)),
+      m_makerHostLabel(new TWebLabel(FromView(MakerHost), QString(), this)),
+      m_globeIcon(new TSvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
     setObjectName(QStringLiteral("About"));
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_globeIcon->setObjectName(QStringLiteral("globeIcon"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildUpperArea(), 1);
@@ -83,10 +86,10 @@ QWidget* AboutDialog::BuildUpperArea() {
     productName->setAlignment(Qt::AlignCenter);
     auto* logo = new TSvgImage(QStringLiteral(":/dialogs/logo.svg"), content);
     logo->setFixedSize(75, 78);
-    versionLabel->setAlignment(Qt::AlignCenter);
+    m_versionLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(productName);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addWidget(versionLabel);
+    column->addWidget(m_versionLabel);
     column->addSpacing(24);
     column->addWidget(BuildCredits());
 
@@ -113,28 +116,28 @@ QWidget* AboutDialog::BuildBottomPanel() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    okButton->setDefault(true);
-    globeIcon->setFixedSize(27, 27);
-    globeIcon->setToolTip(FromView(MakerHost));
-    globeIcon->setCursor(Qt::PointingHandCursor);
-    makerHostLabel->setObjectName(QStringLiteral("MakerHostLabel"));
+    m_okButton->setDefault(true);
+    m_globeIcon->setFixedSize(27, 27);
+    m_globeIcon->setToolTip(FromView(MakerHost));
+    m_globeIcon->setCursor(Qt::PointingHandCursor);
+    m_makerHostLabel->setObjectName(QStringLiteral("MakerHostLabel"));
     // A 27-pixel spacer on the left balances the globe so the button sits in the middle.
-    row->addSpacing(27 + makerHostLabel->sizeHint().width());
+    row->addSpacing(27 + m_makerHostLabel->sizeHint().width());
     row->addStretch();
-    row->addWidget(okButton);
+    row->addWidget(m_okButton);
     row->addStretch();
-    row->addWidget(makerHostLabel);
-    row->addWidget(globeIcon);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(makerHostLabel, &TWebLabel::clicked, this, &AboutDialog::openMakerPage);
-    connect(globeIcon, &TSvgImage::clicked, this, &AboutDialog::openMakerPage);
+    row->addWidget(m_makerHostLabel);
+    row->addWidget(m_globeIcon);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_makerHostLabel, &TWebLabel::clicked, this, &AboutDialog::openMakerPage);
+    connect(m_globeIcon, &TSvgImage::clicked, this, &AboutDialog::openMakerPage);
     return panel;
 }
 
 void AboutDialog::ApplyLanguage(TInterfaceLanguage language) {
     const AboutTexts& texts = AboutTextsFor(language);
     setWindowTitle(texts.caption.toString());
-    makerLink = FromView(texts.makerLink);
+    m_makerLink = FromView(texts.makerLink);
     const WindowWordTexts& words = WindowWordTextsFor(language);
     const auto setAll = [this](const char* name, QStringView text) {
         for (QLabel* label : findChildren<QLabel*>(QString::fromLatin1(name)))
@@ -146,11 +149,11 @@ void AboutDialog::ApplyLanguage(TInterfaceLanguage language) {
 }
 
 void AboutDialog::SetVersion(const QString& version) {
-    versionLabel->setText(version);
+    m_versionLabel->setText(version);
 }
 
 void AboutDialog::openMakerPage() {
-    OpenWebUrl(makerLink);
+    OpenWebUrl(m_makerLink);
 }
 
 void RunAboutDialog(QWidget* parent, TInterfaceLanguage language) {

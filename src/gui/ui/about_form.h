@@ -25,17 +25,19 @@ public:
 
     // Opens the maker's page; shared by the globe icon and the host label.
     void openMakerPage();
-
-    QString makerLink;
-    QLabel* versionLabel;
-    QPushButton* okButton;
-    TWebLabel* makerHostLabel;
-    TSvgImage* globeIcon;
+    // The maker's page in the language last applied.
+    QString makerLink() const { return m_makerLink; }
 
 private:
     QWidget* BuildUpperArea();
     QWidget* BuildCredits();
     QWidget* BuildBottomPanel();
+
+    QString m_makerLink;
+    QLabel* m_versionLabel;
+    QPushButton* m_okButton;
+    TWebLabel* m_makerHostLabel;
+    TSvgImage* m_globeIcon;
 };
 
 // Shows the About dialog modally for the running program's version.

@@ -47,15 +47,15 @@ bool TCornerObj::Shrink() {
 
 void TCornerObj::LayOut() {
     // All four marks share one size; the first one present gives it.
-    for (TCornerMark* mark : {TopLeft, TopRight, BottomRight, BottomLeft}) {
+    for (TCornerMark* mark : {FMarks.topLeft, FMarks.topRight, FMarks.bottomRight, FMarks.bottomLeft}) {
         if (!mark)
             continue;
         const CornerMarkPositions positions =
             LayOutCornerMarks({FPosition, FSize, FMaxX, FMaxY}, {mark->width(), mark->height()});
-        Place(TopLeft, positions.leftTop);
-        Place(TopRight, positions.rightTop);
-        Place(BottomRight, positions.rightBottom);
-        Place(BottomLeft, positions.leftBottom);
+        Place(FMarks.topLeft, positions.leftTop);
+        Place(FMarks.topRight, positions.rightTop);
+        Place(FMarks.bottomRight, positions.rightBottom);
+        Place(FMarks.bottomLeft, positions.leftBottom);
         return;
     }
 }

@@ -12,13 +12,17 @@ namespace bvlc {
 
 class TCornerMark;
 
+// The four marks; they belong to the window, the corner object only places them.
+struct CornerMarks {
+    TCornerMark* topLeft = nullptr;
+    TCornerMark* topRight = nullptr;
+    TCornerMark* bottomRight = nullptr;
+    TCornerMark* bottomLeft = nullptr;
+};
+
 class TCornerObj {
 public:
-    // The marks belong to the window; the object only places them.
-    TCornerMark* TopLeft = nullptr;
-    TCornerMark* TopRight = nullptr;
-    TCornerMark* BottomRight = nullptr;
-    TCornerMark* BottomLeft = nullptr;
+    explicit TCornerObj(const CornerMarks& marks) : FMarks(marks) {}
 
     QColor Color() const { return FColor; }
     void SetColor(const QColor& color);
@@ -43,6 +47,7 @@ public:
 private:
     void Place(TCornerMark* mark, CornerPoint topLeft) const;
 
+    CornerMarks FMarks;
     CornerPoint FSize;
     CornerPoint FPosition;
     bool FVisible = false;

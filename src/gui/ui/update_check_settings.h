@@ -3,6 +3,7 @@
 #include "core/settings/data_block.h"
 #include "core/update/update_download.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,8 @@ struct TUpdateCheckSettings {
     std::function<void(double)>
         storePictureScheduledAt;          // sets DataBlock.pictureScheduledAt and writes the block
     std::function<int()> statusBarHeight; // bottom margin of the picture
+    // The picture's delay, and how often a due announcement looks whether the picture has gone.
+    std::chrono::milliseconds tickInterval{1000};
 };
 
 // The program's settings: the configured address, the network layer, the clock and the window's

@@ -57,40 +57,46 @@ QString ReleaseText(std::uint32_t version) {
 }
 
 UpdateDialog::UpdateDialog(QWidget* parent)
-    : QDialog(parent), webSyncIcon(WebSyncIcon(this)),
-      headingLabel(CentredLabel("Update verfügbar", 32, this)),
-      versionLabel(CentredLabel(QString(), 48, this)), descriptionText(DescriptionMemo(this)),
-      okButton(new QPushButton("OK", this)), downloadButton(new QPushButton("Download", this)) {
+    : QDialog(parent), m_webSyncIcon(WebSyncIcon(this)),
+      m_headingLabel(CentredLabel("Update verfügbar", 32, this)),
+      m_versionLabel(CentredLabel(QString(), 48, this)), m_descriptionText(DescriptionMemo(this)),
+      m_okButton(new QPushButton("OK", this)), m_downloadButton(new QPushButton("Download", this)) {
     setWindowTitle("Update");
+    m_webSyncIcon->setObjectName(QStringLiteral("webSyncIcon"));
+    m_headingLabel->setObjectName(QStringLiteral("headingLabel"));
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    m_descriptionText->setObjectName(QStringLiteral("descriptionText"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_downloadButton->setObjectName(QStringLiteral("downloadButton"));
     setFixedSize(749, 530);
 
     auto* top = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
-    titles->addWidget(headingLabel);
-    titles->addWidget(versionLabel);
+    titles->addWidget(m_headingLabel);
+    titles->addWidget(m_versionLabel);
     top->addLayout(titles, 1);
-    top->addWidget(webSyncIcon, 0, Qt::AlignTop | Qt::AlignRight);
+    top->addWidget(m_webSyncIcon, 0, Qt::AlignTop | Qt::AlignRight);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(okButton);
-    buttons->addWidget(downloadButton);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_downloadButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(descriptionText, 1);
+    layout->addWidget(m_descriptionText, 1);
     layout->addLayout(buttons);
 
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(downloadButton, &QPushButton::clicked, this, [this] { done(DownloadResult); });
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(m_downloadButton, &QPushButton::clicked, this, [this] { done(DownloadResult); });
 }
 
 void UpdateDialog::SetUpdate(std::uint32_t version, const QString& text, const QString& link) {
-    versionLabel->setText(ReleaseText(version));
-    descriptionText->setPlainText(text);
-    downloadLink = link;
-    webSyncIcon->setToolTip(link);
+    m_versionLabel->setText(ReleaseText(version));
+    m_descriptionText->setPlainText(text);
+    m_downloadLink = link;
+    m_webSyncIcon->setToolTip(link);
 }
 
 } // namespace bvlc

@@ -25,15 +25,18 @@ public:
 
     // Fills the version label (major.minor.release), the description and the link.
     void SetUpdate(std::uint32_t version, const QString& text, const QString& link);
+    // The page "Download" opens.
+    QString downloadLink() const { return m_downloadLink; }
 
-    QString downloadLink;
+private:
+    QString m_downloadLink;
 
-    TSvgImage* webSyncIcon;
-    QLabel* headingLabel;
-    QLabel* versionLabel;
-    QPlainTextEdit* descriptionText;
-    QPushButton* okButton;
-    QPushButton* downloadButton;
+    TSvgImage* m_webSyncIcon;
+    QLabel* m_headingLabel;
+    QLabel* m_versionLabel;
+    QPlainTextEdit* m_descriptionText;
+    QPushButton* m_okButton;
+    QPushButton* m_downloadButton;
 };
 
 // "1.2.3" from a packed version; the build number is left out.

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kPictureWidth = 400;
 constexpr int kPictureHeight = 200;
-constexpr int kTimerIntervalMs = 1000;
 
 QString JoinLines(const std::vector<std::string>& lines) {
     QString text;
@@ -26,11 +25,11 @@ QString JoinLines(const std::vector<std::string>& lines) {
 
 TUpdateNotifier::TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings)
     : FWindow(form), FSettings(std::move(settings)) {
-    ImageDelayTimer.setInterval(kTimerIntervalMs);
-    ImageDelayTimer.setSingleShot(true);
-    ShowUpdateTimer.setInterval(kTimerIntervalMs);
-    connect(&ImageDelayTimer, &QTimer::timeout, this, &TUpdateNotifier::onImageDelayElapsed);
-    connect(&ShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::onShowUpdateElapsed);
+    FImageDelayTimer.setInterval(FSettings.tickInterval);
+    FImageDelayTimer.setSingleShot(true);
+    FShowUpdateTimer.setInterval(FSettings.tickInterval);
+    connect(&FImageDelayTimer, &QTimer::timeout, this, &TUpdateNotifier::onImageDelayElapsed);
+    connect(&FShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::onShowUpdateElapsed);
 }
 
 // The download stops at once; its result has nowhere to go once this object is gone.
@@ -68,19 +67,19 @@ void TUpdateNotifier::LoadUpdateInfo(const TUpdateInfoSource& source) {
         EvaluateUpdateInfo();
         PlacePicture();
     }
-    ImageDelayTimer.start();
+    FImageDelayTimer.start();
     emit updateInfoEvaluated();
 }
 
 void TUpdateNotifier::EvaluateUpdateInfo() {
     const bool german = FSettings.german();
     const double now = FSettings.now();
-    NewVersionID = FAdsImage->GetUpdVersion();
-    NewVersionLink = QString::fromStdString(FAdsImage->GetUpdateLink(german));
-    NewVersionText = JoinLines(FAdsImage->GetUpdateText(german));
+    FNewVersionID = FAdsImage->GetUpdVersion();
+    FNewVersionLink = QString::fromStdString(FAdsImage->GetUpdateLink(german));
+    FNewVersionText = JoinLines(FAdsImage->GetUpdateText(german));
 
-    if (IsAnnouncementDue(NewVersionID, FSettings.appVersion, ReadAnnouncementMemory(), now)) {
-        ShowUpdateTimer.start();
+    if (IsAnnouncementDue(FNewVersionID, FSettings.appVersion, ReadAnnouncementMemory(), now)) {
+        FShowUpdateTimer.start();
     }
 
     const auto picture = DecidePicture(FAdsImage->GetFlags(), FSettings.readPictureScheduledAt(), now);
@@ -103,7 +102,7 @@ void TUpdateNotifier::PlacePicture() {
 }
 
 void TUpdateNotifier::onImageDelayElapsed() {
-    ImageDelayTimer.stop();
+    FImageDelayTimer.stop();
     if (FAdsImage) {
         FAdsImage->SetImageVisible(true);
         FAdsImage->StartAnimation();
@@ -114,12 +113,12 @@ void TUpdateNotifier::onShowUpdateElapsed() {
     if (FAdsImage && !FAdsImage->AnimationFinished()) {
         return; // the picture first
     }
-    ShowUpdateTimer.stop();
-    RememberAnnouncement(NewVersionID, FSettings.now());
+    FShowUpdateTimer.stop();
+    RememberAnnouncement(FNewVersionID, FSettings.now());
     UpdateDialog dialog(FWindow);
-    dialog.SetUpdate(NewVersionID, NewVersionText, NewVersionLink);
+    dialog.SetUpdate(FNewVersionID, FNewVersionText, FNewVersionLink);
     if (dialog.exec() == UpdateDialog::DownloadResult) {
-        OpenWebUrl(dialog.downloadLink);
+        OpenWebUrl(dialog.downloadLink());
         FWindow->close();
     }
 }

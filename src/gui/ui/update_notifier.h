@@ -29,12 +29,15 @@ public:
     void PlacePicture();
 
     TAdsImageClass* AdsImage() const { return FAdsImage.get(); }
-
-    std::uint32_t NewVersionID = 0;
-    QString NewVersionText;
-    QString NewVersionLink;
-    QTimer ImageDelayTimer;
-    QTimer ShowUpdateTimer;
+    // The version the update info offers; 0 before it was read or when it was unreadable.
+    std::uint32_t NewVersionId() const { return FNewVersionID; }
+    // A newer version waits to be announced, once the picture has gone.
+    bool AnnouncementPending() const { return FShowUpdateTimer.isActive(); }
+    // The picture's delay after the update info was evaluated is still running.
+    bool PictureDelayRunning() const { return FImageDelayTimer.isActive(); }
+    // One tick of the announcement's timer, as the timer runs it: the dialog, unless the picture
+    // is still there.
+    void onShowUpdateElapsed();
 
 signals:
     // The downloaded or local file was read and evaluated (tests wait for this).
@@ -44,11 +47,15 @@ private:
     void LoadUpdateInfo(const TUpdateInfoSource& source);
     void EvaluateUpdateInfo();
     void onImageDelayElapsed();
-    void onShowUpdateElapsed();
 
     QWidget* FWindow;
     TUpdateCheckSettings FSettings;
     std::unique_ptr<TAdsImageClass> FAdsImage;
+    std::uint32_t FNewVersionID = 0;
+    QString FNewVersionText;
+    QString FNewVersionLink;
+    QTimer FImageDelayTimer;
+    QTimer FShowUpdateTimer;
     std::jthread FDownloadThread;
 };
 

@@ -58,7 +58,7 @@ TProbeRequest Request(const std::string& link, std::chrono::milliseconds timeout
 }
 
 // Runs in a child in its own namespaces; the text says what went wrong, empty when all held.
-std::string StalledLookUpHoldsNothing() {
+std::string StalledLookUpHoldsNothing(test::SilentNameServer& nameServer) {
     test::KeepAliveServer server(
         [](const std::string&) { return test::KeepAliveServer::Answer{test::EmptyAnswer("200 OK")}; });
     Finishes finishes;
@@ -75,8 +75,10 @@ std::string StalledLookUpHoldsNothing() {
     if (finishes.status(fast) != 200)
         return "the fast link got status " + std::to_string(finishes.status(fast));
 
+    nameServer.takeQueries(); // those of the look-ups before
     engine->Start(Request("http://another-stalled-name.test/", 60s), finishes.recorder());
-    std::this_thread::sleep_for(100ms); // the look-up is under way
+    if (!nameServer.waitForQuery(kPrompt))
+        return "the last look-up never asked the name server";
     const auto stopStart = Clock::now();
     engine.reset();
     if (Clock::now() - stopStart > kPrompt)
@@ -90,7 +92,7 @@ TEST(StalledResolver, ALookUpThatNeverEndsHoldsNeitherItsDeadlineNorOtherLinksNo
         if (!nameServer.failure().empty())
             return nameServer.failure();
         test::NetworkTestEnvironment environment;
-        return StalledLookUpHoldsNothing();
+        return StalledLookUpHoldsNothing(nameServer);
     });
     if (run.skipped)
         GTEST_SKIP() << "needs network and mount namespaces (root): " << run.fault;

@@ -63,9 +63,11 @@ TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
         AboutDialog about;
         about.ApplyLanguage(c.language);
         EXPECT_EQ(about.windowTitle(), c.caption);
-        EXPECT_EQ(about.makerLink, c.link);
-        about.makerHostLabel->resize(100, 20);
-        QTest::mouseClick(about.makerHostLabel, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(about.makerLink(), c.link);
+        auto* makerHost = about.findChild<QWidget*>(QStringLiteral("MakerHostLabel"));
+        ASSERT_NE(makerHost, nullptr);
+        makerHost->resize(100, 20);
+        QTest::mouseClick(makerHost, Qt::LeftButton, {}, QPoint(3, 3));
         ASSERT_EQ(capture.opened.size(), 1);
         EXPECT_EQ(capture.opened.front(), QUrl(c.link));
     }
@@ -74,7 +76,7 @@ TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
 TEST(About, ShowsTheVersionItIsGiven) {
     AboutDialog about;
     about.SetVersion(QStringLiteral("1.0.1"));
-    EXPECT_EQ(about.versionLabel->text(), QStringLiteral("1.0.1"));
+    EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QStringLiteral("1.0.1"));
 }
 
 } // namespace

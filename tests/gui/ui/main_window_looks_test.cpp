@@ -292,7 +292,7 @@ TEST_F(MainWindowLooks, StayOnTopSurvivesAModalDialog) {
     WhenModalShows<AboutDialog>([this, &topmostWhileOpen](AboutDialog* about) {
         ASSERT_NE(about, nullptr);
         topmostWhileOpen = IsStayOnTop(window());
-        about->okButton->click();
+        about->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     window().showAbout();
     EXPECT_FALSE(topmostWhileOpen);

@@ -4,8 +4,11 @@
 
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace bvlc {
 namespace {
@@ -130,10 +133,12 @@ TEST_F(AdsImageTest, NoTickReachesAGoneObject) {
     auto ads = ShownPicture();
     QPointer<QWidget> panel = ads->Panel();
     ads->StartAnimation();
-    QTest::qWait(120); // a couple of real ticks
-    EXPECT_LT(panel->y(), 600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->y() < 600; })) << "the timer moves the picture";
     ads.reset();
-    QTest::qWait(150); // would tick into freed memory if the timer outlived the object
+    // A timer left running in the window would tick into freed memory.
+    const QList<QTimer*> timers = form.findChildren<QTimer*>();
+    EXPECT_TRUE(
+        std::none_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(panel.isNull());
 }

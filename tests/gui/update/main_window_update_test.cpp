@@ -6,6 +6,7 @@
 #include "core/settings/tdatetime.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/main_window.h"
+#include "gui/app/start_up.h"
 #include "gui/support/accepted_licence.h"
 #include "gui/support/url_capture.h"
 #include "gui/ui/modal_helper.h"
@@ -44,7 +45,9 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     block.pictureScheduledAt = NowTDateTime() - 3;
     ASSERT_TRUE(WriteDataBlock(block));
 
-    MainWindow form(test::LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(test::LicenceNeverAsked());
+    ASSERT_NE(started, nullptr);
+    MainWindow& form = *started;
     auto& check = *form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
     form.resize(900, 700);
     form.show();
@@ -52,7 +55,7 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     auto* ads = check.AdsImage();
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(ads->Panel()->isVisible());
-    EXPECT_TRUE(check.ShowUpdateTimer.isActive());
+    EXPECT_TRUE(check.AnnouncementPending());
     const std::optional<TbvLCDataBlock> read = ReadDataBlock();
     ASSERT_TRUE(read.has_value());
     const TbvLCDataBlock& stored = *read;
@@ -70,9 +73,9 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
         [&](UpdateDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(ads->AnimationFinished());
-            version = dialog->versionLabel->text();
+            version = dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text();
             answered = true;
-            dialog->okButton->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         },
         30000);
     while (!ads->AnimationFinished()) {

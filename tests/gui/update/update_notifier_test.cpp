@@ -45,9 +45,14 @@ void AnswerNextDialog(bool download, DialogSeen& seen) {
             if (!dialog) {
                 return;
             }
-            seen = {true, dialog->windowTitle(), dialog->versionLabel->text(),
-                    dialog->descriptionText->toPlainText(), dialog->downloadLink};
-            (download ? dialog->downloadButton : dialog->okButton)->click();
+            seen = {true, dialog->windowTitle(),
+                    dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
+                    dialog->findChild<QPlainTextEdit*>(QStringLiteral("descriptionText"))->toPlainText(),
+                    dialog->downloadLink()};
+            dialog
+                ->findChild<QPushButton*>(download ? QStringLiteral("downloadButton")
+                                                   : QStringLiteral("okButton"))
+                ->click();
         },
         20000);
 }
@@ -73,9 +78,8 @@ protected:
         settings.readPictureScheduledAt = [this] { return pictureScheduledAt; };
         settings.storePictureScheduledAt = [this](double value) { pictureScheduledAt = value; };
         settings.statusBarHeight = [] { return 30; };
+        settings.tickInterval = std::chrono::milliseconds(5);
         auto notifier = std::make_unique<TUpdateNotifier>(&form, std::move(settings));
-        notifier->ImageDelayTimer.setInterval(5);
-        notifier->ShowUpdateTimer.setInterval(5);
         QSignalSpy evaluated(notifier.get(), &TUpdateNotifier::updateInfoEvaluated);
         notifier->DownloadUpdateInfo();
         EXPECT_TRUE(evaluated.wait(10000));
@@ -98,14 +102,14 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     auto notifier = Start();
     ASSERT_NE(notifier->AdsImage(), nullptr);
     EXPECT_DOUBLE_EQ(pictureScheduledAt, kToday); // the showing is recorded
-    EXPECT_TRUE(notifier->ShowUpdateTimer.isActive());
+    EXPECT_TRUE(notifier->AnnouncementPending());
     auto* ads = notifier->AdsImage();
     ASSERT_TRUE(test::WaitUntil([&] { return ads->AnimationRunning(); }));
     EXPECT_TRUE(ads->Panel()->isVisible());
 
     DialogSeen seen;
     AnswerNextDialog(false, seen);
-    QTest::qWait(100);
+    notifier->onShowUpdateElapsed();
     EXPECT_FALSE(seen.shown) << "the dialog waits for the picture to be gone";
     while (!ads->AnimationFinished()) {
         ads->onSlideTick();
@@ -118,7 +122,7 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     EXPECT_EQ(seen.link, "https://example.com/en");
     EXPECT_TRUE(browser.opened.isEmpty());
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(notifier->ShowUpdateTimer.isActive());
+    EXPECT_FALSE(notifier->AnnouncementPending());
     EXPECT_DOUBLE_EQ(RegReadFloat(reg::LastKey, "UpdateInfo"), kToday);
     EXPECT_EQ(RegReadInteger(reg::LastKey, "UpdateInfoVersion"), 0x020000);
 
@@ -126,8 +130,8 @@ TEST_F(UpdateNotifierTest, PictureSlidesInFirstThenTheDialogIsAnsweredWithOk) {
     now += 0.1;
     auto again = Start();
     EXPECT_EQ(downloads, 1);
-    EXPECT_EQ(again->NewVersionID, 0x02000005u);
-    EXPECT_FALSE(again->ShowUpdateTimer.isActive());
+    EXPECT_EQ(again->NewVersionId(), 0x02000005u);
+    EXPECT_FALSE(again->AnnouncementPending());
 }
 
 TEST_F(UpdateNotifierTest, DownloadOpensTheLinkAndClosesTheWindow) {
@@ -175,9 +179,9 @@ TEST_F(UpdateNotifierTest, NothingDueMeansNoDialogAndNoPicture) {
         pictureScheduledAt = c.pictureScheduledAt;
         auto notifier = Start();
         EXPECT_TRUE(!notifier->AdsImage() || !notifier->AdsImage()->Panel()) << c.what;
-        EXPECT_FALSE(notifier->ShowUpdateTimer.isActive()) << c.what;
+        EXPECT_FALSE(notifier->AnnouncementPending()) << c.what;
         EXPECT_DOUBLE_EQ(pictureScheduledAt, c.expectedPictureScheduledAt) << c.what;
-        ASSERT_TRUE(test::WaitUntil([&] { return !notifier->ImageDelayTimer.isActive(); })) << c.what;
+        ASSERT_TRUE(test::WaitUntil([&] { return !notifier->PictureDelayRunning(); })) << c.what;
     }
     const auto lines = log.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "error|Download update info error -3/0"), lines.end());
@@ -205,7 +209,9 @@ TEST_F(UpdateNotifierTest, ClosingDuringTheDownloadStopsItAndDeliversNothing) {
     ASSERT_TRUE(test::WaitUntil([&] { return started.load(); }));
     notifier.reset();
     EXPECT_TRUE(stopped);
-    QTest::qWait(50); // a result posted to the gone object must not run
+    // A result posted to the gone object must not run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -1,0 +1,113 @@
+#include "gui/app/start_up.h"
+
+#include "core/check/header_rules.h"
+#include "core/check/host_tables.h"
+#include "core/check/hoster_rule_loading.h"
+#include "core/check/inet.h"
+#include "core/check/user_agent.h"
+#include "core/log/log.h"
+#include "core/log/logging_setup.h"
+#include "core/log/system_report.h"
+#include "core/platform/app_version.h"
+#include "core/platform/data_folder.h"
+#include "core/platform/maker_site.h"
+#include "core/settings/app_data_path.h"
+#include "core/settings/load_settings.h"
+#include "core/settings/settings_table.h"
+#include "gui/app/main_window.h"
+#include "gui/ui/program_icon.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QScreen>
+
+#include <utility>
+
+namespace bvlc {
+
+namespace {
+
+void readProgramVersion(ProgramStart& start) {
+    const AppVersion version = GetExeFileVersion();
+    start.versionId = version.packed;
+    start.versionText =
+        QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.release());
+}
+
+void setUpLogging(const QString& dataFolder) {
+    const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    LogFileOptions options;
+    options.folder = dataFolder.toStdString();
+    options.exeName = exeName.toStdString();
+    options.noLogFile = ReadSetting(setting::NoLogFile);
+    SetUpLogging(options);
+}
+
+void setUpNetwork() {
+    InitNetwork(); // here, on the main thread, rather than on the first probe's
+    const AppVersion version = GetExeFileVersion();
+    SetUserAgentInfo(version.major(), version.minor(), version.release(), "Brantevo Link Checker", "BvLC",
+                     MakerHomePageEnglish);
+}
+
+// The built-in rules and the user's files in the data folder; a file that cannot be used is
+// skipped and named in the log (the window names the first of them in its status bar).
+std::vector<std::string> loadHosterRulesFrom(const QString& dataFolder) {
+    RuleLoadResult loaded = loadHosterRules(userRulesFolder(dataFolder.toStdString()), {});
+    for (const std::string& error : loaded.errors)
+        LogWarning("Hoster rules skipped: " + error);
+    setCurrentHosterRules(std::move(loaded.rules));
+    return std::move(loaded.errors);
+}
+
+void logSystemReport() {
+    SystemReportFacts facts;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
+        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        facts.screen = ScreenFacts{pixels.width(), pixels.height(), static_cast<unsigned>(screen->depth()),
+                                   static_cast<int>(screen->logicalDotsPerInch())};
+    }
+    // Qt's style engine is always there and on: both styles are drawn by Fusion.
+    facts.styleServiceAvailable = true;
+    facts.styleServiceEnabled = true;
+    LogSystemReport(facts);
+}
+
+} // namespace
+
+// Each step may rely on every step before it.
+std::optional<ProgramStart> prepareProgram(const TLicenseAgreementDialog& licenseDialog) {
+    // Application-wide, so the licence dialog and every later window carry it too.
+    QApplication::setWindowIcon(ProgramIcon());
+    DefaultHostTables(); // intake classifies hosts through them; built here, not at the first paste
+    ProgramStart start;
+    readProgramVersion(start);
+    start.dataFolder = QString::fromStdString(PrepareAppDataPath());
+    setUpLogging(start.dataFolder);
+    DataBlockStartUp dataBlock = LoadDataBlock(licenseDialog);
+    if (dataBlock.decision == TStartUpDecision::Quit)
+        return std::nullopt;
+    start.dataBlock = dataBlock.block;
+    if (dataBlock.language)
+        start.language = *dataBlock.language;
+    setUpNetwork();
+    FillHeaderRules();
+    start.language = LoadSettings();
+    // Before any link is classified: a host with rules is supported.
+    start.skippedHosterRules = loadHosterRulesFrom(start.dataFolder);
+    return start;
+}
+
+std::unique_ptr<MainWindow> startMainWindow(const TLicenseAgreementDialog& licenseDialog) {
+    std::optional<ProgramStart> start = prepareProgram(licenseDialog);
+    if (!start)
+        return nullptr;
+    auto window = std::make_unique<MainWindow>(std::move(*start));
+    logSystemReport();
+    // The picture's delay starts once the update info is evaluated, after the background download.
+    window->startUpdateCheck();
+    return window;
+}
+
+} // namespace bvlc
