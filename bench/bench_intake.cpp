@@ -9,83 +9,83 @@
 
 namespace {
 
-constexpr int kLines = 100000;
-constexpr std::size_t kLongLineBytes = 10 * 1000 * 1000;
+constexpr int Lines = 100000;
+constexpr std::size_t LongLineBytes = 10 * 1000 * 1000;
 
-std::string LinkOfLine(int line) {
+std::string linkOfLine(int line) {
     static const char* hosts[] = {"rapidgator.net", "mega.nz", "www.example.com", "files.example.org"};
     return "https://" + std::string(hosts[line % 4]) + "/file/" + std::to_string(line) + "/name.zip";
 }
 
 // 90 000 distinct links on a few hosts, 5 000 repeats and 5 000 lines that are no links.
-std::string MakeList() {
+std::string makeList() {
     std::string text;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < Lines; ++i) {
         if (i % 20 == 7)
             text += "  some words, not a link\r\n";
         else if (i % 20 == 13)
-            text += LinkOfLine(i - 10) + "\n"; // a repeat
+            text += linkOfLine(i - 10) + "\n"; // a repeat
         else
-            text += " " + LinkOfLine(i) + "\t\n";
+            text += " " + linkOfLine(i) + "\t\n";
     }
     return text;
 }
 
 // The same mix, each link after a label and followed by a remark, as in a forum post.
-std::string MakeProse() {
+std::string makeProse() {
     std::string text;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < Lines; ++i) {
         if (i % 20 == 7)
             text += "Some words: not a link, only text (and brackets).\r\n";
         else if (i % 20 == 13)
-            text += "Again part " + std::to_string(i - 10) + ": " + LinkOfLine(i - 10) + ", see above.\n";
+            text += "Again part " + std::to_string(i - 10) + ": " + linkOfLine(i - 10) + ", see above.\n";
         else
-            text += "Part " + std::to_string(i) + " of the set: " + LinkOfLine(i) + " (mirror), thanks!\n";
+            text += "Part " + std::to_string(i) + " of the set: " + linkOfLine(i) + " (mirror), thanks!\n";
     }
     return text;
 }
 
-std::string MakeOneLongLink() {
-    return "https://www.example.com/" + std::string(kLongLineBytes, 'a');
+std::string makeOneLongLink() {
+    return "https://www.example.com/" + std::string(LongLineBytes, 'a');
 }
 
 // Links in brackets with references and punctuation, glued together: every end rule at work.
-std::string MakeGluedLinks() {
+std::string makeGluedLinks() {
     std::string text;
-    for (int i = 0; text.size() < kLongLineBytes; ++i)
+    for (int i = 0; text.size() < LongLineBytes; ++i)
         text += "(https://www.example.com/" + std::to_string(i) + "?a=1&amp;b=2).";
     return text;
 }
 
-void AddText(benchmark::State& state, const std::string& text) {
+void addText(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        std::vector<bvlc::TLinkItem> list;
-        bvlc::TLinkIndex index;
-        benchmark::DoNotOptimize(bvlc::AddLinksFromText(list, index, text, bvlc::ClassifyLinkHost));
+        std::vector<bvlc::LinkItem> list;
+        bvlc::LinkIndex index;
+        benchmark::DoNotOptimize(bvlc::addLinksFromText(list, index, text, bvlc::classifyLinkHost));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void HundredThousandLinesOfLinks(benchmark::State& state) {
-    AddText(state, MakeList());
+void hundredThousandLinesOfLinks(benchmark::State& state) {
+    addText(state, makeList());
 }
 
-void HundredThousandLinesWithALinkInTheMiddle(benchmark::State& state) {
-    AddText(state, MakeProse());
+void hundredThousandLinesWithALinkInTheMiddle(benchmark::State& state) {
+    addText(state, makeProse());
 }
 
-void TenMegabyteLineThatIsOneLink(benchmark::State& state) {
-    AddText(state, MakeOneLongLink());
+void tenMegabyteLineThatIsOneLink(benchmark::State& state) {
+    addText(state, makeOneLongLink());
 }
 
-void TenMegabyteLineOfGluedLinks(benchmark::State& state) {
-    AddText(state, MakeGluedLinks());
+void tenMegabyteLineOfGluedLinks(benchmark::State& state) {
+    addText(state, makeGluedLinks());
 }
 
 } // namespace
 
-BENCHMARK(HundredThousandLinesOfLinks)->Unit(benchmark::kMillisecond);
-BENCHMARK(HundredThousandLinesWithALinkInTheMiddle)->Unit(benchmark::kMillisecond);
-BENCHMARK(TenMegabyteLineThatIsOneLink)->Unit(benchmark::kMillisecond);
-BENCHMARK(TenMegabyteLineOfGluedLinks)->Unit(benchmark::kMillisecond);
+BENCHMARK(hundredThousandLinesOfLinks)->Unit(benchmark::kMillisecond);
+BENCHMARK(hundredThousandLinesWithALinkInTheMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(tenMegabyteLineThatIsOneLink)->Unit(benchmark::kMillisecond);
+BENCHMARK(tenMegabyteLineOfGluedLinks)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -17,19 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kRows = 100'000;
+constexpr std::size_t Rows = 100'000;
 
-std::vector<bvlc::TLinkItem> CheckedRows() {
+std::vector<bvlc::LinkItem> checkedRows() {
     static const char* hosts[] = {"rapidgator.net", "mega.nz", "www.example.com", "files.example.org"};
-    constexpr std::int32_t results[] = {200, 200, 200, 404, 500, -1, 429, 0};
-    std::vector<bvlc::TLinkItem> rows(kRows);
-    for (std::size_t i = 0; i < kRows; ++i) {
-        rows[i].Link = "https://" + std::string(hosts[i % 4]) + "/file/" + std::to_string(i * 7919) +
+    constexpr std::int32_t Results[] = {200, 200, 200, 404, 500, -1, 429, 0};
+    std::vector<bvlc::LinkItem> rows(Rows);
+    for (std::size_t i = 0; i < Rows; ++i) {
+        rows[i].link = "https://" + std::string(hosts[i % 4]) + "/file/" + std::to_string(i * 7919) +
                        "/a-fairly-long-file-name-" + std::to_string(i) + ".zip";
-        rows[i].Result = results[i % 8];
-        rows[i].FileSize = static_cast<std::int64_t>(i) * 4099;
-        rows[i].Supported = i % 2 == 0;
-        rows[i].Cause = rows[i].Result == -1 ? bvlc::TFailureCause::TimedOut : bvlc::TFailureCause::None;
+        rows[i].result = Results[i % 8];
+        rows[i].fileSize = static_cast<std::int64_t>(i) * 4099;
+        rows[i].supported = i % 2 == 0;
+        rows[i].cause = rows[i].result == -1 ? bvlc::FailureCause::TimedOut : bvlc::FailureCause::None;
     }
     return rows;
 }
@@ -41,72 +41,72 @@ public:
         std::string pattern = (fs::temp_directory_path() / "bvlc-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
+        m_path = pattern;
     }
     ~BenchFolder() {
         std::error_code ignored;
-        fs::remove_all(path_, ignored);
+        fs::remove_all(m_path, ignored);
     }
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
 
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return m_path; }
 
 private:
-    fs::path path_;
+    fs::path m_path;
 };
 
-const BenchFolder& Folder() {
-    static const BenchFolder folder;
-    return folder;
+const BenchFolder& folder() {
+    static const BenchFolder Folder;
+    return Folder;
 }
 
-void SaveKeptList(benchmark::State& state) {
-    const auto rows = CheckedRows();
-    const fs::path file = bvlc::KeptListPathIn(Folder().path());
+void saveKeptList(benchmark::State& state) {
+    const auto rows = checkedRows();
+    const fs::path file = bvlc::keptListPathIn(folder().path());
     for (auto _ : state) {
-        if (!bvlc::SaveKeptList(file, rows).ok())
+        if (!bvlc::saveKeptList(file, rows).ok())
             state.SkipWithError("save failed");
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Rows));
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
-void RestoreKeptList(benchmark::State& state) {
-    const fs::path file = bvlc::KeptListPathIn(Folder().path());
-    if (!bvlc::SaveKeptList(file, CheckedRows()).ok())
+void restoreKeptList(benchmark::State& state) {
+    const fs::path file = bvlc::keptListPathIn(folder().path());
+    if (!bvlc::saveKeptList(file, checkedRows()).ok())
         state.SkipWithError("save failed");
     for (auto _ : state) {
-        const bvlc::TKeptListLoad load = bvlc::LoadKeptList(file);
-        if (load.Rows.size() != kRows)
+        const bvlc::KeptListLoad load = bvlc::loadKeptList(file);
+        if (load.rows.size() != Rows)
             state.SkipWithError("restore failed");
-        benchmark::DoNotOptimize(load.Rows.data());
+        benchmark::DoNotOptimize(load.rows.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Rows));
 }
 
-void ExportResults(benchmark::State& state, bvlc::TExportFormat format) {
-    const auto rows = CheckedRows();
-    const fs::path file = Folder().path() / "export.out";
+void exportResults(benchmark::State& state, bvlc::ExportFormat format) {
+    const auto rows = checkedRows();
+    const fs::path file = folder().path() / "export.out";
     for (auto _ : state) {
-        if (!bvlc::ExportResults(file, rows, format).ok())
+        if (!bvlc::exportResults(file, rows, format).ok())
             state.SkipWithError("export failed");
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Rows));
 }
 
-void CountSummary(benchmark::State& state) {
-    const auto rows = CheckedRows();
+void countSummary(benchmark::State& state) {
+    const auto rows = checkedRows();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bvlc::CountSummary(rows));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRows));
+        benchmark::DoNotOptimize(bvlc::countSummary(rows));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Rows));
 }
 
 } // namespace
 
-BENCHMARK(SaveKeptList)->Unit(benchmark::kMillisecond);
-BENCHMARK(RestoreKeptList)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ExportResults, Csv, bvlc::TExportFormat::Csv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ExportResults, JsonLines, bvlc::TExportFormat::JsonLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(CountSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveKeptList)->Unit(benchmark::kMillisecond);
+BENCHMARK(restoreKeptList)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportResults, Csv, bvlc::ExportFormat::Csv)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(exportResults, JsonLines, bvlc::ExportFormat::JsonLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(countSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

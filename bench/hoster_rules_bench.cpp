@@ -25,11 +25,11 @@ namespace {
 using namespace bvlc;
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration elapsed) {
+double milliseconds(Clock::duration elapsed) {
     return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
-Hoster FiftyRules() {
+Hoster fiftyRules() {
     std::string rules;
     for (int i = 0; i < 49; ++i)
         rules += R"j({"when": {"body": "(?i)message number )j" + std::to_string(i) +
@@ -47,8 +47,8 @@ Hoster FiftyRules() {
     return file.hosters[0];
 }
 
-void EvaluationBench() {
-    const Hoster hoster = FiftyRules();
+void evaluationBench() {
+    const Hoster hoster = fiftyRules();
     std::string page = "<html><body>";
     while (page.size() < 1024 * 1024 - 200)
         page += "<p>Some ordinary text of a download page, with links and words in it.</p>\n";
@@ -58,7 +58,7 @@ void EvaluationBench() {
     for (int i = 0; i < Rounds; ++i) {
         const auto start = Clock::now();
         const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{200, "https://b.example/f", "", page});
-        times.push_back(Milliseconds(Clock::now() - start));
+        times.push_back(milliseconds(Clock::now() - start));
         if (verdict.fileName != "file.zip") {
             std::fprintf(stderr, "wrong verdict: %s\n", verdict.evidence.c_str());
             std::exit(1);
@@ -74,24 +74,24 @@ struct RunFigures {
     std::size_t ok = 0;
 };
 
-RunFigures CheckAll(const std::vector<std::string>& links, std::shared_ptr<const HosterRuleSet> rules) {
+RunFigures checkAll(const std::vector<std::string>& links, std::shared_ptr<const HosterRuleSet> rules) {
     const auto start = Clock::now();
-    const std::vector<TLinkItem> rows =
+    const std::vector<LinkItem> rows =
         test::checkWithRules(links, std::move(rules), 8, std::chrono::seconds(60));
-    RunFigures figures{Milliseconds(Clock::now() - start), 0};
-    for (const TLinkItem& row : rows)
-        figures.ok += LinkVerdict(row) == TLinkVerdict::Ok ? 1 : 0;
+    RunFigures figures{milliseconds(Clock::now() - start), 0};
+    for (const LinkItem& row : rows)
+        figures.ok += linkVerdict(row) == LinkVerdict::Ok ? 1 : 0;
     return figures;
 }
 
-std::vector<std::string> LinksTo(const test::FakeFileHost& host, std::string_view path, std::size_t count) {
+std::vector<std::string> linksTo(const test::FakeFileHost& host, std::string_view path, std::size_t count) {
     std::vector<std::string> links;
     for (std::size_t i = 0; i < count; ++i)
         links.push_back(host.url(std::string(path) + "?n=" + std::to_string(i)));
     return links;
 }
 
-void PageBench(std::size_t count) {
+void pageBench(std::size_t count) {
     test::FakeFileHost host;
     constexpr std::size_t MaxBytes = 262144;
     RuleFileResult file = parseRuleText(host.ruleFile(MaxBytes), "fake.json");
@@ -108,13 +108,13 @@ void PageBench(std::size_t count) {
             evaluateHoster(*rules->findForLink(host.url("/file/huge")),
                            PageAnswer{200, host.url("/file/huge"), "", read});
         std::printf("the fake host's rules over one page read of %zu bytes: %.2f ms\n", MaxBytes,
-                    Milliseconds(Clock::now() - start) / 20);
+                    milliseconds(Clock::now() - start) / 20);
     }
-    const RunFigures heads = CheckAll(LinksTo(host, "/file/huge", count), std::make_shared<HosterRuleSet>());
+    const RunFigures heads = checkAll(linksTo(host, "/file/huge", count), std::make_shared<HosterRuleSet>());
     std::printf("%zu HEAD checks: %.0f ms (%zu OK)\n", count, heads.milliseconds, heads.ok);
     const auto pageRun = [&](std::string_view path, const char* server) {
         const std::size_t sentBefore = host.bodyBytesSent();
-        const RunFigures pages = CheckAll(LinksTo(host, path, count), rules);
+        const RunFigures pages = checkAll(linksTo(host, path, count), rules);
         const double sent = static_cast<double>(host.bodyBytesSent() - sentBefore);
         std::printf("%zu page checks of 50 MB pages, max_bytes %zu, %s: %.0f ms (%zu OK), %.2f x the HEAD "
                     "time; the server wrote %.1f MB, %.2f x %zu x max_bytes\n",
@@ -130,7 +130,7 @@ void PageBench(std::size_t count) {
 
 int main(int argc, char** argv) {
     const std::size_t count = argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 200;
-    EvaluationBench();
-    PageBench(count);
+    evaluationBench();
+    pageBench(count);
     return 0;
 }

@@ -42,30 +42,30 @@ int main(int argc, char** argv) {
     std::iota(fileKey.begin(), fileKey.end(), std::uint8_t{1});
     const std::string key = bvlc::test::base64UrlEncode(fileKey);
     const bvlc::test::MegaKey16 aesKey = bvlc::test::foldFileKey(fileKey);
-    std::vector<bvlc::TLinkItem> rows;
+    std::vector<bvlc::LinkItem> rows;
     std::vector<std::string> attributes;
     for (int i = 0; i < count; ++i) {
         const std::string id = "File" + std::to_string(100000 + i);
         attributes.push_back(bvlc::test::encryptAttributes(
             nlohmann::json{{"n", "holiday video part " + std::to_string(i) + ".mp4"}}.dump(), aesKey));
         api.setLiveFile(id, 1000 + i, attributes.back());
-        bvlc::TLinkItem row;
-        row.Link = "https://mega.nz/file/" + id + "#" + key;
+        bvlc::LinkItem row;
+        row.link = "https://mega.nz/file/" + id + "#" + key;
         rows.push_back(std::move(row));
     }
 
-    bvlc::TCheckOptions options;
-    options.Jobs = 8;
-    options.PerHost = 4;
-    bvlc::TCheckObserver quiet;
-    const auto services = bvlc::DefaultProbeServices(std::make_shared<bvlc::TCurlProbeEngine>());
-    bvlc::TCheckRun run(rows, options, quiet, services);
+    bvlc::CheckOptions options;
+    options.jobs = 8;
+    options.perHost = 4;
+    bvlc::CheckObserver quiet;
+    const auto services = bvlc::defaultProbeServices(std::make_shared<bvlc::CurlProbeEngine>());
+    bvlc::CheckRun run(rows, options, quiet, services);
     const auto start = Clock::now();
-    run.RunToEnd();
+    run.runToEnd();
     const double wall = seconds(Clock::now() - start);
     int named = 0;
-    for (const bvlc::TLinkItem& row : run.Rows())
-        named += row.Result == 200 && !row.FileName.empty() ? 1 : 0;
+    for (const bvlc::LinkItem& row : run.rows())
+        named += row.result == 200 && !row.fileName.empty() ? 1 : 0;
     std::printf("%d MEGA links, API answering after %d ms, --jobs 8 --per-host 4: %zu API requests, %.3f s "
                 "wall, %d of %d OK with a name\n",
                 count, delayMs, api.requests().size(), wall, named, count);
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     const auto decryptStart = Clock::now();
     for (const std::string& text : attributes) {
         answer.attributes = text;
-        nameBytes += bvlc::megaFileResult(answer, link).FileName.size();
+        nameBytes += bvlc::megaFileResult(answer, link).fileName.size();
     }
     const double decrypt = seconds(Clock::now() - decryptStart);
     std::printf("%zu names deciphered (%zu bytes of names): %.2f ms\n", attributes.size(), nameBytes,

@@ -1,4 +1,4 @@
-// Sequential probes of many links on a loopback server: InetProbe against the curl tool reading
+// Sequential probes of many links on a loopback server: inetProbe against the curl tool reading
 // the same links from one config file (`curl -s -I -K list`), measured in the same run.
 // Usage: probe_bench [link count, default 1000]
 
@@ -20,16 +20,16 @@ using bench::Clock;
 using bench::dropProxyVariables;
 using bench::seconds;
 
-double ProbeRate(const std::vector<std::string>& links, int& failures) {
+double probeRate(const std::vector<std::string>& links, int& failures) {
     failures = 0;
     const auto start = Clock::now();
     for (const auto& link : links) {
-        failures += bvlc::InetProbe(link).Status == 200 ? 0 : 1;
+        failures += bvlc::inetProbe(link).status == 200 ? 0 : 1;
     }
     return static_cast<double>(links.size()) / seconds(Clock::now() - start);
 }
 
-double CurlToolRate(const std::vector<std::string>& links, int& exitCode) {
+double curlToolRate(const std::vector<std::string>& links, int& exitCode) {
     const auto list =
         std::filesystem::temp_directory_path() / ("bvlc-probe-bench-" + std::to_string(getpid()));
     {
@@ -51,7 +51,7 @@ double CurlToolRate(const std::vector<std::string>& links, int& exitCode) {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     dropProxyVariables();
-    bvlc::InitNetwork();
+    bvlc::initNetwork();
 
     bvlc::test::LoopbackServer server;
     server.server().Get(R"(/file/(\d+))", [](const httplib::Request&, httplib::Response& response) {
@@ -65,12 +65,12 @@ int main(int argc, char** argv) {
     }
 
     int warmUpFailures = 0;
-    ProbeRate({links.begin(), links.begin() + std::min(count, 20)}, warmUpFailures);
+    probeRate({links.begin(), links.begin() + std::min(count, 20)}, warmUpFailures);
 
     int failures = 0;
-    const double ours = ProbeRate(links, failures);
+    const double ours = probeRate(links, failures);
     int curlExit = 0;
-    const double curl = CurlToolRate(links, curlExit);
+    const double curl = curlToolRate(links, curlExit);
 
     std::printf("links: %d\n", count);
     std::printf("InetProbe (one handle per request): %8.0f probes/s  (%d not 200)\n", ours, failures);

@@ -52,11 +52,11 @@ private:
     std::atomic<int> m_requests{0};
 };
 
-fs::path CheckerPath() {
+fs::path checkerPath() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "src/cli/bvlc-check";
 }
 
-fs::path WriteList(const fs::path& folder, const CountingServer& server, int count) {
+fs::path writeList(const fs::path& folder, const CountingServer& server, int count) {
     const fs::path list = folder / "links.txt";
     std::ofstream out(list, std::ios::binary);
     for (int item = 0; item < count; ++item)
@@ -65,7 +65,7 @@ fs::path WriteList(const fs::path& folder, const CountingServer& server, int cou
 }
 
 // CPU seconds (user and system) of the children that have ended so far.
-double ChildrenCpuSeconds() {
+double childrenCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     const auto seconds = [](const timeval& time) {
@@ -75,14 +75,14 @@ double ChildrenCpuSeconds() {
 }
 
 // Runs bvlc-check quietly with the arguments; its exit status.
-int RunChecker(const std::string& arguments, const fs::path& output) {
+int runChecker(const std::string& arguments, const fs::path& output) {
     const std::string command =
-        CheckerPath().string() + " " + arguments + " >" + output.string() + " 2>/dev/null";
+        checkerPath().string() + " " + arguments + " >" + output.string() + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::size_t LinesEndingIn(const fs::path& file, const std::string& end) {
+std::size_t linesEndingIn(const fs::path& file, const std::string& end) {
     std::ifstream in(file, std::ios::binary);
     std::size_t count = 0;
     for (std::string line; std::getline(in, line);)
@@ -91,11 +91,11 @@ std::size_t LinesEndingIn(const fs::path& file, const std::string& end) {
 }
 
 // 100 000 links checked OK a minute ago, then `bvlc-check --state S --max-age 1d` over them.
-void MaxAgeOverFreshRows(benchmark::State& state) {
+void maxAgeOverFreshRows(benchmark::State& state) {
     constexpr int Links = 100000;
     const WorkFolder folder;
     CountingServer server;
-    const fs::path list = WriteList(folder.root(), server, Links);
+    const fs::path list = writeList(folder.root(), server, Links);
     const fs::path store = folder.root() / "state.db";
     {
         const auto now =
@@ -104,12 +104,12 @@ void MaxAgeOverFreshRows(benchmark::State& state) {
         std::vector<bvlc::StoredRow> rows;
         rows.reserve(Links);
         for (int item = 0; item < Links; ++item) {
-            bvlc::TLinkItem row;
-            row.Link = server.url(item);
-            row.Result = 200;
-            row.History.addedAt = now;
-            row.History.checkedAt = now;
-            row.History.lastOkAt = now;
+            bvlc::LinkItem row;
+            row.link = server.url(item);
+            row.result = 200;
+            row.history.addedAt = now;
+            row.history.checkedAt = now;
+            row.history.lastOkAt = now;
             rows.push_back({item, std::move(row)});
         }
         auto opening = bvlc::ResultsStore::open(store, std::chrono::seconds(1));
@@ -120,56 +120,56 @@ void MaxAgeOverFreshRows(benchmark::State& state) {
     }
     const fs::path output = folder.root() / "out.txt";
     int status = 0;
-    const double cpuBefore = ChildrenCpuSeconds();
+    const double cpuBefore = childrenCpuSeconds();
     for (auto _ : state)
-        status = RunChecker("--state " + store.string() + " --max-age 1d " + list.string(), output);
+        status = runChecker("--state " + store.string() + " --max-age 1d " + list.string(), output);
     state.counters["checker_cpu_ms"] =
-        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
+        (childrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
     state.counters["exit_status"] = status;
     state.counters["requests"] = server.takeRequests();
-    state.counters["cached_lines"] = static_cast<double>(LinesEndingIn(output, "\tcached"));
+    state.counters["cached_lines"] = static_cast<double>(linesEndingIn(output, "\tcached"));
 }
-BENCHMARK(MaxAgeOverFreshRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(maxAgeOverFreshRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 20 000 links on a loopback server that answers at once: without a store (0), and with a new
 // store that takes every result (1).
-void LoopbackRunWithAndWithoutStore(benchmark::State& state) {
+void loopbackRunWithAndWithoutStore(benchmark::State& state) {
     constexpr int Links = 20000;
     const bool stored = state.range(0) != 0;
     const WorkFolder folder;
     CountingServer server;
-    const fs::path list = WriteList(folder.root(), server, Links);
+    const fs::path list = writeList(folder.root(), server, Links);
     const fs::path store = folder.root() / "state.db";
     const fs::path output = folder.root() / "out.txt";
     int status = 0;
-    const double cpuBefore = ChildrenCpuSeconds();
+    const double cpuBefore = childrenCpuSeconds();
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* suffix : {"", "-wal", "-shm"})
             fs::remove(store.string() + suffix);
         state.ResumeTiming();
         const std::string options = stored ? "--state " + store.string() + " " : std::string();
-        status = RunChecker(options + "--jobs 8 --per-host 8 " + list.string(), output);
+        status = runChecker(options + "--jobs 8 --per-host 8 " + list.string(), output);
     }
     state.counters["checker_cpu_ms"] =
-        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
+        (childrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
     state.counters["exit_status"] = status;
     state.counters["requests_per_run"] =
         static_cast<double>(server.takeRequests()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(LoopbackRunWithAndWithoutStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(loopbackRunWithAndWithoutStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The store of 100 000 rows after an edit of the window's list: one link added at the end (0),
 // one removed from the top, which moves every other row (1).
-void ReplaceAfterAnEdit(benchmark::State& state) {
+void replaceAfterAnEdit(benchmark::State& state) {
     constexpr int Links = 100000;
     const WorkFolder folder;
-    std::vector<bvlc::TLinkItem> rows;
+    std::vector<bvlc::LinkItem> rows;
     rows.reserve(Links + 1);
     for (int item = 0; item < Links; ++item) {
-        bvlc::TLinkItem row;
-        row.Link = "https://files.example.net/file/" + std::to_string(item) + "/holiday-pictures.rar.html";
-        row.Result = 200;
+        bvlc::LinkItem row;
+        row.link = "https://files.example.net/file/" + std::to_string(item) + "/holiday-pictures.rar.html";
+        row.result = 200;
         rows.push_back(std::move(row));
     }
     auto opening = bvlc::ResultsStore::open(folder.root() / "results.db", std::chrono::seconds(1));
@@ -178,10 +178,10 @@ void ReplaceAfterAnEdit(benchmark::State& state) {
         return;
     }
     bvlc::ResultsStore& store = *opening.store;
-    std::vector<bvlc::TLinkItem> edited = rows;
+    std::vector<bvlc::LinkItem> edited = rows;
     if (state.range(0) == 0) {
-        bvlc::TLinkItem added;
-        added.Link = "https://files.example.net/file/added";
+        bvlc::LinkItem added;
+        added.link = "https://files.example.net/file/added";
         edited.push_back(added);
     } else {
         edited.erase(edited.begin());
@@ -194,7 +194,7 @@ void ReplaceAfterAnEdit(benchmark::State& state) {
             state.SkipWithError("cannot write the store");
     }
 }
-BENCHMARK(ReplaceAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(replaceAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

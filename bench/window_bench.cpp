@@ -36,7 +36,7 @@ using bvlc::LinkListModel;
 using bvlc::MainWindow;
 
 // A typical file-hoster link of about 90 characters.
-QString TypicalLinks(int count) {
+QString typicalLinks(int count) {
     QString text;
     text.reserve(count * 96);
     for (int i = 0; i < count; ++i)
@@ -47,56 +47,57 @@ QString TypicalLinks(int count) {
     return text;
 }
 
-std::unique_ptr<MainWindow> ShownWindow() {
-    auto window = startMainWindow([](bvlc::TInterfaceLanguage&) { return true; });
+std::unique_ptr<MainWindow> shownWindow() {
+    auto window =
+        bvlc::startMainWindow([](bvlc::InterfaceLanguage preselected) { return std::optional(preselected); });
     window->show();
     QApplication::processEvents();
     return window;
 }
 
-std::unique_ptr<MainWindow> WindowWithLinks(int count) {
-    auto window = ShownWindow();
-    window->addLinksFromText(TypicalLinks(count));
+std::unique_ptr<MainWindow> windowWithLinks(int count) {
+    auto window = shownWindow();
+    window->addLinksFromText(typicalLinks(count));
     QApplication::processEvents();
     return window;
 }
 
-template <typename T> T& Part(MainWindow& window, const char* name) {
+template <typename T> T& part(MainWindow& window, const char* name) {
     return *window.findChild<T*>(QString::fromLatin1(name));
 }
 
 // Every tenth row dead, every third OK, the rest unchecked.
-void StoreMixedResults(LinkListModel& model) {
+void storeMixedResults(LinkListModel& model) {
     for (int row = 0; row < model.rowCount(); ++row) {
         if (row % 10 == 0 || row % 3 == 0) {
-            bvlc::TLinkItem item = model.rows()[static_cast<std::size_t>(row)];
-            item.Result = row % 10 == 0 ? 404 : 200;
+            bvlc::LinkItem item = model.rows()[static_cast<std::size_t>(row)];
+            item.result = row % 10 == 0 ? 404 : 200;
             model.storeResult(row, item);
         }
     }
 }
 
 // Ctrl+V of 100 000 links into an empty window, until the grid shows them.
-void PasteHundredThousandLinks(benchmark::State& state) {
-    QApplication::clipboard()->setText(TypicalLinks(100000));
+void pasteHundredThousandLinks(benchmark::State& state) {
+    QApplication::clipboard()->setText(typicalLinks(100000));
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = ShownWindow();
+        auto window = shownWindow();
         state.ResumeTiming();
         window->pasteLinks();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(Part<LinkListModel>(*window, "linkListModel").rowCount());
+        benchmark::DoNotOptimize(part<LinkListModel>(*window, "linkListModel").rowCount());
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(PasteHundredThousandLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(pasteHundredThousandLinks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every role the view asks for, for cells spread over the whole list, through the grid's view.
-void ModelDataCall(benchmark::State& state) {
-    auto window = WindowWithLinks(static_cast<int>(state.range(0)));
-    const QAbstractItemModel& view = Part<bvlc::LinkFilterProxy>(*window, "linkFilterProxy");
+void modelDataCall(benchmark::State& state) {
+    auto window = windowWithLinks(static_cast<int>(state.range(0)));
+    const QAbstractItemModel& view = part<bvlc::LinkFilterProxy>(*window, "linkFilterProxy");
     std::mt19937 random(7);
     std::uniform_int_distribution<int> rows(0, view.rowCount() - 1);
     const int roles[] = {Qt::DisplayRole,
@@ -114,24 +115,24 @@ void ModelDataCall(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(ModelDataCall)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(modelDataCall)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // One page down in the grid, painted.
-void ScrollGridOnePage(benchmark::State& state) {
-    auto window = WindowWithLinks(static_cast<int>(state.range(0)));
-    auto& grid = Part<bvlc::TLinkGridView>(*window, "linkGrid");
+void scrollGridOnePage(benchmark::State& state) {
+    auto window = windowWithLinks(static_cast<int>(state.range(0)));
+    auto& grid = part<bvlc::LinkGridView>(*window, "linkGrid");
     QScrollBar* bar = grid.verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
         grid.viewport()->repaint();
     }
 }
-BENCHMARK(ScrollGridOnePage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(scrollGridOnePage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A link of state.range(0) bytes in the list: one resize of the window, until the grid has drawn
 // it (the row shows a bounded start of the link, so this should not grow with the link).
-void ResizeWithAHugeLink(benchmark::State& state) {
-    auto window = ShownWindow();
+void resizeWithAHugeLink(benchmark::State& state) {
+    auto window = shownWindow();
     window->addLinksFromText(QStringLiteral("https://example.com/") +
                              QString(static_cast<qsizetype>(state.range(0)), QLatin1Char('a')));
     QApplication::processEvents();
@@ -143,13 +144,13 @@ void ResizeWithAHugeLink(benchmark::State& state) {
         window->repaint();
     }
 }
-BENCHMARK(ResizeWithAHugeLink)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(resizeWithAHugeLink)->Arg(10 << 10)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // A header click on the status column and back to list order, with the grid shown.
-void SortHundredThousandRows(benchmark::State& state) {
-    auto window = WindowWithLinks(100000);
-    StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
-    auto& grid = Part<bvlc::TLinkGridView>(*window, "linkGrid");
+void sortHundredThousandRows(benchmark::State& state) {
+    auto window = windowWithLinks(100000);
+    storeMixedResults(part<LinkListModel>(*window, "linkListModel"));
+    auto& grid = part<bvlc::LinkGridView>(*window, "linkGrid");
     bool byStatus = true;
     for (auto _ : state) {
         grid.sortByColumn(byStatus ? LinkListModel::StatusColumn : LinkListModel::LinkColumn,
@@ -158,13 +159,13 @@ void SortHundredThousandRows(benchmark::State& state) {
         byStatus = !byStatus;
     }
 }
-BENCHMARK(SortHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(sortHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The filter bar's Not OK and All in turn, then a text typed into its field.
-void FilterHundredThousandRows(benchmark::State& state) {
-    auto window = WindowWithLinks(100000);
-    StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
-    auto& status = Part<QComboBox>(*window, "filterStatus");
+void filterHundredThousandRows(benchmark::State& state) {
+    auto window = windowWithLinks(100000);
+    storeMixedResults(part<LinkListModel>(*window, "linkListModel"));
+    auto& status = part<QComboBox>(*window, "filterStatus");
     int step = 0;
     for (auto _ : state) {
         status.setCurrentIndex(step % 2 == 0 ? 1 : 0);
@@ -172,26 +173,26 @@ void FilterHundredThousandRows(benchmark::State& state) {
         ++step;
     }
 }
-BENCHMARK(FilterHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(filterHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // Edit → Select dead links with 10 000 dead rows spread over the list.
-void SelectDeadOfHundredThousandRows(benchmark::State& state) {
-    auto window = WindowWithLinks(100000);
-    StoreMixedResults(Part<LinkListModel>(*window, "linkListModel"));
-    auto& selectDead = Part<QAction>(*window, "selectDeadAction");
+void selectDeadOfHundredThousandRows(benchmark::State& state) {
+    auto window = windowWithLinks(100000);
+    storeMixedResults(part<LinkListModel>(*window, "linkListModel"));
+    auto& selectDead = part<QAction>(*window, "selectDeadAction");
     for (auto _ : state) {
         selectDead.trigger();
         QApplication::processEvents();
     }
 }
-BENCHMARK(SelectDeadOfHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(selectDeadOfHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The results store in the data folder holds `rows`; each iteration starts from that file, as a
 // later start of the window would find it.
 class StoredStart {
 public:
-    explicit StoredStart(const std::vector<bvlc::TLinkItem>& rows)
-        : m_file(bvlc::ResultsStorePathIn(bvlc::PrepareAppDataPath())) {
+    explicit StoredStart(const std::vector<bvlc::LinkItem>& rows)
+        : m_file(bvlc::resultsStorePathIn(bvlc::prepareAppDataPath())) {
         {
             auto opening = bvlc::ResultsStore::open(m_file, std::chrono::seconds(1));
             if (!opening.step.ok() || !opening.store->replaceRows(rows).ok())
@@ -226,13 +227,13 @@ private:
 };
 
 // From a new window to a shown one with its rows (Arg 1 or more) or none (Arg 0).
-void TimeWindowStarts(benchmark::State& state, StoredStart& start) {
+void timeWindowStarts(benchmark::State& state, StoredStart& start) {
     for (auto _ : state) {
         state.PauseTiming();
         start.reset(state.range(0) != 0);
         state.ResumeTiming();
-        auto window = ShownWindow();
-        benchmark::DoNotOptimize(Part<LinkListModel>(*window, "linkListModel").rowCount());
+        auto window = shownWindow();
+        benchmark::DoNotOptimize(part<LinkListModel>(*window, "linkListModel").rowCount());
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
@@ -240,37 +241,37 @@ void TimeWindowStarts(benchmark::State& state, StoredStart& start) {
 }
 
 // A window start that finds 100 000 checked rows in the results store, against a start with none.
-void StartWithHundredThousandStoredRows(benchmark::State& state) {
+void startWithHundredThousandStoredRows(benchmark::State& state) {
     const auto checkedAt =
         std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
-    std::vector<bvlc::TLinkItem> rows;
+    std::vector<bvlc::LinkItem> rows;
     rows.reserve(100000);
-    const QStringList links = TypicalLinks(100000).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList links = typicalLinks(100000).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (int row = 0; row < links.size(); ++row) {
-        bvlc::TLinkItem item;
-        item.Link = links[row].toStdString();
-        item.Result = row % 10 == 0 ? 404 : 200;
-        item.History.addedAt = checkedAt;
-        item.History.checkedAt = checkedAt;
-        if (item.Result == 200)
-            item.History.lastOkAt = checkedAt;
+        bvlc::LinkItem item;
+        item.link = links[row].toStdString();
+        item.result = row % 10 == 0 ? 404 : 200;
+        item.history.addedAt = checkedAt;
+        item.history.checkedAt = checkedAt;
+        if (item.result == 200)
+            item.history.lastOkAt = checkedAt;
         rows.push_back(std::move(item));
     }
     StoredStart start(rows);
-    TimeWindowStarts(state, start);
+    timeWindowStarts(state, start);
 }
-BENCHMARK(StartWithHundredThousandStoredRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(startWithHundredThousandStoredRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A window start that finds one stored link of state.range(0) bytes.
-void StartWithAHugeLink(benchmark::State& state) {
-    bvlc::TLinkItem item;
-    item.Link = "https://example.com/" + std::string(static_cast<std::size_t>(state.range(0)), 'a');
+void startWithAHugeLink(benchmark::State& state) {
+    bvlc::LinkItem item;
+    item.link = "https://example.com/" + std::string(static_cast<std::size_t>(state.range(0)), 'a');
     StoredStart start({item});
-    TimeWindowStarts(state, start);
+    timeWindowStarts(state, start);
 }
-BENCHMARK(StartWithAHugeLink)->Arg(10 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(startWithAHugeLink)->Arg(10 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-long ResidentKiB() {
+long residentKiB() {
     std::ifstream status("/proc/self/status");
     std::string word;
     while (status >> word) {
@@ -284,21 +285,21 @@ long ResidentKiB() {
 }
 
 // Resident memory of a window holding 100 000 links beyond the same window empty.
-void MemoryOfHundredThousandLinks(benchmark::State& state) {
+void memoryOfHundredThousandLinks(benchmark::State& state) {
     for (auto _ : state) {
-        auto window = ShownWindow();
+        auto window = shownWindow();
         malloc_trim(0);
-        const long before = ResidentKiB();
-        window->addLinksFromText(TypicalLinks(100000));
+        const long before = residentKiB();
+        window->addLinksFromText(typicalLinks(100000));
         QApplication::processEvents();
         malloc_trim(0);
-        const long after = ResidentKiB();
+        const long after = residentKiB();
         state.counters["extra_MB"] = static_cast<double>(after - before) / 1024.0;
         state.counters["rows"] =
-            static_cast<double>(Part<LinkListModel>(*window, "linkListModel").rowCount());
+            static_cast<double>(part<LinkListModel>(*window, "linkListModel").rowCount());
     }
 }
-BENCHMARK(MemoryOfHundredThousandLinks)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(memoryOfHundredThousandLinks)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -308,7 +309,7 @@ int main(int argc, char* argv[]) {
     // Settings, data folder and log go to a temporary place, never the user's.
     const bvlc::test::TempEnvironment environment;
     QApplication app(argc, argv);
-    bvlc::SetInternetQuery([] { return true; });
+    bvlc::setInternetQuery([] { return true; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

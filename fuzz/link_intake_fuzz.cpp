@@ -17,20 +17,20 @@
 
 namespace {
 
-void Require(bool condition) {
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
 // A line may hold any number of links, so the count of rows has no bound but the text's length.
-void CheckRows(const std::vector<bvlc::TLinkItem>& list, std::size_t textSize) {
-    Require(list.size() <= textSize);
+void checkRows(const std::vector<bvlc::LinkItem>& list, std::size_t textSize) {
+    require(list.size() <= textSize);
     std::set<std::string_view> seen;
-    for (const bvlc::TLinkItem& row : list) {
-        Require(bvlc::HasWebScheme(row.Link));
-        Require(bvlc::TrimLinkLine(row.Link) == row.Link);
-        Require(seen.insert(row.Link).second);
+    for (const bvlc::LinkItem& row : list) {
+        require(bvlc::hasWebScheme(row.link));
+        require(bvlc::trimLinkLine(row.link) == row.link);
+        require(seen.insert(row.link).second);
     }
 }
 
@@ -38,19 +38,19 @@ void CheckRows(const std::vector<bvlc::TLinkItem>& list, std::size_t textSize) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::string text = bvlc::DecodeLinkFileText(bytes);
-    Require(bvlc::IsValidUtf8(text));
+    const std::string text = bvlc::decodeLinkFileText(bytes);
+    require(bvlc::isValidUtf8(text));
 
     // The raw bytes too, as a paste that was never decoded.
     for (const std::string_view input : {std::string_view(text), std::string_view(bytes)}) {
-        std::vector<bvlc::TLinkItem> list;
-        bvlc::TLinkIndex index;
-        const bvlc::TIntakeCounts first = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
-        Require(!first.OutOfMemory && first.Added == list.size());
-        CheckRows(list, input.size());
+        std::vector<bvlc::LinkItem> list;
+        bvlc::LinkIndex index;
+        const bvlc::IntakeCounts first = bvlc::addLinksFromText(list, index, input, bvlc::classifyLinkHost);
+        require(!first.outOfMemory && first.added == list.size());
+        checkRows(list, input.size());
         // Again: every link is found once more, and all of them are listed already.
-        const bvlc::TIntakeCounts again = bvlc::AddLinksFromText(list, index, input, bvlc::ClassifyLinkHost);
-        Require(again.Added == 0 && again.AlreadyListed == first.Added + first.AlreadyListed);
+        const bvlc::IntakeCounts again = bvlc::addLinksFromText(list, index, input, bvlc::classifyLinkHost);
+        require(again.added == 0 && again.alreadyListed == first.added + first.alreadyListed);
     }
     return 0;
 }

@@ -16,56 +16,56 @@
 
 namespace {
 
-void Require(bool condition) {
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
-void CheckAnswer(std::string_view answer) {
-    const std::int32_t verdict = bvlc::MegaResultOfAnswer(answer, "userstorage.mega.test");
-    Require(verdict == 0 || verdict == 200 || verdict == 404);
+void checkAnswer(std::string_view answer) {
+    const std::int32_t verdict = bvlc::megaResultOfAnswer(answer, "userstorage.mega.test");
+    require(verdict == 0 || verdict == 200 || verdict == 404);
 }
 
-bool IsProbeStatus(std::int32_t status) {
+bool isProbeStatus(std::int32_t status) {
     return status == 0 || status == 200 || status == 404;
 }
 
-void CheckBatchAnswer(std::string_view answer) {
+void checkBatchAnswer(std::string_view answer) {
     const bvlc::MegaLink link =
         bvlc::parseMegaLink("https://mega.nz/file/AbCd1234#AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
     for (const std::size_t commands : {std::size_t{1}, std::size_t{2}, bvlc::MaxMegaBatchSize}) {
         const bvlc::MegaBatchAnswer split =
             bvlc::splitMegaBatchAnswer(answer, commands, "userstorage.mega.test");
-        Require(split.failure ? split.files.empty() : split.files.size() == commands);
+        require(split.failure ? split.files.empty() : split.files.size() == commands);
         for (const bvlc::MegaFileAnswer& file : split.files)
-            Require(IsProbeStatus(bvlc::megaFileResult(file, link).Status));
+            require(isProbeStatus(bvlc::megaFileResult(file, link).status));
     }
     const bvlc::MegaLink folder =
         bvlc::parseMegaLink("https://mega.nz/folder/Fold1234#AAAAAAAAAAAAAAAAAAAAAA/file/x");
-    Require(IsProbeStatus(bvlc::megaFolderResult(answer, folder).Status));
+    require(isProbeStatus(bvlc::megaFolderResult(answer, folder).status));
     bvlc::parseMegaLink(answer);
 }
 
 // The id must never leave its string, whatever quotes or escapes the link holds.
-void CheckRequestBody(std::string_view link) {
-    const std::string id = bvlc::MegaFileId(link);
-    const auto body = nlohmann::json::parse(bvlc::MegaRequestBody(id), nullptr, false);
-    Require(body.is_array() && body.size() == 1 && body[0].is_object() && body[0].size() == 4);
+void checkRequestBody(std::string_view link) {
+    const std::string id = bvlc::megaFileId(link);
+    const auto body = nlohmann::json::parse(bvlc::megaRequestBody(id), nullptr, false);
+    require(body.is_array() && body.size() == 1 && body[0].is_object() && body[0].size() == 4);
     const auto& p = body[0]["p"];
-    Require(p.is_string());
+    require(p.is_string());
     // Bytes that are not UTF-8 are replaced on the way in; everything else arrives unchanged.
-    Require(!bvlc::IsValidUtf8(id) || p.get<std::string>() == id);
-    Require(id.find('#') == std::string::npos);
-    bvlc::IsMegaLink(link);
+    require(!bvlc::isValidUtf8(id) || p.get<std::string>() == id);
+    require(id.find('#') == std::string::npos);
+    bvlc::isMegaLink(link);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    CheckAnswer(input);
-    CheckBatchAnswer(input);
-    CheckRequestBody(input);
+    checkAnswer(input);
+    checkBatchAnswer(input);
+    checkRequestBody(input);
     return 0;
 }

@@ -22,59 +22,59 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::u16string FixedKey(u"fuzz\0key \u00e4\u0141", 11);
 
-void Require(bool condition) {
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
-bvlc::TAESKeySize KeySizeFrom(std::uint8_t selector) {
-    return static_cast<bvlc::TAESKeySize>((selector >> 4) % 3);
+bvlc::AESKeySize keySizeFrom(std::uint8_t selector) {
+    return static_cast<bvlc::AESKeySize>((selector >> 4) % 3);
 }
 
-void DecryptAsIs(std::span<const std::uint8_t> input, bvlc::TAESKeySize keySize) {
+void decryptAsIs(std::span<const std::uint8_t> input, bvlc::AESKeySize keySize) {
     Bytes dest = {0x5a};
-    const auto result = bvlc::DecryptStreamAES(input, dest, FixedKey, keySize);
-    if (result == bvlc::TAESDecryptResult::KeyMismatch) {
-        Require(dest == Bytes{0x5a});
+    const auto result = bvlc::decryptStreamAes(input, dest, FixedKey, keySize);
+    if (result == bvlc::AESDecryptResult::KeyMismatch) {
+        require(dest == Bytes{0x5a});
     }
 }
 
-void DecryptAfterValidHead(std::span<const std::uint8_t> body, bvlc::TAESKeySize keySize) {
-    const auto digest = bvlc::KeyStringDigest(FixedKey);
+void decryptAfterValidHead(std::span<const std::uint8_t> body, bvlc::AESKeySize keySize) {
+    const auto digest = bvlc::keyStringDigest(FixedKey);
     Bytes stream(digest.begin(), digest.end());
     stream.insert(stream.end(), body.begin(), body.end());
     Bytes plain;
-    Require(bvlc::DecryptStreamAES(stream, plain, FixedKey, keySize) == bvlc::TAESDecryptResult::Deciphered);
-    Require(plain.size() <= (body.size() > 4 ? body.size() - 4 : 0));
+    require(bvlc::decryptStreamAes(stream, plain, FixedKey, keySize) == bvlc::AESDecryptResult::Deciphered);
+    require(plain.size() <= (body.size() > 4 ? body.size() - 4 : 0));
 
     // Whatever came out goes back in and out again unchanged.
     Bytes again;
-    Require(bvlc::EncryptStreamAES(plain, again, FixedKey, keySize));
+    require(bvlc::encryptStreamAes(plain, again, FixedKey, keySize));
     Bytes roundTrip;
-    Require(bvlc::DecryptStreamAES(again, roundTrip, FixedKey, keySize) ==
-            bvlc::TAESDecryptResult::Deciphered);
-    Require(roundTrip == plain);
+    require(bvlc::decryptStreamAes(again, roundTrip, FixedKey, keySize) ==
+            bvlc::AESDecryptResult::Deciphered);
+    require(roundTrip == plain);
 }
 
-void CheckDecodedSurvivesRewrite(std::span<const std::uint8_t> value) {
-    const auto block = bvlc::DecodeDataValue(value);
+void checkDecodedSurvivesRewrite(std::span<const std::uint8_t> value) {
+    const auto block = bvlc::decodeDataValue(value);
     if (block) {
-        const auto rewritten = bvlc::DecodeDataValue(bvlc::EncodeDataValue(*block, bvlc::DrawDataSalt()));
+        const auto rewritten = bvlc::decodeDataValue(bvlc::encodeDataValue(*block, bvlc::drawDataSalt()));
         // Compared as stored bytes: a NaN date is still the same record.
-        Require(rewritten.has_value() &&
-                bvlc::SerializeDataBlock(*rewritten) == bvlc::SerializeDataBlock(*block));
+        require(rewritten.has_value() &&
+                bvlc::serializeDataBlock(*rewritten) == bvlc::serializeDataBlock(*block));
     }
 }
 
-void DecodeWellFormedValue(std::span<const std::uint8_t> plaintext, std::uint8_t selector) {
+void decodeWellFormedValue(std::span<const std::uint8_t> plaintext, std::uint8_t selector) {
     const std::uint64_t salt = 0x0123456789abcdefull * (selector | 1u);
     Bytes value;
     for (int k = 0; k < 8; ++k) {
         value.push_back(static_cast<std::uint8_t>(salt >> (8 * k)));
     }
-    bvlc::EncryptStreamAES(plaintext, value, bvlc::BuildSaltedKey(salt), bvlc::TAESKeySize::ks256);
-    CheckDecodedSurvivesRewrite(value);
+    bvlc::encryptStreamAes(plaintext, value, bvlc::buildSaltedKey(salt), bvlc::AESKeySize::Ks256);
+    checkDecodedSurvivesRewrite(value);
 }
 
 } // namespace
@@ -87,16 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
     switch (selector & 0x3) {
     case 0:
-        DecryptAsIs(rest, KeySizeFrom(selector));
+        decryptAsIs(rest, keySizeFrom(selector));
         break;
     case 1:
-        DecryptAfterValidHead(rest, KeySizeFrom(selector));
+        decryptAfterValidHead(rest, keySizeFrom(selector));
         break;
     case 2:
-        CheckDecodedSurvivesRewrite(rest);
+        checkDecodedSurvivesRewrite(rest);
         break;
     default:
-        DecodeWellFormedValue(rest, selector);
+        decodeWellFormedValue(rest, selector);
         break;
     }
     return 0;

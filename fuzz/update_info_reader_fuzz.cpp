@@ -15,24 +15,24 @@
 
 namespace {
 
-constexpr std::uint64_t kSalt = 0x5EED;
+constexpr std::uint64_t Salt = 0x5EED;
 
-bvlc::ByteVector Frame(std::span<const std::uint8_t> compressed) {
+bvlc::ByteVector frame(std::span<const std::uint8_t> compressed) {
     bvlc::ByteVector file;
-    bvlc::AppendLittleEndian(file, bvlc::kUpdateInfoMagic);
-    bvlc::AppendLittleEndian(file, kSalt);
-    bvlc::EncryptStreamAES(compressed, file, bvlc::BuildSaltedKey(kSalt), bvlc::TAESKeySize::ks256);
+    bvlc::appendLittleEndian(file, bvlc::UpdateInfoMagic);
+    bvlc::appendLittleEndian(file, Salt);
+    bvlc::encryptStreamAes(compressed, file, bvlc::buildSaltedKey(Salt), bvlc::AESKeySize::Ks256);
     return file;
 }
 
-void ReadAndQuery(std::span<const std::uint8_t> file) {
-    bvlc::TAdsImageData reader;
-    reader.LoadUpdFileFromStream(file);
+void readAndQuery(std::span<const std::uint8_t> file) {
+    bvlc::AdsImageData reader;
+    reader.loadUpdFileFromStream(file);
     for (bool german : {true, false}) {
-        (void)reader.GetUpdateText(german);
-        (void)reader.GetUpdateLink(german);
-        (void)reader.PictureLinkFor(german);
-        (void)reader.PictureFor(german);
+        (void)reader.getUpdateText(german);
+        (void)reader.getUpdateLink(german);
+        (void)reader.pictureLinkFor(german);
+        (void)reader.pictureFor(german);
     }
 }
 
@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
     switch (data[0] % 3) {
     case 0:
-        ReadAndQuery(rest);
+        readAndQuery(rest);
         break;
     case 1:
-        ReadAndQuery(Frame(rest));
+        readAndQuery(frame(rest));
         break;
     default:
-        ReadAndQuery(Frame(bvlc::ZlibCompress(rest, 1)));
+        readAndQuery(frame(bvlc::zlibCompress(rest, 1)));
         break;
     }
     return 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-void Require(bool condition) {
+void require(bool condition) {
     if (!condition) {
         std::abort();
     }
@@ -19,17 +19,17 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view url(reinterpret_cast<const char*>(data), size);
-    const std::string host = bvlc::GetUrlHost(url);
-    const std::string path = bvlc::GetUrlPathAndParams(url);
-    const std::string request = bvlc::MakeRequestUrl(url);
-    Require(path.empty() || path.front() == '/');
-    Require(path.find('#') == std::string::npos);
-    Require(request.find('#') == std::string::npos);
+    const std::string host = bvlc::getUrlHost(url);
+    const std::string path = bvlc::getUrlPathAndParams(url);
+    const std::string request = bvlc::makeRequestUrl(url);
+    require(path.empty() || path.front() == '/');
+    require(path.find('#') == std::string::npos);
+    require(request.find('#') == std::string::npos);
     if (!request.empty()) {
         // The wire form is a URL of its own: splitting it again finds a host. (Not always the same
         // text: an internationalised name may map to digits that then read as an IPv4 number.)
-        Require(!bvlc::GetUrlHost(request).empty());
-        Require(!bvlc::MakeRequestUrl(request).empty());
+        require(!bvlc::getUrlHost(request).empty());
+        require(!bvlc::makeRequestUrl(request).empty());
     }
     return 0;
 }

@@ -14,6 +14,13 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "No $build/compile_commands.json: configure the build first (see README, Tests)." >&2
   exit 2
 fi
+# Types carry no prefix (CONTRIBUTING.md); the naming check cannot forbid one, so look for it here.
+prefixed=$(git grep -nE '^\s*(class|struct|enum( class)?|using) T[A-Z][a-z][A-Za-z0-9]*\b' -- 'src/*.h' 'src/*.cpp' || true)
+if [ -n "$prefixed" ]; then
+  printf '%s\n' "$prefixed" >&2
+  echo "Type names above carry a T prefix; name them without it." >&2
+  exit 1
+fi
 patterns=()
 for area in "${areas[@]}"; do
   patterns+=("src/$area/*.cpp")

@@ -14,41 +14,41 @@ namespace {
 
 int firstWriteError = 0;
 
-void Remember(int error) {
+void remember(int error) {
     if (firstWriteError == 0)
         firstWriteError = error != 0 ? error : EIO;
 }
 
-bool IsClosed(int descriptor) {
+bool isClosed(int descriptor) {
     return fcntl(descriptor, F_GETFD) == -1 && errno == EBADF;
 }
 
 } // namespace
 
-void ReserveStandardStreams() {
+void reserveStandardStreams() {
     // open() takes the lowest free number, which is the one just found closed, as lower ones are open.
     for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (IsClosed(descriptor))
+        if (isClosed(descriptor))
             open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     }
 }
 
-void WriteOutput(std::string_view text) {
+void writeOutput(std::string_view text) {
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        Remember(errno);
+        remember(errno);
 }
 
-std::optional<std::string> FinishOutput() {
+std::optional<std::string> finishOutput() {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        Remember(errno);
+        remember(errno);
     errno = 0;
     if (std::fclose(stdout) != 0)
-        Remember(errno);
+        remember(errno);
     if (firstWriteError == 0)
         return std::nullopt;
-    return ErrorText(firstWriteError);
+    return errorText(firstWriteError);
 }
 
 } // namespace bvlc::cli

@@ -17,7 +17,7 @@ namespace {
 std::mutex failureMutex;
 std::optional<std::string> firstFailure;
 
-void RememberFailure(const std::string& reason) {
+void rememberFailure(const std::string& reason) {
     const std::lock_guard lock(failureMutex);
     if (!firstFailure)
         firstFailure = reason;
@@ -25,28 +25,28 @@ void RememberFailure(const std::string& reason) {
 
 // The file sink would create missing folders; opening the file once first gives the plain reason
 // why it cannot be written, and never creates a folder.
-std::optional<std::string> WhyCannotAppendTo(const std::string& file) {
+std::optional<std::string> whyCannotAppendTo(const std::string& file) {
     std::FILE* opened = std::fopen(file.c_str(), "ab");
     if (opened == nullptr) {
-        return ErrorText(errno);
+        return errorText(errno);
     }
     std::fclose(opened);
     return std::nullopt;
 }
 
-void DropEveryEntry() {
+void dropEveryEntry() {
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("bvlc-check"));
 }
 
 } // namespace
 
-std::optional<std::string> SetUpCliLog(const std::optional<std::string>& logFile) {
+std::optional<std::string> setUpCliLog(const std::optional<std::string>& logFile) {
     if (!logFile) {
-        DropEveryEntry();
+        dropEveryEntry();
         return std::nullopt;
     }
-    if (std::optional<std::string> why = WhyCannotAppendTo(*logFile)) {
-        DropEveryEntry();
+    if (std::optional<std::string> why = whyCannotAppendTo(*logFile)) {
+        dropEveryEntry();
         return why;
     }
     try {
@@ -54,16 +54,16 @@ std::optional<std::string> SetUpCliLog(const std::optional<std::string>& logFile
         auto logger = std::make_shared<spdlog::logger>("bvlc-check", std::move(sink));
         logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         logger->flush_on(spdlog::level::info);
-        logger->set_error_handler(RememberFailure);
+        logger->set_error_handler(rememberFailure);
         spdlog::set_default_logger(std::move(logger));
         return std::nullopt;
     } catch (const spdlog::spdlog_ex& e) {
-        DropEveryEntry();
+        dropEveryEntry();
         return e.what();
     }
 }
 
-std::optional<std::string> FinishCliLog() {
+std::optional<std::string> finishCliLog() {
     if (auto logger = spdlog::default_logger())
         logger->flush();
     const std::lock_guard lock(failureMutex);

@@ -7,97 +7,98 @@
 #include "core/results/result_json.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 namespace {
 
 // Large enough that a list the store answers whole costs a few hundred writes, not one a line.
-constexpr std::size_t kCachedLinesPerWrite = 64 * 1024;
+constexpr std::size_t CachedLinesPerWrite = std::size_t{64} * 1024;
 
 } // namespace
 
 namespace bvlc::cli {
 
-void TCliObserver::RunStarted(std::size_t rowCount) {
-    total_ = rowCount;
-    ShowProgress();
+void CliObserver::runStarted(std::size_t rowCount) {
+    m_total = rowCount;
+    showProgress();
 }
 
-void TCliObserver::RowStarted(std::size_t) {
-    ++inFlight_;
-    ShowProgress();
+void CliObserver::rowStarted(std::size_t) {
+    ++m_inFlight;
+    showProgress();
 }
 
-void TCliObserver::RowSkipped(std::size_t) {
-    --inFlight_;
+void CliObserver::rowSkipped(std::size_t) {
+    --m_inFlight;
 }
 
-void TCliObserver::RowFinished(std::size_t index, const TLinkItem& item) {
-    if (inFlight_ > 0)
-        --inFlight_;
-    if (state_) {
-        const std::size_t row = state_->rowOfProbed(index);
-        PrintCachedBefore(row);
-        const TLinkItem recorded = state_->record(row, item, StoreTimeNow());
-        if (!changedOnly_ || ChangedInLastCheck(recorded))
-            Print(recorded, false);
+void CliObserver::rowFinished(std::size_t index, const LinkItem& item) {
+    if (m_inFlight > 0)
+        --m_inFlight;
+    if (m_state) {
+        const std::size_t row = m_state->rowOfProbed(index);
+        printCachedBefore(row);
+        const LinkItem recorded = m_state->record(row, item, storeTimeNow());
+        if (!m_changedOnly || changedInLastCheck(recorded))
+            print(recorded, false);
     } else {
-        Print(item, false);
+        print(item, false);
     }
-    ++done_;
-    ShowProgress();
+    ++m_done;
+    showProgress();
 }
 
 // Rows finish in row order, so the cached rows before a finished one are due now. They go out
 // together: one write for a run of cached rows, not one a line.
-void TCliObserver::PrintCachedBefore(std::size_t end) {
-    if (changedOnly_) // a cached row was not checked, so its verdict did not change
+void CliObserver::printCachedBefore(std::size_t end) {
+    if (m_changedOnly) // a cached row was not checked, so its verdict did not change
         return;
     std::string lines;
-    for (; cachedCursor_ < end && cachedCursor_ < state_->rows().size(); ++cachedCursor_) {
-        if (!state_->isCached(cachedCursor_))
+    for (; m_cachedCursor < end && m_cachedCursor < m_state->rows().size(); ++m_cachedCursor) {
+        if (!m_state->isCached(m_cachedCursor))
             continue;
-        lines += ResultLine(state_->rows()[cachedCursor_], true);
-        if (lines.size() >= kCachedLinesPerWrite) {
-            Emit(lines);
+        lines += resultLine(m_state->rows()[m_cachedCursor], true);
+        if (lines.size() >= CachedLinesPerWrite) {
+            emit(lines);
             lines.clear();
         }
     }
-    cachedCursor_ = std::max(cachedCursor_, end + 1);
+    m_cachedCursor = std::max(m_cachedCursor, end + 1);
     if (!lines.empty())
-        Emit(lines);
+        emit(lines);
 }
 
-std::string TCliObserver::ResultLine(const TLinkItem& item, bool cached) const {
+std::string CliObserver::resultLine(const LinkItem& item, bool cached) const {
     std::string line;
-    if (json_)
-        line = state_ ? StoredResultJsonLine(item, cached) : ResultJsonLine(item);
+    if (m_json)
+        line = m_state ? storedResultJsonLine(item, cached) : resultJsonLine(item);
     else
-        line = FormatTextLine(item) + (cached ? "\tcached" : "");
+        line = formatTextLine(item) + (cached ? "\tcached" : "");
     line += '\n';
     return line;
 }
 
-void TCliObserver::Print(const TLinkItem& item, bool cached) {
-    Emit(ResultLine(item, cached));
+void CliObserver::print(const LinkItem& item, bool cached) {
+    emit(resultLine(item, cached));
 }
 
-void TCliObserver::Emit(std::string_view lines) const {
-    if (showProgress_)
+void CliObserver::emit(std::string_view lines) const {
+    if (m_showProgress)
         std::fputs("\r\033[K", stderr);
-    WriteOutput(lines);
+    writeOutput(lines);
 }
 
-void TCliObserver::RunFinished(const TRunSummary&) {
-    if (state_)
-        PrintCachedBefore(state_->rows().size());
-    if (showProgress_)
+void CliObserver::runFinished(const RunSummary&) {
+    if (m_state)
+        printCachedBefore(m_state->rows().size());
+    if (m_showProgress)
         std::fputs("\r\033[K", stderr);
 }
 
-void TCliObserver::ShowProgress() const {
-    if (showProgress_)
-        std::fprintf(stderr, "\rchecked %zu of %zu links, %zu in flight\033[K", done_, total_, inFlight_);
+void CliObserver::showProgress() const {
+    if (m_showProgress)
+        std::fprintf(stderr, "\rchecked %zu of %zu links, %zu in flight\033[K", m_done, m_total, m_inFlight);
 }
 
 } // namespace bvlc::cli

@@ -11,16 +11,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 namespace bvlc::cli {
 
 namespace {
 
-constexpr std::size_t kMaxJobs = 1024;
-constexpr double kMaxTimeoutSeconds = 3600;
+constexpr std::size_t MaxJobs = 1024;
+constexpr double MaxTimeoutSeconds = 3600;
 
-std::optional<std::size_t> ParseCount(std::string_view text, std::size_t most) {
+std::optional<std::size_t> parseCount(std::string_view text, std::size_t most) {
     std::size_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most)
@@ -28,29 +29,29 @@ std::optional<std::size_t> ParseCount(std::string_view text, std::size_t most) {
     return value;
 }
 
-std::optional<std::chrono::milliseconds> ParseSeconds(std::string_view text) {
+std::optional<std::chrono::milliseconds> parseSeconds(std::string_view text) {
     double seconds = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (error != std::errc() || end != text.data() + text.size() || !(seconds > 0) ||
-        seconds > kMaxTimeoutSeconds)
+        seconds > MaxTimeoutSeconds)
         return std::nullopt;
     // A positive time-out below a millisecond must not round to "no time at all".
     return std::chrono::milliseconds(std::max(1L, std::lround(seconds * 1000)));
 }
 
-constexpr int kMaxRetries = 5;
-constexpr double kMaxWaitSeconds = 24 * 60 * 60;
-constexpr double kMaxHostIntervalSeconds = 60;
+constexpr int MaxRetries = 5;
+constexpr double MaxWaitSeconds = 24 * 60 * 60;
+constexpr double MaxHostIntervalSeconds = 60;
 
 // "90", "90s", "1.5m", "500ms", "1h": a duration from 0 up to `most` seconds.
-std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text, double most) {
+std::optional<std::chrono::milliseconds> parseDuration(std::string_view text, double most) {
     struct Unit {
         std::string_view suffix;
         double seconds;
     };
-    constexpr Unit units[] = {{"ms", 0.001}, {"s", 1}, {"m", 60}, {"h", 3600}};
+    constexpr Unit Units[] = {{"ms", 0.001}, {"s", 1}, {"m", 60}, {"h", 3600}};
     double scale = 1;
-    for (const Unit& unit : units) {
+    for (const Unit& unit : Units) {
         if (text.ends_with(unit.suffix)) {
             text.remove_suffix(unit.suffix.size());
             scale = unit.seconds;
@@ -65,36 +66,36 @@ std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text, do
     return std::chrono::milliseconds(std::lround(value * scale * 1000));
 }
 
-std::optional<int> ParseRetries(std::string_view text) {
+std::optional<int> parseRetries(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-        value > kMaxRetries)
+        value > MaxRetries)
         return std::nullopt;
     return value;
 }
 
 enum OptionId {
-    kJson = 1000,
-    kJobs,
-    kPerHost,
-    kTimeout,
-    kMaxWait,
-    kRetries,
-    kHostInterval,
-    kLog,
-    kNoPrivate,
-    kHelp,
-    kRules,
-    kCheckRules,
-    kTestRules,
-    kState,
-    kMaxAge,
-    kChanged
+    Json = 1000,
+    Jobs,
+    PerHost,
+    Timeout,
+    MaxWait,
+    Retries,
+    HostInterval,
+    Log,
+    NoPrivate,
+    Help,
+    Rules,
+    CheckRules,
+    TestRules,
+    State,
+    MaxAge,
+    Changed
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
-std::string Listed(const std::vector<std::string>& words, bool quoted, const char* last = " or ") {
+std::string listed(const std::vector<std::string>& words, bool quoted, const char* last = " or ") {
     std::string text;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i > 0)
@@ -105,7 +106,7 @@ std::string Listed(const std::vector<std::string>& words, bool quoted, const cha
 }
 
 // Breaks text into lines of at most width characters, each after the indent but the first.
-std::string Wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+std::string wrapped(const std::string& text, std::size_t width, const std::string& indent) {
     std::string out;
     std::size_t lineLength = 0;
     std::size_t start = 0;
@@ -128,152 +129,152 @@ std::string Wrapped(const std::string& text, std::size_t width, const std::strin
     return out;
 }
 
-std::vector<std::string> VerdictWords() {
+std::vector<std::string> verdictWords() {
     std::vector<std::string> words;
-    for (const TStatusMeaning meaning : allStatusMeanings())
-        words.emplace_back(StatusMeaningWords(meaning));
+    for (const StatusMeaning meaning : allStatusMeanings())
+        words.emplace_back(statusMeaningWords(meaning));
     return words;
 }
 
-std::vector<std::string> JsonKeys() {
+std::vector<std::string> jsonKeys() {
     return {ResultJsonKeys.begin(), ResultJsonKeys.end() - 1};
 }
 
-std::vector<std::string> ErrorKeys() {
+std::vector<std::string> errorKeys() {
     std::vector<std::string> keys;
     for (unsigned number = 1; number < 256; ++number) {
-        if (const auto cause = FailureCauseFromNumber(static_cast<std::uint8_t>(number)))
-            keys.emplace_back(FailureCauseKey(*cause));
+        if (const auto cause = failureCauseFromNumber(static_cast<std::uint8_t>(number)))
+            keys.emplace_back(failureCauseKey(*cause));
     }
     return keys;
 }
 
 // Ten years: far beyond any age a list is kept for, and far from overflowing.
-constexpr std::int64_t kLongestMaxAgeSeconds = 10LL * 366 * 24 * 3600;
+constexpr std::int64_t LongestMaxAgeSeconds = 10LL * 366 * 24 * 3600;
 
 } // namespace
 
-std::string HelpVerdictList() {
-    return Listed(VerdictWords(), false);
+std::string helpVerdictList() {
+    return listed(verdictWords(), false);
 }
 
-std::string HelpJsonKeyList() {
-    return Listed(JsonKeys(), true, " and ");
+std::string helpJsonKeyList() {
+    return listed(jsonKeys(), true, " and ");
 }
 
-std::string HelpErrorKeyList() {
-    return Listed(ErrorKeys(), true);
+std::string helpErrorKeyList() {
+    return listed(errorKeys(), true);
 }
 
 namespace {} // namespace
 
-TParsedCommandLine ParseCommandLine(int argc, char** argv) {
-    static const option longOptions[] = {
-        {"json", no_argument, nullptr, kJson},
-        {"jobs", required_argument, nullptr, kJobs},
-        {"per-host", required_argument, nullptr, kPerHost},
-        {"timeout", required_argument, nullptr, kTimeout},
-        {"max-wait", required_argument, nullptr, kMaxWait},
-        {"retries", required_argument, nullptr, kRetries},
-        {"host-interval", required_argument, nullptr, kHostInterval},
-        {"log", required_argument, nullptr, kLog},
-        {"no-private", no_argument, nullptr, kNoPrivate},
-        {"help", no_argument, nullptr, kHelp},
-        {"rules", required_argument, nullptr, kRules},
-        {"check-rules", no_argument, nullptr, kCheckRules},
-        {"test-rules", no_argument, nullptr, kTestRules},
-        {"state", required_argument, nullptr, kState},
-        {"max-age", required_argument, nullptr, kMaxAge},
-        {"changed", no_argument, nullptr, kChanged},
+ParsedCommandLine parseCommandLine(int argc, char** argv) {
+    static const option LongOptions[] = {
+        {"json", no_argument, nullptr, Json},
+        {"jobs", required_argument, nullptr, Jobs},
+        {"per-host", required_argument, nullptr, PerHost},
+        {"timeout", required_argument, nullptr, Timeout},
+        {"max-wait", required_argument, nullptr, MaxWait},
+        {"retries", required_argument, nullptr, Retries},
+        {"host-interval", required_argument, nullptr, HostInterval},
+        {"log", required_argument, nullptr, Log},
+        {"no-private", no_argument, nullptr, NoPrivate},
+        {"help", no_argument, nullptr, Help},
+        {"rules", required_argument, nullptr, Rules},
+        {"check-rules", no_argument, nullptr, CheckRules},
+        {"test-rules", no_argument, nullptr, TestRules},
+        {"state", required_argument, nullptr, State},
+        {"max-age", required_argument, nullptr, MaxAge},
+        {"changed", no_argument, nullptr, Changed},
         {nullptr, 0, nullptr, 0},
     };
-    TCliOptions options;
+    CliOptions options;
     optind = 0; // start afresh, whatever parsed before
     opterr = 0; // the messages are ours
     int id = 0;
     // NOLINTNEXTLINE(concurrency-mt-unsafe): the options are read once, before any thread starts
-    while ((id = getopt_long(argc, argv, "+hj:", longOptions, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, "+hj:", LongOptions, nullptr)) != -1) {
         const std::string_view value = optarg ? optarg : "";
         switch (id) {
-        case kJson:
+        case Json:
             options.json = true;
             break;
         case 'j':
-        case kJobs:
-            if (auto jobs = ParseCount(value, kMaxJobs))
+        case Jobs:
+            if (auto jobs = parseCount(value, MaxJobs))
                 options.jobs = *jobs;
             else
                 return {std::nullopt, "--jobs needs a whole number from 1 to 1024"};
             break;
-        case kPerHost:
-            if (auto perHost = ParseCount(value, kMaxJobs))
+        case PerHost:
+            if (auto perHost = parseCount(value, MaxJobs))
                 options.perHost = *perHost;
             else
                 return {std::nullopt, "--per-host needs a whole number from 1 to 1024"};
             break;
-        case kTimeout:
-            if (auto timeout = ParseSeconds(value))
+        case Timeout:
+            if (auto timeout = parseSeconds(value))
                 options.timeout = *timeout;
             else
                 return {std::nullopt, "--timeout needs a number of seconds above 0, at most 3600"};
             break;
-        case kMaxWait:
-            if (auto wait = ParseDuration(value, kMaxWaitSeconds))
+        case MaxWait:
+            if (auto wait = parseDuration(value, MaxWaitSeconds))
                 options.maxWait = *wait;
             else
                 return {std::nullopt, "--max-wait needs a duration from 0 to 24h, such as 90, 90s or 2m"};
             break;
-        case kRetries:
-            if (auto retries = ParseRetries(value))
+        case Retries:
+            if (auto retries = parseRetries(value))
                 options.retries = *retries;
             else
                 return {std::nullopt, "--retries needs a whole number from 0 to 5"};
             break;
-        case kHostInterval:
-            if (auto interval = ParseDuration(value, kMaxHostIntervalSeconds))
+        case HostInterval:
+            if (auto interval = parseDuration(value, MaxHostIntervalSeconds))
                 options.hostInterval = *interval;
             else
                 return {std::nullopt,
                         "--host-interval needs a duration from 0 to 60s, such as 2, 2s or 500ms"};
             break;
-        case kLog:
+        case Log:
             if (value.empty())
                 return {std::nullopt, "--log needs a file name"};
             options.logFile = std::string(value);
             break;
-        case kState:
+        case State:
             if (value.empty())
                 return {std::nullopt, "--state needs a file name"};
             options.stateFile = std::string(value);
             break;
-        case kMaxAge:
-            if (auto age = ParseDuration(value))
+        case MaxAge:
+            if (auto age = parseDuration(value))
                 options.maxAge = *age;
             else
                 return {std::nullopt,
                         "--max-age needs a whole number with a unit: s, m, h, d or w (e.g. 12h, 3d)"};
             break;
-        case kChanged:
+        case Changed:
             options.changedOnly = true;
             break;
-        case kRules:
+        case Rules:
             if (value.empty())
                 return {std::nullopt, "--rules needs a file name"};
             options.ruleFiles.emplace_back(value);
             break;
-        case kCheckRules:
-        case kTestRules: {
-            const Command command = id == kCheckRules ? Command::CheckRules : Command::TestRules;
+        case CheckRules:
+        case TestRules: {
+            const Command command = id == CheckRules ? Command::CheckRules : Command::TestRules;
             if (options.command != Command::Check && options.command != command)
                 return {std::nullopt, "--check-rules and --test-rules cannot go together"};
             options.command = command;
             break;
         }
-        case kNoPrivate:
+        case NoPrivate:
             options.noPrivate = true;
             break;
         case 'h':
-        case kHelp:
+        case Help:
             options.help = true;
             break;
         default:
@@ -290,7 +291,7 @@ TParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return {options, {}};
 }
 
-std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
+std::optional<std::chrono::seconds> parseDuration(std::string_view text) {
     if (text.size() < 2)
         return std::nullopt;
     std::int64_t unit = 0;
@@ -308,7 +309,7 @@ std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
         unit = 86400;
         break;
     case 'w':
-        unit = 7 * 86400;
+        unit = std::int64_t{7} * 86400;
         break;
     default:
         return std::nullopt;
@@ -317,12 +318,12 @@ std::optional<std::chrono::seconds> ParseDuration(std::string_view text) {
     std::int64_t count = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
     if (error != std::errc() || end != number.data() + number.size() || count < 1 ||
-        count > kLongestMaxAgeSeconds / unit)
+        count > LongestMaxAgeSeconds / unit)
         return std::nullopt;
     return std::chrono::seconds(count * unit);
 }
 
-std::string UsageText() {
+std::string usageText() {
     const std::string limit = std::to_string(MaxLinkFileSize >> 20) + " MB";
     const std::string errorKey = std::string(ResultJsonKeys.back());
     return R"(Usage: bvlc-check [OPTION]... [FILE]...
@@ -351,15 +352,15 @@ Output: one line per link, in input order, with tab-separated fields:
   verdict       the status column's words, with a hoster's reason after a dash
                 ("dead — deleted"):
                 )" +
-           Wrapped(HelpVerdictList(), 76, "                ") + R"(
+           wrapped(helpVerdictList(), 76, "                ") + R"(
   host support  supported, unsupported or unknown: whether the status of links on that host
                 can be told (on an unsupported host every result is "unknown status")
 
 Options:
       --json          print JSON Lines instead: one object per link with the keys
                       )" +
-           Wrapped(HelpJsonKeyList() + "; and \"" + errorKey +
-                       "\" when the link gave no usable answer: " + HelpErrorKeyList(),
+           wrapped(helpJsonKeyList() + "; and \"" + errorKey +
+                       "\" when the link gave no usable answer: " + helpErrorKeyList(),
                    56, "                      ") +
            R"(
   -j, --jobs N        check up to N links at once (default 8; 1 checks one after the other)

@@ -12,7 +12,7 @@ namespace bvlc::cli {
 // What the run does: check links, validate rule files, or check the hosters' samples.
 enum class Command { Check, CheckRules, TestRules };
 
-struct TCliOptions {
+struct CliOptions {
     Command command = Command::Check;
     // File names, "-" for standard input; rule files for CheckRules, hoster names for TestRules.
     std::vector<std::string> inputs;
@@ -33,21 +33,21 @@ struct TCliOptions {
 };
 
 // The options, or the reason the command line is wrong.
-struct TParsedCommandLine {
-    std::optional<TCliOptions> options;
+struct ParsedCommandLine {
+    std::optional<CliOptions> options;
     std::string error;
 };
 
-TParsedCommandLine ParseCommandLine(int argc, char** argv);
-std::string UsageText();
+ParsedCommandLine parseCommandLine(int argc, char** argv);
+std::string usageText();
 
 // "90s", "30m", "12h", "3d", "2w": a whole number and its unit; nothing for anything else.
-std::optional<std::chrono::seconds> ParseDuration(std::string_view text);
+std::optional<std::chrono::seconds> parseDuration(std::string_view text);
 
 // The parts of the help that come from the code's tables: the verdict words, the JSON keys (but
 // "error", as "a, b and c") and the error key's values ("a, b or c").
-std::string HelpVerdictList();
-std::string HelpJsonKeyList();
-std::string HelpErrorKeyList();
+std::string helpVerdictList();
+std::string helpJsonKeyList();
+std::string helpErrorKeyList();
 
 } // namespace bvlc::cli

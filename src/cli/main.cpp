@@ -27,174 +27,173 @@ namespace {
 
 using namespace bvlc;
 
-constexpr int kAllOk = 0;
-constexpr int kSomeNotOk = 1;
-constexpr int kUsageOrInputError = 2;
-constexpr std::chrono::milliseconds kInterruptCheckInterval{20};
+constexpr int AllOk = 0;
+constexpr int SomeNotOk = 1;
+constexpr int UsageOrInputError = 2;
+constexpr std::chrono::milliseconds InterruptCheckInterval{20};
 // Another run's final write takes moments; a store held longer than this is reported as in use.
-constexpr std::chrono::milliseconds kStoreOpenWait{3000};
-constexpr std::chrono::milliseconds kStoreFinishWait{10000};
+constexpr std::chrono::milliseconds StoreOpenWait{3000};
+constexpr std::chrono::milliseconds StoreFinishWait{10000};
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) {
+void onInterrupt(int) {
     interrupted = 1;
 }
 
 // Ctrl+C stops the run at once: the links in flight are cut off and stay unchecked. The wait
 // below returns every tick, so the flag is seen within one.
-void RunUntilDoneOrInterrupted(TCheckRun& run) {
-    std::signal(SIGINT, OnInterrupt);
-    run.Start();
-    while (run.IsRunning()) {
+void runUntilDoneOrInterrupted(CheckRun& run) {
+    std::signal(SIGINT, onInterrupt);
+    run.start();
+    while (run.isRunning()) {
         if (interrupted) {
-            run.RequestAbort();
+            run.requestAbort();
             std::signal(SIGINT, SIG_DFL);
         }
-        run.WaitForActivity();
-        run.Poll();
+        run.waitForActivity();
+        run.poll();
     }
     std::signal(SIGINT, SIG_DFL);
 }
 
-void Complain(const std::string& text) {
+void complain(const std::string& text) {
     std::fprintf(stderr, "bvlc-check: %s\n", text.c_str());
 }
 
 // Reads every input into one list; an unreadable input is named and the others still count.
 // What intake took is told on standard error, as the window's status bar tells it.
-bool ReadLinks(const std::vector<std::string>& inputs, std::vector<TLinkItem>& list) {
-    TLinkIndex index;
-    const HostClassifier classify = ClassifyLinkHost;
-    TIntakeCounts counts;
+bool readLinks(const std::vector<std::string>& inputs, std::vector<LinkItem>& list) {
+    LinkIndex index;
+    const HostClassifier classify = classifyLinkHost;
+    IntakeCounts counts;
     bool allRead = true;
     for (const std::string& name : inputs) {
         const LinkFileRead read = cli::readInput(name);
         if (read.failure) {
-            Complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
+            complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
             allRead = false;
             continue;
         }
-        counts += AddLinksFromText(list, index, read.text, classify);
+        counts += addLinksFromText(list, index, read.text, classify);
     }
-    std::fprintf(stderr, "%s\n", IntakeCountsText(counts, false).c_str());
-    return allRead && !counts.OutOfMemory;
+    std::fprintf(stderr, "%s\n", intakeCountsText(counts, false).c_str());
+    return allRead && !counts.outOfMemory;
 }
 
 // The store's rows joined to the list, or nothing (and why, told on standard error) when the
 // store cannot be used.
-std::optional<cli::JoinedList> JoinStore(const cli::TCliOptions& options, std::vector<TLinkItem> list) {
+std::optional<cli::JoinedList> joinStore(const cli::CliOptions& options, std::vector<LinkItem> list) {
     const std::string& file = *options.stateFile;
-    StoreStart start = StartResultsStore(file, {}, kStoreOpenWait);
+    StoreStart start = startResultsStore(file, {}, StoreOpenWait);
     switch (start.outcome) {
     case StoreStartOutcome::InUse:
-        Complain("results store '" + file + "' is in use by another process; try again when it is free");
+        complain("results store '" + file + "' is in use by another process; try again when it is free");
         return std::nullopt;
     case StoreStartOutcome::Unusable:
-        Complain("cannot use results store '" + file + "': " + start.detail);
+        complain("cannot use results store '" + file + "': " + start.detail);
         return std::nullopt;
     case StoreStartOutcome::SetAside:
-        Complain("results store '" + file + "' could not be used (" + start.detail + "); moved aside as '" +
+        complain("results store '" + file + "' could not be used (" + start.detail + "); moved aside as '" +
                  start.setAsidePath.string() + "', a new one begins");
         break;
     default:
         break;
     }
-    return cli::JoinWithStore(std::move(list), std::move(start.rows), options.maxAge, StoreTimeNow());
+    return cli::joinWithStore(std::move(list), std::move(start.rows), options.maxAge, storeTimeNow());
 }
 
-int Check(const cli::TCliOptions& options) {
-    if (const std::optional<std::string> why = cli::SetUpCliLog(options.logFile)) {
-        Complain("cannot open log file '" + *options.logFile + "': " + *why);
-        return kUsageOrInputError;
+int check(const cli::CliOptions& options) {
+    if (const std::optional<std::string> why = cli::setUpCliLog(options.logFile)) {
+        complain("cannot open log file '" + *options.logFile + "': " + *why);
+        return UsageOrInputError;
     }
-    cli::SetUpNetworkRules();
-    cli::SetUpHosterRules(options.ruleFiles);
+    cli::setUpNetworkRules();
+    cli::setUpHosterRules(options.ruleFiles);
     if (options.command == cli::Command::TestRules)
-        return cli::TestRuleSamples(options.inputs, options.jobs, options.timeout);
+        return cli::testRuleSamples(options.inputs, options.jobs, options.timeout);
 
-    std::vector<TLinkItem> list;
-    const bool allRead = ReadLinks(options.inputs, list);
+    std::vector<LinkItem> list;
+    const bool allRead = readLinks(options.inputs, list);
 
-    TCheckOptions checkOptions;
-    checkOptions.Jobs = options.jobs;
-    checkOptions.PerHost = options.perHost;
-    checkOptions.Timeout = options.timeout;
-    checkOptions.MaxWait = options.maxWait;
-    checkOptions.Retries = options.retries;
-    checkOptions.HostInterval = options.hostInterval;
-    checkOptions.TickInterval = kInterruptCheckInterval;
+    CheckOptions checkOptions;
+    checkOptions.jobs = options.jobs;
+    checkOptions.perHost = options.perHost;
+    checkOptions.timeout = options.timeout;
+    checkOptions.maxWait = options.maxWait;
+    checkOptions.retries = options.retries;
+    checkOptions.hostInterval = options.hostInterval;
+    checkOptions.tickInterval = InterruptCheckInterval;
     std::optional<cli::StoredRun> state;
     if (options.stateFile) {
-        std::optional<cli::JoinedList> joined = JoinStore(options, std::move(list));
+        std::optional<cli::JoinedList> joined = joinStore(options, std::move(list));
         if (!joined)
-            return kUsageOrInputError;
+            return UsageOrInputError;
         state.emplace(*options.stateFile, std::move(*joined));
         list = state->rowsToProbe();
     }
     const bool showProgress = isatty(STDERR_FILENO) == 1;
-    cli::TCliObserver observer =
-        state ? cli::TCliObserver(options.json, showProgress, *state, options.changedOnly)
-              : cli::TCliObserver(options.json, showProgress);
+    cli::CliObserver observer =
+        state ? cli::CliObserver(options.json, showProgress, *state, options.changedOnly)
+              : cli::CliObserver(options.json, showProgress);
     // One engine for the run: its connections and TLS sessions serve every link of it.
-    TNetworkSettings network = NetworkSettingsFromEnvironment();
+    NetworkSettings network = networkSettingsFromEnvironment();
     if (options.noPrivate)
-        network.PrivateAddresses = PrivateAddressRule::RefuseAll;
-    TCheckRun run(std::move(list), checkOptions, observer,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(network)));
+        network.privateAddresses = PrivateAddressRule::RefuseAll;
+    CheckRun run(std::move(list), checkOptions, observer,
+                 defaultProbeServices(std::make_shared<CurlProbeEngine>(network)));
     if (state) // its rows carry their stored results, which would otherwise count as checked
-        run.ProbeOnly(std::vector<bool>(run.Rows().size(), true));
-    RunUntilDoneOrInterrupted(run);
+        run.probeOnly(std::vector<bool>(run.rows().size(), true));
+    runUntilDoneOrInterrupted(run);
 
     bool stored = true;
     if (state) {
-        if (const StoreStep finished = state->finish(kStoreFinishWait); !finished.ok()) {
-            Complain("results not stored in '" + *options.stateFile + "': " + finished.detail);
+        if (const StoreStep finished = state->finish(StoreFinishWait); !finished.ok()) {
+            complain("results not stored in '" + *options.stateFile + "': " + finished.detail);
             stored = false;
         }
     }
-    if (!allRead || !stored || run.Summary().Error)
-        return kUsageOrInputError;
+    if (!allRead || !stored || run.summary().error)
+        return UsageOrInputError;
     // Cached rows are fresh OK results; only the checked ones can make the run not OK.
-    const auto& rows = run.Rows();
-    const bool allOk = std::all_of(rows.begin(), rows.end(), [](const TLinkItem& item) {
-        return LinkVerdict(item) == TLinkVerdict::Ok;
-    });
-    return allOk ? kAllOk : kSomeNotOk;
+    const auto& rows = run.rows();
+    const bool allOk = std::all_of(rows.begin(), rows.end(),
+                                   [](const LinkItem& item) { return linkVerdict(item) == LinkVerdict::Ok; });
+    return allOk ? AllOk : SomeNotOk;
 }
 
-// Results that did not reach standard output, or log entries that did not reach the file, make
+// results that did not reach standard output, or log entries that did not reach the file, make
 // the run a failure whatever the links said.
-int ExitStatusAfterWriting(int status) {
-    const auto outputFailure = cli::FinishOutput();
+int exitStatusAfterWriting(int status) {
+    const auto outputFailure = cli::finishOutput();
     if (outputFailure)
-        Complain("cannot write to standard output: " + *outputFailure);
-    const auto logFailure = cli::FinishCliLog();
+        complain("cannot write to standard output: " + *outputFailure);
+    const auto logFailure = cli::finishCliLog();
     if (logFailure)
-        Complain("cannot write to the log file: " + *logFailure);
-    return outputFailure || logFailure ? kUsageOrInputError : status;
+        complain("cannot write to the log file: " + *logFailure);
+    return outputFailure || logFailure ? UsageOrInputError : status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    cli::ReserveStandardStreams();
-    const cli::TParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);
+    cli::reserveStandardStreams();
+    const cli::ParsedCommandLine parsed = cli::parseCommandLine(argc, argv);
     if (!parsed.options) {
-        Complain(parsed.error);
+        complain(parsed.error);
         std::fputs("Try 'bvlc-check --help'.\n", stderr);
-        return kUsageOrInputError;
+        return UsageOrInputError;
     }
     if (parsed.options->help) {
-        cli::WriteOutput(cli::UsageText());
-        return ExitStatusAfterWriting(kAllOk);
+        cli::writeOutput(cli::usageText());
+        return exitStatusAfterWriting(AllOk);
     }
     try {
         if (parsed.options->command == cli::Command::CheckRules)
-            return ExitStatusAfterWriting(cli::CheckRuleFiles(parsed.options->inputs));
-        return ExitStatusAfterWriting(Check(*parsed.options));
+            return exitStatusAfterWriting(cli::checkRuleFiles(parsed.options->inputs));
+        return exitStatusAfterWriting(check(*parsed.options));
     } catch (const std::exception& e) {
-        Complain(e.what());
-        return kUsageOrInputError;
+        complain(e.what());
+        return UsageOrInputError;
     }
 }

@@ -11,13 +11,13 @@
 
 namespace bvlc::cli {
 
-void SetUpNetworkRules() {
-    InitNetwork();
-    const AppVersion version = GetExeFileVersion();
-    SetUserAgentInfo(version.major(), version.minor(), version.release(), kProductName, "BvLC",
+void setUpNetworkRules() {
+    initNetwork();
+    const AppVersion version = getExeFileVersion();
+    setUserAgentInfo(version.major(), version.minor(), version.release(), ProductName, "BvLC",
                      "https://" + std::string(MakerHost));
-    FillHeaderRules();
-    DefaultHostTables(); // built now rather than inside the first look-up
+    fillHeaderRules();
+    defaultHostTables(); // built now rather than inside the first look-up
 }
 
 } // namespace bvlc::cli

@@ -4,6 +4,6 @@ namespace bvlc::cli {
 
 // Prepares what every probe relies on: the network library, the agent string, header rules and
 // host tables.
-void SetUpNetworkRules();
+void setUpNetworkRules();
 
 } // namespace bvlc::cli

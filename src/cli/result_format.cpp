@@ -7,14 +7,14 @@
 
 namespace bvlc::cli {
 
-std::string FormatTextLine(const TLinkItem& item) {
-    std::string line = std::to_string(item.Result);
+std::string formatTextLine(const LinkItem& item) {
+    std::string line = std::to_string(item.result);
     line += '\t';
-    line += EscapeControlCharacters(withReasonWords(RowStatusWords(item), item.Reason));
+    line += escapeControlCharacters(withReasonWords(rowStatusWords(item), item.reason));
     line += '\t';
-    line += HostSupportText(item);
+    line += hostSupportText(item);
     line += '\t';
-    line += EscapeControlCharacters(item.Link);
+    line += escapeControlCharacters(item.link);
     return line;
 }
 

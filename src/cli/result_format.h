@@ -8,6 +8,6 @@ namespace bvlc::cli {
 
 // "status<TAB>verdict<TAB>host support<TAB>link"; the verdict carries its reason where one is
 // known ("dead — deleted"), as the window's status column does.
-std::string FormatTextLine(const TLinkItem& item);
+std::string formatTextLine(const LinkItem& item);
 
 } // namespace bvlc::cli

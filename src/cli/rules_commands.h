@@ -9,16 +9,16 @@ namespace bvlc::cli {
 
 // Loads the built-in rules, the user's rule folder and the extra files, and makes them the
 // process's rules; each file that is skipped is named on standard error.
-void SetUpHosterRules(const std::vector<std::string>& extraFiles);
+void setUpHosterRules(const std::vector<std::string>& extraFiles);
 
 // --check-rules: validates each file (none: the built-in rules and the user's folder); the exit
 // status is 0 when all are valid, 2 otherwise.
-int CheckRuleFiles(const std::vector<std::string>& files);
+int checkRuleFiles(const std::vector<std::string>& files);
 
 // --test-rules: checks the samples of the named hosters (none: every loaded hoster) and prints
 // whether each still holds; the exit status is 0 when all hold, 1 otherwise, 2 for a name that
 // no loaded hoster has. The rules must be set up.
-int TestRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
+int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
                     std::chrono::milliseconds timeout);
 
 } // namespace bvlc::cli

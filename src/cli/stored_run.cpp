@@ -10,34 +10,34 @@ namespace {
 
 // Another run may take the store for a few seconds at its end; waiting that long costs a script
 // nothing, and the results stay queued for the final flush if it is not enough.
-constexpr ResultsWriterTimings kCliWriterTimings{
+constexpr ResultsWriterTimings CliWriterTimings{
     std::chrono::milliseconds(150), std::chrono::milliseconds(5000), std::chrono::milliseconds(1000)};
 
 } // namespace
 
-JoinedList JoinWithStore(std::vector<TLinkItem> list, std::vector<TLinkItem> stored,
+JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now) {
     // Keyed by the list's own links, which stay put while the stored rows move into place.
     std::unordered_map<std::string_view, std::size_t> listPlace;
     listPlace.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
-        listPlace.emplace(list[i].Link, i);
+        listPlace.emplace(list[i].link, i);
     JoinedList joined;
     joined.rows.resize(list.size());
     joined.positions.resize(list.size());
     joined.cached.resize(list.size());
     std::vector<bool> fromStore(list.size());
     for (std::size_t place = 0; place < stored.size(); ++place) {
-        const auto found = listPlace.find(stored[place].Link);
+        const auto found = listPlace.find(stored[place].link);
         if (found == listPlace.end())
             continue;
         const std::size_t index = found->second;
-        TLinkItem& row = joined.rows[index];
+        LinkItem& row = joined.rows[index];
         row = std::move(stored[place]);
-        row.Supported = list[index].Supported;
-        row.Unsupported = list[index].Unsupported;
+        row.supported = list[index].supported;
+        row.unsupported = list[index].unsupported;
         joined.positions[index] = static_cast<std::int64_t>(place);
-        joined.cached[index] = maxAge && IsFreshOk(row, *maxAge, now);
+        joined.cached[index] = maxAge && isFreshOk(row, *maxAge, now);
         fromStore[index] = true;
     }
     auto nextPosition = static_cast<std::int64_t>(stored.size());
@@ -51,25 +51,25 @@ JoinedList JoinWithStore(std::vector<TLinkItem> list, std::vector<TLinkItem> sto
 }
 
 StoredRun::StoredRun(std::filesystem::path file, JoinedList joined)
-    : m_joined(std::move(joined)), m_writer(std::move(file), kCliWriterTimings) {
+    : m_joined(std::move(joined)), m_writer(std::move(file), CliWriterTimings) {
     for (std::size_t i = 0; i < m_joined.cached.size(); ++i) {
         if (!m_joined.cached[i])
             m_probed.push_back(i);
     }
 }
 
-std::vector<TLinkItem> StoredRun::rowsToProbe() const {
-    std::vector<TLinkItem> rows;
+std::vector<LinkItem> StoredRun::rowsToProbe() const {
+    std::vector<LinkItem> rows;
     rows.reserve(m_probed.size());
     for (const std::size_t index : m_probed)
         rows.push_back(m_joined.rows[index]);
     return rows;
 }
 
-TLinkItem StoredRun::record(std::size_t index, const TLinkItem& checked, StoreTime now) {
-    TLinkItem recorded = RecordCheck(m_joined.rows.at(index), checked, now);
-    if (!recorded.History.addedAt)
-        recorded.History.addedAt = now;
+LinkItem StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime now) {
+    LinkItem recorded = recordCheck(m_joined.rows.at(index), checked, now);
+    if (!recorded.history.addedAt)
+        recorded.history.addedAt = now;
     m_writer.storeRows({StoredRow{m_joined.positions.at(index), recorded}});
     m_joined.rows[index] = recorded;
     return recorded;

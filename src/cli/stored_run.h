@@ -14,14 +14,14 @@ namespace bvlc::cli {
 
 // The run's links joined with what the results store knew of them.
 struct JoinedList {
-    std::vector<TLinkItem> rows; // the stored result and history where the store had the link
+    std::vector<LinkItem> rows; // the stored result and history where the store had the link
     std::vector<std::int64_t> positions;
     std::vector<bool> cached; // fresh OK results, not asked again
 };
 
 // `stored` in the store's order; links the store lacks go after its rows. Host support is the
 // intake's, as today's host rules see it.
-JoinedList JoinWithStore(std::vector<TLinkItem> list, std::vector<TLinkItem> stored,
+JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now);
 
 // A run with --state: each result moves its row's history on and goes to the store at once.
@@ -29,15 +29,15 @@ class StoredRun {
 public:
     StoredRun(std::filesystem::path file, JoinedList joined);
 
-    const std::vector<TLinkItem>& rows() const { return m_joined.rows; }
+    const std::vector<LinkItem>& rows() const { return m_joined.rows; }
     bool isCached(std::size_t index) const { return m_joined.cached.at(index); }
     // Every row but the cached ones, in list order: the check run's rows. Cached rows never enter
     // the run, so a list the store answers whole costs no per-row work there.
-    std::vector<TLinkItem> rowsToProbe() const;
+    std::vector<LinkItem> rowsToProbe() const;
     // The list index of the check run's row `probedIndex`.
     std::size_t rowOfProbed(std::size_t probedIndex) const { return m_probed.at(probedIndex); }
     // The row as the check at `now` leaves it; queued for the store.
-    TLinkItem record(std::size_t index, const TLinkItem& checked, StoreTime now);
+    LinkItem record(std::size_t index, const LinkItem& checked, StoreTime now);
     // Everything in the store, or why not.
     StoreStep finish(std::chrono::milliseconds wait) { return m_writer.flush(wait); }
 

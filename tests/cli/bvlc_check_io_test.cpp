@@ -18,14 +18,14 @@ using namespace std::string_literals;
 const std::string LinkA = "http://127.0.0.1:1/a";
 const std::string LinkB = "http://127.0.0.1:1/b";
 
-std::string FileText(const std::filesystem::path& path) {
+std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-bool HasLineEndingWith(const std::vector<std::string>& lines, const std::string& link) {
+bool hasLineEndingWith(const std::vector<std::string>& lines, const std::string& link) {
     for (const std::string& line : lines) {
         if (line.size() >= link.size() && line.compare(line.size() - link.size(), link.size(), link) == 0)
             return true;
@@ -35,7 +35,7 @@ bool HasLineEndingWith(const std::vector<std::string>& lines, const std::string&
 
 class BvlcCheckIoTest : public ::testing::Test {
 protected:
-    test::NetworkTestEnvironment env; // no proxies: the refused port answers at once
+    test::NetworkTestEnvironment m_env; // no proxies: the refused port answers at once
 };
 
 TEST_F(BvlcCheckIoTest, ResultsThatCannotBeWrittenEndTheRunWithStatusTwo) {
@@ -52,7 +52,7 @@ TEST_F(BvlcCheckIoTest, ResultsThatCannotBeWrittenEndTheRunWithStatusTwo) {
     };
     for (const Case& c : cases) {
         const auto result =
-            test::RunCheckerWithOutput(c.args, LinkA + "\n" + LinkB + "\n", c.redirection, env.root());
+            test::runCheckerWithOutput(c.args, LinkA + "\n" + LinkB + "\n", c.redirection, m_env.root());
         EXPECT_EQ(result.exitCode, 2) << c.name;
         EXPECT_NE(result.err.find("cannot write to standard output"), std::string::npos)
             << c.name << result.err;
@@ -60,17 +60,17 @@ TEST_F(BvlcCheckIoTest, ResultsThatCannotBeWrittenEndTheRunWithStatusTwo) {
 }
 
 TEST_F(BvlcCheckIoTest, AClosedOutputNeverSendsResultsIntoTheLogFile) {
-    const auto log = env.root() / "check.log";
+    const auto log = m_env.root() / "check.log";
     const auto result =
-        test::RunCheckerWithOutput({"--log", log.string(), "-"}, LinkA + "\n", ">&-", env.root());
+        test::runCheckerWithOutput({"--log", log.string(), "-"}, LinkA + "\n", ">&-", m_env.root());
     EXPECT_EQ(result.exitCode, 2);
-    const std::string logText = FileText(log);
+    const std::string logText = fileText(log);
     EXPECT_NE(logText.find("Link check:"), std::string::npos) << logText;
     EXPECT_EQ(logText.find("\tunknown\t"), std::string::npos) << logText; // a result line's field
 }
 
 TEST_F(BvlcCheckIoTest, ALogThatCannotBeWrittenIsAnError) {
-    const auto missingFolder = env.root() / "no-such-folder";
+    const auto missingFolder = m_env.root() / "no-such-folder";
     const struct {
         const char* name;
         std::string file;
@@ -80,7 +80,7 @@ TEST_F(BvlcCheckIoTest, ALogThatCannotBeWrittenIsAnError) {
         {"full device", "/dev/full", "cannot write to the log file"},
     };
     for (const auto& c : cases) {
-        const auto result = test::RunChecker({"--log", c.file, "-"}, LinkA + "\n", env.root());
+        const auto result = test::runChecker({"--log", c.file, "-"}, LinkA + "\n", m_env.root());
         EXPECT_EQ(result.exitCode, 2) << c.name;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << c.name << ": " << result.err;
     }
@@ -101,11 +101,11 @@ TEST_F(BvlcCheckIoTest, InputIsDecodedLikeADroppedFile) {
         {"UTF-16 big-endian", utf16be},
     };
     for (const auto& c : cases) {
-        const auto file = env.root() / "links.txt";
+        const auto file = m_env.root() / "links.txt";
         std::ofstream(file, std::ios::binary) << c.bytes;
-        const auto result = test::RunChecker({file.string()}, "", env.root());
-        EXPECT_EQ(result.OutLines().size(), 1u) << c.name << ": " << result.out;
-        EXPECT_TRUE(HasLineEndingWith(result.OutLines(), LinkA)) << c.name << ": " << result.out;
+        const auto result = test::runChecker({file.string()}, "", m_env.root());
+        EXPECT_EQ(result.outLines().size(), 1u) << c.name << ": " << result.out;
+        EXPECT_TRUE(hasLineEndingWith(result.outLines(), LinkA)) << c.name << ": " << result.out;
         EXPECT_EQ(result.exitCode, 1) << c.name; // the link is not OK, and not silently missing
     }
 }

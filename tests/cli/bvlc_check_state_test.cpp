@@ -32,51 +32,51 @@ using Strings = std::vector<std::string>;
 class ChangingServer {
 public:
     ChangingServer() {
-        server_.server().Get(R"(/item/(\d+))",
-                             [this](const httplib::Request& request, httplib::Response& response) {
-                                 const int item = std::stoi(request.matches[1]);
-                                 int status = 200;
-                                 {
-                                     const std::lock_guard lock(mutex_);
-                                     requested_.push_back(item);
-                                     if (const auto found = statuses_.find(item); found != statuses_.end())
-                                         status = found->second;
-                                 }
-                                 if (item >= holdFrom_.load())
-                                     server_.hold(60s);
-                                 response.status = status;
-                             });
-        server_.start();
+        m_server.server().Get(R"(/item/(\d+))",
+                              [this](const httplib::Request& request, httplib::Response& response) {
+                                  const int item = std::stoi(request.matches[1]);
+                                  int status = 200;
+                                  {
+                                      const std::lock_guard lock(m_mutex);
+                                      m_requested.push_back(item);
+                                      if (const auto found = m_statuses.find(item); found != m_statuses.end())
+                                          status = found->second;
+                                  }
+                                  if (item >= m_holdFrom.load())
+                                      m_server.hold(60s);
+                                  response.status = status;
+                              });
+        m_server.start();
     }
-    std::string Url(int item) const { return server_.url("/item/" + std::to_string(item)); }
-    std::string List(int count) const {
+    std::string url(int item) const { return m_server.url("/item/" + std::to_string(item)); }
+    std::string list(int count) const {
         std::string list;
         for (int item = 0; item < count; ++item)
-            list += Url(item) + "\n";
+            list += url(item) + "\n";
         return list;
     }
-    void SetStatus(int item, int status) {
-        const std::lock_guard lock(mutex_);
-        statuses_[item] = status;
+    void setStatus(int item, int status) {
+        const std::lock_guard lock(m_mutex);
+        m_statuses[item] = status;
     }
-    void HoldFrom(int item) { holdFrom_ = item; }
+    void holdFrom(int item) { m_holdFrom = item; }
     // The items asked for since the last call.
-    std::set<int> TakeRequested() {
-        const std::lock_guard lock(mutex_);
-        std::set<int> items(requested_.begin(), requested_.end());
-        requested_.clear();
+    std::set<int> takeRequested() {
+        const std::lock_guard lock(m_mutex);
+        std::set<int> items(m_requested.begin(), m_requested.end());
+        m_requested.clear();
         return items;
     }
 
 private:
-    std::mutex mutex_;
-    std::vector<int> requested_;
-    std::map<int, int> statuses_;
-    std::atomic<int> holdFrom_{1'000'000};
-    test::LoopbackServer server_;
+    std::mutex m_mutex;
+    std::vector<int> m_requested;
+    std::map<int, int> m_statuses;
+    std::atomic<int> m_holdFrom{1'000'000};
+    test::LoopbackServer m_server;
 };
 
-std::set<int> Range(int from, int to) {
+std::set<int> range(int from, int to) {
     std::set<int> items;
     for (int item = from; item < to; ++item)
         items.insert(item);
@@ -88,50 +88,50 @@ protected:
     void SetUp() override {
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.set(name, std::nullopt);
-        std::ofstream(list_, std::ios::binary) << server.List(Items);
+            m_env.set(name, std::nullopt);
+        std::ofstream(m_list, std::ios::binary) << m_server.list(Items);
     }
     test::ProcessResult Run(Strings args) {
-        args.insert(args.begin(), {"--state", store_.string()});
-        args.push_back(list_.string());
-        return test::RunChecker(args, {}, env.root());
+        args.insert(args.begin(), {"--state", m_store.string()});
+        args.push_back(m_list.string());
+        return test::runChecker(args, {}, m_env.root());
     }
-    std::vector<nlohmann::json> JsonLines(const test::ProcessResult& result) {
+    std::vector<nlohmann::json> jsonLines(const test::ProcessResult& result) {
         std::vector<nlohmann::json> objects;
-        for (const std::string& line : result.OutLines())
+        for (const std::string& line : result.outLines())
             objects.push_back(nlohmann::json::parse(line));
         return objects;
     }
-    std::size_t CheckedRowsInStore() {
+    std::size_t checkedRowsInStore() {
         std::size_t checked = 0;
-        for (const TLinkItem& item : StartResultsStore(store_, {}, 50ms).rows)
-            checked += item.History.checkedAt ? 1 : 0;
+        for (const LinkItem& item : startResultsStore(m_store, {}, 50ms).rows)
+            checked += item.history.checkedAt ? 1 : 0;
         return checked;
     }
 
     static constexpr int Items = 30;
-    test::NetworkTestEnvironment env;
-    ChangingServer server;
-    std::filesystem::path store_ = env.root() / "state.db";
-    std::filesystem::path list_ = env.root() / "links.txt";
+    test::NetworkTestEnvironment m_env;
+    ChangingServer m_server;
+    std::filesystem::path m_store = m_env.root() / "state.db";
+    std::filesystem::path m_list = m_env.root() / "links.txt";
 };
 
 TEST_F(BvlcCheckStateTest, MaxAgeAsksOnlyForLinksThatWereNotFreshlyOk) {
     for (int item : {3, 4})
-        server.SetStatus(item, 404);
-    server.SetStatus(5, 503);
+        m_server.setStatus(item, 404);
+    m_server.setStatus(5, 503);
     ASSERT_EQ(Run({}).exitCode, 1);
-    EXPECT_EQ(server.TakeRequested(), Range(0, Items));
+    EXPECT_EQ(m_server.takeRequested(), range(0, Items));
 
     const test::ProcessResult second = Run({"--max-age", "12h", "--json"});
     EXPECT_EQ(second.exitCode, 1) << second.err;
-    EXPECT_EQ(server.TakeRequested(), (std::set<int>{3, 4, 5}));
-    const auto lines = JsonLines(second);
+    EXPECT_EQ(m_server.takeRequested(), (std::set<int>{3, 4, 5}));
+    const auto lines = jsonLines(second);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(Items));
     for (int item = 0; item < Items; ++item) {
         SCOPED_TRACE(item);
         const auto& line = lines[static_cast<std::size_t>(item)];
-        EXPECT_EQ(line["link"], server.Url(item)); // input order, cached or not
+        EXPECT_EQ(line["link"], m_server.url(item)); // input order, cached or not
         EXPECT_EQ(line["cached"], item < 3 || item > 5);
         EXPECT_TRUE(line["checked_at"].is_string());
     }
@@ -139,47 +139,47 @@ TEST_F(BvlcCheckStateTest, MaxAgeAsksOnlyForLinksThatWereNotFreshlyOk) {
 
     // Without --max-age every link is asked again.
     ASSERT_EQ(Run({}).exitCode, 1);
-    EXPECT_EQ(server.TakeRequested(), Range(0, Items));
+    EXPECT_EQ(m_server.takeRequested(), range(0, Items));
 }
 
 // A list the store answers whole: no request, every stored result printed in input order as
 // cached, and a standard output that cannot take them still fails the run.
 TEST_F(BvlcCheckStateTest, AListTheStoreAnswersWholeAsksNothing) {
     ASSERT_EQ(Run({}).exitCode, 0);
-    EXPECT_EQ(server.TakeRequested(), Range(0, Items));
+    EXPECT_EQ(m_server.takeRequested(), range(0, Items));
 
     const test::ProcessResult cached = Run({"--max-age", "1d"});
     EXPECT_EQ(cached.exitCode, 0) << cached.err;
-    EXPECT_TRUE(server.TakeRequested().empty());
-    const Strings lines = cached.OutLines();
+    EXPECT_TRUE(m_server.takeRequested().empty());
+    const Strings lines = cached.outLines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(Items));
     for (int item = 0; item < Items; ++item) {
         SCOPED_TRACE(item);
         const std::string& line = lines[static_cast<std::size_t>(item)];
         EXPECT_EQ(line.rfind("200\tOK", 0), 0u) << line;
-        EXPECT_TRUE(line.ends_with("\t" + server.Url(item) + "\tcached")) << line;
+        EXPECT_TRUE(line.ends_with("\t" + m_server.url(item) + "\tcached")) << line;
     }
     EXPECT_EQ(Run({"--max-age", "1d", "--changed"}).out, "");
 
-    const test::ProcessResult full = test::RunCheckerWithOutput(
-        {"--state", store_.string(), "--max-age", "1d", list_.string()}, {}, ">/dev/full", env.root());
+    const test::ProcessResult full = test::runCheckerWithOutput(
+        {"--state", m_store.string(), "--max-age", "1d", m_list.string()}, {}, ">/dev/full", m_env.root());
     EXPECT_EQ(full.exitCode, 2);
     EXPECT_NE(full.err.find("cannot write to standard output"), std::string::npos) << full.err;
-    EXPECT_TRUE(server.TakeRequested().empty());
+    EXPECT_TRUE(m_server.takeRequested().empty());
 }
 
 TEST_F(BvlcCheckStateTest, ChangedVerdictsAreMarkedAcrossRuns) {
-    server.SetStatus(1, 404);
+    m_server.setStatus(1, 404);
     ASSERT_EQ(Run({"--json"}).exitCode, 1);
-    for (const auto& line : JsonLines(Run({"--json"}))) {
+    for (const auto& line : jsonLines(Run({"--json"}))) {
         EXPECT_FALSE(line["changed"].get<bool>());
         EXPECT_FALSE(line["previous_verdict"].is_null());
     }
 
-    server.SetStatus(1, 200); // back online
-    server.SetStatus(2, 410); // newly dead
-    server.SetStatus(3, 500);
-    const auto changed = JsonLines(Run({"--json", "--changed"}));
+    m_server.setStatus(1, 200); // back online
+    m_server.setStatus(2, 410); // newly dead
+    m_server.setStatus(3, 500);
+    const auto changed = jsonLines(Run({"--json", "--changed"}));
     ASSERT_EQ(changed.size(), 3u);
     const struct {
         int item;
@@ -188,7 +188,7 @@ TEST_F(BvlcCheckStateTest, ChangedVerdictsAreMarkedAcrossRuns) {
     } expected[] = {{1, "OK", "dead"}, {2, "dead", "OK"}, {3, "server error", "OK"}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].item);
-        EXPECT_EQ(changed[i]["link"], server.Url(expected[i].item));
+        EXPECT_EQ(changed[i]["link"], m_server.url(expected[i].item));
         EXPECT_EQ(changed[i]["verdict"], expected[i].verdict);
         EXPECT_EQ(changed[i]["previous_verdict"], expected[i].previous);
         EXPECT_TRUE(changed[i]["changed"].get<bool>());
@@ -204,41 +204,41 @@ TEST_F(BvlcCheckStateTest, ChangedVerdictsAreMarkedAcrossRuns) {
 // run asks the server only for the rest.
 TEST_F(BvlcCheckStateTest, AKilledRunKeepsItsResultsAndTheNextAsksOnlyTheRest) {
     constexpr int Answered = 10;
-    server.HoldFrom(Answered);
+    m_server.holdFrom(Answered);
     const int pid =
-        test::StartChecker({"--state", store_.string(), "--jobs", "1", list_.string()}, env.root());
+        test::startChecker({"--state", m_store.string(), "--jobs", "1", m_list.string()}, m_env.root());
     const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (CheckedRowsInStore() < Answered && std::chrono::steady_clock::now() < deadline)
+    while (checkedRowsInStore() < Answered && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     waitpid(pid, nullptr, 0);
-    EXPECT_EQ(CheckedRowsInStore(), static_cast<std::size_t>(Answered));
-    EXPECT_EQ(server.TakeRequested(), Range(0, Answered + 1)); // the one held when it was killed
+    EXPECT_EQ(checkedRowsInStore(), static_cast<std::size_t>(Answered));
+    EXPECT_EQ(m_server.takeRequested(), range(0, Answered + 1)); // the one held when it was killed
 
-    server.HoldFrom(1'000'000);
+    m_server.holdFrom(1'000'000);
     const test::ProcessResult rest = Run({"--max-age", "1h"});
     EXPECT_EQ(rest.exitCode, 0) << rest.err;
-    EXPECT_EQ(server.TakeRequested(), Range(Answered, Items));
-    EXPECT_EQ(rest.OutLines().size(), static_cast<std::size_t>(Items));
-    EXPECT_EQ(CheckedRowsInStore(), static_cast<std::size_t>(Items));
+    EXPECT_EQ(m_server.takeRequested(), range(Answered, Items));
+    EXPECT_EQ(rest.outLines().size(), static_cast<std::size_t>(Items));
+    EXPECT_EQ(checkedRowsInStore(), static_cast<std::size_t>(Items));
 }
 
 TEST_F(BvlcCheckStateTest, AnUnusableStoreIsSetAsideAndSaidSo) {
-    std::ofstream(store_, std::ios::binary) << std::string(4096, 'x');
+    std::ofstream(m_store, std::ios::binary) << std::string(4096, 'x');
     const test::ProcessResult result = Run({});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("moved aside as"), std::string::npos) << result.err;
-    EXPECT_EQ(CheckedRowsInStore(), static_cast<std::size_t>(Items));
+    EXPECT_EQ(checkedRowsInStore(), static_cast<std::size_t>(Items));
 }
 
 TEST_F(BvlcCheckStateTest, StoreOptionsNeedAStore) {
     for (const Strings& args : {Strings{"--max-age", "1d"}, Strings{"--changed"}}) {
         SCOPED_TRACE(args.front());
         Strings full = args;
-        full.push_back(list_.string());
-        const test::ProcessResult result = test::RunChecker(full, {}, env.root());
+        full.push_back(m_list.string());
+        const test::ProcessResult result = test::runChecker(full, {}, m_env.root());
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(server.TakeRequested().empty());
+        EXPECT_TRUE(m_server.takeRequested().empty());
     }
     for (const char* age : {"12", "0h", "3x", "-1d", "99999999999w"}) {
         SCOPED_TRACE(age);

@@ -31,12 +31,12 @@ using Strings = std::vector<std::string>;
 class LinkServer {
 public:
     LinkServer() {
-        auto& http = server_.server();
+        auto& http = m_server.server();
         http.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("fine", "text/plain");
         });
         http.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
-            server_.hold(std::chrono::milliseconds(800));
+            m_server.hold(std::chrono::milliseconds(800));
             response.set_content("late", "text/plain");
         });
         http.Get("/gone",
@@ -45,7 +45,7 @@ public:
                  [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
         // Busy once: the run asks again at once, as Retry-After allows.
         http.Get("/busy-once", [this](const httplib::Request&, httplib::Response& response) {
-            if (busyAnswered_.exchange(true))
+            if (m_busyAnswered.exchange(true))
                 return response.set_content("fine", "text/plain");
             response.status = 429;
             response.set_header("Retry-After", "0");
@@ -56,13 +56,13 @@ public:
         });
         http.Get("/empty",
                  [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
-        server_.start();
+        m_server.start();
     }
-    std::string Url(const std::string& path) const { return server_.url(path); }
+    std::string url(const std::string& path) const { return m_server.url(path); }
 
 private:
-    std::atomic<bool> busyAnswered_{false};
-    test::LoopbackServer server_;
+    std::atomic<bool> m_busyAnswered{false};
+    test::LoopbackServer m_server;
 };
 
 class BvlcCheckTest : public ::testing::Test {
@@ -71,85 +71,86 @@ protected:
         // Requests must go straight to the loopback server, never to a proxy host.
         for (const char* name :
              {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"})
-            env.set(name, std::nullopt);
+            m_env.set(name, std::nullopt);
     }
-    std::filesystem::path Write(const std::string& name, const std::string& text) {
-        const auto path = env.root() / name;
+    std::filesystem::path write(const std::string& name, const std::string& text) {
+        const auto path = m_env.root() / name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
     test::ProcessResult Run(const Strings& args, const std::string& input = {}) {
-        return test::RunChecker(args, input, env.root());
+        return test::runChecker(args, input, m_env.root());
     }
     // A list with every kind of answer, a line that is no link, a repeat and a refused port.
-    std::string MixedList() const {
-        return server.Url("/ok") + "\r\n  some words\n" + server.Url("/gone") + "\n" + server.Url("/broken") +
-               "\n\t" + server.Url("/ok") + " \n" + server.Url("/empty") + "\nhttp://127.0.0.1:1/refused\n";
+    std::string mixedList() const {
+        return m_server.url("/ok") + "\r\n  some words\n" + m_server.url("/gone") + "\n" +
+               m_server.url("/broken") + "\n\t" + m_server.url("/ok") + " \n" + m_server.url("/empty") +
+               "\nhttp://127.0.0.1:1/refused\n";
     }
-    Strings MixedLines() const {
-        return {"200\tOK\tunknown\t" + server.Url("/ok"), "404\tdead\tunknown\t" + server.Url("/gone"),
-                "500\tserver error\tunknown\t" + server.Url("/broken"),
-                "404\tdead\tunknown\t" + server.Url("/empty"),
+    Strings mixedLines() const {
+        return {"200\tOK\tunknown\t" + m_server.url("/ok"), "404\tdead\tunknown\t" + m_server.url("/gone"),
+                "500\tserver error\tunknown\t" + m_server.url("/broken"),
+                "404\tdead\tunknown\t" + m_server.url("/empty"),
                 "-3\tconnection refused\tunknown\thttp://127.0.0.1:1/refused"};
     }
 
-    test::NetworkTestEnvironment env; // no proxies: requests go straight to the loopback server
-    LinkServer server;
+    test::NetworkTestEnvironment m_env; // no proxies: requests go straight to the loopback server
+    LinkServer m_server;
 };
 
 TEST_F(BvlcCheckTest, PrintsOneLinePerLinkInInputOrder) {
-    const auto list = Write("links.txt", MixedList());
+    const auto list = write("links.txt", mixedList());
     const auto result = Run({list.string()});
-    EXPECT_EQ(result.OutLines(), MixedLines());
+    EXPECT_EQ(result.outLines(), mixedLines());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "5 links added, 1 already in the list\n"); // no terminal: no progress line
 }
 
 TEST_F(BvlcCheckTest, TakesLinksFromAnywhereInTheTextAndSaysWhatItTook) {
-    const std::string post = "Disc 1: " + server.Url("/ok") + ", mirror (" + server.Url("/gone") + ").\n" +
-                             "<a href=\"" + server.Url("/ok") + "\">again</a>\n";
+    const std::string post = "Disc 1: " + m_server.url("/ok") + ", mirror (" + m_server.url("/gone") +
+                             ").\n" + "<a href=\"" + m_server.url("/ok") + "\">again</a>\n";
     const auto result = Run({"-"}, post);
-    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
-                                          "404\tdead\tunknown\t" + server.Url("/gone")}));
+    EXPECT_EQ(result.outLines(), (Strings{"200\tOK\tunknown\t" + m_server.url("/ok"),
+                                          "404\tdead\tunknown\t" + m_server.url("/gone")}));
     EXPECT_EQ(result.err, "2 links added, 1 already in the list\n");
 }
 
 TEST_F(BvlcCheckTest, ParallelJobsPrintTheSameLines) {
-    const auto list = Write("links.txt", MixedList());
+    const auto list = write("links.txt", mixedList());
     const auto result = Run({"--jobs", "4", "--per-host", "2", list.string()});
-    EXPECT_EQ(result.OutLines(), MixedLines());
+    EXPECT_EQ(result.outLines(), mixedLines());
 }
 
 TEST_F(BvlcCheckTest, ShowsProgressOnlyOnATerminal) {
-    const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/gone") + "\n");
-    const auto result = test::RunCheckerInTerminal({list.string()}, env.root());
+    const auto list = write("links.txt", m_server.url("/ok") + "\n" + m_server.url("/gone") + "\n");
+    const auto result = test::runCheckerInTerminal({list.string()}, m_env.root());
     EXPECT_NE(result.err.find("checked 2 of 2 links"), std::string::npos) << result.err;
-    EXPECT_EQ(result.OutLines().size(), 2u); // the results themselves go to standard output
+    EXPECT_EQ(result.outLines().size(), 2u); // the results themselves go to standard output
     EXPECT_EQ(result.out.find("checked"), std::string::npos);
 }
 
 // The link in flight is cut off: it is not reported, and the next run checks it again.
 TEST_F(BvlcCheckTest, CtrlCStopsAtOnceWithoutTheLinkInFlight) {
-    const auto list = Write("links.txt", server.Url("/ok") + "\n" + server.Url("/slow") + "\n" +
-                                             server.Url("/ok?2") + "\n" + server.Url("/ok?3") + "\n");
-    const auto result = test::RunCheckerInterrupted({"--jobs", "1", list.string()}, env.root());
-    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok")}));
+    const auto list = write("links.txt", m_server.url("/ok") + "\n" + m_server.url("/slow") + "\n" +
+                                             m_server.url("/ok?2") + "\n" + m_server.url("/ok?3") + "\n");
+    const auto result = test::runCheckerInterrupted({"--jobs", "1", list.string()}, m_env.root());
+    EXPECT_EQ(result.outLines(), (Strings{"200\tOK\tunknown\t" + m_server.url("/ok")}));
     EXPECT_EQ(result.exitCode, 1); // not every link was checked
 }
 
 TEST_F(BvlcCheckTest, ExitsZeroWhenEveryLinkIsOk) {
-    const auto result = Run({"-"}, server.Url("/ok") + "\n" + server.Url("/ok?again") + "\n");
-    EXPECT_EQ(result.OutLines().size(), 2u);
+    const auto result = Run({"-"}, m_server.url("/ok") + "\n" + m_server.url("/ok?again") + "\n");
+    EXPECT_EQ(result.outLines().size(), 2u);
     EXPECT_EQ(result.exitCode, 0);
 }
 
 TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
-    const auto list = Write("links.txt", MixedList());
+    const auto list = write("links.txt", mixedList());
     const auto result = Run({"--json", list.string()});
-    const Strings lines = result.OutLines();
+    const Strings lines = result.outLines();
     ASSERT_EQ(lines.size(), 5u);
     const auto first = nlohmann::json::parse(lines[0]);
-    EXPECT_EQ(first["link"], server.Url("/ok"));
+    EXPECT_EQ(first["link"], m_server.url("/ok"));
     EXPECT_EQ(first["status"], 200);
     EXPECT_EQ(first["verdict"], "OK");
     EXPECT_EQ(first["host_support"], "unknown");
@@ -163,17 +164,17 @@ TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
 TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {
     // A quote mark would end the link; a backslash stays in it and needs escaping too.
     const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\\back\n");
-    ASSERT_EQ(result.OutLines().size(), 1u);
-    const auto object = nlohmann::json::parse(result.OutLines()[0]);
+    ASSERT_EQ(result.outLines().size(), 1u);
+    const auto object = nlohmann::json::parse(result.outLines()[0]);
     EXPECT_NE(object["link"].get<std::string>().find("\\back"), std::string::npos);
 }
 
 TEST_F(BvlcCheckTest, NamesAnUnreadableFileAndStillChecksTheOthers) {
-    const auto list = Write("links.txt", server.Url("/ok") + "\n");
-    const auto missing = env.root() / "missing.txt";
-    const auto result = Run({missing.string(), list.string(), "-"}, server.Url("/gone") + "\n");
-    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/ok"),
-                                          "404\tdead\tunknown\t" + server.Url("/gone")}));
+    const auto list = write("links.txt", m_server.url("/ok") + "\n");
+    const auto missing = m_env.root() / "missing.txt";
+    const auto result = Run({missing.string(), list.string(), "-"}, m_server.url("/gone") + "\n");
+    EXPECT_EQ(result.outLines(), (Strings{"200\tOK\tunknown\t" + m_server.url("/ok"),
+                                          "404\tdead\tunknown\t" + m_server.url("/gone")}));
     EXPECT_NE(result.err.find(missing.string()), std::string::npos) << result.err;
     EXPECT_EQ(result.exitCode, 2);
 }
@@ -181,17 +182,17 @@ TEST_F(BvlcCheckTest, NamesAnUnreadableFileAndStillChecksTheOthers) {
 // Only regular files within the limit are read: a folder, a FIFO without a writer, an endless
 // device and an oversized file are each named with the reason, and the other inputs still count.
 TEST_F(BvlcCheckTest, InputsThatAreNoRegularFileOrTooBigAreRefusedAndTheOthersChecked) {
-    const auto list = Write("links.txt", server.Url("/ok") + "\n");
-    const auto fifo = env.root() / "fifo";
+    const auto list = write("links.txt", m_server.url("/ok") + "\n");
+    const auto fifo = m_env.root() / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const auto huge = Write("huge.txt", server.Url("/gone") + "\n");
+    const auto huge = write("huge.txt", m_server.url("/gone") + "\n");
     std::filesystem::resize_file(huge, MaxLinkFileSize + 1);
     struct Case {
         std::string input;
         std::string reason;
     };
     const Case cases[] = {
-        {env.root().string(), "not a regular file"},
+        {m_env.root().string(), "not a regular file"},
         {fifo.string(), "not a regular file"},
         {"/dev/zero", "not a regular file"},
         {huge.string(), "too big (257 MB; the limit is 256 MB)"},
@@ -201,7 +202,7 @@ TEST_F(BvlcCheckTest, InputsThatAreNoRegularFileOrTooBigAreRefusedAndTheOthersCh
         const auto result = Run({c.input, list.string()});
         EXPECT_NE(result.err.find("cannot read '" + c.input + "': " + c.reason), std::string::npos)
             << result.err;
-        EXPECT_EQ(result.OutLines(), Strings{"200\tOK\tunknown\t" + server.Url("/ok")});
+        EXPECT_EQ(result.outLines(), Strings{"200\tOK\tunknown\t" + m_server.url("/ok")});
         EXPECT_EQ(result.exitCode, 2);
     }
 }
@@ -230,7 +231,7 @@ TEST_F(BvlcCheckTest, RejectsWrongUsage) {
                              {"--host-interval", "61s"},
                              {"--host-interval", "1x"}};
     for (const Strings& args : wrong) {
-        const auto result = Run(args, server.Url("/ok") + "\n");
+        const auto result = Run(args, m_server.url("/ok") + "\n");
         EXPECT_EQ(result.exitCode, 2) << args[0];
         EXPECT_EQ(result.out, "") << args[0];
         EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
@@ -264,8 +265,8 @@ TEST_F(BvlcCheckTest, HelpAgreesWithTheCodesTables) {
     const std::size_t verdictsEnd = flat.find("host support ", verdicts + 1);
     ASSERT_NE(verdicts, std::string::npos);
     const std::string verdictLine = flat.substr(verdicts, verdictsEnd - verdicts);
-    for (const TStatusMeaning meaning : allStatusMeanings()) {
-        const std::string word(StatusMeaningWords(meaning));
+    for (const StatusMeaning meaning : allStatusMeanings()) {
+        const std::string word(statusMeaningWords(meaning));
         EXPECT_TRUE(verdictLine.find(" " + word + ",") != std::string::npos ||
                     verdictLine.find(" " + word + " ") != std::string::npos)
             << word << " in: " << verdictLine;
@@ -273,9 +274,9 @@ TEST_F(BvlcCheckTest, HelpAgreesWithTheCodesTables) {
     for (const std::string_view key : ResultJsonKeys)
         EXPECT_NE(flat.find("\"" + std::string(key) + "\""), std::string::npos) << key;
     for (unsigned number = 1; number < 256; ++number) {
-        if (const auto cause = FailureCauseFromNumber(static_cast<std::uint8_t>(number))) {
-            EXPECT_NE(flat.find("\"" + std::string(FailureCauseKey(*cause)) + "\""), std::string::npos)
-                << FailureCauseKey(*cause);
+        if (const auto cause = failureCauseFromNumber(static_cast<std::uint8_t>(number))) {
+            EXPECT_NE(flat.find("\"" + std::string(failureCauseKey(*cause)) + "\""), std::string::npos)
+                << failureCauseKey(*cause);
         }
     }
     for (const char* stale : {"other lines are skipped", "after the links being checked"})
@@ -283,16 +284,16 @@ TEST_F(BvlcCheckTest, HelpAgreesWithTheCodesTables) {
 }
 
 TEST_F(BvlcCheckTest, LogsOnlyWhenAskedAndWritesNoSettings) {
-    const auto logFile = env.root() / "check.log";
-    Run({"--log", logFile.string(), "-"}, server.Url("/gone") + "\n");
+    const auto logFile = m_env.root() / "check.log";
+    Run({"--log", logFile.string(), "-"}, m_server.url("/gone") + "\n");
     std::ifstream in(logFile);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("Start checking 1 links"), std::string::npos) << log;
-    EXPECT_NE(log.find("Link check: 404 " + server.Url("/gone") + " [unknown]"), std::string::npos) << log;
+    EXPECT_NE(log.find("Link check: 404 " + m_server.url("/gone") + " [unknown]"), std::string::npos) << log;
 
     std::filesystem::remove(logFile);
-    Run({"-"}, server.Url("/gone") + "\n");
-    for (const auto& folder : {env.configHome(), env.dataHome()}) {
+    Run({"-"}, m_server.url("/gone") + "\n");
+    for (const auto& folder : {m_env.configHome(), m_env.dataHome()}) {
         const bool empty = !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
         EXPECT_TRUE(empty) << folder;
     }
@@ -301,21 +302,22 @@ TEST_F(BvlcCheckTest, LogsOnlyWhenAskedAndWritesNoSettings) {
 // A host asking for no wait is asked again at once; one asking for longer than --max-wait is
 // listed as "try later" without waiting, with the reason the run gave it. The log says the attempts.
 TEST_F(BvlcCheckTest, AThrottlingHostIsAskedAgainOrListedAsTryLater) {
-    const auto logFile = env.root() / "check.log";
+    const auto logFile = m_env.root() / "check.log";
     const auto result = Run({"--jobs", "1", "--max-wait", "1m", "--log", logFile.string(), "-"},
-                            server.Url("/busy-once") + "\n" + server.Url("/busy") + "\n");
-    EXPECT_EQ(result.OutLines(), (Strings{"200\tOK\tunknown\t" + server.Url("/busy-once"),
-                                          "429\ttry later — rate limited\tunknown\t" + server.Url("/busy")}));
+                            m_server.url("/busy-once") + "\n" + m_server.url("/busy") + "\n");
+    EXPECT_EQ(result.outLines(),
+              (Strings{"200\tOK\tunknown\t" + m_server.url("/busy-once"),
+                       "429\ttry later — rate limited\tunknown\t" + m_server.url("/busy")}));
     std::ifstream in(logFile);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("Link check: 200 " + server.Url("/busy-once") + " [unknown] (2 attempts)"),
+    EXPECT_NE(log.find("Link check: 200 " + m_server.url("/busy-once") + " [unknown] (2 attempts)"),
               std::string::npos)
         << log;
 }
 
 TEST_F(BvlcCheckTest, AnUnwritableLogFileIsAnError) {
-    const auto notAFolder = Write("plain-file", "");
-    const auto result = Run({"--log", (notAFolder / "x.log").string(), "-"}, server.Url("/ok"));
+    const auto notAFolder = write("plain-file", "");
+    const auto result = Run({"--log", (notAFolder / "x.log").string(), "-"}, m_server.url("/ok"));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("x.log"), std::string::npos) << result.err;
 }

@@ -18,24 +18,24 @@ using Strings = std::vector<std::string>;
 
 class RulesCliTest : public ::testing::Test {
 protected:
-    std::filesystem::path Write(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::path write(const std::filesystem::path& path, const std::string& text) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::filesystem::path UserFolder() const { return env.dataHome() / "Brantevo" / "BvLC" / "hosters"; }
+    std::filesystem::path userFolder() const { return m_env.dataHome() / "Brantevo" / "BvLC" / "hosters"; }
     test::ProcessResult Run(const Strings& args, const std::string& input = {}) {
-        return test::RunChecker(args, input, env.root());
+        return test::runChecker(args, input, m_env.root());
     }
 
-    test::NetworkTestEnvironment env;
-    test::FakeFileHost host;
+    test::NetworkTestEnvironment m_env;
+    test::FakeFileHost m_host;
 };
 
 TEST_F(RulesCliTest, CheckRulesValidatesEachFileAndNamesThePlaceOfAFault) {
-    const auto good = Write(env.root() / "good.json", host.ruleFile());
-    const auto bad = Write(env.root() / "bad.json", "{\"format\": 1, \"hosters\": [{\"name\": \"X\"}]}");
-    const auto broken = Write(env.root() / "broken.json", "{\n  \"format\": 1,\n  oops\n}");
+    const auto good = write(m_env.root() / "good.json", m_host.ruleFile());
+    const auto bad = write(m_env.root() / "bad.json", "{\"format\": 1, \"hosters\": [{\"name\": \"X\"}]}");
+    const auto broken = write(m_env.root() / "broken.json", "{\n  \"format\": 1,\n  oops\n}");
 
     const auto result = Run({"--check-rules", good.string(), bad.string(), broken.string()});
     EXPECT_EQ(result.exitCode, 2);
@@ -49,7 +49,7 @@ TEST_F(RulesCliTest, CheckRulesValidatesEachFileAndNamesThePlaceOfAFault) {
     EXPECT_EQ(Run({"--check-rules", good.string()}).exitCode, 0);
     // Without files: the built-in rules and the user's folder.
     EXPECT_EQ(Run({"--check-rules"}).exitCode, 0);
-    Write(UserFolder() / "mine.json", "[]");
+    write(userFolder() / "mine.json", "[]");
     const auto withBadUserFile = Run({"--check-rules"});
     EXPECT_EQ(withBadUserFile.exitCode, 2);
     EXPECT_NE(withBadUserFile.err.find("mine.json: /: must be an object"), std::string::npos)
@@ -57,38 +57,38 @@ TEST_F(RulesCliTest, CheckRulesValidatesEachFileAndNamesThePlaceOfAFault) {
 }
 
 TEST_F(RulesCliTest, RuleFilesFromTheUserFolderAndFromOptionsChangeTheVerdicts) {
-    const std::string links = host.url("/file/deleted") + "\n" + host.url("/file/alive") + "\n";
+    const std::string links = m_host.url("/file/deleted") + "\n" + m_host.url("/file/alive") + "\n";
     const auto plain = Run({"-"}, links);
-    EXPECT_EQ(plain.OutLines(), (Strings{"200\tOK\tunknown\t" + host.url("/file/deleted"),
-                                         "200\tOK\tunknown\t" + host.url("/file/alive")}));
+    EXPECT_EQ(plain.outLines(), (Strings{"200\tOK\tunknown\t" + m_host.url("/file/deleted"),
+                                         "200\tOK\tunknown\t" + m_host.url("/file/alive")}));
     EXPECT_EQ(plain.exitCode, 0);
 
-    const auto rules = Write(env.root() / "fake.json", host.ruleFile());
-    const auto broken = Write(env.root() / "broken.json", "{");
+    const auto rules = write(m_env.root() / "fake.json", m_host.ruleFile());
+    const auto broken = write(m_env.root() / "broken.json", "{");
     const auto given = Run({"--rules", broken.string(), "--rules", rules.string(), "-"}, links);
-    const Strings judged{"200\tdead — deleted\tsupported\t" + host.url("/file/deleted"),
-                         "200\tOK\tsupported\t" + host.url("/file/alive")};
-    EXPECT_EQ(given.OutLines(), judged);
+    const Strings judged{"200\tdead — deleted\tsupported\t" + m_host.url("/file/deleted"),
+                         "200\tOK\tsupported\t" + m_host.url("/file/alive")};
+    EXPECT_EQ(given.outLines(), judged);
     EXPECT_EQ(given.exitCode, 1);
     EXPECT_NE(given.err.find(broken.string() + ": line 1, column 2:"), std::string::npos) << given.err;
     EXPECT_NE(given.err.find("(file skipped)"), std::string::npos);
 
-    Write(UserFolder() / "fake.json", host.ruleFile());
-    EXPECT_EQ(Run({"-"}, links).OutLines(), judged);
+    write(userFolder() / "fake.json", m_host.ruleFile());
+    EXPECT_EQ(Run({"-"}, links).outLines(), judged);
 }
 
 TEST_F(RulesCliTest, TestRulesSaysWhichSamplesNoLongerHold) {
-    const auto rules = Write(env.root() / "fake.json", host.ruleFile());
+    const auto rules = write(m_env.root() / "fake.json", m_host.ruleFile());
     const auto result = Run({"--rules", rules.string(), "--test-rules", "Fake Files"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.OutLines(),
-              (Strings{"Fake Files: holds: " + host.url("/file/alive") + " is OK",
-                       "Fake Files: holds: " + host.url("/file/deleted") + " is dead (deleted)",
-                       "Fake Files: holds: " + host.url("/file/premium") + " is unavailable (premium-only)",
-                       "Fake Files: NO LONGER HOLDS: " + host.url("/file/unknown") +
+    EXPECT_EQ(result.outLines(),
+              (Strings{"Fake Files: holds: " + m_host.url("/file/alive") + " is OK",
+                       "Fake Files: holds: " + m_host.url("/file/deleted") + " is dead (deleted)",
+                       "Fake Files: holds: " + m_host.url("/file/premium") + " is unavailable (premium-only)",
+                       "Fake Files: NO LONGER HOLDS: " + m_host.url("/file/unknown") +
                            " should be OK, is unknown status (page-not-recognised) (Fake Files: page not "
                            "recognised: status 200, " +
-                           host.url("/file/unknown") + ")"}));
+                           m_host.url("/file/unknown") + ")"}));
     EXPECT_NE(result.err.find("4 samples, 1 no longer hold"), std::string::npos) << result.err;
     EXPECT_EQ(Run({"--test-rules", "No Such Hoster"}).exitCode, 2);
 }
@@ -98,7 +98,7 @@ TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {
     api.setOnline("up1", "clip.mp4", 1234567);
     api.setOnline("up2", "album.zip", 42);
     api.setOffline("gone1");
-    const auto rules = Write(env.root() / "api.json", api.ruleFile());
+    const auto rules = write(m_env.root() / "api.json", api.ruleFile());
     const auto checked = Run({"--check-rules", rules.string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.err;
     EXPECT_EQ(checked.out, rules.string() + ": valid, 3 hosters\n");
@@ -106,7 +106,7 @@ TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {
     const auto result = Run({"--rules", rules.string(), "--test-rules", "Batch API"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(
-        result.OutLines(),
+        result.outLines(),
         (Strings{"Batch API: holds: http://batch.fake.example/f/up1 is OK",
                  "Batch API: holds: http://batch.fake.example/f/gone1 is dead (deleted)",
                  "Batch API: NO LONGER HOLDS: http://batch.fake.example/f/up2 should be dead, is OK "

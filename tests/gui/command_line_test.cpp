@@ -16,7 +16,7 @@
 namespace bvlc::test {
 namespace {
 
-using Request = TCommandLine::Request;
+using Request = CommandLine::Request;
 
 TEST(CommandLineTest, OptionsAndFilesAreRead) {
     struct Case {
@@ -39,7 +39,7 @@ TEST(CommandLineTest, OptionsAndFilesAreRead) {
         {"a file named like an option", {"--", "-v"}, Request::Run, {"-v"}},
     };
     for (const Case& c : cases) {
-        const TCommandLine read = ReadCommandLine(QStringList{"BvLinkChecker"} + c.arguments);
+        const CommandLine read = readCommandLine(QStringList{"BvLinkChecker"} + c.arguments);
         EXPECT_EQ(read.request, c.request) << c.name;
         EXPECT_EQ(read.files, c.files) << c.name;
         EXPECT_EQ(read.errorText.isEmpty(), c.request != Request::Error) << c.name;
@@ -49,16 +49,17 @@ TEST(CommandLineTest, OptionsAndFilesAreRead) {
 class OpenedFilesTest : public MainWindowTest {};
 
 TEST_F(OpenedFilesTest, LinksOfTheFilesAreTakenInLikeADrop) {
-    std::ofstream(environment_.root() / "first.txt") << "https://example.com/1\nnot a link\n";
-    std::ofstream(environment_.root() / "second.txt") << "https://example.com/2\nhttps://example.com/1\n";
+    std::ofstream(m_environment.root() / "first.txt") << "https://example.com/1\nnot a link\n";
+    std::ofstream(m_environment.root() / "second.txt") << "https://example.com/2\nhttps://example.com/1\n";
     // A relative name means the program's working folder.
     const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(environment_.root().string())));
-    const auto drop = FilesAsDrop({"first.txt", "missing.txt", (environment_.root() / "second.txt").c_str()});
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(m_environment.root().string())));
+    const auto drop =
+        filesAsDrop({"first.txt", "missing.txt", (m_environment.root() / "second.txt").c_str()});
     QDir::setCurrent(previous);
     EXPECT_TRUE(window().dropLinks(*drop));
-    EXPECT_TRUE(WaitUntil([this] { return !window().isReadingFiles(); }));
-    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2"}));
+    EXPECT_TRUE(waitUntil([this] { return !window().isReadingFiles(); }));
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/2"}));
 }
 
 struct ProgramRun {
@@ -68,16 +69,16 @@ struct ProgramRun {
 };
 
 // Runs the program with the arguments, its standard output and error caught in files of `folder`.
-ProgramRun RunProgramWith(const std::string& arguments, const std::filesystem::path& folder) {
+ProgramRun runProgramWith(const std::string& arguments, const std::filesystem::path& folder) {
     const std::string out = (folder / "out.txt").string();
     const std::string err = (folder / "err.txt").string();
     const int status = std::system(
         ("timeout 60 '" BVLC_GUI_EXE "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null")
             .c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWholeFile(out), readWholeFile(err)};
 }
 
-bool HoldsFiles(const std::filesystem::path& folder) {
+bool holdsFiles(const std::filesystem::path& folder) {
     return std::filesystem::exists(folder) && !std::filesystem::is_empty(folder);
 }
 
@@ -100,13 +101,13 @@ TEST(ProgramCommandLineTest, InformationAndRefusalsComeBeforeAnythingElse) {
     for (const Case& c : cases) {
         TempEnvironment environment;
         environment.set("QT_QPA_PLATFORM", c.platform);
-        const ProgramRun run = RunProgramWith(c.arguments, environment.root());
+        const ProgramRun run = runProgramWith(c.arguments, environment.root());
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
         EXPECT_NE(run.out.find(c.outPart), std::string::npos) << c.name << ": " << run.out;
         EXPECT_NE(run.err.find(c.errPart), std::string::npos) << c.name << ": " << run.err;
-        EXPECT_FALSE(HoldsFiles(environment.configHome())) << c.name;
-        EXPECT_FALSE(HoldsFiles(environment.dataHome())) << c.name;
-        EXPECT_FALSE(HoldsFiles(environment.runtimeDir())) << c.name;
+        EXPECT_FALSE(holdsFiles(environment.configHome())) << c.name;
+        EXPECT_FALSE(holdsFiles(environment.dataHome())) << c.name;
+        EXPECT_FALSE(holdsFiles(environment.runtimeDir())) << c.name;
     }
 }
 

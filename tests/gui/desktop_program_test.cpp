@@ -32,29 +32,29 @@
 namespace bvlc::test {
 namespace {
 
-constexpr TInterfaceLanguage English = TInterfaceLanguage::English;
-constexpr TInterfaceLanguage German = TInterfaceLanguage::German;
+constexpr InterfaceLanguage English = InterfaceLanguage::English;
+constexpr InterfaceLanguage German = InterfaceLanguage::German;
 
 class DesktopProgramTest : public MainWindowTest {
 public:
-    QComboBox& filterStatus() { return *Child<QComboBox>("filterStatus"); }
-    QLineEdit& filterText() { return *Child<QLineEdit>("filterText"); }
+    QComboBox& filterStatus() { return *child<QComboBox>("filterStatus"); }
+    QLineEdit& filterText() { return *child<QLineEdit>("filterText"); }
 
     // Whether two visible widgets of the status bar share any pixel.
-    static bool Overlap(const QWidget& a, const QWidget& b) {
+    static bool overlap(const QWidget& a, const QWidget& b) {
         return a.isVisible() && b.isVisible() && a.geometry().intersects(b.geometry());
     }
 
     // The dark or the light style, as Preferences forces it.
-    void UseStyle(bool dark) {
-        WriteSetting(setting::FollowDarkMode, false);
-        WriteSetting(setting::ForceDarkMode, dark);
+    void useStyle(bool dark) {
+        writeSetting(setting::FollowDarkMode, false);
+        writeSetting(setting::ForceDarkMode, dark);
         window().applyTheme();
-        Settle(); // the new palette reaches the grid through the event loop
+        settle(); // the new palette reaches the grid through the event loop
     }
 
     // Lets the window's layouts settle.
-    static void Settle() {
+    static void settle() {
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
@@ -64,41 +64,41 @@ public:
 
 TEST_F(DesktopProgramTest, AMessageAndARunThatFollowsItNeverShareTheirPlace) {
     GatedProbes probes;
-    AddNumberedLinks(21);
+    addNumberedLinks(21);
     window().addLinksFromText(QStringLiteral("https://example.com/1"));
-    StartHeldRun(probes);
+    startHeldRun(probes);
     window().addLinksFromText(QStringLiteral("https://example.com/22\nhttps://example.com/3"));
-    Settle();
-    QLabel& message = *statusBar().Message();
+    settle();
+    QLabel& message = *statusBar().message();
     EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("1 link added, 1 already in the list"));
     ASSERT_TRUE(message.isVisible());
-    EXPECT_FALSE(statusBar().LinkCount()->isVisible()) << "the message takes the link count's place";
-    for (QWidget* other : std::initializer_list<QWidget*>{statusBar().Progress(), statusBar().ProgressText(),
-                                                          statusBar().Summary()}) {
+    EXPECT_FALSE(statusBar().linkCount()->isVisible()) << "the message takes the link count's place";
+    for (QWidget* other : std::initializer_list<QWidget*>{statusBar().progress(), statusBar().progressText(),
+                                                          statusBar().summary()}) {
         SCOPED_TRACE(other->objectName().toStdString());
         EXPECT_TRUE(other->isVisible());
-        EXPECT_FALSE(Overlap(message, *other));
+        EXPECT_FALSE(overlap(message, *other));
     }
     EXPECT_GE(message.width(), message.sizeHint().width()) << "the message shows in full";
     statusBar().clearMessage();
-    EXPECT_TRUE(statusBar().LinkCount()->isVisible());
-    FinishHeldRun(probes);
+    EXPECT_TRUE(statusBar().linkCount()->isVisible());
+    finishHeldRun(probes);
 }
 
 // A big list: the numbers are grouped as the language writes them, the summary shows in full at
 // the first window size, the row numbers too, whichever row a sort puts last.
 TEST_F(DesktopProgramTest, BigNumbersAreGroupedAndShowInFull) {
     constexpr int Rows = 100004;
-    std::vector<TLinkItem> rows(Rows);
+    std::vector<LinkItem> rows(Rows);
     for (int i = 0; i < Rows; ++i)
-        rows[static_cast<std::size_t>(i)].Link = "https://example.com/" + std::to_string(i + 1);
+        rows[static_cast<std::size_t>(i)].link = "https://example.com/" + std::to_string(i + 1);
     for (int i = 0; i < 20199; ++i)
-        rows[static_cast<std::size_t>(i)].Result = 200;
+        rows[static_cast<std::size_t>(i)].result = 200;
     model().replaceAllRows(std::move(rows)); // as a kept list comes back at start-up
     grid().sortByColumn(LinkListModel::LinkColumn, Qt::DescendingOrder);
-    Settle();
+    settle();
     const struct {
-        TInterfaceLanguage language;
+        InterfaceLanguage language;
         QString count;
         QString summary;
     } cases[] = {
@@ -110,9 +110,9 @@ TEST_F(DesktopProgramTest, BigNumbersAreGroupedAndShowInFull) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count.toStdString());
         window().setInterfaceLanguage(c.language);
-        Settle();
-        EXPECT_EQ(statusBar().LinkCount()->text(), c.count);
-        QLabel& summary = *statusBar().Summary();
+        settle();
+        EXPECT_EQ(statusBar().linkCount()->text(), c.count);
+        QLabel& summary = *statusBar().summary();
         EXPECT_EQ(summary.text(), c.summary);
         EXPECT_GE(summary.width(), summary.sizeHint().width()) << "the summary is cut short";
         for (QLabel* label : window().findChildren<QLabel*>()) {
@@ -122,37 +122,37 @@ TEST_F(DesktopProgramTest, BigNumbersAreGroupedAndShowInFull) {
         }
     }
     grid().scrollToBottom();
-    Settle();
+    settle();
     EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
               grid().sizeHintForColumn(LinkListModel::NumberColumn));
     grid().scrollToTop(); // the row numbered 100004 is on top now
-    Settle();
+    settle();
     EXPECT_EQ(grid().indexAt(QPoint(1, 1)).data(LinkListModel::RowNumberRole).toString(),
               QStringLiteral("99999."));
     EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
               grid().sizeHintForColumn(LinkListModel::NumberColumn));
     filterText().setText(QStringLiteral("example.com/10000")); // five rows, numbered up to 100004
-    Settle();
+    settle();
     EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
               grid().sizeHintForColumn(LinkListModel::NumberColumn))
         << "a filter leaves the list's numbers";
 }
 
 TEST_F(DesktopProgramTest, AFilteredGridSaysHowManyOfAllItShows) {
-    AddNumberedLinks(1200);
+    addNumberedLinks(1200);
     filterText().setText(QStringLiteral("example.com/11"));
-    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   111 of 1,200 links shown"));
+    EXPECT_EQ(statusBar().linkCount()->text(), QStringLiteral("   111 of 1,200 links shown"));
     filterText().clear();
-    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   1,200 links"));
+    EXPECT_EQ(statusBar().linkCount()->text(), QStringLiteral("   1,200 links"));
     window().setInterfaceLanguage(German);
     filterStatus().setCurrentIndex(3); // unchecked
-    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   1.200 von 1.200 Links angezeigt"));
+    EXPECT_EQ(statusBar().linkCount()->text(), QStringLiteral("   1.200 von 1.200 Links angezeigt"));
 }
 
 // ---- keys and focus
 
 TEST_F(DesktopProgramTest, TabGoesFromTheGridThroughTheFilterBackToTheGrid) {
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     window().activateWindow();
     grid().setFocus();
     ASSERT_TRUE(grid().hasFocus());
@@ -167,7 +167,7 @@ TEST_F(DesktopProgramTest, TabGoesFromTheGridThroughTheFilterBackToTheGrid) {
 
 // Fusion's own focus frame is faint; ours must change the picture.
 TEST_F(DesktopProgramTest, TheFilterFieldsShowWhenTheyHaveTheFocus) {
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     window().activateWindow();
     for (QWidget* field : std::initializer_list<QWidget*>{&filterStatus(), &filterText()}) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -180,16 +180,16 @@ TEST_F(DesktopProgramTest, TheFilterFieldsShowWhenTheyHaveTheFocus) {
 }
 
 TEST_F(DesktopProgramTest, CheckHasKeysOfItsOwnAndQuitIsCalledQuit) {
-    AddNumberedLinks(2);
+    addNumberedLinks(2);
     const QList<QKeySequence> keys = action("checkAction").shortcuts();
     EXPECT_TRUE(keys.contains(QKeySequence(Qt::Key_F5)));
     EXPECT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Return)));
     GatedProbes probes;
-    window().setProbeServices([&probes] { return probes.Services(); });
+    window().setProbeServices([&probes] { return probes.services(); });
     window().activateWindow();
     QTest::keyClick(&filterText(), Qt::Key_F5);
     EXPECT_TRUE(window().isCheckRunning()) << "F5 checks, wherever the focus is";
-    FinishHeldRun(probes);
+    finishHeldRun(probes);
     QAction& quit = action("closeAction");
     EXPECT_EQ(quit.text(), QStringLiteral("&Quit"));
     const QKeySequence platformQuit(QKeySequence::Quit); // none offscreen: then the common one
@@ -199,11 +199,11 @@ TEST_F(DesktopProgramTest, CheckHasKeysOfItsOwnAndQuitIsCalledQuit) {
 // ---- commands say what they did
 
 TEST_F(DesktopProgramTest, CommandsReportWhatTheyDid) {
-    AddNumberedLinks(5);
-    SetResult(0, 200);
-    SetResult(1, 404);
-    SetResult(2, 200);
-    SetResult(3, 404);
+    addNumberedLinks(5);
+    setResult(0, 200);
+    setResult(1, 404);
+    setResult(2, 200);
+    setResult(3, 404);
     action("copyOkAction").trigger();
     EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("2 links copied"));
     EXPECT_EQ(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), 2);
@@ -216,8 +216,8 @@ TEST_F(DesktopProgramTest, CommandsReportWhatTheyDid) {
 
 // Offscreen there is no browser: opening a link fails, and the user is told.
 TEST_F(DesktopProgramTest, OpenLinkWithoutABrowserSaysSo) {
-    AddNumberedLinks(1);
-    SelectRows({0});
+    addNumberedLinks(1);
+    selectRows({0});
     action("openLinkAction").trigger();
     auto* message = window().findChild<QMessageBox*>(QStringLiteral("openLinkMessage"));
     ASSERT_NE(message, nullptr);
@@ -226,10 +226,10 @@ TEST_F(DesktopProgramTest, OpenLinkWithoutABrowserSaysSo) {
 }
 
 TEST_F(DesktopProgramTest, AFailedExportNamesTheChosenFileAndWhy) {
-    AddNumberedLinks(1);
-    const std::filesystem::path target = std::filesystem::path(PrepareAppDataPath()) / "missing" / "r.csv";
+    addNumberedLinks(1);
+    const std::filesystem::path target = std::filesystem::path(prepareAppDataPath()) / "missing" / "r.csv";
     const QString chosen = QString::fromStdString(target.string());
-    EXPECT_FALSE(window().exportResultsTo(chosen, TExportFormat::Csv));
+    EXPECT_FALSE(window().exportResultsTo(chosen, ExportFormat::Csv));
     auto* message = window().findChild<QMessageBox*>(QStringLiteral("exportErrorMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(chosen)) << message->text().toStdString();
@@ -241,28 +241,28 @@ TEST_F(DesktopProgramTest, AFailedExportNamesTheChosenFileAndWhy) {
 // ---- words
 
 TEST_F(DesktopProgramTest, TheStatusHintSaysWhatTheStatusColumnSays) {
-    AddNumberedLinks(4);
+    addNumberedLinks(4);
     const struct {
-        TFailureCause cause;
+        FailureCause cause;
         std::int32_t result;
         QString words;
     } cases[] = {
-        {TFailureCause::TimedOut, link_status::NoResponse, QStringLiteral("timed out (10 s)")},
-        {TFailureCause::ConnectionRefused, link_status::NoResponse, QStringLiteral("connection refused")},
-        {TFailureCause::HostNotFound, link_status::NoResponse, QStringLiteral("host not found")},
-        {TFailureCause::None, 503, QStringLiteral("503 server error")},
+        {FailureCause::TimedOut, link_status::NoResponse, QStringLiteral("timed out (10 s)")},
+        {FailureCause::ConnectionRefused, link_status::NoResponse, QStringLiteral("connection refused")},
+        {FailureCause::HostNotFound, link_status::NoResponse, QStringLiteral("host not found")},
+        {FailureCause::None, 503, QStringLiteral("503 server error")},
     };
     for (int row = 0; row < 4; ++row) {
         const auto& c = cases[row];
         SCOPED_TRACE(c.words.toStdString());
-        TLinkItem item = model().rows()[static_cast<std::size_t>(row)];
-        item.Result = c.result;
-        item.Cause = c.cause;
+        LinkItem item = model().rows()[static_cast<std::size_t>(row)];
+        item.result = c.result;
+        item.cause = c.cause;
         ASSERT_TRUE(model().storeResult(row, item));
         const QModelIndex cell = model().index(row, LinkListModel::StatusColumn);
         EXPECT_EQ(cell.data().toString(), c.words);
         const QString hint = cell.data(Qt::ToolTipRole).toString();
-        if (c.cause == TFailureCause::None)
+        if (c.cause == FailureCause::None)
             EXPECT_EQ(hint, QStringLiteral("Server error"));
         else
             EXPECT_EQ(hint, c.words);
@@ -273,7 +273,7 @@ TEST_F(DesktopProgramTest, TheStatusHintSaysWhatTheStatusColumnSays) {
 
 TEST_F(DesktopProgramTest, QtsOwnTextsFollowTheGermanWindow) {
     window().setInterfaceLanguage(German);
-    AddNumberedLinks(1);
+    addNumberedLinks(1);
     // Key names in the menus.
     EXPECT_EQ(action("undoAction").shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Z"));
     EXPECT_EQ(action("deleteAction").shortcut().toString(QKeySequence::NativeText), QStringLiteral("Entf"));
@@ -289,11 +289,11 @@ TEST_F(DesktopProgramTest, QtsOwnTextsFollowTheGermanWindow) {
 
     // The export dialog, and its prompt before it writes over a file.
     const QString existing =
-        QDir(QString::fromStdString(PrepareAppDataPath())).filePath(QStringLiteral("r.csv"));
+        QDir(QString::fromStdString(prepareAppDataPath())).filePath(QStringLiteral("r.csv"));
     { std::ofstream(existing.toStdString()) << "old"; }
     QStringList dialogTexts;
     QStringList promptTexts;
-    WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+    whenModalShows<QFileDialog>([&](QFileDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             if (label->isVisible())
@@ -301,7 +301,7 @@ TEST_F(DesktopProgramTest, QtsOwnTextsFollowTheGermanWindow) {
         for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
             if (button->isVisible())
                 dialogTexts.append(button->text());
-        WhenModalShows<QMessageBox>([&](QMessageBox* prompt) {
+        whenModalShows<QMessageBox>([&](QMessageBox* prompt) {
             ASSERT_NE(prompt, nullptr);
             promptTexts.append(prompt->text());
             for (const QAbstractButton* button : prompt->buttons())
@@ -333,7 +333,7 @@ TEST_F(DesktopProgramTest, QtsOwnTextsFollowTheGermanWindow) {
 // ---- columns
 
 TEST_F(DesktopProgramTest, ColumnWidthsAndHiddenColumnsAreKeptAcrossStarts) {
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     QHeaderView& header = *grid().horizontalHeader();
     header.resizeSection(LinkListModel::HostColumn, 60);
     emit header.customContextMenuRequested(QPoint(5, 5));
@@ -347,8 +347,8 @@ TEST_F(DesktopProgramTest, ColumnWidthsAndHiddenColumnsAreKeptAcrossStarts) {
     EXPECT_TRUE(grid().isColumnHidden(LinkListModel::StatusColumn));
     window().close();
 
-    RecreateWindow();
-    Settle();
+    recreateWindow();
+    settle();
     EXPECT_TRUE(grid().isColumnHidden(LinkListModel::StatusColumn));
     EXPECT_EQ(grid().columnWidth(LinkListModel::HostColumn), 60);
     EXPECT_FALSE(grid().isColumnHidden(LinkListModel::NumberColumn)) << "never stored: shown";
@@ -356,8 +356,8 @@ TEST_F(DesktopProgramTest, ColumnWidthsAndHiddenColumnsAreKeptAcrossStarts) {
 
 // The link column takes up what another column gives or takes: no grey strip at the right.
 TEST_F(DesktopProgramTest, ResizingAColumnLeavesNoGap) {
-    AddNumberedLinks(3);
-    Settle();
+    addNumberedLinks(3);
+    settle();
     QHeaderView& header = *grid().horizontalHeader();
     const auto filled = [&] {
         int sum = 0;
@@ -374,7 +374,7 @@ TEST_F(DesktopProgramTest, ResizingAColumnLeavesNoGap) {
     header.resizeSection(LinkListModel::LinkColumn, 50);
     EXPECT_EQ(filled(), viewport);
     grid().setColumnHidden(LinkListModel::HostColumn, true);
-    grid().StretchLinkColumn();
+    grid().stretchLinkColumn();
     EXPECT_EQ(filled(), viewport);
 }
 
@@ -384,17 +384,17 @@ TEST_F(DesktopProgramTest, ResizingAColumnLeavesNoGap) {
 TEST_F(DesktopProgramTest, SelectedRowsReadAtTextContrastInBothStyles) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        UseStyle(dark);
+        useStyle(dark);
         ASSERT_EQ(window().isDarkStyle(), dark);
         const QPalette& palette = grid().palette();
         for (const QColor& text :
              {palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Text)}) {
             for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-                EXPECT_GE(ContrastRatio(text, palette.color(group, QPalette::Highlight)), TextContrast)
+                EXPECT_GE(contrastRatio(text, palette.color(group, QPalette::Highlight)), TextContrast)
                     << text.name().toStdString() << " on "
                     << palette.color(group, QPalette::Highlight).name().toStdString();
             }
-            EXPECT_GE(ContrastRatio(text, palette.color(QPalette::Base)), TextContrast);
+            EXPECT_GE(contrastRatio(text, palette.color(QPalette::Base)), TextContrast);
         }
     }
 }
@@ -404,13 +404,13 @@ TEST_F(DesktopProgramTest, SelectedRowsReadAtTextContrastInBothStyles) {
 TEST_F(DesktopProgramTest, TheGridsIconsStandOutFromItsGroundInBothStyles) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        UseStyle(dark);
+        useStyle(dark);
         const QColor ground = grid().palette().color(QPalette::Base);
         const auto check = [&](const SvgImageList& list, int index) {
             QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter painter(&image);
-            list.Paint(painter, image.rect(), index);
+            list.paint(painter, image.rect(), index);
             painter.end();
             std::map<QRgb, int> colours;
             for (int y = 0; y < image.height(); ++y)
@@ -419,32 +419,32 @@ TEST_F(DesktopProgramTest, TheGridsIconsStandOutFromItsGroundInBothStyles) {
                         ++colours[pixel];
             for (const auto& [colour, count] : colours) {
                 if (count >= 20) { // a part of the drawing, not the edge where two parts meet
-                    EXPECT_GE(ContrastRatio(QColor(colour), ground), MarkContrast)
-                        << list.Name(index).toStdString() << ": " << QColor(colour).name().toStdString();
+                    EXPECT_GE(contrastRatio(QColor(colour), ground), MarkContrast)
+                        << list.name(index).toStdString() << ": " << QColor(colour).name().toStdString();
                 }
             }
         };
-        const TImageLists& icons = window().icons();
+        const ImageLists& icons = window().icons();
         for (int index : {status_icon::Dead, status_icon::Ok, status_icon::ServerError, status_icon::TimedOut,
                           status_icon::Unknown, status_icon::TryLater})
-            check(icons.LinkStatusImageList, index);
+            check(icons.linkStatusImageList, index);
         const int okOffset = dark ? host_icon::BrightOffset : host_icon::DarkOffset;
         for (int mark : {host_icon::Supported, host_icon::Unknown, host_icon::Unsupported}) {
-            check(icons.HostSupportedImageList, mark);
-            check(icons.HostSupportedImageList, mark + okOffset);
+            check(icons.hostSupportedImageList, mark);
+            check(icons.hostSupportedImageList, mark + okOffset);
         }
     }
 }
 
 TEST(Contrast, MeasuresAsTheGuidelinesDo) {
-    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
-    EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
-    EXPECT_NEAR(ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
     const QColor grey(0x80, 0x80, 0x80);
-    const QColor readable = ReadableOn(grey, {QColor(0xd0, 0xe0, 0xf0), Qt::white});
-    EXPECT_GE(ContrastRatio(readable, QColor(0xd0, 0xe0, 0xf0)), TextContrast);
+    const QColor readable = readableOn(grey, {QColor(0xd0, 0xe0, 0xf0), Qt::white});
+    EXPECT_GE(contrastRatio(readable, QColor(0xd0, 0xe0, 0xf0)), TextContrast);
     EXPECT_LT(readable.lightness(), grey.lightness()) << "darker on light grounds";
-    EXPECT_EQ(ReadableOn(Qt::black, {Qt::white}), QColor(Qt::black)) << "already readable: unchanged";
+    EXPECT_EQ(readableOn(Qt::black, {Qt::white}), QColor(Qt::black)) << "already readable: unchanged";
 }
 
 // ---- a later start
@@ -470,20 +470,20 @@ TEST_F(DesktopProgramTest, FilesHandedOverByALaterStartAreAddedAndNamed) {
     }
     const auto handOver = [&](const QStringList& files) {
         std::atomic<int> taken = -1;
-        std::thread later([&] { taken = HandOverToRunningWindow(socket, files) ? 1 : 0; });
+        std::thread later([&] { taken = handOverToRunningWindow(socket, files) ? 1 : 0; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 10000));
         later.join();
         return taken == 1;
     };
     EXPECT_TRUE(handOver({file}));
-    EXPECT_TRUE(WaitUntil([this] { return !window().isReadingFiles(); })); // files are read off-thread
+    EXPECT_TRUE(waitUntil([this] { return !window().isReadingFiles(); })); // files are read off-thread
     EXPECT_EQ(model().rowCount(), 12);
     EXPECT_EQ(statusBar().currentMessage(),
               QStringLiteral("other.txt: 12 links added, 0 already in the list"));
     window().showMinimized();
     EXPECT_TRUE(handOver({}));
     EXPECT_FALSE(window().isMinimized()) << "a bare later start shows the window";
-    EXPECT_FALSE(HandOverToRunningWindow(folder.filePath(QStringLiteral("nobody.socket")), {file},
+    EXPECT_FALSE(handOverToRunningWindow(folder.filePath(QStringLiteral("nobody.socket")), {file},
                                          std::chrono::milliseconds(200)))
         << "nobody listens there";
 }

@@ -32,29 +32,29 @@ TEST_F(EditingTest, DeleteSelectsTheNeighbourOfTheRemovedRows) {
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.selected));
-        RecreateWindow();
+        recreateWindow();
         model().replaceAllRows({}); // the results store kept the case before's list
-        AddNumberedLinks(5);
+        addNumberedLinks(5);
         selection().clearSelection();
         for (int row : c.selected)
-            selection().select(ViewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection().select(viewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         window().deleteLinks();
-        EXPECT_EQ(Links(), c.remaining);
+        EXPECT_EQ(links(), c.remaining);
         if (c.selectedAfter) {
-            EXPECT_EQ(SelectedRows(), std::vector<int>{*c.selectedAfter});
+            EXPECT_EQ(selectedRows(), std::vector<int>{*c.selectedAfter});
             EXPECT_EQ(grid().currentIndex().row(), *c.selectedAfter);
         } else {
-            EXPECT_TRUE(SelectedRows().empty());
+            EXPECT_TRUE(selectedRows().empty());
         }
         EXPECT_EQ(grid().isHidden(), c.remaining.isEmpty());
     }
 }
 
 TEST_F(EditingTest, CopyPutsTheSelectedLinksInRowOrderEachEndedByCrLf) {
-    AddNumberedLinks(4);
+    addNumberedLinks(4);
     selection().clearSelection();
-    selection().select(ViewIndex(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection().select(ViewIndex(0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection().select(viewIndex(2), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection().select(viewIndex(0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window().copyLinks();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("https://example.com/1\r\nhttps://example.com/3\r\n"));
@@ -64,17 +64,17 @@ TEST_F(EditingTest, CopyPutsTheSelectedLinksInRowOrderEachEndedByCrLf) {
 }
 
 TEST_F(EditingTest, CutAndPasteBackAppendsTheRowsUncheckedWithTheLastSelected) {
-    AddNumberedLinks(4);
-    SetResult(1, 404);
-    SelectRows({1, 2});
+    addNumberedLinks(4);
+    setResult(1, 404);
+    selectRows({1, 2});
     window().cutLinks();
-    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/4"}));
-    EXPECT_TRUE(SelectedRows().empty());
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/4"}));
+    EXPECT_TRUE(selectedRows().empty());
     window().pasteLinks();
-    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/4", "https://example.com/2",
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/4", "https://example.com/2",
                                     "https://example.com/3"}));
-    EXPECT_EQ(model().rows()[2].Result, 0);
-    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+    EXPECT_EQ(model().rows()[2].result, 0);
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
 }
 
 struct EnablingCase {
@@ -87,7 +87,7 @@ struct EnablingCase {
 // pop-up adds Check again → Selected links. Paste follows the clipboard rather than the selection
 // (see the clipboard test).
 TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     const auto commands = [](const QMenu& menu) {
         QList<QAction*> actions = menu.actions();
         actions.removeIf([](const QAction* action) { return action->isSeparator(); });
@@ -100,7 +100,7 @@ TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
                          (window().isCheckRunning() ? " running" : ""));
             selection().clearSelection();
             for (int row : c.selected)
-                selection().select(ViewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                selection().select(viewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
             for (const char* name : {"copyAction", "cutAction", "deleteAction"})
                 EXPECT_EQ(action(name).isEnabled(), c.editing) << name;
             EXPECT_EQ(action("openLinkAction").isEnabled(), c.openLink);
@@ -108,61 +108,61 @@ TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
     };
     check({{{}, false, false}, {{1}, true, true}, {{0, 2}, true, false}});
     GatedProbes probes;
-    StartHeldRun(probes);
+    startHeldRun(probes);
     check({{{1}, false, false}, {{0, 2}, false, false}});
     window().stopCheck();
-    FinishHeldRun(probes);
+    finishHeldRun(probes);
 }
 
 TEST_F(EditingTest, DeleteKeyRemovesOnlyWithASelection) {
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     selection().clearSelection();
     QTest::keyClick(&grid(), Qt::Key_Delete);
-    EXPECT_EQ(Links().size(), 3);
-    SelectRows({0});
+    EXPECT_EQ(links().size(), 3);
+    selectRows({0});
     QTest::keyClick(&grid(), Qt::Key_Delete);
-    EXPECT_EQ(Links(), (QStringList{"https://example.com/2", "https://example.com/3"}));
-    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(links(), (QStringList{"https://example.com/2", "https://example.com/3"}));
+    EXPECT_EQ(selectedRows(), std::vector<int>{0});
 }
 
 TEST_F(EditingTest, OpenLinkOpensTheFocusedRowOnlyWhenOneRowIsSelected) {
     UrlCapture catcher;
-    AddNumberedLinks(3);
-    SelectRows({1});
+    addNumberedLinks(3);
+    selectRows({1});
     window().openLink();
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.com/2")));
-    SelectRows({0, 2});
+    selectRows({0, 2});
     window().openLink();
     EXPECT_EQ(catcher.opened.size(), 1);
 }
 
 TEST_F(EditingTest, DoubleClickOpensTheRowButNotDuringARun) {
     UrlCapture catcher;
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     QApplication::processEvents();
-    const QRect cell = grid().visualRect(ViewIndex(2, 2));
+    const QRect cell = grid().visualRect(viewIndex(2, 2));
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.com/3")));
     GatedProbes probes;
-    StartHeldRun(probes);
+    startHeldRun(probes);
     QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(catcher.opened.size(), 1);
     window().stopCheck();
-    FinishHeldRun(probes);
+    finishHeldRun(probes);
 }
 
 TEST_F(EditingTest, OpenLinkTakesLinksAsPastedAndOpensOnlyWebAddresses) {
     UrlCapture catcher;
     window().addLinksFromText(QString::fromUtf8("HTTP://Example.com/a b/\xC3\xBC"));
-    SelectRows({0});
+    selectRows({0});
     window().openLink();
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0].host(), QStringLiteral("example.com"));
-    EXPECT_FALSE(OpenWebUrl(QStringLiteral("file:///etc/passwd")));
-    EXPECT_FALSE(OpenWebUrl(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(openWebUrl(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(openWebUrl(QStringLiteral("javascript:alert(1)")));
     EXPECT_EQ(catcher.opened.size(), 1);
 }
 
@@ -170,16 +170,16 @@ TEST_F(EditingTest, OpenLinkTakesLinksAsPastedAndOpensOnlyWebAddresses) {
 // the user sees highlighted, even when another row was current before.
 TEST_F(EditingTest, OpenLinkOpensTheHighlightedRowAfterAPasteAndARun) {
     UrlCapture catcher;
-    AddNumberedLinks(3);
-    SelectRows({0});
+    addNumberedLinks(3);
+    selectRows({0});
     window().addLinksFromText(QStringLiteral("https://example.com/pasted"));
-    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
     window().openLink();
     GatedProbes probes;
-    SelectRows({0});
-    StartHeldRun(probes);
-    FinishHeldRun(probes);
-    EXPECT_EQ(SelectedRows(), std::vector<int>{3}) << "the last row the run visited";
+    selectRows({0});
+    startHeldRun(probes);
+    finishHeldRun(probes);
+    EXPECT_EQ(selectedRows(), std::vector<int>{3}) << "the last row the run visited";
     window().openLink();
     ASSERT_EQ(catcher.opened.size(), 2);
     EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.com/pasted")));

@@ -30,18 +30,18 @@
 namespace bvlc::test {
 namespace {
 
-std::optional<std::int32_t> StoredLanguageId() {
-    if (!RegValueExists(reg::SettingsKey, "LanguageID"))
+std::optional<std::int32_t> storedLanguageId() {
+    if (!regValueExists(reg::SettingsKey, "LanguageID"))
         return std::nullopt;
-    return RegReadInteger(reg::SettingsKey, "LanguageID");
+    return regReadInteger(reg::SettingsKey, "LanguageID");
 }
 
-bool StoredLicenceAccepted() {
-    const std::optional<TbvLCDataBlock> block = ReadDataBlock();
+bool storedLicenceAccepted() {
+    const std::optional<DataBlock> block = readDataBlock();
     return block && block->licenceAccepted;
 }
 
-bool AnyMainWindowVisible() {
+bool anyMainWindowVisible() {
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<const MainWindow*>(widget) != nullptr && widget->isVisible())
             return true;
@@ -52,14 +52,14 @@ bool AnyMainWindowVisible() {
 // Answers the licence dialog with a language choice; counts how often it was asked.
 struct ScriptedLicence {
     bool accepts = false;
-    TInterfaceLanguage choice = TInterfaceLanguage::English;
+    InterfaceLanguage choice = InterfaceLanguage::English;
     int asked = 0;
     bool windowVisibleWhenAsked = false;
 
-    TLicenseAgreementDialog Dialog() {
-        return [this](TInterfaceLanguage) -> std::optional<TInterfaceLanguage> {
+    LicenseAgreementDialog Dialog() {
+        return [this](InterfaceLanguage) -> std::optional<InterfaceLanguage> {
             ++asked;
-            windowVisibleWhenAsked = AnyMainWindowVisible();
+            windowVisibleWhenAsked = anyMainWindowVisible();
             if (!accepts)
                 return std::nullopt;
             return choice;
@@ -88,41 +88,41 @@ protected:
 class FirstStart : public ::testing::Test {
 protected:
     // The system language is German, so the settings' own default differs from an English choice.
-    FirstStart() { environment_.set("LANGUAGE", "de_DE"); }
+    FirstStart() { m_environment.set("LANGUAGE", "de_DE"); }
 
-    NetworkTestEnvironment environment_;
+    NetworkTestEnvironment m_environment;
 };
 
 TEST_F(FirstStart, AcceptingInTheDialogGoesOnStoresTheChoiceAndIsNotAskedAgain) {
     bool asked = false;
     bool windowVisibleWhenAsked = true;
-    WhenModalShows<LicenceDialog>([&](LicenceDialog* dialog) {
+    whenModalShows<LicenceDialog>([&](LicenceDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         asked = true;
-        windowVisibleWhenAsked = AnyMainWindowVisible();
-        EXPECT_EQ(dialog->chosenLanguage(), TInterfaceLanguage::German)
+        windowVisibleWhenAsked = anyMainWindowVisible();
+        EXPECT_EQ(dialog->chosenLanguage(), InterfaceLanguage::German)
             << "the system language is preselected";
-        dialog->setChosenLanguage(TInterfaceLanguage::English);
+        dialog->setChosenLanguage(InterfaceLanguage::English);
         dialog->findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
     });
     {
-        const std::unique_ptr<MainWindow> form = startMainWindow(LicenseFormDialog()); // the program's own
+        const std::unique_ptr<MainWindow> form = startMainWindow(licenseFormDialog()); // the program's own
         EXPECT_TRUE(asked);
         EXPECT_FALSE(windowVisibleWhenAsked) << "the agreement comes before the window";
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->dataBlock().licenceAccepted);
         EXPECT_GE(form->dataBlock().firstStartedAt, 1.0);
-        EXPECT_EQ(form->interfaceLanguage(), TInterfaceLanguage::English);
+        EXPECT_EQ(form->interfaceLanguage(), InterfaceLanguage::English);
         EXPECT_EQ(form->findChild<QAction*>(QStringLiteral("closeAction"))->text(), QStringLiteral("&Quit"))
             << "start-up went on in the chosen language";
-        EXPECT_NE(form->findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr);
+        EXPECT_NE(form->findChild<UpdateNotifier*>(QStringLiteral("updateNotifier")), nullptr);
     }
-    EXPECT_TRUE(StoredLicenceAccepted());
-    EXPECT_EQ(StoredLanguageId(), 9);
+    EXPECT_TRUE(storedLicenceAccepted());
+    EXPECT_EQ(storedLanguageId(), 9);
 
-    const std::unique_ptr<MainWindow> next = startMainWindow(LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> next = startMainWindow(licenceNeverAsked());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->interfaceLanguage(), TInterfaceLanguage::English);
+    EXPECT_EQ(next->interfaceLanguage(), InterfaceLanguage::English);
 }
 
 TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) {
@@ -141,17 +141,17 @@ TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) 
         NetworkTestEnvironment environment;
         environment.set("LANGUAGE", "de_DE");
         bool asked = false;
-        WhenModalShows<LicenceDialog>([&](LicenceDialog* dialog) {
+        whenModalShows<LicenceDialog>([&](LicenceDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             asked = true;
-            dialog->setChosenLanguage(TInterfaceLanguage::English);
+            dialog->setChosenLanguage(InterfaceLanguage::English);
             answer.answer(*dialog);
         });
-        EXPECT_EQ(startMainWindow(LicenseFormDialog()), nullptr) << "start-up stopped at the data block";
+        EXPECT_EQ(startMainWindow(licenseFormDialog()), nullptr) << "start-up stopped at the data block";
         EXPECT_TRUE(asked);
-        EXPECT_FALSE(AnyMainWindowVisible());
-        EXPECT_FALSE(StoredLicenceAccepted());
-        EXPECT_EQ(StoredLanguageId(), 7) << "the settings' default, not the declined choice";
+        EXPECT_FALSE(anyMainWindowVisible());
+        EXPECT_FALSE(storedLicenceAccepted());
+        EXPECT_EQ(storedLanguageId(), 7) << "the settings' default, not the declined choice";
 
         ScriptedLicence again{.accepts = true};
         EXPECT_NE(startMainWindow(again.Dialog()), nullptr);
@@ -162,11 +162,11 @@ TEST_F(FirstStart, DecliningOrClosingTheDialogStopsStartUpAndAsksAgainNextTime) 
 TEST_F(FirstStart, DeclinedProgramEndsWithStatusZeroAndNeverShowsTheWindow) {
     ScriptedLicence declining{.accepts = false};
     MainWindowShowWatch watch;
-    EXPECT_EQ(RunProgram(declining.Dialog()), 0);
+    EXPECT_EQ(runProgram(declining.Dialog()), 0);
     EXPECT_EQ(declining.asked, 1);
     EXPECT_EQ(watch.shows, 0);
-    EXPECT_FALSE(SingleInstanceLock().AnotherInstanceRuns()) << "the copy's lock went with it";
-    EXPECT_FALSE(StoredLicenceAccepted());
+    EXPECT_FALSE(SingleInstanceLock().anotherInstanceRuns()) << "the copy's lock went with it";
+    EXPECT_FALSE(storedLicenceAccepted());
 }
 
 TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
@@ -184,12 +184,12 @@ TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
         NetworkTestEnvironment environment;
-        StoreAcceptedLicence();
+        storeAcceptedLicence();
         std::vector<std::uint8_t> value =
-            RegReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{});
+            regReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{});
         ASSERT_FALSE(value.empty());
         damage.damage(value);
-        RegWriteStream(reg::SettingsKey, DataValueName, value);
+        regWriteStream(reg::SettingsKey, DataValueName, value);
 
         ScriptedLicence declining{.accepts = false};
         EXPECT_EQ(startMainWindow(declining.Dialog()), nullptr);
@@ -197,7 +197,7 @@ TEST_F(FirstStart, DamagedDataAsksTheAgreementAgain) {
         ScriptedLicence accepting{.accepts = true};
         EXPECT_NE(startMainWindow(accepting.Dialog()), nullptr);
         EXPECT_EQ(accepting.asked, 1);
-        EXPECT_TRUE(StoredLicenceAccepted()) << "the damaged value is replaced";
+        EXPECT_TRUE(storedLicenceAccepted()) << "the damaged value is replaced";
     }
 }
 

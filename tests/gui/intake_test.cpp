@@ -21,14 +21,14 @@ namespace {
 
 class IntakeTest : public MainWindowTest {
 protected:
-    QString WriteFile(const std::string& name, const QByteArray& bytes) {
-        const std::filesystem::path path = environment_.root() / name;
+    QString writeFile(const std::string& name, const QByteArray& bytes) {
+        const std::filesystem::path path = m_environment.root() / name;
         std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
         return QString::fromStdString(path.string());
     }
 
     // Sends a real drop event to the window; true when the window accepted it.
-    bool Drop(QMimeData& data) {
+    bool drop(QMimeData& data) {
         const QPoint centre = window().rect().center();
         QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window(), &enter);
@@ -36,16 +36,16 @@ protected:
         QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window(), &drop);
         // Files are read off the window's thread; their links come a moment later.
-        EXPECT_TRUE(WaitUntil([this] { return !window().isReadingFiles(); }));
+        EXPECT_TRUE(waitUntil([this] { return !window().isReadingFiles(); }));
         return drop.isAccepted();
     }
-    QString DropFiles(const QStringList& paths) {
+    QString dropFiles(const QStringList& paths) {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString& path : paths)
             urls.append(QUrl::fromLocalFile(path));
         data.setUrls(urls);
-        EXPECT_TRUE(Drop(data));
+        EXPECT_TRUE(drop(data));
         return statusBar().currentMessage();
     }
 };
@@ -59,9 +59,9 @@ TEST_F(IntakeTest, PasteKeepsWebLinksInTextOrder) {
                                                       "http://example.com/b\n"
                                                       "\n"));
     window().pasteLinks();
-    EXPECT_EQ(Links(), (QStringList{"HTTPS://Example.com/A", "https://example.com/a",
+    EXPECT_EQ(links(), (QStringList{"HTTPS://Example.com/A", "https://example.com/a",
                                     "https://example.com/words", "http://example.com/b"}));
-    EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+    EXPECT_EQ(selectedRows(), std::vector<int>{3});
     EXPECT_EQ(window().focusWidget(), &grid());
 }
 
@@ -70,13 +70,13 @@ TEST_F(IntakeTest, RepeatedLinksAreAddedOnceAndABatchWithoutNewRowsChangesNothin
         QStringLiteral("https://example.com/1\nhttps://example.com/1\nhttps://example.com/1");
     window().addLinksFromText(text);
     window().addLinksFromText(QStringLiteral("https://example.com/2"));
-    EXPECT_EQ(Links().size(), 2);
-    SelectRows({0});
-    const QString countText = statusBar().LinkCount()->text();
+    EXPECT_EQ(links().size(), 2);
+    selectRows({0});
+    const QString countText = statusBar().linkCount()->text();
     window().addLinksFromText(text);
-    EXPECT_EQ(Links().size(), 2);
-    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
-    EXPECT_EQ(statusBar().LinkCount()->text(), countText);
+    EXPECT_EQ(links().size(), 2);
+    EXPECT_EQ(selectedRows(), std::vector<int>{0});
+    EXPECT_EQ(statusBar().linkCount()->text(), countText);
 }
 
 TEST_F(IntakeTest, ForumPostGivesItsLinksAndTheStatusBarCountsThem) {
@@ -86,13 +86,13 @@ TEST_F(IntakeTest, ForumPostGivesItsLinksAndTheStatusBarCountsThem) {
         "Disc 2: https://example.com/2 (mirror: https://mirror.example/2)\n"
         "<a href=\"https://example.com/3?a=1&amp;b=2\">Disc 3</a>, see https://example.com/2.\n"));
     window().pasteLinks();
-    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/2",
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/2",
                                     "https://mirror.example/2", "https://example.com/3?a=1&b=2"}));
     EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("3 links added, 2 already in the list"));
 
-    window().setInterfaceLanguage(TInterfaceLanguage::German);
+    window().setInterfaceLanguage(InterfaceLanguage::German);
     window().pasteLinks();
-    EXPECT_EQ(Links().size(), 4);
+    EXPECT_EQ(links().size(), 4);
     EXPECT_EQ(statusBar().currentMessage(),
               QString::fromUtf8("0 Links hinzugef\xC3\xBCgt, 5 bereits in der Liste"));
 }
@@ -100,7 +100,7 @@ TEST_F(IntakeTest, ForumPostGivesItsLinksAndTheStatusBarCountsThem) {
 TEST_F(IntakeTest, EmptyClipboardPastesNothing) {
     QApplication::clipboard()->clear();
     window().pasteLinks();
-    EXPECT_TRUE(Links().isEmpty());
+    EXPECT_TRUE(links().isEmpty());
     EXPECT_TRUE(grid().isHidden());
 }
 
@@ -111,14 +111,14 @@ TEST_F(IntakeTest, CtrlVInAnotherWindowAddsToTheListNotToTheEditField) {
     edit->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("https://example.com/from-dialog"));
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Links(), QStringList{"https://example.com/from-dialog"});
+    EXPECT_EQ(links(), QStringList{"https://example.com/from-dialog"});
     EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_FALSE(grid().isHidden());
 }
 
 TEST_F(IntakeTest, CtrlCCopiesTheSelectionWhateverTheMenuState) {
-    AddNumberedLinks(2);
-    SelectRows({1});
+    addNumberedLinks(2);
+    selectRows({1});
     action("copyAction").setEnabled(false);
     QTest::keyClick(&grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://example.com/2\r\n"));
@@ -136,55 +136,55 @@ TEST_F(IntakeTest, EscapeOutsideARunIsPassedOn) {
 
 TEST_F(IntakeTest, DroppedFilesAreReadInOrderAndWinOverText) {
     const QString first =
-        WriteFile("first.txt", "https://example.com/1\r\nnot a link\r\nhttps://example.com/2\r\n");
-    const QString second = WriteFile("second.txt", "\xEF\xBB\xBFhttps://example.com/3\n");
+        writeFile("first.txt", "https://example.com/1\r\nnot a link\r\nhttps://example.com/2\r\n");
+    const QString second = writeFile("second.txt", "\xEF\xBB\xBFhttps://example.com/3\n");
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(QStringLiteral("/no/such/file.txt")),
                   QUrl::fromLocalFile(second)});
     data.setText(QStringLiteral("https://example.com/text-ignored"));
-    EXPECT_TRUE(Drop(data));
-    EXPECT_EQ(Links(),
+    EXPECT_TRUE(drop(data));
+    EXPECT_EQ(links(),
               (QStringList{"https://example.com/1", "https://example.com/2", "https://example.com/3"}));
-    EXPECT_EQ(SelectedRows(), std::vector<int>{2});
+    EXPECT_EQ(selectedRows(), std::vector<int>{2});
 }
 
 // Only regular files within the limit are read, and each file that gave nothing says why.
 TEST_F(IntakeTest, DroppedFilesThatGiveNoLinksSayWhy) {
-    const QString huge = WriteFile("huge.txt", "https://example.com/huge\n");
+    const QString huge = writeFile("huge.txt", "https://example.com/huge\n");
     std::filesystem::resize_file(huge.toStdString(), MaxLinkFileSize + 1);
-    const QString small = WriteFile("small.txt", "https://example.com/small\n");
-    const QString linkless = WriteFile("words.txt", "no links here\n");
-    const std::string fifo = (environment_.root() / "fifo").string();
+    const QString small = writeFile("small.txt", "https://example.com/small\n");
+    const QString linkless = writeFile("words.txt", "no links here\n");
+    const std::string fifo = (m_environment.root() / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const QString folder = QString::fromStdString(environment_.root().string());
-    EXPECT_EQ(DropFiles({huge, small, linkless, QString::fromStdString(fifo), folder,
+    const QString folder = QString::fromStdString(m_environment.root().string());
+    EXPECT_EQ(dropFiles({huge, small, linkless, QString::fromStdString(fifo), folder,
                          QStringLiteral("/dev/zero"), QStringLiteral("/no/such/file.txt")}),
               QStringLiteral("1 link added, 0 already in the list; huge.txt: too big (257 MB; the limit is "
                              "256 MB); words.txt: no links in it; fifo: not a regular file; ") +
                   QFileInfo(folder).fileName() +
                   QStringLiteral(": not a regular file; zero: not a regular file; file.txt: No such file or "
                                  "directory"));
-    EXPECT_EQ(Links(), QStringList{"https://example.com/small"});
-    EXPECT_EQ(DropFiles({small}), QStringLiteral("0 links added, 1 already in the list"));
+    EXPECT_EQ(links(), QStringList{"https://example.com/small"});
+    EXPECT_EQ(dropFiles({small}), QStringLiteral("0 links added, 1 already in the list"));
 }
 
 TEST_F(IntakeTest, DroppedTextIsOneBatchAndOtherDataIsRefused) {
     QMimeData text;
     text.setText(QStringLiteral("https://example.com/t1\nhttps://example.com/t2"));
-    EXPECT_TRUE(Drop(text));
-    EXPECT_EQ(Links().size(), 2);
+    EXPECT_TRUE(drop(text));
+    EXPECT_EQ(links().size(), 2);
     QMimeData image;
     image.setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
-    EXPECT_FALSE(Drop(image));
-    EXPECT_EQ(Links().size(), 2);
+    EXPECT_FALSE(drop(image));
+    EXPECT_EQ(links().size(), 2);
 }
 
 TEST_F(IntakeTest, DroppedWebAddressesWithoutFilesCountAsText) {
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("https://example.com/dragged"))});
     data.setText(QStringLiteral("https://example.com/dragged"));
-    EXPECT_TRUE(Drop(data));
-    EXPECT_EQ(Links(), QStringList{"https://example.com/dragged"});
+    EXPECT_TRUE(drop(data));
+    EXPECT_EQ(links(), QStringList{"https://example.com/dragged"});
 }
 
 // A dropped file's bytes are decoded by the core's rules for link files.
@@ -209,8 +209,8 @@ TEST_F(IntakeTest, ByteOrderMarkChoosesTheEncodingElseUtf8ThenLatin1) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         model().replaceAllRows({});
-        DropFiles({WriteFile("encoded.txt", c.bytes)});
-        EXPECT_EQ(Links(), QStringList{u});
+        dropFiles({writeFile("encoded.txt", c.bytes)});
+        EXPECT_EQ(links(), QStringList{u});
     }
 }
 

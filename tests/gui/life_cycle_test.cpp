@@ -33,27 +33,27 @@ using namespace std::chrono_literals;
 class LifeCycleTest : public MainWindowTest {};
 
 TEST_F(LifeCycleTest, StartUpPreparesDataFolderSettingsAndLog) {
-    const std::filesystem::path dataPath = environment_.dataHome() / "Brantevo" / "BvLC";
+    const std::filesystem::path dataPath = m_environment.dataHome() / "Brantevo" / "BvLC";
     EXPECT_TRUE(std::filesystem::is_directory(dataPath));
-    EXPECT_TRUE(RegReadBool(reg::LastKey, "ForceDirectories"));
-    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckTimeout"), 10);
-    EXPECT_TRUE(RegReadBool(reg::SettingsKey, "FollowDarkMode"));
+    EXPECT_TRUE(regReadBool(reg::LastKey, "ForceDirectories"));
+    EXPECT_EQ(regReadInteger(reg::SettingsKey, "CheckTimeout"), 10);
+    EXPECT_TRUE(regReadBool(reg::SettingsKey, "FollowDarkMode"));
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Brantevo Link Checker 1.0.1"));
     EXPECT_FALSE(window().isCheckRunning());
-    EXPECT_NE(Child<TUpdateNotifier>("updateNotifier"), nullptr); // the daily update check has begun
-    EXPECT_TRUE(Child<QTimer>("connectivityTimer")->isActive());
+    EXPECT_NE(child<UpdateNotifier>("updateNotifier"), nullptr); // the daily update check has begun
+    EXPECT_TRUE(child<QTimer>("connectivityTimer")->isActive());
     EXPECT_TRUE(window().acceptDrops());
     bool reportFound = false;
     for (const auto& entry : std::filesystem::directory_iterator(dataPath)) {
         if (entry.path().extension() == ".log")
-            reportFound = ReadWholeFile(entry.path()).find("Graphic card:") != std::string::npos;
+            reportFound = readWholeFile(entry.path()).find("Graphic card:") != std::string::npos;
     }
     EXPECT_TRUE(reportFound);
 }
 
 // Start-up reads "NoLogFile" and hands it to the log set-up: no log file is opened then.
 TEST_F(LifeCycleTest, NoLogFileSettingKeepsStartUpFromWritingALog) {
-    const std::filesystem::path dataPath = environment_.dataHome() / "Brantevo" / "BvLC";
+    const std::filesystem::path dataPath = m_environment.dataHome() / "Brantevo" / "BvLC";
     const auto logFiles = [&dataPath] {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(dataPath)) {
@@ -66,12 +66,12 @@ TEST_F(LifeCycleTest, NoLogFileSettingKeepsStartUpFromWritingALog) {
     for (const auto& file : logFiles())
         std::filesystem::remove(file);
 
-    ASSERT_TRUE(RegWriteBool(reg::SettingsKey, "NoLogFile", true));
-    RecreateWindow();
+    ASSERT_TRUE(regWriteBool(reg::SettingsKey, "NoLogFile", true));
+    recreateWindow();
     EXPECT_TRUE(logFiles().empty());
 
-    ASSERT_TRUE(RegWriteBool(reg::SettingsKey, "NoLogFile", false));
-    RecreateWindow();
+    ASSERT_TRUE(regWriteBool(reg::SettingsKey, "NoLogFile", false));
+    recreateWindow();
     EXPECT_EQ(logFiles().size(), 1u) << "switched on again, the next start writes it";
 }
 
@@ -89,7 +89,7 @@ TEST_F(LifeCycleTest, ProgramLogoIsTheApplicationsWindowIcon) {
 // check, and writes nothing into the current directory (neither the update file nor a log).
 TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
     NetworkTestEnvironment environment;
-    StoreAcceptedLicence();
+    storeAcceptedLicence();
     const std::filesystem::path working = environment.root() / "working";
     std::filesystem::create_directories(working);
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -99,16 +99,16 @@ TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
     // A downloadable file, which a known data folder would keep as its local copy.
     LoopbackServer server;
     std::atomic<int> requests = 0;
-    ServeFile(server, "/LCupdates.cdb", UpdateFile(0x01000100, 0, {}, {}, ""), requests);
+    serveFile(server, "/LCupdates.cdb", updateFile(0x01000100, 0, {}, {}, ""), requests);
     server.start();
     environment.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
     {
-        const std::unique_ptr<MainWindow> started = startMainWindow(LicenceNeverAsked());
+        const std::unique_ptr<MainWindow> started = startMainWindow(licenceNeverAsked());
         ASSERT_NE(started, nullptr);
         MainWindow& window = *started;
-        auto* notifier = window.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
+        auto* notifier = window.findChild<UpdateNotifier*>(QStringLiteral("updateNotifier"));
         ASSERT_NE(notifier, nullptr);
-        QSignalSpy evaluated(notifier, &TUpdateNotifier::updateInfoEvaluated);
+        QSignalSpy evaluated(notifier, &UpdateNotifier::updateInfoEvaluated);
         window.show();
         EXPECT_TRUE(evaluated.count() > 0 || evaluated.wait(20000));
         window.close();
@@ -119,27 +119,27 @@ TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
 }
 
 // Runs the program itself as a child process.
-int RunProgram() {
+int runProgram() {
     execl(BVLC_GUI_EXE, BVLC_GUI_EXE, static_cast<char*>(nullptr));
     return 127;
 }
 
 TEST(ProcessEntryTest, SecondCopyEndsAtOnceWithStatusZero) {
     NetworkTestEnvironment environment;
-    StoreAcceptedLicence(); // the first copy goes straight to its window
-    ChildProcess first(RunProgram);
-    // Wait (bounded) until the first copy holds the lock.
+    storeAcceptedLicence(); // the first copy goes straight to its window
+    ChildProcess first(runProgram);
+    // wait (bounded) until the first copy holds the lock.
     bool firstHoldsLock = false;
     for (int attempt = 0; attempt < 200 && !firstHoldsLock; ++attempt) {
-        firstHoldsLock = SingleInstanceLock().AnotherInstanceRuns();
+        firstHoldsLock = SingleInstanceLock().anotherInstanceRuns();
         if (!firstHoldsLock)
             std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(firstHoldsLock);
-    ChildProcess second(RunProgram);
-    EXPECT_EQ(second.Wait(10s), std::optional<int>(0));
+    ChildProcess second(runProgram);
+    EXPECT_EQ(second.wait(10s), std::optional<int>(0));
     // The first copy still runs; it is ended when `first` goes.
-    EXPECT_TRUE(SingleInstanceLock().AnotherInstanceRuns());
+    EXPECT_TRUE(SingleInstanceLock().anotherInstanceRuns());
 }
 
 // SIGTERM, SIGINT and SIGHUP end the window as Close does: the links it took in are kept in the
@@ -148,11 +148,11 @@ TEST(ProcessEntryTest, QuitSignalsSaveTheListLikeClose) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         NetworkTestEnvironment environment;
-        StoreAcceptedLicence();
+        storeAcceptedLicence();
         const std::filesystem::path links = environment.root() / "links.txt";
         std::ofstream(links) << "https://example.com/1\nhttps://example.com/2\n";
-        const std::filesystem::path dataFolder = PrepareAppDataPath();
-        const std::filesystem::path log = LogFilePath(dataFolder, "BvLinkChecker");
+        const std::filesystem::path dataFolder = prepareAppDataPath();
+        const std::filesystem::path log = logFilePath(dataFolder, "BvLinkChecker");
         ChildProcess program([&links] {
             execl(BVLC_GUI_EXE, BVLC_GUI_EXE, links.c_str(), static_cast<char*>(nullptr));
             return 127;
@@ -160,14 +160,14 @@ TEST(ProcessEntryTest, QuitSignalsSaveTheListLikeClose) {
         // Bounded: the window logs when the file's links are in.
         bool taken = false;
         for (int attempt = 0; attempt < 600 && !taken; ++attempt) {
-            taken = ReadWholeFile(log).find("Files read: 1, links added: 2") != std::string::npos;
+            taken = readWholeFile(log).find("Files read: 1, links added: 2") != std::string::npos;
             if (!taken)
                 std::this_thread::sleep_for(50ms);
         }
-        ASSERT_TRUE(taken) << ReadWholeFile(log);
+        ASSERT_TRUE(taken) << readWholeFile(log);
         ASSERT_EQ(kill(program.pid(), signal), 0);
-        EXPECT_EQ(program.Wait(10s), std::optional<int>(0));
-        EXPECT_EQ(StartResultsStore(ResultsStorePathIn(dataFolder), {}, 1s).rows.size(), 2u);
+        EXPECT_EQ(program.wait(10s), std::optional<int>(0));
+        EXPECT_EQ(startResultsStore(resultsStorePathIn(dataFolder), {}, 1s).rows.size(), 2u);
     }
 }
 

@@ -50,14 +50,14 @@ const CellCase CellCases[] = {
 
 class LinkGridTest : public MainWindowTest {
 protected:
-    QVariant Cell(int row, int column, int role) { return model().index(row, column).data(role); }
+    QVariant cell(int row, int column, int role) { return model().index(row, column).data(role); }
 
     // Replaces a row's values as a finished probe does.
-    void StoreRow(int row, std::int32_t result, bool supported, bool unsupported) {
-        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
-        item.Result = result;
-        item.Supported = supported;
-        item.Unsupported = unsupported;
+    void storeRow(int row, std::int32_t result, bool supported, bool unsupported) {
+        LinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.result = result;
+        item.supported = supported;
+        item.unsupported = unsupported;
         ASSERT_TRUE(model().storeResult(row, item));
     }
 };
@@ -66,49 +66,49 @@ protected:
 // hint says what the status column says, or a sentence that means the same.
 
 TEST_F(LinkGridTest, CellsFollowTheRowsResultAndHostMarks) {
-    AddNumberedLinks(1);
+    addNumberedLinks(1);
     for (const CellCase& c : CellCases) {
         SCOPED_TRACE("Result " + std::to_string(c.result) + (c.supported ? " supported" : "") +
                      (c.unsupported ? " unsupported" : ""));
-        StoreRow(0, c.result, c.supported, c.unsupported);
-        const QVariant status = Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole);
+        storeRow(0, c.result, c.supported, c.unsupported);
+        const QVariant status = cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole);
         EXPECT_EQ(status.toInt(), c.statusIcon);
         model().setDarkStyle(false);
-        EXPECT_EQ(Cell(0, LinkListModel::HostColumn, LinkListModel::HostIconRole).toInt(), c.hostIconLight);
+        EXPECT_EQ(cell(0, LinkListModel::HostColumn, LinkListModel::HostIconRole).toInt(), c.hostIconLight);
         model().setDarkStyle(true);
-        EXPECT_EQ(Cell(0, LinkListModel::HostColumn, LinkListModel::HostIconRole).toInt(), c.hostIconDark);
-        EXPECT_EQ(Cell(0, LinkListModel::LinkColumn, LinkListModel::TextLookRole).toInt(),
+        EXPECT_EQ(cell(0, LinkListModel::HostColumn, LinkListModel::HostIconRole).toInt(), c.hostIconDark);
+        EXPECT_EQ(cell(0, LinkListModel::LinkColumn, LinkListModel::TextLookRole).toInt(),
                   static_cast<int>(c.look));
-        EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, Qt::ToolTipRole).toString().toStdString(),
+        EXPECT_EQ(cell(0, LinkListModel::StatusColumn, Qt::ToolTipRole).toString().toStdString(),
                   c.statusHint);
-        EXPECT_EQ(Cell(0, LinkListModel::HostColumn, Qt::ToolTipRole).toString().toStdString(), c.hostHint);
-        EXPECT_FALSE(Cell(0, LinkListModel::NumberColumn, Qt::ToolTipRole).isValid());
-        EXPECT_FALSE(Cell(0, LinkListModel::LinkColumn, Qt::ToolTipRole).isValid());
+        EXPECT_EQ(cell(0, LinkListModel::HostColumn, Qt::ToolTipRole).toString().toStdString(), c.hostHint);
+        EXPECT_FALSE(cell(0, LinkListModel::NumberColumn, Qt::ToolTipRole).isValid());
+        EXPECT_FALSE(cell(0, LinkListModel::LinkColumn, Qt::ToolTipRole).isValid());
     }
 }
 
 TEST_F(LinkGridTest, ProbedRowShowsThePingFrameUntilItsResultIsBack) {
-    AddNumberedLinks(2);
-    StoreRow(0, 404, false, false);
-    const TImageLists icons;
+    addNumberedLinks(2);
+    storeRow(0, 404, false, false);
+    const ImageLists icons;
     for (int frame = 0; frame < 5; ++frame) {
         model().setProbeFrame(0, frame);
-        EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(),
+        EXPECT_EQ(cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(),
                   status_icon::FirstPing + frame);
-        EXPECT_EQ(icons.LinkStatusImageList.Name(status_icon::FirstPing + frame),
+        EXPECT_EQ(icons.linkStatusImageList.name(status_icon::FirstPing + frame),
                   QStringLiteral("Ping%1").arg(frame + 1));
     }
-    EXPECT_EQ(Cell(1, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::None);
+    EXPECT_EQ(cell(1, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::None);
     // The hint still follows the result.
-    EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, Qt::ToolTipRole).toString(),
+    EXPECT_EQ(cell(0, LinkListModel::StatusColumn, Qt::ToolTipRole).toString(),
               QStringLiteral("Link is dead"));
     model().clearProbeFrames();
-    EXPECT_EQ(Cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::Dead);
+    EXPECT_EQ(cell(0, LinkListModel::StatusColumn, LinkListModel::StatusIconRole).toInt(), status_icon::Dead);
 }
 
 // The grid repaints only what changed: a probe frame is one status cell, a result one row.
 TEST_F(LinkGridTest, ChangesAreAnnouncedNarrowly) {
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
     model().setProbeFrame(1, 2);
     ASSERT_EQ(changed.count(), 1);
@@ -117,13 +117,13 @@ TEST_F(LinkGridTest, ChangesAreAnnouncedNarrowly) {
     EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{LinkListModel::StatusIconRole});
     model().setProbeFrame(1, 2); // the same frame again: nothing to repaint
     EXPECT_EQ(changed.count(), 1);
-    SetResult(1, 200);
+    setResult(1, 200);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed[1][0].toModelIndex(), model().index(1, 0));
     EXPECT_EQ(changed[1][1].toModelIndex(), model().index(1, LinkListModel::ColumnCount - 1));
     EXPECT_FALSE(model().isProbed(1));
-    TLinkItem other = model().rows()[2];
-    other.Link = "https://example.com/elsewhere";
+    LinkItem other = model().rows()[2];
+    other.link = "https://example.com/elsewhere";
     EXPECT_FALSE(model().storeResult(2, other)) << "a row that no longer holds the link is left alone";
     EXPECT_EQ(changed.count(), 2);
 }
@@ -134,40 +134,40 @@ TEST_F(LinkGridTest, AHugeLinkShowsItsStartAndKeepsTheWhole) {
     const std::string huge = "https://example.com/" +
                              std::string(LinkListModel::MaxShownLinkBytes - 21, 'a') + "\xC3\xBC" +
                              std::string(1 << 20, 'b');
-    ASSERT_EQ(model().addLinksFromText(huge).Added, 1u);
-    const QString shown = Cell(0, LinkListModel::LinkColumn, Qt::DisplayRole).toString();
+    ASSERT_EQ(model().addLinksFromText(huge).added, 1u);
+    const QString shown = cell(0, LinkListModel::LinkColumn, Qt::DisplayRole).toString();
     EXPECT_EQ(shown,
               QString::fromStdString(huge.substr(0, LinkListModel::MaxShownLinkBytes - 1)) + QChar(0x2026))
         << "the cut falls before the two-byte character, never inside it";
-    EXPECT_EQ(Cell(0, LinkListModel::LinkColumn, LinkListModel::FullLinkRole).toString().toStdString(), huge);
+    EXPECT_EQ(cell(0, LinkListModel::LinkColumn, LinkListModel::FullLinkRole).toString().toStdString(), huge);
     grid().selectRow(0);
     window().copyLinks();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), huge + "\r\n");
     const std::string small = "https://example.com/short";
-    ASSERT_EQ(model().addLinksFromText(small).Added, 1u);
-    EXPECT_EQ(Cell(1, LinkListModel::LinkColumn, Qt::DisplayRole).toString().toStdString(), small);
+    ASSERT_EQ(model().addLinksFromText(small).added, 1u);
+    EXPECT_EQ(cell(1, LinkListModel::LinkColumn, Qt::DisplayRole).toString().toStdString(), small);
 }
 
 TEST_F(LinkGridTest, TextsAreRowNumbersAndLinks) {
     window().addLinksFromText(QStringLiteral("https://a.example/x\nhttps://b.example/y"));
-    EXPECT_EQ(Cell(0, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("1."));
-    EXPECT_EQ(Cell(1, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("2."));
-    EXPECT_FALSE(Cell(2, 0, LinkListModel::RowNumberRole).isValid());
-    EXPECT_FALSE(Cell(1, 2, LinkListModel::RowNumberRole).isValid());
-    EXPECT_EQ(Cell(1, 2, Qt::DisplayRole).toString(), QStringLiteral("https://b.example/y"));
-    EXPECT_EQ(Cell(1, 1, Qt::DisplayRole).toString(), QString());
-    EXPECT_EQ(Cell(1, 3, Qt::DisplayRole).toString(), QString());
-    EXPECT_TRUE(Cell(0, 0, Qt::TextAlignmentRole).value<Qt::Alignment>().testFlag(Qt::AlignRight));
+    EXPECT_EQ(cell(0, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("1."));
+    EXPECT_EQ(cell(1, 0, LinkListModel::RowNumberRole).toString(), QStringLiteral("2."));
+    EXPECT_FALSE(cell(2, 0, LinkListModel::RowNumberRole).isValid());
+    EXPECT_FALSE(cell(1, 2, LinkListModel::RowNumberRole).isValid());
+    EXPECT_EQ(cell(1, 2, Qt::DisplayRole).toString(), QStringLiteral("https://b.example/y"));
+    EXPECT_EQ(cell(1, 1, Qt::DisplayRole).toString(), QString());
+    EXPECT_EQ(cell(1, 3, Qt::DisplayRole).toString(), QString());
+    EXPECT_TRUE(cell(0, 0, Qt::TextAlignmentRole).value<Qt::Alignment>().testFlag(Qt::AlignRight));
     EXPECT_EQ(model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("Link"));
     EXPECT_EQ(model().headerData(3, Qt::Horizontal).toString(), QStringLiteral("Status"));
     EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral(" "));
 }
 
 TEST_F(LinkGridTest, DelegateDrawsBoldAndGreyLinkText) {
-    AddNumberedLinks(2);
-    SetResult(0, 200);
-    SetResult(1, 404);
-    auto* delegate = qobject_cast<TLinkCellDelegate*>(grid().itemDelegate());
+    addNumberedLinks(2);
+    setResult(0, 200);
+    setResult(1, 404);
+    auto* delegate = qobject_cast<LinkCellDelegate*>(grid().itemDelegate());
     ASSERT_NE(delegate, nullptr);
     QStyleOptionViewItem bold;
     bold.palette = grid().palette();
@@ -187,20 +187,20 @@ TEST_F(LinkGridTest, DelegateDrawsBoldAndGreyLinkText) {
 
 TEST_F(LinkGridTest, GridShowsExactlyWhenTheListHasRows) {
     EXPECT_TRUE(grid().isHidden());
-    EXPECT_TRUE(statusBar().LinkCount()->text().isEmpty());
-    AddNumberedLinks(3);
+    EXPECT_TRUE(statusBar().linkCount()->text().isEmpty());
+    addNumberedLinks(3);
     EXPECT_FALSE(grid().isHidden());
-    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   3 links"));
-    SelectRows({0, 1, 2});
+    EXPECT_EQ(statusBar().linkCount()->text(), QStringLiteral("   3 links"));
+    selectRows({0, 1, 2});
     window().deleteLinks();
     EXPECT_TRUE(grid().isHidden());
-    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   0 links"));
+    EXPECT_EQ(statusBar().linkCount()->text(), QStringLiteral("   0 links"));
     EXPECT_FALSE(action("checkAction").isEnabled());
 }
 
 // No empty header strip is left right of the last column, whatever the window's width.
 TEST_F(LinkGridTest, LinkColumnTakesTheRemainingWidth) {
-    AddNumberedLinks(1);
+    addNumberedLinks(1);
     for (int width : {900, 1200}) {
         window().resize(width, 500);
         QApplication::processEvents();
@@ -218,7 +218,7 @@ TEST_F(LinkGridTest, StatusCaptionIsNeverCutShortByTheFont) {
     QFont wide = window().font();
     wide.setPixelSize(wide.pixelSize() * 2);
     window().setFont(wide);
-    grid().ApplyHeaderLook(); // as the window does whenever the style changes
+    grid().applyHeaderLook(); // as the window does whenever the style changes
     const QHeaderView* header = grid().horizontalHeader();
     EXPECT_GE(header->sectionSize(LinkListModel::StatusColumn),
               header->sectionSizeHint(LinkListModel::StatusColumn));
@@ -230,8 +230,8 @@ TEST_F(LinkGridTest, RowNumbersFromOneHundredUpShowInFull) {
     const int designed = grid().columnWidth(LinkListModel::NumberColumn);
     for (const int rows : {100, 1000}) {
         SCOPED_TRACE(rows);
-        RecreateWindow();
-        AddNumberedLinks(rows);
+        recreateWindow();
+        addNumberedLinks(rows);
         grid().scrollToBottom();
         QApplication::processEvents();
         EXPECT_GE(grid().columnWidth(LinkListModel::NumberColumn),
@@ -245,9 +245,9 @@ TEST_F(LinkGridTest, RowNumbersFromOneHundredUpShowInFull) {
               grid().sizeHintForColumn(LinkListModel::NumberColumn))
         << "a larger font widens the column again";
     window().setFont(QFont());
-    SelectRows({0});
+    selectRows({0});
     for (int row = 1; row < model().rowCount(); ++row)
-        selection().select(ViewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection().select(viewIndex(row), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window().deleteLinks();
     window().addLinksFromText(QStringLiteral("https://example.com/only"));
     EXPECT_EQ(grid().columnWidth(LinkListModel::NumberColumn), designed) << "and shrinks back to the design";
@@ -264,15 +264,15 @@ TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
         });
     {
         QAbstractItemModelTester tester(&model(), QAbstractItemModelTester::FailureReportingMode::Warning);
-        AddNumberedLinks(10);
-        SelectRows({1, 2, 5, 9});
+        addNumberedLinks(10);
+        selectRows({1, 2, 5, 9});
         window().deleteLinks();
         window().addLinksFromText(QStringLiteral("https://example.com/new"));
         model().setProbeFrame(0, 2);
-        SetResult(0, 200);
+        setResult(0, 200);
         model().setProbeFrame(1, 0);
         model().clearProbeFrames();
-        SelectRows({0, 1, 2, 3, 4, 5, 6});
+        selectRows({0, 1, 2, 3, 4, 5, 6});
         window().cutLinks();
     }
     qInstallMessageHandler(previous);
@@ -282,15 +282,15 @@ TEST_F(LinkGridTest, ModelPassesTheItemModelTesterThroughAppendsAndRemovals) {
 }
 
 TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
-    AddNumberedLinks(6);
-    SelectRows({4, 1, 2});
+    addNumberedLinks(6);
+    selectRows({4, 1, 2});
     window().deleteLinks();
-    EXPECT_EQ(Links(),
+    EXPECT_EQ(links(),
               (QStringList{"https://example.com/1", "https://example.com/4", "https://example.com/6"}));
     EXPECT_FALSE(model().contains(QStringLiteral("https://example.com/2")));
     EXPECT_TRUE(model().contains(QStringLiteral("https://example.com/4")));
     window().addLinksFromText(QStringLiteral("https://example.com/2"));
-    EXPECT_EQ(Links().last(), QStringLiteral("https://example.com/2"));
+    EXPECT_EQ(links().last(), QStringLiteral("https://example.com/2"));
 }
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {

@@ -27,78 +27,78 @@
 namespace bvlc::test {
 
 // A real main window, made by the program's start-up, in its own temporary HOME and XDG folders, its licence
-// agreement accepted before, with the Internet reported as available unless a test says otherwise. Its parts
+// agreement accepted before, with the internet reported as available unless a test says otherwise. Its parts
 // are found by object name, as a user finds them by caption.
 class MainWindowTest : public ::testing::Test {
 public: // the helpers serve free functions of the tests too
     void SetUp() override {
-        SetInternetQuery([this] { return internet_; });
-        StoreAcceptedLicence();
-        RecreateWindow();
+        setInternetQuery([this] { return m_internet; });
+        storeAcceptedLicence();
+        recreateWindow();
         QApplication::processEvents();
     }
 
     // A new window in place of the present one, shown unless told otherwise.
-    void RecreateWindow(bool show = true) {
-        window_.reset();
-        window_ = startMainWindow(LicenceNeverAsked());
-        ASSERT_NE(window_, nullptr) << "start-up stopped";
+    void recreateWindow(bool show = true) {
+        m_window.reset();
+        m_window = startMainWindow(licenceNeverAsked());
+        ASSERT_NE(m_window, nullptr) << "start-up stopped";
         if (show)
-            window_->show();
+            m_window->show();
     }
 
     void TearDown() override {
-        window_.reset();
-        SetInternetQuery({});
+        m_window.reset();
+        setInternetQuery({});
     }
 
-    MainWindow& window() { return *window_; }
-    LinkListModel& model() { return *Child<LinkListModel>("linkListModel"); }
-    TLinkGridView& grid() { return *Child<TLinkGridView>("linkGrid"); }
-    TLinkStatusBar& statusBar() { return *Child<TLinkStatusBar>("statusBar"); }
-    QAction& action(const char* name) { return *Child<QAction>(name); }
-    QMenu& menu(const char* name) { return *Child<QMenu>(name); }
+    MainWindow& window() { return *m_window; }
+    LinkListModel& model() { return *child<LinkListModel>("linkListModel"); }
+    LinkGridView& grid() { return *child<LinkGridView>("linkGrid"); }
+    LinkStatusBar& statusBar() { return *child<LinkStatusBar>("statusBar"); }
+    QAction& action(const char* name) { return *child<QAction>(name); }
+    QMenu& menu(const char* name) { return *child<QMenu>(name); }
     QItemSelectionModel& selection() { return *grid().selectionModel(); }
     // The grid's sorted and filtered view of the list.
-    QSortFilterProxyModel& view() { return *Child<QSortFilterProxyModel>("linkFilterProxy"); }
+    QSortFilterProxyModel& view() { return *child<QSortFilterProxyModel>("linkFilterProxy"); }
     // The grid's index of a list row.
-    QModelIndex ViewIndex(int row, int column = 0) {
+    QModelIndex viewIndex(int row, int column = 0) {
         return view().mapFromSource(model().index(row, column));
     }
 
-    template <typename T> T* Child(const char* name) {
-        T* child = window_->findChild<T*>(QString::fromLatin1(name));
+    template <typename T> T* child(const char* name) {
+        T* child = m_window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(child, nullptr) << name;
         return child;
     }
 
-    // The connectivity timer's tick, with the Internet as given.
-    void SetInternet(bool internet) {
-        internet_ = internet;
-        QMetaObject::invokeMethod(window_.get(), "onConnectivityTick");
+    // The connectivity timer's tick, with the internet as given.
+    void setInternet(bool internet) {
+        m_internet = internet;
+        QMetaObject::invokeMethod(m_window.get(), "onConnectivityTick");
     }
 
     // Adds count links "https://example.com/<i>" (i from 1) as one batch.
-    void AddNumberedLinks(int count) {
+    void addNumberedLinks(int count) {
         QString text;
         for (int i = 1; i <= count; ++i)
             text += QStringLiteral("https://example.com/%1\n").arg(i);
-        window_->addLinksFromText(text);
+        m_window->addLinksFromText(text);
     }
 
     // A row's status as a finished probe leaves it.
-    void SetResult(int row, std::int32_t result) {
-        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
-        item.Result = result;
+    void setResult(int row, std::int32_t result) {
+        LinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.result = result;
         ASSERT_TRUE(model().storeResult(row, item));
     }
 
     // Selects exactly the given rows; the first becomes the current row.
-    void SelectRows(std::initializer_list<int> rows) {
+    void selectRows(std::initializer_list<int> rows) {
         selection().clearSelection();
         bool first = true;
         for (int row : rows) {
-            const QModelIndex index = ViewIndex(row);
+            const QModelIndex index = viewIndex(row);
             const auto flags = QItemSelectionModel::Select | QItemSelectionModel::Rows;
             if (first)
                 selection().setCurrentIndex(index, flags);
@@ -108,7 +108,7 @@ public: // the helpers serve free functions of the tests too
         }
     }
 
-    std::vector<int> SelectedRows() {
+    std::vector<int> selectedRows() {
         std::vector<int> rows;
         for (const QModelIndex& index : selection().selectedRows())
             rows.push_back(view().mapToSource(index).row());
@@ -116,30 +116,30 @@ public: // the helpers serve free functions of the tests too
         return rows;
     }
 
-    QStringList Links() const {
+    QStringList links() const {
         QStringList links;
-        for (const TLinkItem& item : window_->findChild<LinkListModel*>()->rows())
-            links.append(QString::fromStdString(item.Link));
+        for (const LinkItem& item : m_window->findChild<LinkListModel*>()->rows())
+            links.append(QString::fromStdString(item.link));
         return links;
     }
 
     // Starts a run whose probes wait until `probes` opens; the window is then busy checking.
-    void StartHeldRun(const GatedProbes& probes) {
-        window_->setProbeServices([&probes] { return probes.Services(); });
+    void startHeldRun(const GatedProbes& probes) {
+        m_window->setProbeServices([&probes] { return probes.services(); });
         action("checkAction").trigger();
-        ASSERT_TRUE(window_->isCheckRunning());
+        ASSERT_TRUE(m_window->isCheckRunning());
     }
 
     // Lets a held run end and waits (bounded) for it.
-    void FinishHeldRun(GatedProbes& probes) {
-        QSignalSpy finished(window_.get(), &MainWindow::checkRunFinished);
-        probes.Open();
-        ASSERT_TRUE(!window_->isCheckRunning() || finished.wait(20000));
+    void finishHeldRun(GatedProbes& probes) {
+        QSignalSpy finished(m_window.get(), &MainWindow::checkRunFinished);
+        probes.open();
+        ASSERT_TRUE(!m_window->isCheckRunning() || finished.wait(20000));
     }
 
-    NetworkTestEnvironment environment_;
-    bool internet_ = true;
-    std::unique_ptr<MainWindow> window_;
+    NetworkTestEnvironment m_environment;
+    bool m_internet = true;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace bvlc::test

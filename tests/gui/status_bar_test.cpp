@@ -17,39 +17,39 @@ class StatusBarTest : public MainWindowTest {};
 
 TEST_F(StatusBarTest, LeftClickOnTheNoticeOpensTheMakersSiteInTheWindowsLanguage) {
     UrlCapture browser;
-    QWidget* notice = statusBar().MakerNotice();
+    QWidget* notice = statusBar().makerNotice();
     QTest::mouseClick(notice, Qt::RightButton);
     // The panel's left edge is its border with the icon panel: only clicks strictly inside count.
     QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(0, notice->height() / 2));
     EXPECT_TRUE(browser.opened.empty());
     QTest::mouseClick(notice, Qt::LeftButton);
-    RegWriteInteger(reg::SettingsKey, "LanguageID", 7);
-    RecreateWindow();
-    QTest::mouseClick(statusBar().MakerNotice(), Qt::LeftButton);
+    regWriteInteger(reg::SettingsKey, "LanguageID", 7);
+    recreateWindow();
+    QTest::mouseClick(statusBar().makerNotice(), Qt::LeftButton);
     ASSERT_EQ(browser.opened.size(), 2);
     EXPECT_EQ(browser.opened[0].toString().toStdString(), MakerHomePageEnglish);
     EXPECT_EQ(browser.opened[1].toString().toStdString(), MakerHomePageGerman);
-    EXPECT_NE(statusBar().MakerNotice()->text().indexOf(QString::fromUtf8(MakerHost.data())), -1);
+    EXPECT_NE(statusBar().makerNotice()->text().indexOf(QString::fromUtf8(MakerHost.data())), -1);
 }
 
 TEST_F(StatusBarTest, HintOverTheIconAsksTheConnectivityAfresh) {
-    TConnectivityPanel* icon = statusBar().Connectivity();
+    ConnectivityPanel* icon = statusBar().connectivity();
     ASSERT_TRUE(icon->hintText);
     EXPECT_EQ(icon->hintText(), QStringLiteral("Internet available"));
-    internet_ = false; // no timer tick in between: the hint still asks afresh
+    m_internet = false; // no timer tick in between: the hint still asks afresh
     EXPECT_EQ(icon->hintText(), QStringLiteral("Internet not available"));
-    EXPECT_TRUE(icon->Internet()); // the icon keeps the state of the last tick
+    EXPECT_TRUE(icon->internet()); // the icon keeps the state of the last tick
     QHelpEvent help(QEvent::ToolTip, icon->rect().center(), icon->mapToGlobal(icon->rect().center()));
     QApplication::sendEvent(icon, &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Internet not available"));
 }
 
 TEST_F(StatusBarTest, ProgressShowsVisitedRowsOfTheRun) {
-    statusBar().ShowProgress(3, 10);
-    EXPECT_EQ(statusBar().ProgressText()->text(), QStringLiteral("3 / 10"));
-    EXPECT_TRUE(statusBar().Progress()->isVisible());
-    statusBar().ShowProgress(0, -1);
-    EXPECT_FALSE(statusBar().Progress()->isVisible());
+    statusBar().showProgress(3, 10);
+    EXPECT_EQ(statusBar().progressText()->text(), QStringLiteral("3 / 10"));
+    EXPECT_TRUE(statusBar().progress()->isVisible());
+    statusBar().showProgress(0, -1);
+    EXPECT_FALSE(statusBar().progress()->isVisible());
 }
 
 } // namespace

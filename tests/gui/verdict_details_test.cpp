@@ -14,65 +14,65 @@
 namespace bvlc::test {
 namespace {
 
-constexpr TInterfaceLanguage German = TInterfaceLanguage::German;
-constexpr TInterfaceLanguage English = TInterfaceLanguage::English;
+constexpr InterfaceLanguage German = InterfaceLanguage::German;
+constexpr InterfaceLanguage English = InterfaceLanguage::English;
 
 class VerdictDetailsTest : public MainWindowTest {
 protected:
     // Stores a row as a hoster's rules leave it.
-    void Decide(int row, TLinkVerdict verdict, std::string reason, std::string evidence = {},
+    void decide(int row, LinkVerdict verdict, std::string reason, std::string evidence = {},
                 std::string hoster = {}) {
-        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
-        item.Result = 200;
-        item.DecidedVerdict = verdict;
-        item.Reason = std::move(reason);
-        item.Evidence = std::move(evidence);
-        item.Hoster = std::move(hoster);
+        LinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.result = 200;
+        item.decidedVerdict = verdict;
+        item.reason = std::move(reason);
+        item.evidence = std::move(evidence);
+        item.hoster = std::move(hoster);
         ASSERT_TRUE(model().storeResult(row, item));
     }
 
-    void SetFile(int row, std::string name, std::int64_t size) {
-        TLinkItem item = model().rows().at(static_cast<std::size_t>(row));
-        item.FileName = std::move(name);
-        item.FileSize = size;
+    void setFile(int row, std::string name, std::int64_t size) {
+        LinkItem item = model().rows().at(static_cast<std::size_t>(row));
+        item.fileName = std::move(name);
+        item.fileSize = size;
         ASSERT_TRUE(model().storeResult(row, item));
     }
 
-    QString Text(int row, int column, int role = Qt::DisplayRole) {
+    QString text(int row, int column, int role = Qt::DisplayRole) {
         return model().index(row, column).data(role).toString();
     }
 };
 
 TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
     struct Case {
-        TLinkVerdict verdict;
+        LinkVerdict verdict;
         const char* reason;
         const char* english;
         const char* german;
     };
     const Case cases[] = {
-        {TLinkVerdict::Dead, "deleted", "200 dead — deleted", "200 tot — gelöscht"},
-        {TLinkVerdict::Dead, "taken-down", "200 dead — taken down", "200 tot — gesperrt"},
-        {TLinkVerdict::Dead, "abuse", "200 dead — taken down for abuse",
+        {LinkVerdict::Dead, "deleted", "200 dead — deleted", "200 tot — gelöscht"},
+        {LinkVerdict::Dead, "taken-down", "200 dead — taken down", "200 tot — gesperrt"},
+        {LinkVerdict::Dead, "abuse", "200 dead — taken down for abuse",
          "200 tot — wegen Missbrauchs entfernt"},
-        {TLinkVerdict::Unavailable, "premium-only", "200 unavailable — premium only",
+        {LinkVerdict::Unavailable, "premium-only", "200 unavailable — premium only",
          "200 nicht verfügbar — nur mit Premium"},
-        {TLinkVerdict::Blocked, "bot-check", "200 blocked — bot check", "200 blockiert — Bot-Prüfung"},
-        {TLinkVerdict::Suspect, "page-says-gone", "200 suspect — page says the file is gone",
+        {LinkVerdict::Blocked, "bot-check", "200 blocked — bot check", "200 blockiert — Bot-Prüfung"},
+        {LinkVerdict::Suspect, "page-says-gone", "200 suspect — page says the file is gone",
          "200 verdächtig — laut Seite nicht mehr da"},
-        {TLinkVerdict::TryLater, "maintenance", "200 try later — maintenance",
+        {LinkVerdict::TryLater, "maintenance", "200 try later — maintenance",
          "200 später prüfen — Wartungsarbeiten"},
-        {TLinkVerdict::UnknownStatus, "page-not-recognised", "200 unknown status — page not recognised",
+        {LinkVerdict::UnknownStatus, "page-not-recognised", "200 unknown status — page not recognised",
          "200 unbekannter Status — Seite nicht erkannt"},
     };
-    AddNumberedLinks(static_cast<int>(std::size(cases)));
+    addNumberedLinks(static_cast<int>(std::size(cases)));
     for (std::size_t row = 0; row < std::size(cases); ++row)
-        Decide(static_cast<int>(row), cases[row].verdict, cases[row].reason);
-    for (TInterfaceLanguage language : {English, German}) {
+        decide(static_cast<int>(row), cases[row].verdict, cases[row].reason);
+    for (InterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);
         for (std::size_t row = 0; row < std::size(cases); ++row) {
             SCOPED_TRACE(cases[row].english);
-            EXPECT_EQ(Text(static_cast<int>(row), LinkListModel::StatusColumn),
+            EXPECT_EQ(text(static_cast<int>(row), LinkListModel::StatusColumn),
                       QString::fromUtf8(language == German ? cases[row].german : cases[row].english));
         }
     }
@@ -81,69 +81,69 @@ TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
 // Every reason a rule file may name has German words, and the German window shows them, not the
 // English ones, after every verdict a rule can decide.
 TEST_F(VerdictDetailsTest, EveryReasonHasGermanWords) {
-    const TLinkVerdict verdicts[] = {
-        TLinkVerdict::Ok,      TLinkVerdict::Dead,    TLinkVerdict::Unavailable,  TLinkVerdict::TryLater,
-        TLinkVerdict::Blocked, TLinkVerdict::Suspect, TLinkVerdict::UnknownStatus};
-    AddNumberedLinks(1);
+    const LinkVerdict verdicts[] = {LinkVerdict::Ok,           LinkVerdict::Dead,    LinkVerdict::Unavailable,
+                                    LinkVerdict::TryLater,     LinkVerdict::Blocked, LinkVerdict::Suspect,
+                                    LinkVerdict::UnknownStatus};
+    addNumberedLinks(1);
     window().setInterfaceLanguage(German);
     for (const Reason& reason : knownReasons()) {
         SCOPED_TRACE(std::string(reason.key));
-        const std::optional<QStringView> german = GermanReasonWords(reason.key);
+        const std::optional<QStringView> german = germanReasonWords(reason.key);
         ASSERT_TRUE(german.has_value());
         const QString english = QString::fromUtf8(reason.words);
-        for (TLinkVerdict verdict : verdicts) {
-            Decide(0, verdict, std::string(reason.key));
-            const QString shown = Text(0, LinkListModel::StatusColumn);
+        for (LinkVerdict verdict : verdicts) {
+            decide(0, verdict, std::string(reason.key));
+            const QString shown = text(0, LinkListModel::StatusColumn);
             EXPECT_TRUE(shown.endsWith(QStringLiteral(" — ") + german->toString())) << shown.toStdString();
             EXPECT_FALSE(shown.contains(english)) << shown.toStdString();
-            if (verdict != TLinkVerdict::Ok) { // "OK" is German too
-                EXPECT_FALSE(shown.contains(QString::fromUtf8(VerdictText(verdict)))) << shown.toStdString();
+            if (verdict != LinkVerdict::Ok) { // "OK" is German too
+                EXPECT_FALSE(shown.contains(QString::fromUtf8(verdictText(verdict)))) << shown.toStdString();
             }
         }
     }
 }
 
 // What a tooltip shows of a hint: Qt renders it as rich text when its first line looks like markup.
-QString VisibleText(const QString& hint) {
+QString visibleText(const QString& hint) {
     return Qt::mightBeRichText(hint) ? QTextDocumentFragment::fromHtml(hint).toPlainText() : hint;
 }
 
 TEST_F(VerdictDetailsTest, StatusHintNamesTheHosterAndTheEvidence) {
-    AddNumberedLinks(4);
-    Decide(0, TLinkVerdict::Dead, "deleted",
+    addNumberedLinks(4);
+    decide(0, LinkVerdict::Dead, "deleted",
            "body: \"File was deleted\" at https://files.example/error?code=1", "Example Files");
-    Decide(1, TLinkVerdict::Suspect, "page-says-gone", "<b>File not found</b> & gone");
-    Decide(2, TLinkVerdict::Blocked, "");
-    Decide(3, TLinkVerdict::UnknownStatus, "", "<b>File not found</b> & gone");
-    EXPECT_EQ(Text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
+    decide(1, LinkVerdict::Suspect, "page-says-gone", "<b>File not found</b> & gone");
+    decide(2, LinkVerdict::Blocked, "");
+    decide(3, LinkVerdict::UnknownStatus, "", "<b>File not found</b> & gone");
+    EXPECT_EQ(text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
               QStringLiteral("200 dead — deleted\nHoster: Example Files\n"
                              "Evidence: body: \"File was deleted\" at https://files.example/error?code=1"));
-    EXPECT_EQ(Text(2, LinkListModel::StatusColumn, Qt::ToolTipRole),
+    EXPECT_EQ(text(2, LinkListModel::StatusColumn, Qt::ToolTipRole),
               QStringLiteral("A bot check answered, not the host — try later"));
     // A page's markup is shown as text, wherever it stands: it neither renders nor hides words.
     EXPECT_EQ(
-        VisibleText(Text(1, LinkListModel::StatusColumn, Qt::ToolTipRole)),
+        visibleText(text(1, LinkListModel::StatusColumn, Qt::ToolTipRole)),
         QStringLiteral("200 suspect — page says the file is gone\nEvidence: <b>File not found</b> & gone"));
-    EXPECT_EQ(VisibleText(Text(3, LinkListModel::StatusColumn, Qt::ToolTipRole)),
+    EXPECT_EQ(visibleText(text(3, LinkListModel::StatusColumn, Qt::ToolTipRole)),
               QStringLiteral("200 unknown status\nEvidence: <b>File not found</b> & gone"));
 
     window().setInterfaceLanguage(German);
-    EXPECT_EQ(Text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
+    EXPECT_EQ(text(0, LinkListModel::StatusColumn, Qt::ToolTipRole),
               QStringLiteral("200 tot — gelöscht\nHoster: Example Files\n"
                              "Beleg: body: \"File was deleted\" at https://files.example/error?code=1"));
-    EXPECT_EQ(Text(2, LinkListModel::StatusColumn, Qt::ToolTipRole),
+    EXPECT_EQ(text(2, LinkListModel::StatusColumn, Qt::ToolTipRole),
               QStringLiteral("Eine Bot-Prüfung hat geantwortet, nicht der Hoster – später erneut prüfen"));
 }
 
 TEST_F(VerdictDetailsTest, NameAndSizeColumnsInBothLanguages) {
-    AddNumberedLinks(7);
-    SetFile(0, "holiday video.mkv", 1'610'612'736); // 1.5 GiB
-    SetFile(1, "notes.txt", 734);
-    SetFile(2, "", 0);
-    SetFile(3, "song.mp3", 5'347'737);
-    SetFile(4, "album.rar", 734'003'200);
-    SetFile(5, "almost.bin", 1'048'500); // 1023.9 KB
-    SetFile(6, "huge.img", 5'000'000'000'000'000);
+    addNumberedLinks(7);
+    setFile(0, "holiday video.mkv", 1'610'612'736); // 1.5 GiB
+    setFile(1, "notes.txt", 734);
+    setFile(2, "", 0);
+    setFile(3, "song.mp3", 5'347'737);
+    setFile(4, "album.rar", 734'003'200);
+    setFile(5, "almost.bin", 1'048'500); // 1023.9 KB
+    setFile(6, "huge.img", 5'000'000'000'000'000);
     struct Case {
         int row;
         const char* name;
@@ -161,7 +161,7 @@ TEST_F(VerdictDetailsTest, NameAndSizeColumnsInBothLanguages) {
         {5, "almost.bin", "1.0 MB", "1,0 MB", "1,048,500 bytes", "1.048.500 Bytes"},
         {6, "huge.img", "4.4 PB", "4,4 PB", "5,000,000,000,000,000 bytes", "5.000.000.000.000.000 Bytes"},
     };
-    for (TInterfaceLanguage language : {English, German}) {
+    for (InterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);
         const bool german = language == German;
         EXPECT_EQ(model().headerData(LinkListModel::NameColumn, Qt::Horizontal).toString(),
@@ -170,21 +170,21 @@ TEST_F(VerdictDetailsTest, NameAndSizeColumnsInBothLanguages) {
                   german ? QStringLiteral("Größe") : QStringLiteral("Size"));
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (german ? " German" : " English"));
-            EXPECT_EQ(Text(c.row, LinkListModel::NameColumn), QString::fromUtf8(c.name));
-            EXPECT_EQ(Text(c.row, LinkListModel::SizeColumn),
+            EXPECT_EQ(text(c.row, LinkListModel::NameColumn), QString::fromUtf8(c.name));
+            EXPECT_EQ(text(c.row, LinkListModel::SizeColumn),
                       QString::fromUtf8(german ? c.germanSize : c.englishSize));
-            EXPECT_EQ(Text(c.row, LinkListModel::SizeColumn, Qt::ToolTipRole),
+            EXPECT_EQ(text(c.row, LinkListModel::SizeColumn, Qt::ToolTipRole),
                       QString::fromUtf8(german ? c.germanBytes : c.englishBytes));
         }
     }
 }
 
 TEST_F(VerdictDetailsTest, SortingBySizeFollowsTheBytesAndByNameTheName) {
-    AddNumberedLinks(4);
-    SetFile(0, "b.zip", 2'000'000); // "1.9 MB"
-    SetFile(1, "a.zip", 900'000);   // "878.9 KB": larger words, fewer bytes
-    SetFile(2, "", 0);
-    SetFile(3, "c.zip", 10'000'000'000); // "9.3 GB"
+    addNumberedLinks(4);
+    setFile(0, "b.zip", 2'000'000); // "1.9 MB"
+    setFile(1, "a.zip", 900'000);   // "878.9 KB": larger words, fewer bytes
+    setFile(2, "", 0);
+    setFile(3, "c.zip", 10'000'000'000); // "9.3 GB"
     const auto shown = [this] {
         std::vector<int> rows;
         for (int viewRow = 0; viewRow < view().rowCount(); ++viewRow)
@@ -203,9 +203,9 @@ TEST_F(VerdictDetailsTest, SortingBySizeFollowsTheBytesAndByNameTheName) {
 // link out of the row.
 TEST_F(VerdictDetailsTest, GridShowsTheNewColumnsBesideTheLink) {
     window().resize(1200, 600);
-    AddNumberedLinks(1);
-    Decide(0, TLinkVerdict::Suspect, "page-says-gone");
-    SetFile(0, "archive.part1.rar", 3'000'000);
+    addNumberedLinks(1);
+    decide(0, LinkVerdict::Suspect, "page-says-gone");
+    setFile(0, "archive.part1.rar", 3'000'000);
     window().setInterfaceLanguage(German);
     window().setInterfaceLanguage(English);
     QApplication::processEvents();
@@ -227,23 +227,23 @@ TEST_F(VerdictDetailsTest, GridShowsTheNewColumnsBesideTheLink) {
 }
 
 TEST_F(VerdictDetailsTest, SummaryGivesUnavailableAndSuspectTheirOwnHeadings) {
-    AddNumberedLinks(5);
-    SetResult(0, 200);
-    Decide(1, TLinkVerdict::Unavailable, "premium-only");
-    Decide(2, TLinkVerdict::Suspect, "page-says-gone");
-    Decide(3, TLinkVerdict::Blocked, "bot-check");
-    Decide(4, TLinkVerdict::Dead, "deleted");
+    addNumberedLinks(5);
+    setResult(0, 200);
+    decide(1, LinkVerdict::Unavailable, "premium-only");
+    decide(2, LinkVerdict::Suspect, "page-says-gone");
+    decide(3, LinkVerdict::Blocked, "bot-check");
+    decide(4, LinkVerdict::Dead, "deleted");
     EXPECT_EQ(
-        statusBar().Summary()->text(),
+        statusBar().summary()->text(),
         QStringLiteral("1 OK · 1 dead · 1 unavailable · 1 suspect · 0 errors · 1 try later · 0 unchecked"));
     window().setInterfaceLanguage(German);
     EXPECT_EQ(
-        statusBar().Summary()->text(),
+        statusBar().summary()->text(),
         QStringLiteral(
             "1 OK · 1 tot · 1 nicht verfügbar · 1 verdächtig · 0 Fehler · 1 später prüfen · 0 ungeprüft"));
-    SelectRows({});
+    selectRows({});
     action("selectNotOkAction").trigger();
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 } // namespace

@@ -55,8 +55,8 @@ struct Geometry {
     }
 };
 
-// Output of a short command of the X tools; each is bounded by `timeout`.
-std::string Output(const std::string& command) {
+// output of a short command of the x tools; each is bounded by `timeout`.
+std::string output(const std::string& command) {
     std::string text;
     FILE* pipe = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr)
@@ -68,27 +68,27 @@ std::string Output(const std::string& command) {
     return text;
 }
 
-int Field(const std::string& text, const std::string& label) {
+int field(const std::string& text, const std::string& label) {
     const auto at = text.find(label);
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
 }
 
-std::optional<Geometry> ClientGeometry(const std::string& display, const std::string& window) {
-    const std::string info = Output("env DISPLAY=" + display + " xwininfo -id " + window);
-    const Geometry g{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
-                     Field(info, "Width:"), Field(info, "Height:")};
+std::optional<Geometry> clientGeometry(const std::string& display, const std::string& window) {
+    const std::string info = output("env DISPLAY=" + display + " xwininfo -id " + window);
+    const Geometry g{field(info, "Absolute upper-left X:"), field(info, "Absolute upper-left Y:"),
+                     field(info, "Width:"), field(info, "Height:")};
     if (g.width <= 0 || g.height <= 0)
         return std::nullopt;
     return g;
 }
 
-bool Framed(const std::string& display, const std::string& window) {
-    return Output("env DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS").find('=') !=
+bool framed(const std::string& display, const std::string& window) {
+    return output("env DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS").find('=') !=
            std::string::npos;
 }
 
-// A bounded wait for a condition that the X server and the window manager make true.
-template <typename Condition> bool Eventually(Condition condition) {
+// A bounded wait for a condition that the x server and the window manager make true.
+template <typename Condition> bool eventually(Condition condition) {
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (condition())
             return true;
@@ -101,27 +101,27 @@ class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xwininfo", "xprop"})
-            ASSERT_FALSE(Output(std::string("sh -c 'command -v ") + tool + "'").empty())
+            ASSERT_FALSE(output(std::string("sh -c 'command -v ") + tool + "'").empty())
                 << tool << " is missing: scripts/install-deps.sh installs it";
-        StartXvfb();
-        ASSERT_FALSE(display_.empty());
-        windowManager_.emplace([this] {
-            setenv("DISPLAY", display_.c_str(), 1);
+        startXvfb();
+        ASSERT_FALSE(m_display.empty());
+        m_windowManager.emplace([this] {
+            setenv("DISPLAY", m_display.c_str(), 1);
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             return 127;
         });
-        ASSERT_TRUE(Eventually([this] {
-            return Output("env DISPLAY=" + display_ + " xprop -root _NET_SUPPORTING_WM_CHECK")
+        ASSERT_TRUE(eventually([this] {
+            return output("env DISPLAY=" + m_display + " xprop -root _NET_SUPPORTING_WM_CHECK")
                        .find("window id") != std::string::npos;
         })) << "openbox did not come up";
-        StoreAcceptedLicence();
+        storeAcceptedLicence();
     }
 
     // Xvfb picks a free display itself and names it through a pipe.
-    void StartXvfb() {
+    void startXvfb() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        server_.emplace([fds] {
+        m_server.emplace([fds] {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
@@ -136,23 +136,23 @@ protected:
             number += c;
         close(fds[0]);
         if (!number.empty())
-            display_ = ":" + number;
+            m_display = ":" + number;
     }
 
     // One start of the program: shown and framed, its geometry read, then closed the way a user
-    // closes it (Alt+F4 through the window manager). Empty when any step failed.
-    std::optional<Geometry> StartMeasureAndClose() {
+    // closes it (Alt+F4 through the window manager). empty when any step failed.
+    std::optional<Geometry> startMeasureAndClose() {
         ChildProcess program([this] {
-            setenv("DISPLAY", display_.c_str(), 1);
+            setenv("DISPLAY", m_display.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             execl(BVLC_GUI_EXE, BVLC_GUI_EXE, static_cast<char*>(nullptr));
             return 127;
         });
-        const std::string x = "env DISPLAY=" + display_ + " ";
+        const std::string x = "env DISPLAY=" + m_display + " ";
         std::string window;
-        Eventually([&] {
+        eventually([&] {
             std::istringstream found(
-                Output(x + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
+                output(x + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
             return static_cast<bool>(found >> window);
         });
         EXPECT_FALSE(window.empty()) << "the window did not appear";
@@ -160,15 +160,15 @@ protected:
             return std::nullopt;
         // Settled: framed, and the same geometry twice in a row.
         std::optional<Geometry> last;
-        const bool settled = Eventually([&] {
-            const auto now = ClientGeometry(display_, window);
-            const bool same = now && last && *now == *last && Framed(display_, window);
+        const bool settled = eventually([&] {
+            const auto now = clientGeometry(m_display, window);
+            const bool same = now && last && *now == *last && framed(m_display, window);
             last = now;
             return same;
         });
         EXPECT_TRUE(settled);
-        Output(x + "xdotool windowactivate --sync " + window + " key alt+F4");
-        const std::optional<int> status = program.Wait(20s);
+        output(x + "xdotool windowactivate --sync " + window + " key alt+F4");
+        const std::optional<int> status = program.wait(20s);
         EXPECT_EQ(status, std::optional<int>(0)) << "the program did not end on Alt+F4";
         if (!settled || status != 0)
             return std::nullopt;
@@ -176,9 +176,9 @@ protected:
     }
 
     // Starts the program with `arguments` on the test's display.
-    ChildProcess StartProgram(std::vector<std::string> arguments = {}) {
+    ChildProcess startProgram(std::vector<std::string> arguments = {}) {
         return ChildProcess([this, arguments] {
-            setenv("DISPLAY", display_.c_str(), 1);
+            setenv("DISPLAY", m_display.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             std::vector<char*> argv{const_cast<char*>(BVLC_GUI_EXE)};
             for (const std::string& argument : arguments)
@@ -190,49 +190,49 @@ protected:
     }
 
     // The program's visible window, once it shows; empty when it never did.
-    std::string ProgramWindow() {
+    std::string programWindow() {
         std::string window;
-        Eventually([&] {
+        eventually([&] {
             std::istringstream found(
-                Output(X() + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
+                output(x() + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
             return static_cast<bool>(found >> window);
         });
         return window;
     }
 
-    bool Mapped(const std::string& window) {
-        return Output(X() + "xwininfo -id " + window).find("IsViewable") != std::string::npos;
+    bool mapped(const std::string& window) {
+        return output(x() + "xwininfo -id " + window).find("IsViewable") != std::string::npos;
     }
 
-    std::string X() const { return "env DISPLAY=" + display_ + " "; }
+    std::string x() const { return "env DISPLAY=" + m_display + " "; }
 
-    NetworkTestEnvironment environment_;
-    std::string display_;
-    std::optional<ChildProcess> server_;
-    std::optional<ChildProcess> windowManager_;
+    NetworkTestEnvironment m_environment;
+    std::string m_display;
+    std::optional<ChildProcess> m_server;
+    std::optional<ChildProcess> m_windowManager;
 };
 
 TEST_F(WindowManagerTest, WindowOpensWhereItWasClosedStartAfterStart) {
-    const std::optional<Geometry> first = StartMeasureAndClose();
+    const std::optional<Geometry> first = startMeasureAndClose();
     ASSERT_TRUE(first);
     EXPECT_GT(first->y, 0) << "the title bar is on the screen";
     for (int start = 2; start <= 4; ++start) {
-        const std::optional<Geometry> again = StartMeasureAndClose();
+        const std::optional<Geometry> again = startMeasureAndClose();
         ASSERT_TRUE(again) << "start " << start;
         EXPECT_EQ(*again, *first) << "start " << start;
     }
 }
 
 TEST_F(WindowManagerTest, StartMaximisedKeepsTheSizeFromBeforeMaximising) {
-    const std::optional<Geometry> normal = StartMeasureAndClose();
+    const std::optional<Geometry> normal = startMeasureAndClose();
     ASSERT_TRUE(normal);
-    RegWriteBool(reg::PositionsKey, "MainForm_Maximized", true);
-    const std::optional<Geometry> maximised = StartMeasureAndClose();
+    regWriteBool(reg::PositionsKey, "MainForm_Maximized", true);
+    const std::optional<Geometry> maximised = startMeasureAndClose();
     ASSERT_TRUE(maximised);
     EXPECT_GT(maximised->width, normal->width) << "it started maximised";
     EXPECT_GE(maximised->y, 0) << "the menu bar is on the screen";
-    RegWriteBool(reg::PositionsKey, "MainForm_Maximized", false);
-    const std::optional<Geometry> restored = StartMeasureAndClose();
+    regWriteBool(reg::PositionsKey, "MainForm_Maximized", false);
+    const std::optional<Geometry> restored = startMeasureAndClose();
     ASSERT_TRUE(restored);
     EXPECT_EQ(*restored, *normal) << "closing maximised kept the size from before";
 }
@@ -252,24 +252,24 @@ TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
     std::ofstream(list) << server.url("/hang") << "\n" << server.url("/hang?2") << "\n";
     for (const bool running : {false, true}) {
         SCOPED_TRACE(running ? "during a run" : "idle");
-        ChildProcess program = StartProgram({list.string()});
-        const std::string window = ProgramWindow();
+        ChildProcess program = startProgram({list.string()});
+        const std::string window = programWindow();
         ASSERT_FALSE(window.empty()) << "the window did not appear";
-        ASSERT_TRUE(Eventually([&] { return Framed(display_, window); }));
-        Output(X() + "xdotool windowactivate --sync " + window);
+        ASSERT_TRUE(eventually([&] { return framed(m_display, window); }));
+        output(x() + "xdotool windowactivate --sync " + window);
         if (running)
-            Output(X() + "xdotool key --window " + window + " F5");
-        // The probes are out, unless the machine has no route to the Internet: Check is off then.
-        if (running && !Eventually([&] { return asked > 0; }))
+            output(x() + "xdotool key --window " + window + " F5");
+        // The probes are out, unless the machine has no route to the internet: Check is off then.
+        if (running && !eventually([&] { return asked > 0; }))
             std::cout << "[ note ] no run: this machine counts as offline\n";
-        Output(X() + "xdotool key --window " + window + " ctrl+q");
+        output(x() + "xdotool key --window " + window + " ctrl+q");
         // Asked without a pause, so that the moment the window goes is known to a few milliseconds.
         const auto quit = std::chrono::steady_clock::now();
-        while (Mapped(window) && std::chrono::steady_clock::now() - quit < 20s) {
+        while (mapped(window) && std::chrono::steady_clock::now() - quit < 20s) {
         }
         const auto gone = std::chrono::steady_clock::now();
         ASSERT_LT(gone - quit, 20s) << "the window stayed";
-        EXPECT_EQ(program.Wait(20s), std::optional<int>(0));
+        EXPECT_EQ(program.wait(20s), std::optional<int>(0));
         const auto ended = std::chrono::steady_clock::now();
         if (!UnderAddressSanitizer) { // its leak check at exit alone takes seconds
             EXPECT_LT(ended - gone, 300ms);
@@ -279,7 +279,7 @@ TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
                   << " ms after its window went, "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(gone - quit).count()
                   << " ms after Ctrl+Q\n";
-        const auto kept = StartResultsStore(ResultsStorePathIn(PrepareAppDataPath()), {}, 1s).rows;
+        const auto kept = startResultsStore(resultsStorePathIn(prepareAppDataPath()), {}, 1s).rows;
         EXPECT_EQ(kept.size(), 2u) << "the list was kept";
     }
 }
@@ -287,8 +287,8 @@ TEST_F(WindowManagerTest, TheProcessEndsAtOnceWhenTheWindowGoes) {
 // A later start hands its file to the running window and ends; a bare later start brings the
 // window back. The window reads the file and keeps its links.
 TEST_F(WindowManagerTest, ALaterStartHandsItsFilesToTheRunningWindow) {
-    ChildProcess first = StartProgram();
-    const std::string window = ProgramWindow();
+    ChildProcess first = startProgram();
+    const std::string window = programWindow();
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     const auto list = std::filesystem::path(std::getenv("HOME")) / "other.txt";
     {
@@ -296,33 +296,33 @@ TEST_F(WindowManagerTest, ALaterStartHandsItsFilesToTheRunningWindow) {
         for (int i = 1; i <= 12; ++i)
             out << "https://example.com/" << i << "\n";
     }
-    ChildProcess later = StartProgram({list.string()});
-    EXPECT_EQ(later.Wait(20s), std::optional<int>(0));
-    Output(X() + "xdotool windowminimize --sync " + window);
-    ASSERT_TRUE(Eventually([&] { return !Mapped(window); }));
-    ChildProcess bare = StartProgram();
-    EXPECT_EQ(bare.Wait(20s), std::optional<int>(0));
-    EXPECT_TRUE(Eventually([&] { return Mapped(window); })) << "the window came back";
-    std::istringstream visible(Output(X() + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
+    ChildProcess later = startProgram({list.string()});
+    EXPECT_EQ(later.wait(20s), std::optional<int>(0));
+    output(x() + "xdotool windowminimize --sync " + window);
+    ASSERT_TRUE(eventually([&] { return !mapped(window); }));
+    ChildProcess bare = startProgram();
+    EXPECT_EQ(bare.wait(20s), std::optional<int>(0));
+    EXPECT_TRUE(eventually([&] { return mapped(window); })) << "the window came back";
+    std::istringstream visible(output(x() + "xdotool search --onlyvisible --name 'Brantevo Link Checker'"));
     std::string only;
     visible >> only;
     EXPECT_EQ(only, window) << "no second window";
-    Output(X() + "xdotool windowactivate --sync " + window + " key ctrl+q");
-    EXPECT_EQ(first.Wait(20s), std::optional<int>(0));
-    const auto kept = StartResultsStore(ResultsStorePathIn(PrepareAppDataPath()), {}, 1s).rows;
+    output(x() + "xdotool windowactivate --sync " + window + " key ctrl+q");
+    EXPECT_EQ(first.wait(20s), std::optional<int>(0));
+    const auto kept = startResultsStore(resultsStorePathIn(prepareAppDataPath()), {}, 1s).rows;
     EXPECT_EQ(kept.size(), 12u) << "the handed-over links were added";
 }
 
 // Runs inside a copy of this test program on the display of the test below (it is disabled in a
 // plain run, which has no window manager).
 TEST(WindowManagerInside, DISABLED_StayOnTopNeverMovesTheWindow) {
-    const std::unique_ptr<MainWindow> started = startMainWindow(LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(licenceNeverAsked());
     ASSERT_NE(started, nullptr);
     MainWindow& window = *started;
     window.show();
     const auto settle = [&window] {
         QRect last;
-        return Eventually([&] {
+        return eventually([&] {
             QApplication::processEvents();
             const bool framed = window.frameGeometry() != window.geometry();
             const bool same = framed && window.geometry() == last;
@@ -342,9 +342,9 @@ TEST(WindowManagerInside, DISABLED_StayOnTopNeverMovesTheWindow) {
     EXPECT_TRUE(stayOnTop.isChecked());
 }
 
-// Row numbers in the fonts of a real display: "100." and up show in full at the default width.
+// testRow numbers in the fonts of a real display: "100." and up show in full at the default width.
 TEST(WindowManagerInside, DISABLED_RowNumbersShowInFull) {
-    const std::unique_ptr<MainWindow> started = startMainWindow(LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(licenceNeverAsked());
     ASSERT_NE(started, nullptr);
     MainWindow& window = *started;
     window.show();
@@ -352,7 +352,7 @@ TEST(WindowManagerInside, DISABLED_RowNumbersShowInFull) {
     for (int i = 1; i <= 150; ++i)
         links += QStringLiteral("https://example.com/%1\n").arg(i);
     window.addLinksFromText(links);
-    auto& grid = *window.findChild<TLinkGridView*>(QStringLiteral("linkGrid"));
+    auto& grid = *window.findChild<LinkGridView*>(QStringLiteral("linkGrid"));
     grid.scrollToBottom();
     QApplication::processEvents();
     EXPECT_GE(grid.columnWidth(LinkListModel::NumberColumn),
@@ -364,13 +364,13 @@ TEST_F(WindowManagerTest, MendedFaultsStayMendedOnARealDisplay) {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     ChildProcess inside([this, &self] {
-        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("DISPLAY", m_display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         execl(self, self, "--gtest_also_run_disabled_tests", "--gtest_filter=WindowManagerInside.*",
               static_cast<char*>(nullptr));
         return 127;
     });
-    EXPECT_EQ(inside.Wait(60s), std::optional<int>(0));
+    EXPECT_EQ(inside.wait(60s), std::optional<int>(0));
 }
 
 } // namespace

@@ -27,14 +27,14 @@
 namespace bvlc::test {
 namespace {
 
-constexpr TInterfaceLanguage German = TInterfaceLanguage::German;
-constexpr TInterfaceLanguage English = TInterfaceLanguage::English;
+constexpr InterfaceLanguage German = InterfaceLanguage::German;
+constexpr InterfaceLanguage English = InterfaceLanguage::English;
 
 using WindowWords = MainWindowTest;
 
 struct StatusCase {
     std::int32_t result;
-    TFailureCause cause;
+    FailureCause cause;
     const char* english;
     const char* german;
     int icon;
@@ -42,30 +42,30 @@ struct StatusCase {
 
 // With the default check time-out of 10 s.
 const StatusCase StatusCases[] = {
-    {200, TFailureCause::None, "200 OK", "200 OK", status_icon::Ok},
-    {404, TFailureCause::None, "404 dead", "404 tot", status_icon::Dead},
-    {503, TFailureCause::None, "503 server error", "503 Server-Fehler", status_icon::ServerError},
-    {429, TFailureCause::None, "429 try later", "429 später prüfen", status_icon::TryLater},
-    {link_status::NoResponse, TFailureCause::TimedOut, "timed out (10 s)", "Zeitüberschreitung (10 s)",
+    {200, FailureCause::None, "200 OK", "200 OK", status_icon::Ok},
+    {404, FailureCause::None, "404 dead", "404 tot", status_icon::Dead},
+    {503, FailureCause::None, "503 server error", "503 Server-Fehler", status_icon::ServerError},
+    {429, FailureCause::None, "429 try later", "429 später prüfen", status_icon::TryLater},
+    {link_status::NoResponse, FailureCause::TimedOut, "timed out (10 s)", "Zeitüberschreitung (10 s)",
      status_icon::TimedOut},
-    {link_status::NoResponse, TFailureCause::ConnectionRefused, "connection refused", "Verbindung abgelehnt",
+    {link_status::NoResponse, FailureCause::ConnectionRefused, "connection refused", "Verbindung abgelehnt",
      status_icon::ServerError},
-    {link_status::NoResponse, TFailureCause::HostNotFound, "host not found", "Host nicht gefunden",
+    {link_status::NoResponse, FailureCause::HostNotFound, "host not found", "Host nicht gefunden",
      status_icon::ServerError},
-    {link_status::NoResponse, TFailureCause::TlsCertificate, "TLS: certificate not trusted",
+    {link_status::NoResponse, FailureCause::TlsCertificate, "TLS: certificate not trusted",
      "TLS: Zertifikat nicht vertrauenswürdig", status_icon::ServerError},
-    {link_status::Unchecked, TFailureCause::None, "", "", status_icon::None},
+    {link_status::Unchecked, FailureCause::None, "", "", status_icon::None},
 };
 
 TEST_F(WindowWords, StatusColumnSaysTheStatusAndItsMeaningInBothLanguages) {
-    AddNumberedLinks(static_cast<int>(std::size(StatusCases)));
+    addNumberedLinks(static_cast<int>(std::size(StatusCases)));
     for (std::size_t row = 0; row < std::size(StatusCases); ++row) {
-        TLinkItem item = model().rows()[row];
-        item.Result = StatusCases[row].result;
-        item.Cause = StatusCases[row].cause;
+        LinkItem item = model().rows()[row];
+        item.result = StatusCases[row].result;
+        item.cause = StatusCases[row].cause;
         ASSERT_TRUE(model().storeResult(static_cast<int>(row), item));
     }
-    for (TInterfaceLanguage language : {English, German}) {
+    for (InterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);
         for (std::size_t row = 0; row < std::size(StatusCases); ++row) {
             const StatusCase& c = StatusCases[row];
@@ -78,8 +78,8 @@ TEST_F(WindowWords, StatusColumnSaysTheStatusAndItsMeaningInBothLanguages) {
 }
 
 TEST_F(WindowWords, TryLaterHasItsOwnHintInBothLanguages) {
-    AddNumberedLinks(1);
-    SetResult(0, 429);
+    addNumberedLinks(1);
+    setResult(0, 429);
     const QModelIndex cell = model().index(0, LinkListModel::StatusColumn);
     EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("rate limited — try later"));
     window().setInterfaceLanguage(German);
@@ -88,12 +88,12 @@ TEST_F(WindowWords, TryLaterHasItsOwnHintInBothLanguages) {
 }
 
 TEST_F(WindowWords, StatusColumnFitsItsLongestWordsInEitherLanguage) {
-    AddNumberedLinks(1);
-    TLinkItem item = model().rows()[0];
-    item.Result = link_status::NoResponse;
-    item.Cause = TFailureCause::TlsCertificate;
+    addNumberedLinks(1);
+    LinkItem item = model().rows()[0];
+    item.result = link_status::NoResponse;
+    item.cause = FailureCause::TlsCertificate;
     ASSERT_TRUE(model().storeResult(0, item));
-    for (TInterfaceLanguage language : {English, German}) {
+    for (InterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);
         QApplication::processEvents();
         EXPECT_GE(grid().columnWidth(LinkListModel::StatusColumn),
@@ -103,39 +103,39 @@ TEST_F(WindowWords, StatusColumnFitsItsLongestWordsInEitherLanguage) {
 }
 
 TEST_F(WindowWords, SummaryCountsTheResultsDuringAndAfterARunInBothLanguages) {
-    AddNumberedLinks(6);
-    EXPECT_FALSE(statusBar().Summary()->isVisible()) << "nothing to sum up before a check";
+    addNumberedLinks(6);
+    EXPECT_FALSE(statusBar().summary()->isVisible()) << "nothing to sum up before a check";
     GatedProbes probes;
-    StartHeldRun(probes);
-    EXPECT_TRUE(statusBar().Summary()->isVisible()) << "shown from the start of a run";
-    EXPECT_EQ(statusBar().Summary()->text(),
+    startHeldRun(probes);
+    EXPECT_TRUE(statusBar().summary()->isVisible()) << "shown from the start of a run";
+    EXPECT_EQ(statusBar().summary()->text(),
               QStringLiteral("0 OK · 0 dead · 0 errors · 0 try later · 6 unchecked"));
-    FinishHeldRun(probes);
+    finishHeldRun(probes);
     for (const auto& [row, result] : std::map<int, std::int32_t>{
              {0, 200}, {1, 200}, {2, 404}, {3, 503}, {4, 429}, {5, link_status::Unchecked}})
-        SetResult(row, result);
-    EXPECT_EQ(statusBar().Summary()->text(),
+        setResult(row, result);
+    EXPECT_EQ(statusBar().summary()->text(),
               QStringLiteral("2 OK · 1 dead · 1 error · 1 try later · 1 unchecked"));
     window().setInterfaceLanguage(German);
-    EXPECT_EQ(statusBar().Summary()->text(),
+    EXPECT_EQ(statusBar().summary()->text(),
               QStringLiteral("2 OK · 1 tot · 1 Fehler · 1 später prüfen · 1 ungeprüft"));
-    SelectRows({0, 1, 2, 3, 4, 5});
+    selectRows({0, 1, 2, 3, 4, 5});
     window().deleteLinks();
-    EXPECT_FALSE(statusBar().Summary()->isVisible()) << "an empty list has nothing to sum up";
+    EXPECT_FALSE(statusBar().summary()->isVisible()) << "an empty list has nothing to sum up";
 }
 
 TEST_F(WindowWords, ProgressCountStandsBesideTheBarNotOnIt) {
-    statusBar().ShowProgress(3, 10);
+    statusBar().showProgress(3, 10);
     QApplication::processEvents();
-    EXPECT_FALSE(statusBar().Progress()->isTextVisible());
-    EXPECT_EQ(statusBar().ProgressText()->text(), QStringLiteral("3 / 10"));
-    const QRect bar = statusBar().Progress()->geometry();
-    const QRect text = statusBar().ProgressText()->geometry();
+    EXPECT_FALSE(statusBar().progress()->isTextVisible());
+    EXPECT_EQ(statusBar().progressText()->text(), QStringLiteral("3 / 10"));
+    const QRect bar = statusBar().progress()->geometry();
+    const QRect text = statusBar().progressText()->geometry();
     EXPECT_FALSE(bar.intersects(text));
 }
 
 // Sends the tooltip event a user's resting mouse sends over the link cell of `row`.
-QString ToolTipOverLink(TLinkGridView& grid, int row) {
+QString toolTipOverLink(LinkGridView& grid, int row) {
     QToolTip::hideText();
     const QRect cell = grid.visualRect(grid.model()->index(row, LinkListModel::LinkColumn));
     QHelpEvent event(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
@@ -149,10 +149,10 @@ TEST_F(WindowWords, TooltipShowsTheWholeLinkOnlyWhenTheCellCutsItShort) {
     window().addLinksFromText(shortLink + QLatin1Char('\n') + longLink);
     window().resize(900, 500);
     QApplication::processEvents();
-    EXPECT_EQ(ToolTipOverLink(grid(), 0), QString()) << "shown in full: no tooltip";
-    EXPECT_EQ(ToolTipOverLink(grid(), 1), longLink);
-    SetResult(1, 200); // bold is wider still
-    EXPECT_EQ(ToolTipOverLink(grid(), 1), longLink);
+    EXPECT_EQ(toolTipOverLink(grid(), 0), QString()) << "shown in full: no tooltip";
+    EXPECT_EQ(toolTipOverLink(grid(), 1), longLink);
+    setResult(1, 200); // bold is wider still
+    EXPECT_EQ(toolTipOverLink(grid(), 1), longLink);
     QToolTip::hideText();
 }
 
@@ -172,12 +172,12 @@ TEST_F(WindowWords, MenusShowTheStandardShortcuts) {
 
 TEST_F(WindowWords, SelectAllSelectsEveryRow) {
     EXPECT_FALSE(action("selectAllAction").isEnabled()) << "nothing to select";
-    AddNumberedLinks(4);
+    addNumberedLinks(4);
     action("selectAllAction").trigger();
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2, 3}));
 }
 
-QChar MnemonicOf(const QString& text) {
+QChar mnemonicOf(const QString& text) {
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == QLatin1Char('&')) {
             if (text[i + 1] != QLatin1Char('&'))
@@ -189,12 +189,12 @@ QChar MnemonicOf(const QString& text) {
 }
 
 // Every menu and every command in it has an Alt letter of its own within its menu.
-void ExpectUniqueMnemonics(const QString& where, const QList<QAction*>& actions) {
+void expectUniqueMnemonics(const QString& where, const QList<QAction*>& actions) {
     std::set<QChar> letters;
     for (const QAction* action : actions) {
         if (action->isSeparator() || !action->isVisible() || action->text().trimmed().isEmpty())
             continue;
-        const QChar letter = MnemonicOf(action->text());
+        const QChar letter = mnemonicOf(action->text());
         EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << action->text().toStdString();
         EXPECT_TRUE(letters.insert(letter).second)
             << where.toStdString() << ": " << action->text().toStdString() << " repeats its letter";
@@ -202,12 +202,12 @@ void ExpectUniqueMnemonics(const QString& where, const QList<QAction*>& actions)
 }
 
 TEST_F(WindowWords, MenusAndCommandsHaveUniqueMnemonicsInBothLanguages) {
-    for (TInterfaceLanguage language : {English, German}) {
+    for (InterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);
         const QString name = language == German ? QStringLiteral("German") : QStringLiteral("English");
-        ExpectUniqueMnemonics(name + QStringLiteral(" menu bar"), window().menuBar()->actions());
+        expectUniqueMnemonics(name + QStringLiteral(" menu bar"), window().menuBar()->actions());
         for (const char* menuName : {"fileMenu", "editMenu", "settingsMenu", "helpMenu"})
-            ExpectUniqueMnemonics(name + QLatin1Char(' ') + QLatin1String(menuName),
+            expectUniqueMnemonics(name + QLatin1Char(' ') + QLatin1String(menuName),
                                   menu(menuName).actions());
     }
 }
@@ -219,7 +219,7 @@ const QStringList SameInBothLanguages{QStringLiteral("OK"),      QStringLiteral(
                                       QStringLiteral("1.0.0"),   QStringLiteral("Brantevo Link Checker")};
 
 // Every text a user reads on the widgets of `root`: captions, labels, buttons, group titles.
-std::map<QString, QString> WidgetTexts(const QWidget& root) {
+std::map<QString, QString> widgetTexts(const QWidget& root) {
     std::map<QString, QString> texts;
     int unnamed = 0;
     const auto key = [&unnamed](const QObject& object) {
@@ -239,7 +239,7 @@ std::map<QString, QString> WidgetTexts(const QWidget& root) {
     return texts;
 }
 
-void ExpectNoEnglishLeft(const std::map<QString, QString>& english, const std::map<QString, QString>& german,
+void expectNoEnglishLeft(const std::map<QString, QString>& english, const std::map<QString, QString>& german,
                          const QStringList& alsoSame = {}) {
     ASSERT_EQ(english.size(), german.size());
     for (const auto& [name, text] : english) {
@@ -255,29 +255,29 @@ void ExpectNoEnglishLeft(const std::map<QString, QString>& english, const std::m
 }
 
 TEST_F(WindowWords, NoEnglishLeftInTheGermanWindow) {
-    AddNumberedLinks(2);
-    SetResult(0, 200);
+    addNumberedLinks(2);
+    setResult(0, 200);
     window().setInterfaceLanguage(English);
-    const auto english = WidgetTexts(window());
+    const auto english = widgetTexts(window());
     window().setInterfaceLanguage(German);
-    const auto german = WidgetTexts(window());
-    ExpectNoEnglishLeft(english, german, {QStringLiteral("Brantevo Link Checker 1.0.1")});
-    EXPECT_EQ(statusBar().LinkCount()->text(), QStringLiteral("   2 Links"));
-    EXPECT_TRUE(statusBar().MakerNotice()->text().startsWith(QStringLiteral("Freeware von ")));
+    const auto german = widgetTexts(window());
+    expectNoEnglishLeft(english, german, {QStringLiteral("Brantevo Link Checker 1.0.1")});
+    EXPECT_EQ(statusBar().linkCount()->text(), QStringLiteral("   2 Links"));
+    EXPECT_TRUE(statusBar().makerNotice()->text().startsWith(QStringLiteral("Freeware von ")));
 }
 
 TEST(WindowWordsDialogs, NoEnglishLeftInTheGermanDialogs) {
     TempEnvironment environment;
     PreferencesDialog preferences;
     preferences.loadSettings(English);
-    const auto englishPreferences = WidgetTexts(preferences);
+    const auto englishPreferences = widgetTexts(preferences);
     preferences.loadSettings(German);
-    ExpectNoEnglishLeft(englishPreferences, WidgetTexts(preferences));
+    expectNoEnglishLeft(englishPreferences, widgetTexts(preferences));
 
     AboutDialog about;
-    about.ApplyLanguage(English);
-    const auto englishAbout = WidgetTexts(about);
-    about.ApplyLanguage(German);
+    about.applyLanguage(English);
+    const auto englishAbout = widgetTexts(about);
+    about.applyLanguage(German);
     // The credits name the libraries and their licences by their own names.
     QStringList ownNames;
     for (const QLabel* label : about.findChildren<QLabel*>()) {
@@ -286,7 +286,7 @@ TEST(WindowWordsDialogs, NoEnglishLeftInTheGermanDialogs) {
     }
     for (const QGroupBox* group : about.findChildren<QGroupBox*>())
         ownNames << group->title();
-    ExpectNoEnglishLeft(englishAbout, WidgetTexts(about), ownNames);
+    expectNoEnglishLeft(englishAbout, widgetTexts(about), ownNames);
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("creditsHeading"))->text(),
               QStringLiteral("Danksagung"));
 }
@@ -303,14 +303,14 @@ TEST(WindowWordsDialogs, FollowingTheDarkModeNamesThePlatform) {
 #endif
 }
 
-double Luminance(const QColor& colour) {
+double luminance(const QColor& colour) {
     return 0.2126 * colour.redF() + 0.7152 * colour.greenF() + 0.0722 * colour.blueF();
 }
 
 // An unticked box's frame stands out from the dialog's ground in both styles.
 TEST(WindowWordsDialogs, UntickedCheckBoxesShowTheirFrameInBothStyles) {
     for (const QString& style : {LightStyleName, DarkStyleName}) {
-        ASSERT_TRUE(SetActiveStyle(style));
+        ASSERT_TRUE(setActiveStyle(style));
         QCheckBox box(QStringLiteral("Dark mode"));
         box.resize(box.sizeHint());
         const QImage image = box.grab().toImage();
@@ -323,23 +323,23 @@ TEST(WindowWordsDialogs, UntickedCheckBoxesShowTheirFrameInBothStyles) {
             const int y = indicator.center().y();
             const QColor pixel =
                 image.pixelColor(x * image.width() / box.width(), y * image.height() / box.height());
-            strongest = std::max(strongest, std::abs(Luminance(pixel) - Luminance(ground)));
+            strongest = std::max(strongest, std::abs(luminance(pixel) - luminance(ground)));
         }
         EXPECT_GT(strongest, 0.15) << style.toStdString();
     }
-    SetActiveStyle(LightStyleName);
+    setActiveStyle(LightStyleName);
 }
 
 // The grid's grey, green and red marks stay readable on a selected row: the text keeps its colour
 // and the selection is close to the grid's ground.
 TEST_F(WindowWords, SelectedRowsKeepTheirTextColours) {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(SetActiveStyle(dark ? DarkStyleName : LightStyleName));
-        grid().ApplyHeaderLook();
-        AddNumberedLinks(2);
-        SetResult(0, 404);
-        SetResult(1, 200);
-        SelectRows({0, 1});
+        ASSERT_TRUE(setActiveStyle(dark ? DarkStyleName : LightStyleName));
+        grid().applyHeaderLook();
+        addNumberedLinks(2);
+        setResult(0, 404);
+        setResult(1, 200);
+        selectRows({0, 1});
         for (int row : {0, 1}) {
             QStyleOptionViewItem option;
             option.initFrom(&grid());
@@ -348,23 +348,23 @@ TEST_F(WindowWords, SelectedRowsKeepTheirTextColours) {
                                     grid().palette().color(QPalette::Active, QPalette::Highlight));
             option.state |= QStyle::State_Selected;
             const QModelIndex index = model().index(row, LinkListModel::LinkColumn);
-            auto* delegate = qobject_cast<TLinkCellDelegate*>(grid().itemDelegate());
+            auto* delegate = qobject_cast<LinkCellDelegate*>(grid().itemDelegate());
             ASSERT_NE(delegate, nullptr);
             delegate->initStyleOption(&option, index);
             EXPECT_EQ(option.palette.color(QPalette::HighlightedText), option.palette.color(QPalette::Text))
                 << "row " << row << (dark ? " dark" : " light");
-            const double highlight = Luminance(option.palette.color(QPalette::Active, QPalette::Highlight));
-            const double text = Luminance(option.palette.color(QPalette::Text));
+            const double highlight = luminance(option.palette.color(QPalette::Active, QPalette::Highlight));
+            const double text = luminance(option.palette.color(QPalette::Text));
             EXPECT_GT(std::abs(highlight - text), 0.25) << "row " << row << (dark ? " dark" : " light");
         }
-        SelectRows({0, 1});
+        selectRows({0, 1});
         window().deleteLinks();
     }
-    SetActiveStyle(LightStyleName);
+    setActiveStyle(LightStyleName);
 }
 
 TEST_F(WindowWords, FirstWindowShowsTwentyRowsAndFitsASmallScreen) {
-    AddNumberedLinks(40);
+    addNumberedLinks(40);
     QApplication::processEvents();
     const int rowHeight = grid().verticalHeader()->defaultSectionSize();
     EXPECT_GE(grid().viewport()->height() / rowHeight, 20);

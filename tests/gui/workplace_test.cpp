@@ -34,29 +34,29 @@ namespace {
 class WorkplaceTest : public MainWindowTest {
 public:
     // Five links with the results 200, 404, unchecked, 503, 404.
-    void AddCheckedLinks() {
-        AddNumberedLinks(5);
-        SetResult(0, 200);
-        SetResult(1, 404);
-        SetResult(3, 503);
-        SetResult(4, 404);
+    void addCheckedLinks() {
+        addNumberedLinks(5);
+        setResult(0, 200);
+        setResult(1, 404);
+        setResult(3, 503);
+        setResult(4, 404);
     }
 
     // The list rows in the order the grid shows them.
-    std::vector<int> ShownRows() {
+    std::vector<int> shownRows() {
         std::vector<int> rows;
         for (int shown = 0; shown < view().rowCount(); ++shown)
             rows.push_back(view().mapToSource(view().index(shown, 0)).row());
         return rows;
     }
 
-    void Filter(int choice, const QString& text = QString()) {
-        Child<QComboBox>("filterStatus")->setCurrentIndex(choice);
-        Child<QLineEdit>("filterText")->setText(text);
+    void filter(int choice, const QString& text = QString()) {
+        child<QComboBox>("filterStatus")->setCurrentIndex(choice);
+        child<QLineEdit>("filterText")->setText(text);
     }
 
-    static std::filesystem::path KeptList() { return KeptListPathIn(PrepareAppDataPath()); }
-    static std::filesystem::path Store() { return ResultsStorePathIn(PrepareAppDataPath()); }
+    static std::filesystem::path keptList() { return keptListPathIn(prepareAppDataPath()); }
+    static std::filesystem::path store() { return resultsStorePathIn(prepareAppDataPath()); }
 };
 
 struct ShowCase {
@@ -78,13 +78,13 @@ class WorkplaceShowTest : public WorkplaceTest, public ::testing::WithParamInter
 // order stay as they were.
 TEST_P(WorkplaceShowTest, ShowsTheRowsInTheChosenOrder) {
     const ShowCase& c = GetParam();
-    AddCheckedLinks();
+    addCheckedLinks();
     window().addLinksFromText(QStringLiteral("https://EXAMPLE.org/Zebra"));
-    const QStringList before = Links();
-    Filter(c.filter, c.text);
+    const QStringList before = links();
+    filter(c.filter, c.text);
     grid().sortByColumn(c.sortColumn, c.order);
-    EXPECT_EQ(ShownRows(), c.shown);
-    EXPECT_EQ(Links(), before);
+    EXPECT_EQ(shownRows(), c.shown);
+    EXPECT_EQ(links(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,19 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
 // Selected rows map back to the list whatever the grid shows: copy in list order, delete the
 // right rows, select dead ones among the rows shown.
 TEST_F(WorkplaceTest, CommandsOnSelectedRowsWorkOnTheListRowsBehindTheGrid) {
-    AddCheckedLinks();
+    addCheckedLinks();
     grid().sortByColumn(LinkListModel::NumberColumn, Qt::DescendingOrder);
-    SelectRows({4, 0, 2});
+    selectRows({4, 0, 2});
     window().copyLinks();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("https://example.com/1\r\nhttps://example.com/3\r\nhttps://example.com/5\r\n"));
     action("selectDeadAction").trigger();
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 4}));
-    Filter(1);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 4}));
+    filter(1);
     action("selectNotOkAction").trigger();
-    EXPECT_EQ(SelectedRows(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 3, 4}));
     window().deleteLinks();
-    EXPECT_EQ(Links(), (QStringList{"https://example.com/1", "https://example.com/3"}));
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/3"}));
     EXPECT_EQ(view().rowCount(), 0);
     action("copyOkAction").trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("https://example.com/1\r\n"));
@@ -132,10 +132,10 @@ TEST_F(WorkplaceTest, CommandsOnSelectedRowsWorkOnTheListRowsBehindTheGrid) {
 
 // A pasted row the filter hides is not selected; the check order is the list's.
 TEST_F(WorkplaceTest, PasteUnderAFilterAndACheckRunKeepTheListOrder) {
-    AddCheckedLinks();
-    Filter(2);
+    addCheckedLinks();
+    filter(2);
     window().addLinksFromText(QStringLiteral("https://example.com/6"));
-    EXPECT_TRUE(SelectedRows().empty());
+    EXPECT_TRUE(selectedRows().empty());
     grid().sortByColumn(LinkListModel::NumberColumn, Qt::DescendingOrder);
     GatedProbes probes;
     std::vector<int> started;
@@ -144,8 +144,8 @@ TEST_F(WorkplaceTest, PasteUnderAFilterAndACheckRunKeepTheListOrder) {
             std::find(started.begin(), started.end(), cell.row()) == started.end())
             started.push_back(cell.row());
     });
-    StartHeldRun(probes);
-    FinishHeldRun(probes);
+    startHeldRun(probes);
+    finishHeldRun(probes);
     ASSERT_FALSE(started.empty());
     EXPECT_TRUE(std::is_sorted(started.begin(), started.end()));
 }
@@ -166,17 +166,17 @@ class WorkplaceUndoTest : public WorkplaceTest, public ::testing::WithParamInter
 // the rows' results.
 TEST_P(WorkplaceUndoTest, UndoAndRedoRestoreTheList) {
     const UndoCase& c = GetParam();
-    AddCheckedLinks();
-    const std::vector<TLinkItem> before = model().rows();
+    addCheckedLinks();
+    const std::vector<LinkItem> before = model().rows();
     c.change(*this);
-    const std::vector<TLinkItem> changed = model().rows();
-    EXPECT_EQ(Links(), c.after);
+    const std::vector<LinkItem> changed = model().rows();
+    EXPECT_EQ(links(), c.after);
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     grid().setFocus();
     QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(model().rows(), before);
-    EXPECT_EQ(model().summary(), CountSummary(before));
+    EXPECT_EQ(model().summary(), countSummary(before));
     QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(model().rows(), changed);
     EXPECT_FALSE(action("redoAction").isEnabled());
@@ -190,13 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UndoCase{"delete",
                  [](WorkplaceTest& fixture) {
-                     fixture.SelectRows({1, 3});
+                     fixture.selectRows({1, 3});
                      fixture.window().deleteLinks();
                  },
                  {"https://example.com/1", "https://example.com/3", "https://example.com/5"}},
         UndoCase{"cut",
                  [](WorkplaceTest& fixture) {
-                     fixture.SelectRows({0});
+                     fixture.selectRows({0});
                      fixture.window().cutLinks();
                  },
                  {"https://example.com/2", "https://example.com/3", "https://example.com/4",
@@ -216,20 +216,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Undo brings a deleted row back selected; commands that change the list wait for the run's end.
 TEST_F(WorkplaceTest, ListCommandsWaitForTheRun) {
-    AddCheckedLinks();
-    SelectRows({1});
+    addCheckedLinks();
+    selectRows({1});
     window().deleteLinks();
     window().undo();
-    EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(selectedRows(), std::vector<int>{1});
     window().deleteLinks();
     GatedProbes probes;
-    StartHeldRun(probes);
+    startHeldRun(probes);
     for (const char* name : {"undoAction", "redoAction", "removeDeadAction", "newListAction", "pasteAction"})
         EXPECT_FALSE(action(name).isEnabled()) << name;
     EXPECT_TRUE(action("stopAction").isEnabled());
     window().undo();
     EXPECT_EQ(model().rowCount(), 4);
-    FinishHeldRun(probes);
+    finishHeldRun(probes);
     EXPECT_TRUE(action("undoAction").isEnabled());
     EXPECT_FALSE(action("stopAction").isEnabled());
 }
@@ -248,59 +248,59 @@ TEST_F(WorkplaceTest, PasteIsOnWheneverTheClipboardHoldsText) {
 TEST_F(WorkplaceTest, StopSaysStoppingUntilTheRunEnds) {
     EXPECT_EQ(action("stopAction").shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_TRUE(action("stopAction").text().contains(QStringLiteral("Esc")));
-    AddNumberedLinks(3);
+    addNumberedLinks(3);
     GatedProbes probes;
-    StartHeldRun(probes);
+    startHeldRun(probes);
     QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
     action("stopAction").trigger();
     EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("Stopping…"));
     EXPECT_FALSE(action("stopAction").isEnabled());
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_TRUE(statusBar().currentMessage().isEmpty());
-    probes.Open();
+    probes.open();
 }
 
 TEST_F(WorkplaceTest, FollowTheCheckedRowIsAStoredSetting) {
     EXPECT_FALSE(action("followCheckedRowAction").isChecked());
     action("followCheckedRowAction").trigger();
-    EXPECT_TRUE(ReadSetting(setting::FollowCheckedRow));
-    RecreateWindow();
+    EXPECT_TRUE(readSetting(setting::FollowCheckedRow));
+    recreateWindow();
     EXPECT_TRUE(action("followCheckedRowAction").isChecked());
 }
 
 TEST_F(WorkplaceTest, HomeAndEndGoToTheFirstAndLastRow) {
-    AddNumberedLinks(30);
+    addNumberedLinks(30);
     grid().setFocus();
-    SelectRows({10});
+    selectRows({10});
     QTest::keyClick(&grid(), Qt::Key_End);
-    EXPECT_EQ(SelectedRows(), std::vector<int>{29});
+    EXPECT_EQ(selectedRows(), std::vector<int>{29});
     QTest::keyClick(&grid(), Qt::Key_Home);
-    EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(selectedRows(), std::vector<int>{0});
 }
 
 // ---- the kept list
 
 // The list with its results comes back at the next start, the 100 000 rows of a big paste too.
 TEST_F(WorkplaceTest, TheListComesBackAfterClosing) {
-    AddNumberedLinks(100000);
-    SetResult(0, 200);
-    SetResult(99999, 404);
-    const std::vector<TLinkItem> before = model().rows();
+    addNumberedLinks(100000);
+    setResult(0, 200);
+    setResult(99999, 404);
+    const std::vector<LinkItem> before = model().rows();
     window().close();
-    RecreateWindow();
+    recreateWindow();
     EXPECT_EQ(model().rows(), before);
-    EXPECT_EQ(model().summary(), CountSummary(before));
+    EXPECT_EQ(model().summary(), countSummary(before));
     EXPECT_TRUE(grid().isVisible());
-    EXPECT_EQ(model().addLinksFromText("https://example.com/7").Added, 0U) << "the duplicate index is back";
+    EXPECT_EQ(model().addLinksFromText("https://example.com/7").added, 0U) << "the duplicate index is back";
 }
 
 TEST_F(WorkplaceTest, TheResultsAreKeptWhenARunEnds) {
-    AddNumberedLinks(2);
+    addNumberedLinks(2);
     GatedProbes probes;
-    StartHeldRun(probes);
-    FinishHeldRun(probes);
+    startHeldRun(probes);
+    finishHeldRun(probes);
     ASSERT_TRUE(window().flushResults());
-    EXPECT_EQ(StartResultsStore(Store(), {}, std::chrono::milliseconds(100)).rows, model().rows());
+    EXPECT_EQ(startResultsStore(store(), {}, std::chrono::milliseconds(100)).rows, model().rows());
 }
 
 // A keeper whose saves fail until told otherwise, counting them.
@@ -308,7 +308,7 @@ class FailingKeeper : public ListKeeper {
 public:
     FailingKeeper(int& saves, bool& failing) : m_saves(saves), m_failing(failing) {}
     std::string place() const override { return "/data/links.bvlist"; }
-    ListSaveResult saveList(const std::vector<TLinkItem>&) override {
+    ListSaveResult saveList(const std::vector<LinkItem>&) override {
         ++m_saves;
         return m_failing ? ListSaveResult{"No space left on device"} : ListSaveResult{};
     }
@@ -324,17 +324,17 @@ TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
     int saves = 0;
     bool failing = true;
     window().setListKeeper(std::make_unique<FailingKeeper>(saves, failing));
-    AddNumberedLinks(2);
+    addNumberedLinks(2);
     GatedProbes probes;
-    StartHeldRun(probes);
-    FinishHeldRun(probes);
+    startHeldRun(probes);
+    finishHeldRun(probes);
     const QString told =
         QStringLiteral("The list could not be saved to /data/links.bvlist: No space left on device");
     EXPECT_EQ(statusBar().currentMessage(), told);
     statusBar().clearMessage();
     int asked = 0;
     for (int close = 0; close < 2; ++close) {
-        test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
+        test::whenModalShows<QMessageBox>([&](QMessageBox* question) {
             ASSERT_NE(question, nullptr);
             ++asked;
             EXPECT_EQ(question->text(), told + QStringLiteral(" \u2014 Export it now?"));
@@ -349,7 +349,7 @@ TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
     failing = false;
     bool askedAfterAGoodSave = false;
     bool guardRan = false;
-    test::WhenModalShows<QMessageBox>(
+    test::whenModalShows<QMessageBox>(
         [&](QMessageBox* question) {
             guardRan = true;
             askedAfterAGoodSave = question != nullptr;
@@ -365,14 +365,14 @@ TEST_F(WorkplaceTest, AFailedSaveOfTheListIsToldOnceAndRetried) {
 }
 
 TEST_F(WorkplaceTest, NewListEmptiesTheStore) {
-    AddNumberedLinks(2);
+    addNumberedLinks(2);
     window().close();
-    RecreateWindow();
+    recreateWindow();
     ASSERT_EQ(model().rowCount(), 2);
     action("newListAction").trigger();
     EXPECT_TRUE(model().isEmpty());
     ASSERT_TRUE(window().flushResults());
-    EXPECT_TRUE(StartResultsStore(Store(), {}, std::chrono::milliseconds(100)).rows.empty());
+    EXPECT_TRUE(startResultsStore(store(), {}, std::chrono::milliseconds(100)).rows.empty());
 }
 
 struct BadFileCase {
@@ -391,12 +391,12 @@ class WorkplaceBadFileTest : public WorkplaceTest, public ::testing::WithParamIn
 // sets the file aside and says where, once.
 TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     const BadFileCase& c = GetParam();
-    window_.reset();
+    m_window.reset();
     for (const char* end : {"", "-wal", "-shm"})
-        std::filesystem::remove(Store().string() + end);
-    std::filesystem::create_directories(KeptList().parent_path());
-    std::ofstream(KeptList(), std::ios::binary) << c.bytes;
-    RecreateWindow();
+        std::filesystem::remove(store().string() + end);
+    std::filesystem::create_directories(keptList().parent_path());
+    std::ofstream(keptList(), std::ios::binary) << c.bytes;
+    recreateWindow();
     EXPECT_TRUE(model().isEmpty());
     QMessageBox* message = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -405,14 +405,14 @@ TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
     }));
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(c.says)) << message->text().toStdString();
-    EXPECT_FALSE(std::filesystem::exists(KeptList()));
+    EXPECT_FALSE(std::filesystem::exists(keptList()));
     bool setAside = false;
-    for (const auto& entry : std::filesystem::directory_iterator(KeptList().parent_path()))
+    for (const auto& entry : std::filesystem::directory_iterator(keptList().parent_path()))
         setAside |= entry.path().filename().string().starts_with("links.bvlist.damaged-") &&
                     message->text().contains(QString::fromStdString(entry.path().string()));
     EXPECT_TRUE(setAside);
     message->accept();
-    RecreateWindow();
+    recreateWindow();
     // The message is posted when the window is first shown: once posted events have run, it is
     // there or never comes.
     QCoreApplication::sendPostedEvents();
@@ -422,7 +422,7 @@ TEST_P(WorkplaceBadFileTest, StartsEmptyAndSaysWhereTheFileWent) {
 
 // A well-formed file of format version 2, its checksum made anew.
 std::string NewerVersion() {
-    std::string bytes = EncodeKeptList({});
+    std::string bytes = encodeKeptList({});
     bytes[8] = 2;
     bytes.resize(bytes.size() - 4);
     const auto crc = static_cast<std::uint32_t>(
@@ -432,16 +432,16 @@ std::string NewerVersion() {
     return bytes;
 }
 
-TLinkItem RowWithLink(std::string link) {
-    TLinkItem item;
-    item.Link = std::move(link);
+LinkItem rowWithLink(std::string link) {
+    LinkItem item;
+    item.link = std::move(link);
     return item;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkplaceBadFileTest,
     ::testing::Values(BadFileCase{"cut_short",
-                                  EncodeKeptList({RowWithLink("https://example.com/1")}).substr(0, 20),
+                                  encodeKeptList({rowWithLink("https://example.com/1")}).substr(0, 20),
                                   QStringLiteral("damaged")},
                       BadFileCase{"not_a_list", "https://example.com/1\n", QStringLiteral("damaged")},
                       BadFileCase{"newer", NewerVersion(), QStringLiteral("newer version")}),
@@ -450,24 +450,24 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- export
 
 TEST_F(WorkplaceTest, ExportWritesTheChosenFormat) {
-    AddCheckedLinks();
-    const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
+    addCheckedLinks();
+    const std::filesystem::path folder = std::filesystem::path(prepareAppDataPath()) / "export";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(
-        window().exportResultsTo(QString::fromStdString((folder / "r.csv").string()), TExportFormat::Csv));
+        window().exportResultsTo(QString::fromStdString((folder / "r.csv").string()), ExportFormat::Csv));
     ASSERT_TRUE(window().exportResultsTo(QString::fromStdString((folder / "r.jsonl").string()),
-                                         TExportFormat::JsonLines));
+                                         ExportFormat::JsonLines));
     EXPECT_EQ(std::filesystem::file_size(folder / "r.csv"),
-              ExportedResults(model().rows(), TExportFormat::Csv).size());
+              exportedResults(model().rows(), ExportFormat::Csv).size());
     EXPECT_EQ(std::filesystem::file_size(folder / "r.jsonl"),
-              ExportedResults(model().rows(), TExportFormat::JsonLines).size());
+              exportedResults(model().rows(), ExportFormat::JsonLines).size());
 }
 
 // The save dialog asks about "report"; the ".csv" the export adds names another file, so the
 // window asks again before it replaces that one, and a replaced file keeps its mode.
 TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
-    AddCheckedLinks();
-    const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
+    addCheckedLinks();
+    const std::filesystem::path folder = std::filesystem::path(prepareAppDataPath()) / "export";
     std::filesystem::create_directories(folder);
     const std::filesystem::path existing = folder / "report.csv";
     for (const bool replace : {false, true}) {
@@ -476,7 +476,7 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
         std::filesystem::permissions(existing, std::filesystem::perms::owner_read |
                                                    std::filesystem::perms::owner_write);
         bool asked = false;
-        test::WhenModalShows<QMessageBox>([&](QMessageBox* question) {
+        test::whenModalShows<QMessageBox>([&](QMessageBox* question) {
             ASSERT_NE(question, nullptr);
             asked = true;
             EXPECT_EQ(question->text(), QStringLiteral("report.csv already exists. Replace it?"));
@@ -486,7 +486,7 @@ TEST_F(WorkplaceTest, ExportAsksBeforeReplacingTheFileItsExtensionNames) {
         EXPECT_EQ(window().exportToChosenName(QString::fromStdString((folder / "report").string()), false),
                   replace);
         EXPECT_TRUE(asked);
-        EXPECT_EQ(test::ReadWholeFile(existing) == "old", !replace);
+        EXPECT_EQ(test::readWholeFile(existing) == "old", !replace);
         EXPECT_EQ(std::filesystem::status(existing).permissions(),
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
@@ -503,11 +503,11 @@ TEST(TitleRoom, AShortQuestionUnderALongTitleGetsRoomForTheTitle) {
 
 // Export results… takes the place from its file dialog and adds the extension of the chosen format.
 TEST_F(WorkplaceTest, ExportWritesWhereItsDialogSays) {
-    AddCheckedLinks();
-    const std::filesystem::path folder = std::filesystem::path(PrepareAppDataPath()) / "export";
+    addCheckedLinks();
+    const std::filesystem::path folder = std::filesystem::path(prepareAppDataPath()) / "export";
     std::filesystem::create_directories(folder);
     bool shown = false;
-    test::WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+    test::whenModalShows<QFileDialog>([&](QFileDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         shown = true;
         dialog->selectFile(QString::fromStdString((folder / "fresh").string()));
@@ -515,13 +515,13 @@ TEST_F(WorkplaceTest, ExportWritesWhereItsDialogSays) {
     });
     window().exportResults();
     EXPECT_TRUE(shown);
-    EXPECT_NE(test::ReadWholeFile(folder / "fresh.csv").find("https://"), std::string::npos);
+    EXPECT_NE(test::readWholeFile(folder / "fresh.csv").find("https://"), std::string::npos);
 }
 
 TEST_F(WorkplaceTest, ExportToAnUnwritablePlaceSaysWhyAndLeavesNothing) {
-    AddCheckedLinks();
-    const std::filesystem::path target = std::filesystem::path(PrepareAppDataPath()) / "missing" / "r.csv";
-    EXPECT_FALSE(window().exportResultsTo(QString::fromStdString(target.string()), TExportFormat::Csv));
+    addCheckedLinks();
+    const std::filesystem::path target = std::filesystem::path(prepareAppDataPath()) / "missing" / "r.csv";
+    EXPECT_FALSE(window().exportResultsTo(QString::fromStdString(target.string()), ExportFormat::Csv));
     auto* message = window().findChild<QMessageBox*>(QStringLiteral("exportErrorMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(QString::fromStdString(target.parent_path().string())));
@@ -532,19 +532,19 @@ TEST_F(WorkplaceTest, ExportToAnUnwritablePlaceSaysWhyAndLeavesNothing) {
 // ---- words
 
 TEST_F(WorkplaceTest, CommandsSpeakTheWindowsLanguage) {
-    AddNumberedLinks(1);
-    for (TInterfaceLanguage language : {TInterfaceLanguage::German, TInterfaceLanguage::English}) {
+    addNumberedLinks(1);
+    for (InterfaceLanguage language : {InterfaceLanguage::German, InterfaceLanguage::English}) {
         window().setInterfaceLanguage(language);
-        const WorkplaceTexts& texts = WorkplaceTextsFor(language);
+        const WorkplaceTexts& texts = workplaceTextsFor(language);
         EXPECT_EQ(action("selectDeadAction").text(), texts.selectDead.toString());
         EXPECT_EQ(action("removeDeadAction").text(), texts.removeDead.toString());
         EXPECT_EQ(action("exportAction").text(), texts.exportResults.toString());
         EXPECT_EQ(action("stopAction").text(), texts.stop.toString());
-        EXPECT_EQ(Child<QComboBox>("filterStatus")->itemText(1), texts.filterNotOk.toString());
-        EXPECT_EQ(Child<QLineEdit>("filterText")->placeholderText(), texts.filterTextHint.toString());
+        EXPECT_EQ(child<QComboBox>("filterStatus")->itemText(1), texts.filterNotOk.toString());
+        EXPECT_EQ(child<QLineEdit>("filterText")->placeholderText(), texts.filterTextHint.toString());
     }
-    EXPECT_EQ(WorkplaceTextsFor(TInterfaceLanguage::German).stopping, QStringView(u"Wird angehalten…"));
-    EXPECT_TRUE(Child<QToolBar>("filterBar")->isVisible());
+    EXPECT_EQ(workplaceTextsFor(InterfaceLanguage::German).stopping, QStringView(u"Wird angehalten…"));
+    EXPECT_TRUE(child<QToolBar>("filterBar")->isVisible());
 }
 
 } // namespace

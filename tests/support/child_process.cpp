@@ -10,11 +10,11 @@
 namespace bvlc::test {
 
 ChildProcess::ChildProcess(const std::function<int()>& body) {
-    pid_ = fork();
-    if (pid_ < 0) {
+    m_pid = fork();
+    if (m_pid < 0) {
         throw std::runtime_error("fork failed");
     }
-    if (pid_ == 0) {
+    if (m_pid == 0) {
         int status = 99;
         try {
             status = body();
@@ -25,19 +25,19 @@ ChildProcess::ChildProcess(const std::function<int()>& body) {
 }
 
 ChildProcess::~ChildProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
     }
 }
 
-std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
+std::optional<int> ChildProcess::wait(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (pid_ > 0) {
+    while (m_pid > 0) {
         int status = 0;
-        const pid_t ended = waitpid(pid_, &status, WNOHANG);
-        if (ended == pid_) {
-            pid_ = -1;
+        const pid_t ended = waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid) {
+            m_pid = -1;
             return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
         }
         if (ended < 0 || std::chrono::steady_clock::now() >= deadline) {

@@ -19,11 +19,11 @@ public:
 
     // The exit status, or nullopt when the child had not ended within `limit` (it is then killed)
     // or ended by a signal.
-    std::optional<int> Wait(std::chrono::milliseconds limit = std::chrono::seconds(30));
-    pid_t pid() const { return pid_; }
+    std::optional<int> wait(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    pid_t pid() const { return m_pid; }
 
 private:
-    pid_t pid_ = -1;
+    pid_t m_pid = -1;
 };
 
 } // namespace bvlc::test

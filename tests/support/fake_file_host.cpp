@@ -52,8 +52,8 @@ std::string gzipOfRepeats(std::size_t bytes) {
 
 // Made once per process, and only when asked for: packing it takes a while.
 const std::string& bomb() {
-    static const std::string packed = gzipOfRepeats(FakeFileHost::BombBytes);
-    return packed;
+    static const std::string Packed = gzipOfRepeats(FakeFileHost::BombBytes);
+    return Packed;
 }
 
 } // namespace

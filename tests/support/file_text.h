@@ -8,7 +8,7 @@
 namespace bvlc::test {
 
 // The whole file as bytes; empty when it cannot be read.
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
+inline std::string readWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

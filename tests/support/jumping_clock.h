@@ -32,15 +32,15 @@ private:
 };
 
 // Drives the run to its end; while only waits are left the clock jumps to the next one.
-inline void runWithJumps(TCheckRun& run, JumpingClock& clock) {
-    run.Start();
-    while (run.IsRunning()) {
-        const auto wake = run.NextWakeAt();
-        if (run.InFlightCount() == 0 && wake)
+inline void runWithJumps(CheckRun& run, JumpingClock& clock) {
+    run.start();
+    while (run.isRunning()) {
+        const auto wake = run.nextWakeAt();
+        if (run.inFlightCount() == 0 && wake)
             clock.jumpTo(*wake);
         else
-            run.WaitForActivity();
-        run.Poll();
+            run.waitForActivity();
+        run.poll();
     }
 }
 

@@ -12,14 +12,14 @@ namespace bvlc::test {
 
 namespace {
 
-constexpr int kPollStepMs = 20;
+constexpr int PollStepMs = 20;
 
 enum class Readiness { Readable, Stopped, Failed };
 
-Readiness WaitReadable(int fd, const std::atomic<bool>& stopping) {
+Readiness waitReadable(int fd, const std::atomic<bool>& stopping) {
     while (!stopping) {
         pollfd entry{fd, POLLIN, 0};
-        const int ready = poll(&entry, 1, kPollStepMs);
+        const int ready = poll(&entry, 1, PollStepMs);
         if (ready < 0)
             return Readiness::Failed;
         if (ready > 0)
@@ -28,7 +28,7 @@ Readiness WaitReadable(int fd, const std::atomic<bool>& stopping) {
     return Readiness::Stopped;
 }
 
-int Listen(int& port, bool everyAddress) {
+int listenOn(int& port, bool everyAddress) {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -47,39 +47,39 @@ int Listen(int& port, bool everyAddress) {
 
 } // namespace
 
-std::string EmptyAnswer(const std::string& statusLine, const std::string& extraHeaders) {
+std::string emptyAnswer(const std::string& statusLine, const std::string& extraHeaders) {
     return "HTTP/1.1 " + statusLine + "\r\n" + extraHeaders + "Content-Length: 0\r\n\r\n";
 }
 
-KeepAliveServer::KeepAliveServer(Script script, bool everyAddress) : script_(std::move(script)) {
-    listener_ = Listen(port_, everyAddress);
-    acceptor_ = std::thread([this] { accept(); });
+KeepAliveServer::KeepAliveServer(Script script, bool everyAddress) : m_script(std::move(script)) {
+    m_listener = listenOn(m_port, everyAddress);
+    m_acceptor = std::thread([this] { accept(); });
 }
 
 KeepAliveServer::~KeepAliveServer() {
-    stopping_ = true;
-    acceptor_.join();
-    for (std::thread& worker : workers_)
+    m_stopping = true;
+    m_acceptor.join();
+    for (std::thread& worker : m_workers)
         worker.join();
-    close(listener_);
+    close(m_listener);
 }
 
 std::string KeepAliveServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<std::string> KeepAliveServer::requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 void KeepAliveServer::accept() {
-    while (WaitReadable(listener_, stopping_) == Readiness::Readable) {
-        const int connection = ::accept(listener_, nullptr, nullptr);
+    while (waitReadable(m_listener, m_stopping) == Readiness::Readable) {
+        const int connection = ::accept(m_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        ++connections_;
-        workers_.emplace_back([this, connection] { serve(connection); });
+        ++m_connections;
+        m_workers.emplace_back([this, connection] { serve(connection); });
     }
 }
 
@@ -95,12 +95,12 @@ void KeepAliveServer::serve(int connection) {
                 break;
             continue;
         }
-        const Readiness ready = WaitReadable(connection, stopping_);
+        const Readiness ready = waitReadable(connection, m_stopping);
         if (ready != Readiness::Readable)
             break;
         const ssize_t count = recv(connection, buffer, sizeof(buffer), 0);
         if (count <= 0) {
-            ++closedByClient_;
+            ++m_closedByClient;
             break;
         }
         received.append(buffer, static_cast<std::size_t>(count));
@@ -111,28 +111,28 @@ void KeepAliveServer::serve(int connection) {
 // False when the connection is over: the client left or the server stops.
 bool KeepAliveServer::answer(int connection, const std::string& head) {
     {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(head);
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(head);
     }
-    const int now = ++inFlight_;
-    for (int most = maxInFlight_.load(); now > most && !maxInFlight_.compare_exchange_weak(most, now);) {
+    const int now = ++m_inFlight;
+    for (int most = m_maxInFlight.load(); now > most && !m_maxInFlight.compare_exchange_weak(most, now);) {
     }
-    const Answer planned = script_(head);
+    const Answer planned = m_script(head);
     const auto due = std::chrono::steady_clock::now() + planned.delay;
     bool open = true;
     while (open && (planned.never || std::chrono::steady_clock::now() < due)) {
         pollfd entry{connection, POLLIN, 0};
-        if (stopping_) {
+        if (m_stopping) {
             open = false;
-        } else if (poll(&entry, 1, kPollStepMs) > 0) {
+        } else if (poll(&entry, 1, PollStepMs) > 0) {
             char probe = 0;
             if (recv(connection, &probe, 1, MSG_PEEK) <= 0) {
-                ++closedByClient_;
+                ++m_closedByClient;
                 open = false;
             }
         }
     }
-    --inFlight_;
+    --m_inFlight;
     return open && send(connection, planned.reply.data(), planned.reply.size(), MSG_NOSIGNAL) >= 0 &&
            !planned.close;
 }

@@ -27,37 +27,37 @@ public:
     // everyAddress: listens on every address of the host, not on loopback alone; only for a
     // network namespace of the test's own (see PrivateNetwork).
     explicit KeepAliveServer(Script script, bool everyAddress = false);
-    int port() const { return port_; }
+    int port() const { return m_port; }
     ~KeepAliveServer();
     KeepAliveServer(const KeepAliveServer&) = delete;
     KeepAliveServer& operator=(const KeepAliveServer&) = delete;
 
     std::string url(const std::string& path) const;
     std::vector<std::string> requests() const; // request heads in the order they arrived
-    int connections() const { return connections_.load(); }
-    int maxInFlight() const { return maxInFlight_.load(); }
-    int closedByClient() const { return closedByClient_.load(); }
+    int connections() const { return m_connections.load(); }
+    int maxInFlight() const { return m_maxInFlight.load(); }
+    int closedByClient() const { return m_closedByClient.load(); }
 
 private:
     void accept();
     void serve(int connection);
     bool answer(int connection, const std::string& head);
 
-    Script script_;
-    int listener_ = -1;
-    int port_ = -1;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> connections_{0};
-    std::atomic<int> inFlight_{0};
-    std::atomic<int> maxInFlight_{0};
-    std::atomic<int> closedByClient_{0};
-    mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
-    std::vector<std::thread> workers_;
-    std::thread acceptor_;
+    Script m_script;
+    int m_listener = -1;
+    int m_port = -1;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_connections{0};
+    std::atomic<int> m_inFlight{0};
+    std::atomic<int> m_maxInFlight{0};
+    std::atomic<int> m_closedByClient{0};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    std::vector<std::thread> m_workers;
+    std::thread m_acceptor;
 };
 
 // A complete answer with an empty body, for the scripts.
-std::string EmptyAnswer(const std::string& statusLine, const std::string& extraHeaders = {});
+std::string emptyAnswer(const std::string& statusLine, const std::string& extraHeaders = {});
 
 } // namespace bvlc::test

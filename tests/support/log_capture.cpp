@@ -6,8 +6,8 @@
 namespace bvlc::test {
 
 LogCapture::LogCapture()
-    : stream_(std::make_shared<std::ostringstream>()), previous_(spdlog::default_logger()) {
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(*stream_);
+    : m_stream(std::make_shared<std::ostringstream>()), m_previous(spdlog::default_logger()) {
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(*m_stream);
     sink->set_pattern("%l|%v");
     auto logger = std::make_shared<spdlog::logger>("capture", sink);
     logger->set_level(spdlog::level::trace);
@@ -15,12 +15,12 @@ LogCapture::LogCapture()
 }
 
 LogCapture::~LogCapture() {
-    spdlog::set_default_logger(previous_);
+    spdlog::set_default_logger(m_previous);
 }
 
-std::vector<std::string> LogCapture::Lines() const {
+std::vector<std::string> LogCapture::lines() const {
     std::vector<std::string> lines;
-    std::istringstream input(stream_->str());
+    std::istringstream input(m_stream->str());
     for (std::string line; std::getline(input, line);) {
         lines.push_back(line);
     }

@@ -21,12 +21,12 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     // Every entry so far, one "<level>|<text>" line each, e.g. "error|Something failed".
-    std::vector<std::string> Lines() const;
-    std::string Text() const { return stream_->str(); }
+    std::vector<std::string> lines() const;
+    std::string text() const { return m_stream->str(); }
 
 private:
-    std::shared_ptr<std::ostringstream> stream_;
-    std::shared_ptr<spdlog::logger> previous_;
+    std::shared_ptr<std::ostringstream> m_stream;
+    std::shared_ptr<spdlog::logger> m_previous;
 };
 
 } // namespace bvlc::test

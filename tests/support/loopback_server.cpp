@@ -5,43 +5,43 @@
 
 namespace bvlc::test {
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()), scheme_("http") {}
+LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>()), m_scheme("http") {}
 
 LoopbackServer::LoopbackServer(const TestCertificate& certificate)
-    : server_(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key())),
-      scheme_("https") {}
+    : m_server(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key())),
+      m_scheme("https") {}
 
 LoopbackServer::~LoopbackServer() {
     {
-        const std::lock_guard lock(holdMutex_);
-        releasing_ = true;
+        const std::lock_guard lock(m_holdMutex);
+        m_releasing = true;
     }
-    holdReleased_.notify_all();
-    server_->stop();
-    if (thread_.joinable()) {
-        thread_.join();
+    m_holdReleased.notify_all();
+    m_server->stop();
+    if (m_thread.joinable()) {
+        m_thread.join();
     }
 }
 
 void LoopbackServer::start() {
     // Bound tightly so that a test never waits long on a client that went quiet.
-    server_->set_read_timeout(5, 0);
-    server_->set_write_timeout(5, 0);
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) {
+    m_server->set_read_timeout(5, 0);
+    m_server->set_write_timeout(5, 0);
+    m_port = m_server->bind_to_any_port("127.0.0.1");
+    if (m_port <= 0) {
         throw std::runtime_error("loopback server: cannot bind");
     }
     // The socket listens already; connections wait in its queue until the thread accepts them.
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // stop() only reaches a running server: wait until it runs, or a quick destructor would hang.
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) {
+    for (int i = 0; i < 500 && !m_server->is_running(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
 void LoopbackServer::hold(std::chrono::milliseconds duration) {
-    std::unique_lock lock(holdMutex_);
-    holdReleased_.wait_for(lock, duration, [this] { return releasing_; });
+    std::unique_lock lock(m_holdMutex);
+    m_holdReleased.wait_for(lock, duration, [this] { return m_releasing; });
 }
 
 std::string LoopbackServer::url(std::string_view path) const {
@@ -49,11 +49,11 @@ std::string LoopbackServer::url(std::string_view path) const {
 }
 
 std::string LoopbackServer::urlWithHost(std::string_view host, std::string_view path) const {
-    return scheme_ + "://" + std::string(host) + ":" + std::to_string(port_) + std::string(path);
+    return m_scheme + "://" + std::string(host) + ":" + std::to_string(m_port) + std::string(path);
 }
 
 std::string LoopbackServer::resolveEntry(std::string_view host) const {
-    return std::string(host) + ":" + std::to_string(port_) + ":127.0.0.1";
+    return std::string(host) + ":" + std::to_string(m_port) + ":127.0.0.1";
 }
 
 } // namespace bvlc::test

@@ -25,9 +25,9 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    httplib::Server& server() { return *server_; }
+    httplib::Server& server() { return *m_server; }
     void start();
-    int port() const { return port_; }
+    int port() const { return m_port; }
     // "http://127.0.0.1:<port>" (or https) followed by the path.
     std::string url(std::string_view path = "/") const;
     // The same with another host name, for tests that pin that name to 127.0.0.1.
@@ -39,13 +39,13 @@ public:
     void hold(std::chrono::milliseconds duration);
 
 private:
-    std::unique_ptr<httplib::Server> server_;
-    std::string scheme_;
-    int port_ = -1;
-    std::mutex holdMutex_;
-    std::condition_variable holdReleased_;
-    bool releasing_ = false;
-    std::thread thread_;
+    std::unique_ptr<httplib::Server> m_server;
+    std::string m_scheme;
+    int m_port = -1;
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdReleased;
+    bool m_releasing = false;
+    std::thread m_thread;
 };
 
 } // namespace bvlc::test

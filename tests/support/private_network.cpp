@@ -20,37 +20,37 @@ namespace bvlc::test {
 
 namespace {
 
-constexpr int kNoNamespaces = 77;
+constexpr int NoNamespaces = 77;
 
-std::string Failed(const std::string& what) {
+std::string failed(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-std::string SetFlagsUp(int control, const char* name) {
+std::string setFlagsUp(int control, const char* name) {
     ifreq request{};
     std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
     if (ioctl(control, SIOCGIFFLAGS, &request) != 0)
-        return Failed(std::string("flags of ") + name);
+        return failed(std::string("flags of ") + name);
     request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
     if (ioctl(control, SIOCSIFFLAGS, &request) != 0)
-        return Failed(std::string("up ") + name);
+        return failed(std::string("up ") + name);
     return {};
 }
 
-std::string EnterNamespaces() {
+std::string enterNamespaces() {
     if (unshare(CLONE_NEWNET | CLONE_NEWNS) != 0)
-        return Failed("unshare");
+        return failed("unshare");
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return Failed("private mounts");
+        return failed("private mounts");
     const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (control < 0)
-        return Failed("socket");
-    const std::string failure = SetFlagsUp(control, "lo");
+        return failed("socket");
+    const std::string failure = setFlagsUp(control, "lo");
     close(control);
     return failure;
 }
 
-void Send(int fd, const std::string& text) {
+void send(int fd, const std::string& text) {
     for (std::size_t sent = 0; sent < text.size();) {
         const ssize_t n = write(fd, text.data() + sent, text.size() - sent);
         if (n <= 0)
@@ -61,31 +61,31 @@ void Send(int fd, const std::string& text) {
 
 } // namespace
 
-IsolatedRun RunInPrivateNetwork(const std::function<std::string()>& body) {
+IsolatedRun runInPrivateNetwork(const std::function<std::string()>& body) {
     int ends[2];
     if (pipe(ends) != 0)
-        return {false, Failed("pipe")};
+        return {false, failed("pipe")};
     std::optional<int> status;
     {
         ChildProcess child([&] {
             close(ends[0]);
-            if (const std::string failure = EnterNamespaces(); !failure.empty()) {
-                Send(ends[1], failure);
-                return kNoNamespaces;
+            if (const std::string failure = enterNamespaces(); !failure.empty()) {
+                send(ends[1], failure);
+                return NoNamespaces;
             }
             const std::string fault = body();
-            Send(ends[1], fault);
+            send(ends[1], fault);
             return fault.empty() ? 0 : 1;
         });
         close(ends[1]);
-        status = child.Wait(std::chrono::seconds(60));
+        status = child.wait(std::chrono::seconds(60));
     }
     std::string message;
     char buffer[512];
     for (ssize_t got = 0; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
         message.append(buffer, static_cast<std::size_t>(got));
     close(ends[0]);
-    if (status == kNoNamespaces)
+    if (status == NoNamespaces)
         return {true, message};
     if (status != 0 && message.empty())
         message =
@@ -93,7 +93,7 @@ IsolatedRun RunInPrivateNetwork(const std::function<std::string()>& body) {
     return {false, message};
 }
 
-std::string AddLoopbackAddress(const std::string& address) {
+std::string addLoopbackAddress(const std::string& address) {
     static int aliases = 0;
     const std::string name = "lo:" + std::to_string(++aliases);
     ifreq request{};
@@ -104,12 +104,12 @@ std::string AddLoopbackAddress(const std::string& address) {
         return "not an IPv4 address: " + address;
     const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (control < 0)
-        return Failed("socket");
+        return failed("socket");
     std::string failure;
     if (ioctl(control, SIOCSIFADDR, &request) != 0)
-        failure = Failed("address " + address);
+        failure = failed("address " + address);
     else
-        failure = SetFlagsUp(control, name.c_str());
+        failure = setFlagsUp(control, name.c_str());
     close(control);
     return failure;
 }

@@ -14,10 +14,10 @@ struct IsolatedRun {
 // Runs body in a forked child that has network and mount namespaces of its own, with loopback
 // up: nothing it does can reach another machine, and it may bind any port, add addresses to
 // loopback and bind files over system ones. The body returns what went wrong, or nothing.
-IsolatedRun RunInPrivateNetwork(const std::function<std::string()>& body);
+IsolatedRun runInPrivateNetwork(const std::function<std::string()>& body);
 
-// Inside RunInPrivateNetwork: gives loopback one more IPv4 address, so that a server listening
+// Inside runInPrivateNetwork: gives loopback one more IPv4 address, so that a server listening
 // on every address can stand for a host on the public Internet. Empty on success, else why.
-std::string AddLoopbackAddress(const std::string& address);
+std::string addLoopbackAddress(const std::string& address);
 
 } // namespace bvlc::test

@@ -13,13 +13,13 @@ namespace bvlc::test {
 
 namespace {
 
-constexpr int kPollStepMs = 50;
+constexpr int PollStepMs = 50;
 
 // Waits for data, giving up when the server stops; false on stop, error or the peer's end.
-bool WaitReadable(int fd, const std::atomic<bool>& stopping) {
+bool waitReadable(int fd, const std::atomic<bool>& stopping) {
     while (!stopping) {
         pollfd entry{fd, POLLIN, 0};
-        const int ready = poll(&entry, 1, kPollStepMs);
+        const int ready = poll(&entry, 1, PollStepMs);
         if (ready < 0) {
             return false;
         }
@@ -30,7 +30,7 @@ bool WaitReadable(int fd, const std::atomic<bool>& stopping) {
     return false;
 }
 
-std::size_t ExpectedBodyLength(const std::string& head) {
+std::size_t expectedBodyLength(const std::string& head) {
     for (const char* name : {"Content-Length:", "content-length:"}) {
         const auto at = head.find(name);
         if (at != std::string::npos) {
@@ -40,33 +40,33 @@ std::size_t ExpectedBodyLength(const std::string& head) {
     return 0;
 }
 
-bool RequestComplete(const std::string& received) {
+bool requestComplete(const std::string& received) {
     const auto headEnd = received.find("\r\n\r\n");
     if (headEnd == std::string::npos) {
         return false;
     }
-    return received.size() >= headEnd + 4 + ExpectedBodyLength(received.substr(0, headEnd));
+    return received.size() >= headEnd + 4 + expectedBodyLength(received.substr(0, headEnd));
 }
 
 } // namespace
 
-RawServer::RawServer(Script script) : script_(std::move(script)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+RawServer::RawServer(Script script) : m_script(std::move(script)) {
+    m_listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof(address);
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        if (listener_ >= 0) {
-            close(listener_);
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(m_listener, 16) != 0 ||
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (m_listener >= 0) {
+            close(m_listener);
         }
         throw std::runtime_error("raw server: cannot listen");
     }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { serve(); });
 }
 
 RawServer::RawServer(std::string reply, bool holdOpen)
@@ -75,23 +75,23 @@ RawServer::RawServer(std::string reply, bool holdOpen)
       }) {}
 
 RawServer::~RawServer() {
-    stopping_ = true;
-    thread_.join();
-    close(listener_);
+    m_stopping = true;
+    m_thread.join();
+    close(m_listener);
 }
 
 std::string RawServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<std::string> RawServer::requests() const {
-    const std::lock_guard lock(mutex_);
-    return requests_;
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 void RawServer::serve() {
-    while (WaitReadable(listener_, stopping_)) {
-        const int connection = accept(listener_, nullptr, nullptr);
+    while (waitReadable(m_listener, m_stopping)) {
+        const int connection = accept(m_listener, nullptr, nullptr);
         if (connection >= 0) {
             handle(connection);
             close(connection);
@@ -102,7 +102,7 @@ void RawServer::serve() {
 void RawServer::handle(int connection) {
     std::string received;
     char buffer[4096];
-    while (!RequestComplete(received) && WaitReadable(connection, stopping_)) {
+    while (!requestComplete(received) && waitReadable(connection, m_stopping)) {
         const ssize_t count = recv(connection, buffer, sizeof(buffer), 0);
         if (count <= 0) {
             return;
@@ -110,10 +110,10 @@ void RawServer::handle(int connection) {
         received.append(buffer, static_cast<std::size_t>(count));
     }
     {
-        const std::lock_guard lock(mutex_);
-        requests_.push_back(received);
+        const std::lock_guard lock(m_mutex);
+        m_requests.push_back(received);
     }
-    const Behaviour behaviour = script_(received);
+    const Behaviour behaviour = m_script(received);
     std::size_t sent = 0;
     while (sent < behaviour.reply.size()) {
         const ssize_t count =
@@ -123,7 +123,7 @@ void RawServer::handle(int connection) {
         }
         sent += static_cast<std::size_t>(count);
     }
-    while (behaviour.holdOpen && WaitReadable(connection, stopping_)) {
+    while (behaviour.holdOpen && waitReadable(connection, m_stopping)) {
         if (recv(connection, buffer, sizeof(buffer), 0) <= 0) {
             return;
         }

@@ -27,7 +27,7 @@ public:
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
     std::string url(const std::string& path = "/") const;
     std::vector<std::string> requests() const;
 
@@ -35,13 +35,13 @@ private:
     void serve();
     void handle(int connection);
 
-    Script script_;
-    int listener_ = -1;
-    int port_ = -1;
-    std::atomic<bool> stopping_{false};
-    mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
-    std::thread thread_;
+    Script m_script;
+    int m_listener = -1;
+    int m_port = -1;
+    std::atomic<bool> m_stopping{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_requests;
+    std::thread m_thread;
 };
 
 } // namespace bvlc::test

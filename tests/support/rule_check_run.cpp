@@ -18,25 +18,25 @@ std::shared_ptr<const HosterRuleSet> ruleSetOf(const std::string& text) {
     return rules;
 }
 
-std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
-                                      std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
-                                      std::chrono::milliseconds timeout) {
-    TNetworkSettings settings;
-    settings.HosterRules = rules;
-    std::vector<TLinkItem> rows;
+std::vector<LinkItem> checkWithRules(const std::vector<std::string>& links,
+                                     std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
+                                     std::chrono::milliseconds timeout) {
+    NetworkSettings settings;
+    settings.hosterRules = rules;
+    std::vector<LinkItem> rows;
     for (const std::string& link : links) {
-        TLinkItem row;
-        row.Link = link;
+        LinkItem row;
+        row.link = link;
         rows.push_back(row);
     }
-    TCheckOptions options;
-    options.Jobs = jobs;
-    options.Timeout = timeout;
-    TCheckObserver quiet;
-    TCheckRun run(std::move(rows), options, quiet,
-                  DefaultProbeServices(std::make_shared<TCurlProbeEngine>(settings), std::move(rules)));
-    run.RunToEnd();
-    return run.Rows();
+    CheckOptions options;
+    options.jobs = jobs;
+    options.timeout = timeout;
+    CheckObserver quiet;
+    CheckRun run(std::move(rows), options, quiet,
+                 defaultProbeServices(std::make_shared<CurlProbeEngine>(settings), std::move(rules)));
+    run.runToEnd();
+    return run.rows();
 }
 
 } // namespace bvlc::test

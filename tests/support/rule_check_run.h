@@ -16,8 +16,8 @@ std::shared_ptr<const HosterRuleSet> ruleSetOf(const std::string& text);
 
 // Checks the links with the given hoster rules on a real probe engine, as a run of the window or
 // bvlc-check does, and gives the rows as the run left them.
-std::vector<TLinkItem> checkWithRules(const std::vector<std::string>& links,
-                                      std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
-                                      std::chrono::milliseconds timeout);
+std::vector<LinkItem> checkWithRules(const std::vector<std::string>& links,
+                                     std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
+                                     std::chrono::milliseconds timeout);
 
 } // namespace bvlc::test

@@ -10,7 +10,7 @@
 namespace bvlc::test {
 
 // Serves `bytes` at `path` on a loopback server and counts the requests for it.
-inline void ServeFile(LoopbackServer& server, const std::string& path, const std::vector<std::uint8_t>& bytes,
+inline void serveFile(LoopbackServer& server, const std::string& path, const std::vector<std::uint8_t>& bytes,
                       std::atomic<int>& requests) {
     server.server().Get(path, [body = std::string(bytes.begin(), bytes.end()),
                                &requests](const httplib::Request&, httplib::Response& res) {

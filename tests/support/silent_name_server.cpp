@@ -16,12 +16,12 @@ namespace bvlc::test {
 
 namespace {
 
-std::string Failed(const std::string& what) {
+std::string failed(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
 // A socket on 127.0.0.1:53 that is never read from or accepted on.
-int DeafSocket(int type) {
+int deafSocket(int type) {
     const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
@@ -52,7 +52,7 @@ std::string SilentNameServer::setUp() {
     char path[] = "/tmp/bvlc-resolv-XXXXXX";
     const int file = mkstemp(path);
     if (file < 0)
-        return Failed("resolv.conf copy");
+        return failed("resolv.conf copy");
     close(file);
     std::ofstream(path) << "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n";
     const bool bound = mount(path, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
@@ -60,11 +60,11 @@ std::string SilentNameServer::setUp() {
     unlink(path);
     errno = bindError;
     if (!bound)
-        return Failed("bind /etc/resolv.conf");
-    m_udp = DeafSocket(SOCK_DGRAM);
-    m_tcp = DeafSocket(SOCK_STREAM);
+        return failed("bind /etc/resolv.conf");
+    m_udp = deafSocket(SOCK_DGRAM);
+    m_tcp = deafSocket(SOCK_STREAM);
     if (m_udp < 0 || m_tcp < 0)
-        return Failed("port 53");
+        return failed("port 53");
     return {};
 }
 

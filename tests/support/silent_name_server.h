@@ -5,7 +5,7 @@
 
 namespace bvlc::test {
 
-// Inside RunInPrivateNetwork: /etc/resolv.conf names 127.0.0.1 as the only name server, and that
+// Inside runInPrivateNetwork: /etc/resolv.conf names 127.0.0.1 as the only name server, and that
 // name server takes every query and never answers, so a look-up of any name not in /etc/hosts
 // stalls until the resolver's own time-out (2 × 5 s).
 class SilentNameServer {
@@ -15,7 +15,7 @@ public:
     SilentNameServer(const SilentNameServer&) = delete;
     SilentNameServer& operator=(const SilentNameServer&) = delete;
 
-    // Empty when it stands, else why it could not be set up.
+    // empty when it stands, else why it could not be set up.
     const std::string& failure() const { return m_failure; }
 
     // Takes the queries waiting unanswered; returns how many there were.

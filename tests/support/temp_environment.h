@@ -16,17 +16,17 @@ public:
     TempEnvironment(const TempEnvironment&) = delete;
     TempEnvironment& operator=(const TempEnvironment&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path configHome() const { return root_ / "config"; }
-    std::filesystem::path dataHome() const { return root_ / "data"; }
-    std::filesystem::path runtimeDir() const { return root_ / "runtime"; }
+    const std::filesystem::path& root() const { return m_root; }
+    std::filesystem::path configHome() const { return m_root / "config"; }
+    std::filesystem::path dataHome() const { return m_root / "data"; }
+    std::filesystem::path runtimeDir() const { return m_root / "runtime"; }
 
     // Sets (or with nullopt unsets) a variable until the object goes.
     void set(const std::string& name, const std::optional<std::string>& value);
 
 private:
-    std::filesystem::path root_;
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::filesystem::path m_root;
+    std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 } // namespace bvlc::test

@@ -19,9 +19,9 @@ public:
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;
 
-    X509* certificate() const { return certificate_.get(); }
-    EVP_PKEY* key() const { return key_.get(); }
-    const std::filesystem::path& pemFile() const { return pemFile_; }
+    X509* certificate() const { return m_certificate.get(); }
+    EVP_PKEY* key() const { return m_key.get(); }
+    const std::filesystem::path& pemFile() const { return m_pemFile; }
 
 private:
     struct X509Free {
@@ -30,10 +30,10 @@ private:
     struct KeyFree {
         void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
     };
-    std::unique_ptr<EVP_PKEY, KeyFree> key_;
-    std::unique_ptr<X509, X509Free> certificate_;
-    std::filesystem::path folder_;
-    std::filesystem::path pemFile_;
+    std::unique_ptr<EVP_PKEY, KeyFree> m_key;
+    std::unique_ptr<X509, X509Free> m_certificate;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_pemFile;
 };
 
 } // namespace bvlc::test

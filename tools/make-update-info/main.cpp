@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* UsageText =
     R"(Usage: make-update-info --out FILE --version MAJOR.MINOR.RELEASE.BUILD [options]
 
 Builds an enciphered update-info file.
@@ -39,18 +39,18 @@ Options:
 
 using Options = std::map<std::string, std::string>;
 
-const std::map<std::string, bool> kKnownOptions = {
+const std::map<std::string, bool> KnownOptions = {
     {"--out", true},     {"--version", true},  {"--days", true},     {"--picture", false},
     {"--flags", true},   {"--image-de", true}, {"--image-en", true}, {"--text-de", true},
     {"--text-en", true}, {"--link-de", true},  {"--link-en", true},  {"--salt", true},
     {"--help", false}};
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
+std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        const auto known = kKnownOptions.find(name);
-        if (known == kKnownOptions.end()) {
+        const auto known = KnownOptions.find(name);
+        if (known == KnownOptions.end()) {
             std::cerr << "make-update-info: unknown option " << name << "\n";
             return std::nullopt;
         }
@@ -63,7 +63,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return options;
 }
 
-template <typename T> std::optional<T> ParseNumber(const std::string& text, T max) {
+template <typename T> std::optional<T> parseNumber(const std::string& text, T max) {
     T value{};
     const int base = text.starts_with("0x") ? 16 : 10;
     const char* first = text.data() + (base == 16 ? 2 : 0);
@@ -74,7 +74,7 @@ template <typename T> std::optional<T> ParseNumber(const std::string& text, T ma
     return value;
 }
 
-std::optional<std::uint32_t> ParseVersion(const std::string& text) {
+std::optional<std::uint32_t> parseVersion(const std::string& text) {
     std::uint32_t packed = 0;
     std::size_t start = 0;
     for (int part = 0; part < 4; ++part) {
@@ -82,7 +82,7 @@ std::optional<std::uint32_t> ParseVersion(const std::string& text) {
         if ((part < 3) != (dot != std::string::npos)) {
             return std::nullopt;
         }
-        const auto number = ParseNumber<std::uint32_t>(text.substr(start, dot - start), 255);
+        const auto number = parseNumber<std::uint32_t>(text.substr(start, dot - start), 255);
         if (!number) {
             return std::nullopt;
         }
@@ -92,7 +92,7 @@ std::optional<std::uint32_t> ParseVersion(const std::string& text) {
     return packed;
 }
 
-std::optional<bvlc::ByteVector> ReadFileBytes(const std::string& path) {
+std::optional<bvlc::ByteVector> readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "make-update-info: cannot read " << path << "\n";
@@ -101,22 +101,22 @@ std::optional<bvlc::ByteVector> ReadFileBytes(const std::string& path) {
     return bvlc::ByteVector((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::optional<std::uint64_t> FlagsFrom(const Options& options) {
+std::optional<std::uint64_t> flagsFrom(const Options& options) {
     if (options.contains("--flags")) {
-        return ParseNumber<std::uint64_t>(options.at("--flags"), UINT64_MAX);
+        return parseNumber<std::uint64_t>(options.at("--flags"), UINT64_MAX);
     }
     std::uint64_t days = 0;
     if (options.contains("--days")) {
-        const auto parsed = ParseNumber<std::uint64_t>(options.at("--days"), bvlc::kPictureDaysMask);
+        const auto parsed = parseNumber<std::uint64_t>(options.at("--days"), bvlc::PictureDaysMask);
         if (!parsed) {
             return std::nullopt;
         }
         days = *parsed;
     }
-    return days | (options.contains("--picture") ? bvlc::kPictureEnabledBit : 0);
+    return days | (options.contains("--picture") ? bvlc::PictureEnabledBit : 0);
 }
 
-bvlc::ByteVector LinksSection(const Options& options) {
+bvlc::ByteVector linksSection(const Options& options) {
     const auto get = [&](const char* name) { return options.contains(name) ? options.at(name) : ""; };
     const std::string de = get("--link-de");
     const std::string en = get("--link-en");
@@ -124,7 +124,7 @@ bvlc::ByteVector LinksSection(const Options& options) {
     return {text.begin(), text.end()};
 }
 
-bool FillSectionsFromFiles(const Options& options, bvlc::TUpdateInfoPayload& payload) {
+bool fillSectionsFromFiles(const Options& options, bvlc::UpdateInfoPayload& payload) {
     const std::pair<const char*, bvlc::UpdSection> files[] = {{"--image-de", bvlc::UpdSection::ImgGer},
                                                               {"--image-en", bvlc::UpdSection::ImgEng},
                                                               {"--text-de", bvlc::UpdSection::TxtGer},
@@ -133,25 +133,25 @@ bool FillSectionsFromFiles(const Options& options, bvlc::TUpdateInfoPayload& pay
         if (!options.contains(option)) {
             continue;
         }
-        auto bytes = ReadFileBytes(options.at(option));
+        auto bytes = readFileBytes(options.at(option));
         if (!bytes) {
             return false;
         }
         payload.section(section) = std::move(*bytes);
     }
-    payload.section(bvlc::UpdSection::Links) = LinksSection(options);
+    payload.section(bvlc::UpdSection::Links) = linksSection(options);
     return true;
 }
 
-std::optional<std::uint64_t> SaltFrom(const Options& options) {
+std::optional<std::uint64_t> saltFrom(const Options& options) {
     if (options.contains("--salt")) {
-        return ParseNumber<std::uint64_t>(options.at("--salt"), UINT64_MAX);
+        return parseNumber<std::uint64_t>(options.at("--salt"), UINT64_MAX);
     }
     std::random_device random;
     return (static_cast<std::uint64_t>(random()) << 32) | random();
 }
 
-int Fail(const char* message) {
+int fail(const char* message) {
     std::cerr << "make-update-info: " << message << "\n"
               << "Try --help.\n";
     return 2;
@@ -160,30 +160,30 @@ int Fail(const char* message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto options = ParseOptions(argc, argv);
+    const auto options = parseOptions(argc, argv);
     if (!options) {
-        return Fail("bad arguments");
+        return fail("bad arguments");
     }
     if (options->contains("--help")) {
-        std::cout << kUsage;
+        std::cout << UsageText;
         return 0;
     }
     if (!options->contains("--out") || !options->contains("--version")) {
-        return Fail("--out and --version are required");
+        return fail("--out and --version are required");
     }
-    bvlc::TUpdateInfoPayload payload;
-    const auto version = ParseVersion(options->at("--version"));
-    const auto flags = FlagsFrom(*options);
-    const auto salt = SaltFrom(*options);
+    bvlc::UpdateInfoPayload payload;
+    const auto version = parseVersion(options->at("--version"));
+    const auto flags = flagsFrom(*options);
+    const auto salt = saltFrom(*options);
     if (!version || !flags || !salt) {
-        return Fail("--version, --days, --flags or --salt is not a valid number");
+        return fail("--version, --days, --flags or --salt is not a valid number");
     }
     payload.version = *version;
     payload.flags = *flags;
-    if (!FillSectionsFromFiles(*options, payload)) {
+    if (!fillSectionsFromFiles(*options, payload)) {
         return 1;
     }
-    const auto file = bvlc::BuildUpdateInfoFile(payload, *salt);
+    const auto file = bvlc::buildUpdateInfoFile(payload, *salt);
     std::ofstream out(options->at("--out"), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     out.close();

@@ -17,20 +17,20 @@ namespace bvlc {
 
 namespace {
 
-TProbeResult ruleless(const Hoster& hoster, std::int32_t status, std::string evidence) {
-    TProbeResult result;
-    result.Status = status;
-    result.DecidedVerdict = TLinkVerdict::UnknownStatus;
-    result.Reason = "page-not-recognised";
-    result.Evidence = displayText(hoster.name + ": " + evidence, MaxEvidenceBytes);
-    result.Hoster = hoster.name;
+ProbeResult ruleless(const Hoster& hoster, std::int32_t status, const std::string& evidence) {
+    ProbeResult result;
+    result.status = status;
+    result.decidedVerdict = LinkVerdict::UnknownStatus;
+    result.reason = "page-not-recognised";
+    result.evidence = displayText(hoster.name + ": " + evidence, MaxEvidenceBytes);
+    result.hoster = hoster.name;
     return result;
 }
 
 } // namespace
 
 ApiBatchProbe::ApiBatchProbe(std::vector<std::string> links, Clock::time_point deadline,
-                             const TProbeContext& context)
+                             const ProbeContext& context)
     : m_links(std::move(links)), m_deadline(deadline), m_context(context), m_easy(curl_easy_init()),
       m_reported(m_links.size(), false) {
     m_transfer.easy = m_easy.get();
@@ -38,11 +38,11 @@ ApiBatchProbe::ApiBatchProbe(std::vector<std::string> links, Clock::time_point d
 
 ApiBatchProbe::Next ApiBatchProbe::begin(Clock::time_point now) {
     if (!m_easy || m_links.empty())
-        return giveUp(TFailureCause::Other);
-    m_rules = m_context.HosterRules();
+        return giveUp(FailureCause::Other);
+    m_rules = m_context.hosterRules();
     m_hoster = m_rules->findForLink(m_links.front());
     if (m_hoster == nullptr || m_hoster->request != RequestKind::Api)
-        return giveUp(TFailureCause::InvalidLink);
+        return giveUp(FailureCause::InvalidLink);
     for (std::size_t position = 0; position < m_links.size(); ++position) {
         std::optional<std::string> id = apiLinkId(*m_hoster, m_links[position]);
         if (!id || m_rules->findForLink(m_links[position]) != m_hoster) {
@@ -61,27 +61,27 @@ ApiBatchProbe::Next ApiBatchProbe::begin(Clock::time_point now) {
         return Next::Done;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - now);
     if (left <= std::chrono::milliseconds::zero())
-        return giveUp(TFailureCause::TimedOut);
+        return giveUp(FailureCause::TimedOut);
     if (!planCall())
-        return giveUp(TFailureCause::InvalidLink);
-    if (!PrepareTransfer(m_transfer, left, m_context.Transfer()))
-        return giveUp(TFailureCause::Other);
+        return giveUp(FailureCause::InvalidLink);
+    if (!prepareTransfer(m_transfer, left, m_context.transfer()))
+        return giveUp(FailureCause::Other);
     return Next::Transfer;
 }
 
 bool ApiBatchProbe::planCall() {
     const ApiRequest request = apiRequest(*m_hoster, m_ids);
     TransferPlan& plan = m_transfer.plan;
-    plan.url = MakeRequestUrl(request.url);
-    plan.agent = GetUserAgent();
+    plan.url = makeRequestUrl(request.url);
+    plan.agent = getUserAgent();
     planBodyRead(plan, m_hoster->maxBytes);
     // An API's own redirects are followed by libcurl: the address is the rule file's, not a link's.
     plan.stopAtRedirect = false;
-    plan.refuseLocalNetwork = m_context.Transfer().privateAddresses == PrivateAddressRule::RefuseAll;
+    plan.refuseLocalNetwork = m_context.transfer().privateAddresses == PrivateAddressRule::RefuseAll;
     if (m_hoster->api.post) {
         plan.post = true;
         plan.postBody = request.body;
-        if (!AppendToList(m_headers, "Content-Type: " + m_hoster->api.contentType))
+        if (!appendToList(m_headers, "Content-Type: " + m_hoster->api.contentType))
             return false;
         plan.headers = m_headers.get();
     }
@@ -89,7 +89,7 @@ bool ApiBatchProbe::planCall() {
 }
 
 ApiBatchProbe::Next ApiBatchProbe::finished(CURLcode code, Clock::time_point /*now*/) {
-    CompleteTransfer(m_transfer, code);
+    completeTransfer(m_transfer, code);
     judgeAnswer();
     return Next::Done;
 }
@@ -98,24 +98,24 @@ void ApiBatchProbe::judgeAnswer() {
     TransferResult& answer = m_transfer.result;
     const Hoster& hoster = *m_hoster;
     if (answer.refusedLocalNetwork) {
-        TProbeResult blocked;
-        blocked.Status = link_status::NoResponse;
-        blocked.DecidedVerdict = TLinkVerdict::Blocked;
-        blocked.Reason = "private-address";
-        blocked.Evidence = displayText(hoster.name + " API: " + answer.primaryAddress, MaxEvidenceBytes);
-        blocked.Hoster = hoster.name;
+        ProbeResult blocked;
+        blocked.status = link_status::NoResponse;
+        blocked.decidedVerdict = LinkVerdict::Blocked;
+        blocked.reason = "private-address";
+        blocked.evidence = displayText(hoster.name + " API: " + answer.primaryAddress, MaxEvidenceBytes);
+        blocked.hoster = hoster.name;
         reportEach(blocked);
         return;
     }
-    const std::int32_t status = StatusOfTransfer(answer);
-    const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
-    TProbeResult call;
-    call.Status = status;
-    call.Cause = CauseOfTransfer(answer);
-    call.Retry = retryHintOfTransfer(answer, status, hasRetryAfter);
-    call.Hoster = hoster.name;
+    const std::int32_t status = statusOfTransfer(answer);
+    const bool hasRetryAfter = retryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
+    ProbeResult call;
+    call.status = status;
+    call.cause = causeOfTransfer(answer);
+    call.retry = retryHintOfTransfer(answer, status, hasRetryAfter);
+    call.hoster = hoster.name;
     if (status < 100) {
-        call.Evidence = displayText(hoster.name + ": the API call failed", MaxEvidenceBytes);
+        call.evidence = displayText(hoster.name + ": the API call failed", MaxEvidenceBytes);
         reportEach(call);
         return;
     }
@@ -123,11 +123,11 @@ void ApiBatchProbe::judgeAnswer() {
         reportEach(*blocked);
         return;
     }
-    if (call.Retry == RetryHint::Throttled) {
+    if (call.retry == RetryHint::Throttled) {
         // The run decides whether to wait; it reads the Retry-After from the header text.
-        call.Cause = TFailureCause::RateLimited;
+        call.cause = FailureCause::RateLimited;
         if (!answer.headersTooLong)
-            call.Header = answer.rawHeaders;
+            call.header = answer.rawHeaders;
         reportEach(call);
         return;
     }
@@ -149,36 +149,36 @@ void ApiBatchProbe::judgeAnswer() {
         }
         RuleVerdict verdict =
             evaluateHoster(hoster, PageAnswer{status, answer.finalUrl, answer.rawHeaders, *split.parts[i]});
-        TProbeResult found = call;
-        found.DecidedVerdict = verdict.verdict;
-        found.Reason = std::move(verdict.reason);
-        found.Evidence = std::move(verdict.evidence);
-        found.FileName = std::move(verdict.fileName);
-        found.FileSize = verdict.fileSize.value_or(0);
+        ProbeResult found = call;
+        found.decidedVerdict = verdict.verdict;
+        found.reason = std::move(verdict.reason);
+        found.evidence = std::move(verdict.evidence);
+        found.fileName = std::move(verdict.fileName);
+        found.fileSize = verdict.fileSize.value_or(0);
         report(m_asked[i], std::move(found));
     }
 }
 
-ApiBatchProbe::Next ApiBatchProbe::giveUp(TFailureCause cause) {
+ApiBatchProbe::Next ApiBatchProbe::giveUp(FailureCause cause) {
     for (std::size_t position = 0; position < m_links.size(); ++position) {
         if (m_reported[position])
             continue;
-        TProbeResult result;
-        result.Status = link_status::NoResponse;
-        result.Cause = cause;
+        ProbeResult result;
+        result.status = link_status::NoResponse;
+        result.cause = cause;
         if (m_hoster != nullptr)
-            result.Hoster = m_hoster->name;
+            result.hoster = m_hoster->name;
         report(position, std::move(result));
     }
     return Next::Done;
 }
 
-void ApiBatchProbe::reportEach(const TProbeResult& result) {
+void ApiBatchProbe::reportEach(const ProbeResult& result) {
     for (const std::size_t position : m_asked)
         report(position, result);
 }
 
-void ApiBatchProbe::report(std::size_t position, TProbeResult result) {
+void ApiBatchProbe::report(std::size_t position, ProbeResult result) {
     m_reported[position] = true;
     m_findings.emplace_back(position, std::move(result));
 }

@@ -18,13 +18,13 @@ namespace bvlc {
 // A link that names no id, or that is not the first link's hoster's, gets its finding at once.
 class ApiBatchProbe : public BatchProbe {
 public:
-    ApiBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const TProbeContext& context);
+    ApiBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const ProbeContext& context);
     ApiBatchProbe(const ApiBatchProbe&) = delete;
     ApiBatchProbe& operator=(const ApiBatchProbe&) = delete;
 
     Next begin(Clock::time_point now) override;
     Next finished(CURLcode code, Clock::time_point now) override;
-    Next giveUp(TFailureCause cause) override;
+    Next giveUp(FailureCause cause) override;
 
     CURL* easy() const override { return m_easy.get(); }
     std::vector<Finding> takeFindings() override { return std::exchange(m_findings, {}); }
@@ -32,12 +32,12 @@ public:
 private:
     bool planCall(); // false when the call cannot be made
     void judgeAnswer();
-    void reportEach(const TProbeResult& result);
-    void report(std::size_t position, TProbeResult result);
+    void reportEach(const ProbeResult& result);
+    void report(std::size_t position, ProbeResult result);
 
     std::vector<std::string> m_links;
     Clock::time_point m_deadline;
-    const TProbeContext& m_context;
+    const ProbeContext& m_context;
     std::shared_ptr<const HosterRuleSet> m_rules;
     const Hoster* m_hoster = nullptr; // in m_rules
     // The links the call asks about, by position, with their ids.

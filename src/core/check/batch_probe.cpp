@@ -4,9 +4,9 @@
 
 namespace bvlc {
 
-std::vector<TProbeResult> RunBatchProbeUntilStopped(BatchProbe& probe, const std::stop_token& stop) {
-    std::vector<TProbeResult> results;
-    const auto keep = [&results](std::vector<BatchProbe::Finding> findings) {
+std::vector<ProbeResult> runBatchProbeUntilStopped(BatchProbe& probe, const std::stop_token& stop) {
+    std::vector<ProbeResult> results;
+    const auto keep = [&results](const std::vector<BatchProbe::Finding>& findings) {
         for (auto& [position, result] : findings) {
             if (results.size() <= position)
                 results.resize(position + 1);
@@ -16,9 +16,9 @@ std::vector<TProbeResult> RunBatchProbeUntilStopped(BatchProbe& probe, const std
     BatchProbe::Next next = probe.begin(BatchProbe::Clock::now());
     while (next != BatchProbe::Next::Done) {
         if (stop.stop_requested()) {
-            next = probe.giveUp(TFailureCause::Other);
+            next = probe.giveUp(FailureCause::Other);
         } else {
-            const CURLcode code = PerformUntilStopped(probe.easy(), stop);
+            const CURLcode code = performUntilStopped(probe.easy(), stop);
             next = probe.finished(code, BatchProbe::Clock::now());
         }
         keep(probe.takeFindings());

@@ -16,15 +16,15 @@ namespace bvlc {
 class BatchProbe {
 public:
     using Clock = std::chrono::steady_clock;
-    using Next = TLinkProbe::Next;                        // never Wait
-    using Finding = std::pair<std::size_t, TProbeResult>; // the link's position in the batch
+    using Next = LinkProbe::Next;                        // never Wait
+    using Finding = std::pair<std::size_t, ProbeResult>; // the link's position in the batch
 
     virtual ~BatchProbe() = default;
 
     virtual Next begin(Clock::time_point now) = 0;
     virtual Next finished(CURLcode code, Clock::time_point now) = 0;
     // Gives up: every link without a finding gets the values of a link that was not answered.
-    virtual Next giveUp(TFailureCause cause) = 0;
+    virtual Next giveUp(FailureCause cause) = 0;
 
     virtual CURL* easy() const = 0;
     // The findings since the previous call.
@@ -33,6 +33,6 @@ public:
 
 // Runs every call of the probe on the calling thread; a stop request ends it at once. The
 // findings by position.
-std::vector<TProbeResult> RunBatchProbeUntilStopped(BatchProbe& probe, const std::stop_token& stop);
+std::vector<ProbeResult> runBatchProbeUntilStopped(BatchProbe& probe, const std::stop_token& stop);
 
 } // namespace bvlc

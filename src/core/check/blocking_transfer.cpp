@@ -14,9 +14,9 @@ struct CurlMultiCleanup {
 };
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiCleanup>;
 
-constexpr int kLongestPollMs = 1000;
+constexpr int LongestPollMs = 1000;
 
-std::optional<CURLcode> TakeResult(CURLM* multi) {
+std::optional<CURLcode> takeResult(CURLM* multi) {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE)
@@ -26,22 +26,22 @@ std::optional<CURLcode> TakeResult(CURLM* multi) {
 }
 
 // Runs the transfer with the handle in the multi handle; the handle is taken out on every path.
-CURLcode Drive(CURLM* multi, const std::stop_token& stop) {
+CURLcode drive(CURLM* multi, const std::stop_token& stop) {
     std::optional<CURLcode> code;
     while (!code && !stop.stop_requested()) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK)
             return CURLE_FAILED_INIT;
-        code = TakeResult(multi);
+        code = takeResult(multi);
         if (!code)
-            curl_multi_poll(multi, nullptr, 0, kLongestPollMs, nullptr);
+            curl_multi_poll(multi, nullptr, 0, LongestPollMs, nullptr);
     }
     return code.value_or(CURLE_ABORTED_BY_CALLBACK);
 }
 
 } // namespace
 
-CURLcode PerformUntilStopped(CURL* easy, const std::stop_token& stop) {
+CURLcode performUntilStopped(CURL* easy, const std::stop_token& stop) {
     const CurlMulti multi(curl_multi_init());
     if (!multi)
         return CURLE_OUT_OF_MEMORY;
@@ -50,31 +50,31 @@ CURLcode PerformUntilStopped(CURL* easy, const std::stop_token& stop) {
     CURLcode code = CURLE_ABORTED_BY_CALLBACK;
     {
         const std::stop_callback wake(stop, [target = multi.get()] { curl_multi_wakeup(target); });
-        code = Drive(multi.get(), stop);
+        code = drive(multi.get(), stop);
     }
     curl_multi_remove_handle(multi.get(), easy);
     return code;
 }
 
-TProbeResult RunProbeUntilStopped(TLinkProbe& probe, const std::stop_token& stop) {
-    using Next = TLinkProbe::Next;
-    Next next = probe.Begin(TLinkProbe::Clock::now());
+ProbeResult runProbeUntilStopped(LinkProbe& probe, const std::stop_token& stop) {
+    using Next = LinkProbe::Next;
+    Next next = probe.begin(LinkProbe::Clock::now());
     while (next != Next::Done) {
         if (stop.stop_requested()) {
-            next = probe.GiveUp(TFailureCause::Other);
+            next = probe.giveUp(FailureCause::Other);
         } else if (next == Next::Transfer) {
-            const CURLcode code = PerformUntilStopped(probe.Easy(), stop);
-            next = probe.Finished(code, TLinkProbe::Clock::now());
+            const CURLcode code = performUntilStopped(probe.easy(), stop);
+            next = probe.finished(code, LinkProbe::Clock::now());
         } else {
             std::mutex mutex;
             std::condition_variable_any woken;
             std::unique_lock lock(mutex);
-            woken.wait_until(lock, stop, probe.WakeAt(), [] { return false; });
+            woken.wait_until(lock, stop, probe.wakeAt(), [] { return false; });
             if (!stop.stop_requested())
-                next = probe.Resume(TLinkProbe::Clock::now());
+                next = probe.resume(LinkProbe::Clock::now());
         }
     }
-    return probe.TakeResult();
+    return probe.takeResult();
 }
 
 } // namespace bvlc

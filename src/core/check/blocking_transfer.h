@@ -10,10 +10,10 @@ namespace bvlc {
 
 // Runs the handle's transfer to its end on a multi handle of its own. A stop request ends it at
 // once with CURLE_ABORTED_BY_CALLBACK.
-CURLcode PerformUntilStopped(CURL* easy, const std::stop_token& stop);
+CURLcode performUntilStopped(CURL* easy, const std::stop_token& stop);
 
 // Runs every request of the probe, one after the other, waiting where it asks to. A stop request
 // ends it at once, as a link that was not answered.
-TProbeResult RunProbeUntilStopped(TLinkProbe& probe, const std::stop_token& stop);
+ProbeResult runProbeUntilStopped(LinkProbe& probe, const std::stop_token& stop);
 
 } // namespace bvlc

@@ -3,11 +3,13 @@
 #include <re2/re2.h>
 #include <re2/set.h>
 
+#include <cstddef>
+
 namespace bvlc {
 
 namespace {
 
-constexpr std::int64_t SetMemory = 16 * 1024 * 1024;
+constexpr std::int64_t SetMemory = std::int64_t{16} * 1024 * 1024;
 
 } // namespace
 

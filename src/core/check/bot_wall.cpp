@@ -22,9 +22,9 @@ std::optional<std::string> botWallEvidence(int status, std::string_view rawHeade
     if (status != 403 && status != 503)
         return std::nullopt;
     if (const auto mitigated = headerValue(rawHeaders, "cf-mitigated"))
-        if (AsciiEqualsIgnoringCase(*mitigated, "challenge"))
+        if (asciiEqualsIgnoringCase(*mitigated, "challenge"))
             return "cf-mitigated: challenge";
-    const std::string lowered = AsciiLower(body.substr(0, 65536));
+    const std::string lowered = asciiLower(body.substr(0, 65536));
     for (const std::string_view mark : ChallengeMarks)
         if (lowered.find(mark) != std::string::npos) {
             const std::string title = displayText(pageTitle(body), LongestEvidence);

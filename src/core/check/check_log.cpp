@@ -5,23 +5,23 @@
 
 namespace bvlc {
 
-std::string_view SupportText(const TLinkItem& item) {
-    if (item.Supported)
+std::string_view supportText(const LinkItem& item) {
+    if (item.supported)
         return "host supported";
-    if (item.Unsupported)
+    if (item.unsupported)
         return "host unsupported";
     return "unknown";
 }
 
-std::string StartCheckingLine(std::size_t rowCount) {
+std::string startCheckingLine(std::size_t rowCount) {
     return "Start checking " + std::to_string(rowCount) + " links";
 }
 
-std::string LinkCheckLine(const TLinkItem& item, std::string_view attempts) {
-    std::string line = "Link check: " + std::to_string(item.Result) + " ";
-    line += EscapeControlCharacters(RedactUrlPassword(item.Link));
+std::string linkCheckLine(const LinkItem& item, std::string_view attempts) {
+    std::string line = "Link check: " + std::to_string(item.result) + " ";
+    line += escapeControlCharacters(redactUrlPassword(item.link));
     line += " [";
-    line += SupportText(item);
+    line += supportText(item);
     line += "]";
     if (!attempts.empty()) {
         line += " (";
@@ -31,7 +31,7 @@ std::string LinkCheckLine(const TLinkItem& item, std::string_view attempts) {
     return line;
 }
 
-std::string AbortedAtLine(std::size_t index) {
+std::string abortedAtLine(std::size_t index) {
     return "Aborted at " + std::to_string(index);
 }
 

@@ -6,42 +6,42 @@
 
 namespace bvlc {
 
-TLinkItem RecordCheck(const TLinkItem& before, TLinkItem checked, StoreTime now) {
-    LinkHistory history = before.History;
-    const TLinkVerdict old = LinkVerdict(before);
-    const TLinkVerdict verdict = LinkVerdict(checked);
+LinkItem recordCheck(const LinkItem& before, LinkItem checked, StoreTime now) {
+    LinkHistory history = before.history;
+    const LinkVerdict old = linkVerdict(before);
+    const LinkVerdict verdict = linkVerdict(checked);
     // A row that was never checked has no verdict to compare with.
-    history.previousVerdict = old == TLinkVerdict::Unchecked ? std::nullopt : std::optional(old);
+    history.previousVerdict = old == LinkVerdict::Unchecked ? std::nullopt : std::optional(old);
     if (history.previousVerdict && *history.previousVerdict != verdict)
         history.verdictChangedAt = now;
     history.checkedAt = now;
-    if (verdict == TLinkVerdict::Ok)
+    if (verdict == LinkVerdict::Ok)
         history.lastOkAt = now;
-    checked.History = history;
+    checked.history = history;
     return checked;
 }
 
-VerdictChange LastVerdictChange(const TLinkItem& item) {
-    const auto& previous = item.History.previousVerdict;
-    const TLinkVerdict verdict = LinkVerdict(item);
-    if (!previous || *previous == verdict || verdict == TLinkVerdict::Unchecked)
+VerdictChange lastVerdictChange(const LinkItem& item) {
+    const auto& previous = item.history.previousVerdict;
+    const LinkVerdict verdict = linkVerdict(item);
+    if (!previous || *previous == verdict || verdict == LinkVerdict::Unchecked)
         return VerdictChange::None;
-    if (verdict == TLinkVerdict::Dead)
+    if (verdict == LinkVerdict::Dead)
         return VerdictChange::NewlyDead;
-    if (verdict == TLinkVerdict::Ok)
+    if (verdict == LinkVerdict::Ok)
         return VerdictChange::BackOnline;
     return VerdictChange::Changed;
 }
 
-bool IsFreshOk(const TLinkItem& item, std::chrono::seconds maxAge, StoreTime now) {
-    const auto& lastOk = item.History.lastOkAt;
-    if (!lastOk || LinkVerdict(item) != TLinkVerdict::Ok)
+bool isFreshOk(const LinkItem& item, std::chrono::seconds maxAge, StoreTime now) {
+    const auto& lastOk = item.history.lastOkAt;
+    if (!lastOk || linkVerdict(item) != LinkVerdict::Ok)
         return false;
     const auto age = now - *lastOk;
     return age >= std::chrono::seconds(0) && age < maxAge;
 }
 
-std::string StoreTimeText(StoreTime time) {
+std::string storeTimeText(StoreTime time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
@@ -50,7 +50,7 @@ std::string StoreTimeText(StoreTime time) {
     return text;
 }
 
-StoreTime StoreTimeNow() {
+StoreTime storeTimeNow() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 

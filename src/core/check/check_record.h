@@ -10,22 +10,22 @@ namespace bvlc {
 
 // `checked` (a probe's new values on the row's old history) with the history moved on to a check
 // at `now`; `before` is the row as it stood before the probe.
-TLinkItem RecordCheck(const TLinkItem& before, TLinkItem checked, StoreTime now);
+LinkItem recordCheck(const LinkItem& before, LinkItem checked, StoreTime now);
 
 // None unless the last check gave another verdict than the one before it.
-VerdictChange LastVerdictChange(const TLinkItem& item);
+VerdictChange lastVerdictChange(const LinkItem& item);
 
 // A row's verdict changed in the last check (whatever the direction).
-inline bool ChangedInLastCheck(const TLinkItem& item) {
-    return LastVerdictChange(item) != VerdictChange::None;
+inline bool changedInLastCheck(const LinkItem& item) {
+    return lastVerdictChange(item) != VerdictChange::None;
 }
 
 // An OK row whose last OK check is younger than `maxAge` at `now`: its stored result still holds.
-bool IsFreshOk(const TLinkItem& item, std::chrono::seconds maxAge, StoreTime now);
+bool isFreshOk(const LinkItem& item, std::chrono::seconds maxAge, StoreTime now);
 
-StoreTime StoreTimeNow();
+StoreTime storeTimeNow();
 
 // "2026-12-15T13:41:24Z".
-std::string StoreTimeText(StoreTime time);
+std::string storeTimeText(StoreTime time);
 
 } // namespace bvlc

@@ -30,7 +30,7 @@ std::string_view trimmed(std::string_view text) {
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
-    const char lower = AsciiLower(c);
+    const char lower = asciiLower(c);
     if (lower >= 'a' && lower <= 'f')
         return lower - 'a' + 10;
     return -1;
@@ -83,7 +83,7 @@ std::vector<Parameter> parameters(std::string_view header) {
             continue;
         }
         Parameter parameter;
-        parameter.name = AsciiLower(trimmed(header.substr(at, end - at)));
+        parameter.name = asciiLower(trimmed(header.substr(at, end - at)));
         at = end + 1;
         while (at < header.size() && isBlank(header[at]))
             ++at;
@@ -113,17 +113,17 @@ std::optional<std::string> decodeExtendedValue(std::string_view value) {
     const std::size_t secondQuote = value.find('\'', firstQuote + 1);
     if (secondQuote == std::string_view::npos)
         return std::nullopt;
-    const std::string charset = AsciiLower(trimmed(value.substr(0, firstQuote)));
+    const std::string charset = asciiLower(trimmed(value.substr(0, firstQuote)));
     const std::string bytes = percentDecoded(value.substr(secondQuote + 1));
     if (charset == "utf-8")
-        return IsValidUtf8(bytes) ? std::optional(bytes) : std::nullopt;
+        return isValidUtf8(bytes) ? std::optional(bytes) : std::nullopt;
     if (charset == "iso-8859-1")
-        return DecodeLatin1(bytes);
+        return decodeLatin1(bytes);
     return std::nullopt;
 }
 
 std::string asUtf8(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeLatin1(bytes);
+    return isValidUtf8(bytes) ? std::string(bytes) : decodeLatin1(bytes);
 }
 
 bool isControl(char32_t codePoint) {
@@ -184,10 +184,10 @@ std::optional<std::string> fileNameFromContentDisposition(std::string_view heade
 }
 
 std::string fileNameFromUrlPath(std::string_view link) {
-    const std::string pathAndQuery = GetUrlPathAndParams(link);
+    const std::string pathAndQuery = getUrlPathAndParams(link);
     const std::string_view path = std::string_view(pathAndQuery).substr(0, pathAndQuery.find('?'));
     const std::string_view lastSegment = path.substr(path.find_last_of('/') + 1);
-    return safeFileName(RepairUtf8(percentDecoded(lastSegment)));
+    return safeFileName(repairUtf8(percentDecoded(lastSegment)));
 }
 
 } // namespace bvlc

@@ -22,65 +22,65 @@ namespace bvlc {
 // Cancel wake it with curl_multi_wakeup. The multi handle keeps connections open between probes
 // and a share keeps DNS answers and TLS sessions, for as long as the engine lives. HTTP/2 is
 // offered over TLS, so a server that takes it carries several probes on one connection.
-class TCurlProbeEngine final : public TProbeEngine {
+class CurlProbeEngine final : public ProbeEngine {
 public:
     // Throws when libcurl cannot give the handles or the thread cannot start.
-    explicit TCurlProbeEngine(const TNetworkSettings& settings = NetworkSettingsFromEnvironment());
+    explicit CurlProbeEngine(const NetworkSettings& settings = networkSettingsFromEnvironment());
     // Ends every transfer at once and the thread with it.
-    ~TCurlProbeEngine() override;
-    TCurlProbeEngine(const TCurlProbeEngine&) = delete;
-    TCurlProbeEngine& operator=(const TCurlProbeEngine&) = delete;
+    ~CurlProbeEngine() override;
+    CurlProbeEngine(const CurlProbeEngine&) = delete;
+    CurlProbeEngine& operator=(const CurlProbeEngine&) = delete;
 
     // A MEGA request, and a link of an api hoster, runs as a batch of one link.
-    Ticket Start(TProbeRequest request, Completion done) override;
-    Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) override;
-    Ticket StartApiBatch(ApiBatchRequest request, LinkCompletion done) override;
-    void Cancel(Ticket ticket) override;
+    Ticket start(ProbeRequest request, Completion done) override;
+    Ticket startMegaBatch(MegaBatchRequest request, LinkCompletion done) override;
+    Ticket startApiBatch(ApiBatchRequest request, LinkCompletion done) override;
+    void cancel(Ticket ticket) override;
 
     // Connections opened so far (not reused ones).
-    std::size_t ConnectionsOpened() const { return connectionsOpened_.load(); }
+    std::size_t connectionsOpened() const { return m_connectionsOpened.load(); }
 
 private:
     struct Handles;
     // One of the two probes.
     struct Active {
-        std::unique_ptr<TLinkProbe> probe;
+        std::unique_ptr<LinkProbe> probe;
         std::unique_ptr<BatchProbe> batch;
         bool transferring = false;
 
-        CURL* Easy() const { return batch ? batch->easy() : probe->Easy(); }
+        CURL* easy() const { return batch ? batch->easy() : probe->easy(); }
     };
-    using Request = std::variant<TProbeRequest, MegaBatchRequest, ApiBatchRequest>;
+    using Request = std::variant<ProbeRequest, MegaBatchRequest, ApiBatchRequest>;
 
-    Ticket Enqueue(Request request, LinkCompletion done);
+    Ticket enqueue(Request request, LinkCompletion done);
 
-    void Loop();
-    void TakeCommands();
-    void Apply(Ticket ticket, TLinkProbe::Next next);
-    void Drop(Ticket ticket);
-    void CollectFinishedTransfers();
-    void ResumeDueWaits();
-    int PollTimeoutMs() const;
-    void Complete(Ticket ticket, std::size_t position, TProbeResult result);
-    void DeliverFindings(Ticket ticket, BatchProbe& batch);
-    void Forget(Ticket ticket);
+    void loop();
+    void takeCommands();
+    void apply(Ticket ticket, LinkProbe::Next next);
+    void drop(Ticket ticket);
+    void collectFinishedTransfers();
+    void resumeDueWaits();
+    int pollTimeoutMs() const;
+    void complete(Ticket ticket, std::size_t position, ProbeResult result);
+    void deliverFindings(Ticket ticket, BatchProbe& batch);
+    void forget(Ticket ticket);
 
-    std::unique_ptr<Handles> handles_;
-    std::unique_ptr<TProbeContext> context_;
-    std::atomic<std::size_t> connectionsOpened_{0};
+    std::unique_ptr<Handles> m_handles;
+    std::unique_ptr<ProbeContext> m_context;
+    std::atomic<std::size_t> m_connectionsOpened{0};
 
     // Shared with callers, under mutex_.
-    std::mutex mutex_;
-    Ticket nextTicket_ = 1;
-    std::vector<std::pair<Ticket, Request>> starts_;
-    std::vector<Ticket> cancels_;
-    std::map<Ticket, LinkCompletion> completions_;
-    bool stopping_ = false;
+    std::mutex m_mutex;
+    Ticket m_nextTicket = 1;
+    std::vector<std::pair<Ticket, Request>> m_starts;
+    std::vector<Ticket> m_cancels;
+    std::map<Ticket, LinkCompletion> m_completions;
+    bool m_stopping = false;
 
     // The engine thread's own.
-    std::map<Ticket, Active> active_;
+    std::map<Ticket, Active> m_active;
 
-    std::thread thread_;
+    std::thread m_thread;
 };
 
 } // namespace bvlc

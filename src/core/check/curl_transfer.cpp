@@ -13,23 +13,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::milliseconds kLongestConnectTimeout = 10s;
-constexpr long kMaxRedirects = 10;
-constexpr const char* kAllowedProtocols = "http,https";
+constexpr std::chrono::milliseconds LongestConnectTimeout = 10s;
+constexpr long MaxRedirects = 10;
+constexpr const char* AllowedProtocols = "http,https";
 
-std::string_view WithoutLineEnd(std::string_view line) {
+std::string_view withoutLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.remove_suffix(1);
     }
     return line;
 }
 
-void AppendHeaderLine(TransferResult& result, std::string_view line) {
+void appendHeaderLine(TransferResult& result, std::string_view line) {
     if (result.headersTooLong) {
         return;
     }
     result.rawHeaders.append(line).append("\r\n");
-    if (result.rawHeaders.size() > kMaxRawHeaderLength) {
+    if (result.rawHeaders.size() > MaxRawHeaderLength) {
         result.headersTooLong = true;
         result.rawHeaders.clear();
         result.rawHeaders.shrink_to_fit();
@@ -37,21 +37,21 @@ void AppendHeaderLine(TransferResult& result, std::string_view line) {
 }
 
 // Longest Location kept; a longer one is not followed.
-constexpr std::size_t kMaxLocationLength = 65536;
+constexpr std::size_t MaxLocationLength = 65536;
 
-bool IsRedirect(long status) {
+bool isRedirect(long status) {
     return status >= 300 && status < 400;
 }
 
 // At the end of a header block: should the transfer stop before the body?
-bool WantsStopAtBody(const TransferState& state) {
+bool wantsStopAtBody(const TransferState& state) {
     long status = 0;
     curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &status);
     const bool interim = status >= 100 && status < 200;
     if (interim) {
         return false;
     }
-    if (IsRedirect(status)) {
+    if (isRedirect(status)) {
         // Without a Location the redirect is the final answer; its body is small or not wanted. An
         // answer to HEAD has no body: it ends by itself and its connection stays usable.
         return state.plan.stopAtRedirect && !state.result.location.empty() &&
@@ -68,44 +68,44 @@ bool WantsStopAtBody(const TransferState& state) {
     return false;
 }
 
-void RememberLocation(TransferResult& result, std::string_view line) {
-    constexpr std::string_view kName = "location:";
-    if (line.size() <= kName.size() || !AsciiEqualsIgnoringCase(line.substr(0, kName.size()), kName))
+void rememberLocation(TransferResult& result, std::string_view line) {
+    constexpr std::string_view Name = "location:";
+    if (line.size() <= Name.size() || !asciiEqualsIgnoringCase(line.substr(0, Name.size()), Name))
         return;
-    std::string_view value = line.substr(kName.size());
+    std::string_view value = line.substr(Name.size());
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
         value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.remove_suffix(1);
-    if (value.size() <= kMaxLocationLength)
+    if (value.size() <= MaxLocationLength)
         result.location = value;
 }
 
-size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
+size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     auto& result = state.result;
     const size_t length = size * count;
-    const std::string_view line = WithoutLineEnd(std::string_view(data, length));
+    const std::string_view line = withoutLineEnd(std::string_view(data, length));
     result.answered = true;
     if (line.starts_with("HTTP/")) {
         result.rawHeaders.clear();
         result.location.clear();
         result.headersTooLong = false;
-        AppendHeaderLine(result, line);
+        appendHeaderLine(result, line);
     } else if (line.empty()) {
-        if (WantsStopAtBody(state)) {
+        if (wantsStopAtBody(state)) {
             result.stoppedOnPurpose = true;
             return 0;
         }
     } else {
-        RememberLocation(result, line);
-        AppendHeaderLine(result, line);
+        rememberLocation(result, line);
+        appendHeaderLine(result, line);
     }
     return length;
 }
 
 // Runs once the connection for the request stands (a reused one too), before anything is sent.
-int OnConnected(void* user, char* primaryAddress, char* /*localAddress*/, int /*primaryPort*/,
+int onConnected(void* user, char* primaryAddress, char* /*localAddress*/, int /*primaryPort*/,
                 int /*localPort*/) {
     auto& state = *static_cast<TransferState*>(user);
     state.result.primaryAddress = primaryAddress != nullptr ? primaryAddress : "";
@@ -116,7 +116,7 @@ int OnConnected(void* user, char* primaryAddress, char* /*localAddress*/, int /*
     return CURL_PREREQFUNC_OK;
 }
 
-size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
+size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     auto& result = state.result;
     const size_t length = size * count;
@@ -138,20 +138,20 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* user) {
 }
 
 // A 206 carries the page's start when its Content-Range begins at the first byte.
-bool RangeStartsAtFirstByte(std::string_view rawHeaders) {
+bool rangeStartsAtFirstByte(std::string_view rawHeaders) {
     const auto range = headerValue(rawHeaders, "content-range");
-    return range && AsciiLower(range->substr(0, 8)) == "bytes 0-";
+    return range && asciiLower(range->substr(0, 8)) == "bytes 0-";
 }
 
-void SetTimeouts(CURL* easy, std::chrono::milliseconds timeout) {
+void setTimeouts(CURL* easy, std::chrono::milliseconds timeout) {
     // A time-out of 0 would mean "none" to libcurl.
     const auto total = std::max(timeout, std::chrono::milliseconds(1));
-    const auto connect = std::min(total, std::chrono::milliseconds(kLongestConnectTimeout));
+    const auto connect = std::min(total, std::chrono::milliseconds(LongestConnectTimeout));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect.count()));
 }
 
-void SetVerb(CURL* easy, const TransferPlan& plan) {
+void setVerb(CURL* easy, const TransferPlan& plan) {
     if (plan.post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(plan.postBody.size()));
@@ -163,11 +163,11 @@ void SetVerb(CURL* easy, const TransferPlan& plan) {
     }
 }
 
-void SetSecurity(CURL* easy, const std::string& caFile, bool followRedirects) {
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+void setSecurity(CURL* easy, const std::string& caFile, bool followRedirects) {
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, AllowedProtocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, AllowedProtocols);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) {
@@ -177,7 +177,7 @@ void SetSecurity(CURL* easy, const std::string& caFile, bool followRedirects) {
 
 } // namespace
 
-bool AppendToList(CurlList& list, const std::string& entry) {
+bool appendToList(CurlList& list, const std::string& entry) {
     curl_slist* extended = curl_slist_append(list.get(), entry.c_str());
     if (extended == nullptr) {
         return false;
@@ -188,7 +188,7 @@ bool AppendToList(CurlList& list, const std::string& entry) {
     return true;
 }
 
-bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
+bool prepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
                      const TransferSettings& settings) {
     CURL* easy = state.easy;
     const TransferPlan& plan = state.plan;
@@ -214,9 +214,9 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
     if (settings.http2) {
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
     }
-    SetTimeouts(easy, timeout);
-    SetSecurity(easy, settings.caFile, !plan.stopAtRedirect);
-    SetVerb(easy, plan);
+    setTimeouts(easy, timeout);
+    setSecurity(easy, settings.caFile, !plan.stopAtRedirect);
+    setVerb(easy, plan);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, plan.chunkSize);
     if (plan.bodyMode == BodyMode::Collect && !plan.cutAtLimit) {
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(plan.bodyLimit));
@@ -228,16 +228,16 @@ bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
         const std::string range = "0-" + std::to_string(plan.rangeBytes - 1);
         curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeaderLine);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &state);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyData);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBodyData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &onConnected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &state);
     return true;
 }
 
-void CompleteTransfer(TransferState& state, CURLcode code) {
+void completeTransfer(TransferState& state, CURLcode code) {
     CURL* easy = state.easy;
     TransferResult& result = state.result;
     result.code = code;
@@ -246,9 +246,9 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
     }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     // The start of the page we asked for is the page's answer: rules and users see its 200.
-    constexpr long kPartialContent = 206;
-    if (state.plan.rangeBytes > 0 && result.status == kPartialContent && !result.headersTooLong &&
-        RangeStartsAtFirstByte(result.rawHeaders)) {
+    constexpr long PartialContent = 206;
+    if (state.plan.rangeBytes > 0 && result.status == PartialContent && !result.headersTooLong &&
+        rangeStartsAtFirstByte(result.rawHeaders)) {
         result.status = 200;
     }
     curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &result.osErrno);
@@ -273,7 +273,7 @@ void CompleteTransfer(TransferState& state, CURLcode code) {
     result.requestSent = requestBytes > 0;
 }
 
-std::string RedirectTarget(const std::string& base, const std::string& location) {
+std::string redirectTarget(const std::string& base, const std::string& location) {
     struct UrlCleanup {
         void operator()(CURLU* url) const { curl_url_cleanup(url); }
     };
@@ -295,7 +295,7 @@ std::string RedirectTarget(const std::string& base, const std::string& location)
     return target;
 }
 
-std::int32_t StatusOfTransfer(const TransferResult& result) {
+std::int32_t statusOfTransfer(const TransferResult& result) {
     const bool completed = result.code == CURLE_OK || result.stoppedOnPurpose;
     if (completed) {
         return result.status > 0 ? static_cast<std::int32_t>(result.status) : link_status::StatusUnreadable;

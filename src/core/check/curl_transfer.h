@@ -24,10 +24,10 @@ struct CurlListFree {
 using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
 
 // Builds a list; false when an entry could not be added.
-bool AppendToList(CurlList& list, const std::string& entry);
+bool appendToList(CurlList& list, const std::string& entry);
 
 // Largest raw header text a probe hands back; a longer header block gives an empty text.
-inline constexpr std::size_t kMaxRawHeaderLength = 32768;
+inline constexpr std::size_t MaxRawHeaderLength = 32768;
 
 enum class BodyMode {
     None,        // HEAD: the answer has no body
@@ -99,18 +99,18 @@ struct TransferState {
 
 // Resets the handle and sets it up for state.plan, bounded by timeout; the handle's callbacks write
 // into state. False when the set-up failed (state.result.code says why).
-bool PrepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
+bool prepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
                      const TransferSettings& settings);
 
 // Records how the handle's transfer ended.
-void CompleteTransfer(TransferState& state, CURLcode code);
+void completeTransfer(TransferState& state, CURLcode code);
 
 // The absolute http or https address a redirect's Location leads to from base; empty when it
 // leads anywhere else or cannot be read.
-std::string RedirectTarget(const std::string& base, const std::string& location);
+std::string redirectTarget(const std::string& base, const std::string& location);
 
 // The status value a transfer stands for: the HTTP status of the final answer, the 3xx of a
 // redirect we would not follow, or NoResponse / StatusUnreadable.
-std::int32_t StatusOfTransfer(const TransferResult& result);
+std::int32_t statusOfTransfer(const TransferResult& result);
 
 } // namespace bvlc

@@ -6,16 +6,16 @@
 
 namespace bvlc {
 
-TProbeServices DefaultProbeServices(std::shared_ptr<TProbeEngine> engine,
-                                    std::shared_ptr<const HosterRuleSet> rules) {
-    TProbeServices services;
-    services.IsMegaLink = [](std::string_view link) { return IsMegaLink(link); };
-    services.ApiBatchLimit = [rules = std::move(rules)](std::string_view link) -> std::size_t {
+ProbeServices defaultProbeServices(std::shared_ptr<ProbeEngine> engine,
+                                   std::shared_ptr<const HosterRuleSet> rules) {
+    ProbeServices services;
+    services.isMegaLink = [](std::string_view link) { return isMegaLink(link); };
+    services.apiBatchLimit = [rules = std::move(rules)](std::string_view link) -> std::size_t {
         const Hoster* hoster = (rules ? rules : currentHosterRules())->findForLink(link);
         return hoster != nullptr && hoster->request == RequestKind::Api ? hoster->api.maxBatch : 1;
     };
-    services.HostKey = [](std::string_view link) { return AsciiLower(GetUrlHost(link)); };
-    services.Engine = std::move(engine);
+    services.hostKey = [](std::string_view link) { return asciiLower(getUrlHost(link)); };
+    services.engine = std::move(engine);
     return services;
 }
 

@@ -2,52 +2,52 @@
 
 namespace bvlc {
 
-std::string_view FailureCauseKey(TFailureCause cause) {
+std::string_view failureCauseKey(FailureCause cause) {
     switch (cause) {
-    case TFailureCause::None:
+    case FailureCause::None:
         return {};
-    case TFailureCause::TimedOut:
+    case FailureCause::TimedOut:
         return "timed_out";
-    case TFailureCause::ConnectionRefused:
+    case FailureCause::ConnectionRefused:
         return "connection_refused";
-    case TFailureCause::HostNotFound:
+    case FailureCause::HostNotFound:
         return "host_not_found";
-    case TFailureCause::TlsCertificate:
+    case FailureCause::TlsCertificate:
         return "tls_certificate";
-    case TFailureCause::TlsFailure:
+    case FailureCause::TlsFailure:
         return "tls_failure";
-    case TFailureCause::TooManyRedirects:
+    case FailureCause::TooManyRedirects:
         return "too_many_redirects";
-    case TFailureCause::ConnectionFailed:
+    case FailureCause::ConnectionFailed:
         return "connection_failed";
-    case TFailureCause::ConnectionClosed:
+    case FailureCause::ConnectionClosed:
         return "connection_closed";
-    case TFailureCause::BadAnswer:
+    case FailureCause::BadAnswer:
         return "bad_answer";
-    case TFailureCause::RateLimited:
+    case FailureCause::RateLimited:
         return "rate_limited";
-    case TFailureCause::InvalidLink:
+    case FailureCause::InvalidLink:
         return "invalid_link";
-    case TFailureCause::Other:
+    case FailureCause::Other:
         break;
     }
     return "other";
 }
 
-std::optional<TFailureCause> FailureCauseFromKey(std::string_view key) {
-    for (auto number = static_cast<std::uint8_t>(TFailureCause::None);
-         number <= static_cast<std::uint8_t>(TFailureCause::Other); ++number) {
-        const auto cause = static_cast<TFailureCause>(number);
-        if (FailureCauseKey(cause) == key)
+std::optional<FailureCause> failureCauseFromKey(std::string_view key) {
+    for (auto number = static_cast<std::uint8_t>(FailureCause::None);
+         number <= static_cast<std::uint8_t>(FailureCause::Other); ++number) {
+        const auto cause = static_cast<FailureCause>(number);
+        if (failureCauseKey(cause) == key)
             return cause;
     }
     return std::nullopt;
 }
 
-std::optional<TFailureCause> FailureCauseFromNumber(std::uint8_t number) {
-    if (number > static_cast<std::uint8_t>(TFailureCause::Other))
+std::optional<FailureCause> failureCauseFromNumber(std::uint8_t number) {
+    if (number > static_cast<std::uint8_t>(FailureCause::Other))
         return std::nullopt;
-    return static_cast<TFailureCause>(number);
+    return static_cast<FailureCause>(number);
 }
 
 } // namespace bvlc

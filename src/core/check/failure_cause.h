@@ -8,7 +8,7 @@ namespace bvlc {
 
 // Why a link gave no usable answer, kept with its row so that the window and bvlc-check can say
 // more than "server error". The numbers are stored in the kept list: append, never renumber.
-enum class TFailureCause : std::uint8_t {
+enum class FailureCause : std::uint8_t {
     None = 0,
     TimedOut = 1,
     ConnectionRefused = 2,
@@ -25,12 +25,12 @@ enum class TFailureCause : std::uint8_t {
 };
 
 // Stable machine-readable key ("timed_out", "connection_refused", …); empty for None.
-std::string_view FailureCauseKey(TFailureCause cause);
+std::string_view failureCauseKey(FailureCause cause);
 
-// The cause of one of FailureCauseKey's keys (None for the empty key); nothing for any other text.
-std::optional<TFailureCause> FailureCauseFromKey(std::string_view key);
+// The cause of one of failureCauseKey's keys (None for the empty key); nothing for any other text.
+std::optional<FailureCause> failureCauseFromKey(std::string_view key);
 
 // The cause stored under that number, or nothing for a number this version does not know.
-std::optional<TFailureCause> FailureCauseFromNumber(std::uint8_t number);
+std::optional<FailureCause> failureCauseFromNumber(std::uint8_t number);
 
 } // namespace bvlc

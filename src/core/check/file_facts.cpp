@@ -41,7 +41,7 @@ std::string_view pathOf(const std::string& pathAndParams) {
 
 // "report.final.pdf" gives "pdf"; nothing when the link's last path segment has no extension.
 std::optional<std::string> lastSegmentExtension(std::string_view link) {
-    const std::string pathAndParams = GetUrlPathAndParams(link);
+    const std::string pathAndParams = getUrlPathAndParams(link);
     const std::string_view path = pathOf(pathAndParams);
     const std::string_view segment = path.substr(path.rfind('/') + 1);
     const std::size_t dot = segment.rfind('.');
@@ -67,7 +67,7 @@ bool lastSegmentLooksLikeFileName(std::string_view link) {
 
 bool pathNamesFile(std::string_view link) {
     const std::optional<std::string> extension = lastSegmentExtension(link);
-    return extension && std::find(FileExtensions.begin(), FileExtensions.end(), AsciiLower(*extension)) !=
+    return extension && std::find(FileExtensions.begin(), FileExtensions.end(), asciiLower(*extension)) !=
                             FileExtensions.end();
 }
 

@@ -94,7 +94,7 @@ std::string_view withoutCutCharacter(std::string_view text) {
 }
 
 std::string asUtf8(std::string_view bytes) {
-    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeLatin1(bytes);
+    return isValidUtf8(bytes) ? std::string(bytes) : decodeLatin1(bytes);
 }
 
 // Inner tags dropped, entities decoded, runs of blanks made one space. Bytes that are no UTF-8
@@ -113,14 +113,14 @@ std::string visibleText(std::string_view content) {
             inTag = true;
             continue;
         }
-        if (const std::optional<TDecodedEntity> entity =
-                c == '&' ? DecodeHtmlEntity(std::string_view(utf8).substr(at)) : std::nullopt) {
-            at += entity->Length - 1;
-            if (entity->Utf8.size() > 1 && entity->Utf8 != "\u00A0") {
-                text += entity->Utf8;
+        if (const std::optional<DecodedEntity> entity =
+                c == '&' ? decodeHtmlEntity(std::string_view(utf8).substr(at)) : std::nullopt) {
+            at += entity->length - 1;
+            if (entity->utf8.size() > 1 && entity->utf8 != "\u00A0") {
+                text += entity->utf8;
                 continue;
             }
-            c = entity->Utf8.size() == 1 ? entity->Utf8[0] : ' ';
+            c = entity->utf8.size() == 1 ? entity->utf8[0] : ' ';
         }
         if (isBlankOrControl(c)) {
             if (!text.empty() && text.back() != ' ')
@@ -136,7 +136,7 @@ std::string visibleText(std::string_view content) {
 
 // Lower case for A–Z and the German capitals Ä, Ö, Ü, which are all the words above need.
 std::string foldedCase(std::string_view text) {
-    std::string folded = AsciiLower(text);
+    std::string folded = asciiLower(text);
     for (std::size_t at = 0; at + 1 < folded.size(); ++at) {
         const auto next = static_cast<unsigned char>(folded[at + 1]);
         if (static_cast<unsigned char>(folded[at]) == 0xC3 && (next == 0x84 || next == 0x96 || next == 0x9C))
@@ -188,7 +188,7 @@ std::span<const std::string_view> goneWords() {
 
 std::optional<std::string> pageSaysFileIsGone(std::string_view html) {
     const std::string_view page = html.substr(0, std::min(html.size(), GonePageScanBytes));
-    const std::string lowerPage = AsciiLower(page);
+    const std::string lowerPage = asciiLower(page);
     for (const std::optional<std::string_view> content :
          {elementContent(page, lowerPage, "title"), firstHeading(page, lowerPage)}) {
         if (!content)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,6 @@ std::span<const std::string_view> goneWords();
 // says so. A page that merely is HTML says nothing: many hosts serve a landing page for a live file.
 std::optional<std::string> pageSaysFileIsGone(std::string_view html);
 
-inline constexpr std::size_t GonePageScanBytes = 64 * 1024;
+inline constexpr std::size_t GonePageScanBytes = std::size_t{64} * 1024;
 
 } // namespace bvlc

@@ -11,120 +11,120 @@ namespace bvlc {
 
 namespace {
 
-constexpr std::string_view kCloudflareKey = "cloudflare";
-constexpr std::string_view kRapidgatorKey = "rapidgator";
+constexpr std::string_view CloudflareKey = "cloudflare";
+constexpr std::string_view RapidgatorKey = "rapidgator";
 
-TINetValidItem MakeRule(std::string_view host, std::string_view marker, std::string_view hint,
-                        std::uint64_t flags) {
-    const auto cut = [](std::string_view text) { return std::string(text.substr(0, kMaxRuleTextLength)); };
-    return TINetValidItem{cut(host), cut(marker), cut(hint), flags};
+INetValidItem makeRule(std::string_view host, std::string_view marker, std::string_view hint,
+                       std::uint64_t flags) {
+    const auto cut = [](std::string_view text) { return std::string(text.substr(0, MaxRuleTextLength)); };
+    return INetValidItem{cut(host), cut(marker), cut(hint), flags};
 }
 
-HeaderRules BuiltInRules() {
+HeaderRules builtInRules() {
     HeaderRules rules;
-    FillHeaderRules(rules);
+    fillHeaderRules(rules);
     return rules;
 }
 
 struct ProcessRuleSet {
     std::shared_mutex mutex;
-    HeaderRules rules = BuiltInRules();
+    HeaderRules rules = builtInRules();
 };
 
-ProcessRuleSet& ProcessRules() {
+ProcessRuleSet& processRules() {
     static ProcessRuleSet set;
     return set;
 }
 
 } // namespace
 
-bool MatchHeaderRule(std::string_view key, std::string_view header, const TINetRuleList& rules) {
-    return std::any_of(rules.begin(), rules.end(), [&](const TINetValidItem& rule) {
-        return rule.Host == key && header.find(rule.Marker) != std::string_view::npos;
+bool matchHeaderRule(std::string_view key, std::string_view header, const INetRuleList& rules) {
+    return std::any_of(rules.begin(), rules.end(), [&](const INetValidItem& rule) {
+        return rule.host == key && header.find(rule.marker) != std::string_view::npos;
     });
 }
 
-void HeaderRules::AddValidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                               std::uint64_t Flags) {
-    valid_.push_back(MakeRule(Host, Marker, Hint, Flags));
+void HeaderRules::addValidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                               std::uint64_t flags) {
+    m_valid.push_back(makeRule(host, marker, hint, flags));
 }
 
-void HeaderRules::AddInvalidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                                 std::uint64_t Flags) {
-    invalid_.push_back(MakeRule(Host, Marker, Hint, Flags));
+void HeaderRules::addInvalidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                                 std::uint64_t flags) {
+    m_invalid.push_back(makeRule(host, marker, hint, flags));
 }
 
-void HeaderRules::Clear() {
-    valid_.clear();
-    invalid_.clear();
+void HeaderRules::clear() {
+    m_valid.clear();
+    m_invalid.clear();
 }
 
-bool HeaderRules::IsCloudflareHeaderOK(std::string_view rawHeader) const {
-    return MatchHeaderRule(kCloudflareKey, AsciiLower(rawHeader), valid_);
+bool HeaderRules::isCloudflareHeaderOk(std::string_view rawHeader) const {
+    return matchHeaderRule(CloudflareKey, asciiLower(rawHeader), m_valid);
 }
 
-bool HeaderRules::IsRapidgatorHeaderOK(std::string_view rawHeader) const {
-    const std::string lowered = AsciiLower(rawHeader);
-    return MatchHeaderRule(kRapidgatorKey, lowered, valid_) &&
-           !MatchHeaderRule(kRapidgatorKey, lowered, invalid_);
+bool HeaderRules::isRapidgatorHeaderOk(std::string_view rawHeader) const {
+    const std::string lowered = asciiLower(rawHeader);
+    return matchHeaderRule(RapidgatorKey, lowered, m_valid) &&
+           !matchHeaderRule(RapidgatorKey, lowered, m_invalid);
 }
 
-void FillHeaderRules(HeaderRules& rules) {
-    rules.Clear();
-    rules.AddValidRule(kCloudflareKey, "strict-transport-security:", "", 0);
-    rules.AddValidRule(kCloudflareKey, "set-cookie:", "", 0);
-    rules.AddValidRule(kCloudflareKey, "x-frame-options: sameorigin", "", 0);
-    rules.AddValidRule(kRapidgatorKey, "set-cookie: download_url=", "", 0);
-    rules.AddInvalidRule(kRapidgatorKey, "set-cookie: fnf=deleted", "", 0);
+void fillHeaderRules(HeaderRules& rules) {
+    rules.clear();
+    rules.addValidRule(CloudflareKey, "strict-transport-security:", "", 0);
+    rules.addValidRule(CloudflareKey, "set-cookie:", "", 0);
+    rules.addValidRule(CloudflareKey, "x-frame-options: sameorigin", "", 0);
+    rules.addValidRule(RapidgatorKey, "set-cookie: download_url=", "", 0);
+    rules.addInvalidRule(RapidgatorKey, "set-cookie: fnf=deleted", "", 0);
 }
 
-void FillHeaderRules() {
-    auto& set = ProcessRules();
+void fillHeaderRules() {
+    auto& set = processRules();
     const std::unique_lock lock(set.mutex);
-    FillHeaderRules(set.rules);
+    fillHeaderRules(set.rules);
 }
 
-void AddValidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                  std::uint64_t Flags) {
-    auto& set = ProcessRules();
+void addValidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                  std::uint64_t flags) {
+    auto& set = processRules();
     const std::unique_lock lock(set.mutex);
-    set.rules.AddValidRule(Host, Marker, Hint, Flags);
+    set.rules.addValidRule(host, marker, hint, flags);
 }
 
-void AddInvalidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                    std::uint64_t Flags) {
-    auto& set = ProcessRules();
+void addInvalidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                    std::uint64_t flags) {
+    auto& set = processRules();
     const std::unique_lock lock(set.mutex);
-    set.rules.AddInvalidRule(Host, Marker, Hint, Flags);
+    set.rules.addInvalidRule(host, marker, hint, flags);
 }
 
-HeaderRules CurrentHeaderRules() {
-    auto& set = ProcessRules();
+HeaderRules currentHeaderRules() {
+    auto& set = processRules();
     const std::shared_lock lock(set.mutex);
     return set.rules;
 }
 
-bool IsCloudflareHeader(std::string_view rawHeader) {
-    return AsciiLower(rawHeader).find("server: cloudflare") != std::string::npos;
+bool isCloudflareHeader(std::string_view rawHeader) {
+    return asciiLower(rawHeader).find("server: cloudflare") != std::string::npos;
 }
 
-bool IsCloudflareHeaderOK(std::string_view rawHeader) {
-    auto& set = ProcessRules();
+bool isCloudflareHeaderOk(std::string_view rawHeader) {
+    auto& set = processRules();
     const std::shared_lock lock(set.mutex);
-    return set.rules.IsCloudflareHeaderOK(rawHeader);
+    return set.rules.isCloudflareHeaderOk(rawHeader);
 }
 
-bool IsRapidgatorLink(std::string_view link) {
-    const std::string lowered = AsciiLower(link);
+bool isRapidgatorLink(std::string_view link) {
+    const std::string lowered = asciiLower(link);
     return std::any_of(
-        kRapidgatorDomains.begin(), kRapidgatorDomains.end(),
+        RapidgatorDomains.begin(), RapidgatorDomains.end(),
         [&lowered](std::string_view domain) { return lowered.find(domain) != std::string::npos; });
 }
 
-bool IsRapidgatorHeaderOK(std::string_view rawHeader) {
-    auto& set = ProcessRules();
+bool isRapidgatorHeaderOk(std::string_view rawHeader) {
+    auto& set = processRules();
     const std::shared_lock lock(set.mutex);
-    return set.rules.IsRapidgatorHeaderOK(rawHeader);
+    return set.rules.isRapidgatorHeaderOk(rawHeader);
 }
 
 } // namespace bvlc

@@ -10,59 +10,59 @@
 namespace bvlc {
 
 // One header rule. Texts are 8-bit and cut at 255 characters when the rule is added.
-struct TINetValidItem {
-    std::string Host;   // rule key, compared exactly: "cloudflare" or "rapidgator"
-    std::string Marker; // lower-case text looked for in the lower-cased raw header text
-    std::string Hint;   // free text, not read
-    std::uint64_t Flags = 0;
+struct INetValidItem {
+    std::string host;   // rule key, compared exactly: "cloudflare" or "rapidgator"
+    std::string marker; // lower-case text looked for in the lower-cased raw header text
+    std::string hint;   // free text, not read
+    std::uint64_t flags = 0;
 
-    friend bool operator==(const TINetValidItem&, const TINetValidItem&) = default;
+    friend bool operator==(const INetValidItem&, const INetValidItem&) = default;
 };
 
-using TINetRuleList = std::vector<TINetValidItem>;
+using INetRuleList = std::vector<INetValidItem>;
 
-inline constexpr std::size_t kMaxRuleTextLength = 255;
+inline constexpr std::size_t MaxRuleTextLength = 255;
 
 // True when a rule whose Host is exactly the key has its Marker anywhere in the header text.
-bool MatchHeaderRule(std::string_view key, std::string_view header, const TINetRuleList& rules);
+bool matchHeaderRule(std::string_view key, std::string_view header, const INetRuleList& rules);
 
 // The valid rules (at least one must match) and the invalid rules (none may match).
 class HeaderRules {
 public:
-    void AddValidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                      std::uint64_t Flags);
-    void AddInvalidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                        std::uint64_t Flags);
-    void Clear();
-    const TINetRuleList& ValidRules() const { return valid_; }
-    const TINetRuleList& InvalidRules() const { return invalid_; }
+    void addValidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                      std::uint64_t flags);
+    void addInvalidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                        std::uint64_t flags);
+    void clear();
+    const INetRuleList& validRules() const { return m_valid; }
+    const INetRuleList& invalidRules() const { return m_invalid; }
 
-    bool IsCloudflareHeaderOK(std::string_view rawHeader) const;
-    bool IsRapidgatorHeaderOK(std::string_view rawHeader) const;
+    bool isCloudflareHeaderOk(std::string_view rawHeader) const;
+    bool isRapidgatorHeaderOk(std::string_view rawHeader) const;
 
 private:
-    TINetRuleList valid_;
-    TINetRuleList invalid_;
+    INetRuleList m_valid;
+    INetRuleList m_invalid;
 };
 
 // Empties the rule set and adds the five built-in rules.
-void FillHeaderRules(HeaderRules& rules);
+void fillHeaderRules(HeaderRules& rules);
 
 // The process-wide rule set, which holds the five built-in rules from the start. It is meant to be
 // changed only at start-up; reads from any thread are safe at any time.
-void FillHeaderRules();
-void AddValidRule(std::string_view Host, std::string_view Marker, std::string_view Hint, std::uint64_t Flags);
-void AddInvalidRule(std::string_view Host, std::string_view Marker, std::string_view Hint,
-                    std::uint64_t Flags);
-HeaderRules CurrentHeaderRules();
+void fillHeaderRules();
+void addValidRule(std::string_view host, std::string_view marker, std::string_view hint, std::uint64_t flags);
+void addInvalidRule(std::string_view host, std::string_view marker, std::string_view hint,
+                    std::uint64_t flags);
+HeaderRules currentHeaderRules();
 
 // The lower-cased header text names Cloudflare as its server.
-bool IsCloudflareHeader(std::string_view rawHeader);
+bool isCloudflareHeader(std::string_view rawHeader);
 // The process-wide valid rules for "cloudflare" find a marker in the header text.
-bool IsCloudflareHeaderOK(std::string_view rawHeader);
+bool isCloudflareHeaderOk(std::string_view rawHeader);
 // The lower-cased link mentions either Rapidgator domain anywhere.
-bool IsRapidgatorLink(std::string_view link);
+bool isRapidgatorLink(std::string_view link);
 // A valid "rapidgator" rule matches and no invalid one does.
-bool IsRapidgatorHeaderOK(std::string_view rawHeader);
+bool isRapidgatorHeaderOk(std::string_view rawHeader);
 
 } // namespace bvlc

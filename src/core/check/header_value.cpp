@@ -18,7 +18,7 @@ std::optional<std::string_view> headerValue(std::string_view rawHeaders, std::st
         const std::string_view line = rawHeaders.substr(0, end);
         const std::size_t colon = line.find(':');
         if (colon != std::string_view::npos &&
-            AsciiEqualsIgnoringCase(withoutBlanks(line.substr(0, colon)), name))
+            asciiEqualsIgnoringCase(withoutBlanks(line.substr(0, colon)), name))
             return withoutBlanks(line.substr(colon + 1));
         if (end == std::string_view::npos)
             break;

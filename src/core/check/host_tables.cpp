@@ -9,63 +9,63 @@ namespace bvlc {
 
 namespace {
 
-constexpr std::string_view kSupportedHosts[] = {
-    kRapidgatorDomains[0], kRapidgatorDomains[1], "mega.nz",     "drive.google.com", "1fichier.com",
-    "nitroflare.com",      "turbobit.net",        "katfile.com", "ddownload.com",    "filefactory.com",
+constexpr std::string_view SupportedHosts[] = {
+    RapidgatorDomains[0], RapidgatorDomains[1], "mega.nz",     "drive.google.com", "1fichier.com",
+    "nitroflare.com",     "turbobit.net",       "katfile.com", "ddownload.com",    "filefactory.com",
 };
 
-constexpr std::string_view kUnsupportedHosts[] = {"uploaded.net", "uptobox.com"};
+constexpr std::string_view UnsupportedHosts[] = {"uploaded.net", "uptobox.com"};
 
-template <std::size_t N> void FillHosts(HostList& hosts, const std::string_view (&entries)[N]) {
-    hosts.Clear();
+template <std::size_t N> void fillHosts(HostList& hosts, const std::string_view (&entries)[N]) {
+    hosts.clear();
     for (const auto entry : entries) {
-        hosts.Add(entry);
+        hosts.add(entry);
     }
 }
 
 } // namespace
 
-bool HostList::Add(std::string_view host) {
-    std::string lowered = AsciiLower(host);
-    const auto at = std::lower_bound(hosts_.begin(), hosts_.end(), lowered);
-    if (lowered.empty() || (at != hosts_.end() && *at == lowered)) {
+bool HostList::add(std::string_view host) {
+    std::string lowered = asciiLower(host);
+    const auto at = std::lower_bound(m_hosts.begin(), m_hosts.end(), lowered);
+    if (lowered.empty() || (at != m_hosts.end() && *at == lowered)) {
         return false;
     }
-    hosts_.insert(at, std::move(lowered));
+    m_hosts.insert(at, std::move(lowered));
     return true;
 }
 
-bool HostList::Contains(std::string_view host) const {
-    return std::binary_search(hosts_.begin(), hosts_.end(), AsciiLower(host));
+bool HostList::contains(std::string_view host) const {
+    return std::binary_search(m_hosts.begin(), m_hosts.end(), asciiLower(host));
 }
 
-void FillSupportedHosts(HostList& hosts) {
-    FillHosts(hosts, kSupportedHosts);
+void fillSupportedHosts(HostList& hosts) {
+    fillHosts(hosts, SupportedHosts);
 }
 
-void FillUnsupportedHosts(HostList& hosts) {
-    FillHosts(hosts, kUnsupportedHosts);
+void fillUnsupportedHosts(HostList& hosts) {
+    fillHosts(hosts, UnsupportedHosts);
 }
 
 HostTables::HostTables() {
-    FillSupportedHosts(supported_);
-    FillUnsupportedHosts(unsupported_);
+    fillSupportedHosts(m_supported);
+    fillUnsupportedHosts(m_unsupported);
 }
 
-HostSupport HostTables::Classify(std::string_view host) const {
-    if (supported_.Contains(host)) {
+HostSupport HostTables::classify(std::string_view host) const {
+    if (m_supported.contains(host)) {
         return HostSupport::Supported;
     }
-    return unsupported_.Contains(host) ? HostSupport::Unsupported : HostSupport::Unknown;
+    return m_unsupported.contains(host) ? HostSupport::Unsupported : HostSupport::Unknown;
 }
 
-HostSupport HostTables::ClassifyLink(std::string_view link) const {
-    return Classify(GetUrlHost(link));
+HostSupport HostTables::classifyLink(std::string_view link) const {
+    return classify(getUrlHost(link));
 }
 
-const HostTables& DefaultHostTables() {
-    static const HostTables tables;
-    return tables;
+const HostTables& defaultHostTables() {
+    static const HostTables Tables;
+    return Tables;
 }
 
 } // namespace bvlc

@@ -9,27 +9,27 @@
 namespace bvlc {
 
 // The Rapidgator hoster's two domains; its links get a header rule of their own.
-inline constexpr std::array<std::string_view, 2> kRapidgatorDomains = {"rapidgator.net", "rg.to"};
+inline constexpr std::array<std::string_view, 2> RapidgatorDomains = {"rapidgator.net", "rg.to"};
 
 // A sorted list of whole host names, compared ignoring ASCII letter case.
 class HostList {
 public:
     // False, and nothing added, when the host is there already (in any letter case) or empty.
-    bool Add(std::string_view host);
-    void Clear() { hosts_.clear(); }
-    bool Contains(std::string_view host) const;
-    std::size_t size() const { return hosts_.size(); }
+    bool add(std::string_view host);
+    void clear() { m_hosts.clear(); }
+    bool contains(std::string_view host) const;
+    std::size_t size() const { return m_hosts.size(); }
     // Lower-cased, in sorted order.
-    const std::vector<std::string>& entries() const { return hosts_; }
+    const std::vector<std::string>& entries() const { return m_hosts; }
 
 private:
-    std::vector<std::string> hosts_;
+    std::vector<std::string> m_hosts;
 };
 
 // Each empties the list and adds its entries: ten hosts whose link status the checker detects,
 // two whose status it cannot detect.
-void FillSupportedHosts(HostList& hosts);
-void FillUnsupportedHosts(HostList& hosts);
+void fillSupportedHosts(HostList& hosts);
+void fillUnsupportedHosts(HostList& hosts);
 
 enum class HostSupport { Supported, Unsupported, Unknown };
 
@@ -38,18 +38,18 @@ class HostTables {
 public:
     HostTables();
     // The whole host must match: "www.mega.nz" is unknown.
-    HostSupport Classify(std::string_view host) const;
-    // Classifies the host of a link text (GetUrlHost).
-    HostSupport ClassifyLink(std::string_view link) const;
-    const HostList& supported() const { return supported_; }
-    const HostList& unsupported() const { return unsupported_; }
+    HostSupport classify(std::string_view host) const;
+    // Classifies the host of a link text (getUrlHost).
+    HostSupport classifyLink(std::string_view link) const;
+    const HostList& supported() const { return m_supported; }
+    const HostList& unsupported() const { return m_unsupported; }
 
 private:
-    HostList supported_;
-    HostList unsupported_;
+    HostList m_supported;
+    HostList m_unsupported;
 };
 
 // The process's tables, built on first use.
-const HostTables& DefaultHostTables();
+const HostTables& defaultHostTables();
 
 } // namespace bvlc

@@ -71,19 +71,19 @@ struct RuleCondition {
 
 struct HosterRule {
     RuleCondition when;
-    TLinkVerdict then = TLinkVerdict::UnknownStatus;
+    LinkVerdict then = LinkVerdict::UnknownStatus;
     std::string reason; // a key of knownReasons(), or empty
 };
 
 // A link whose verdict a maintainer confirmed, for --test-rules.
 struct HosterSample {
     std::string link;
-    TLinkVerdict expected = TLinkVerdict::Ok;
+    LinkVerdict expected = LinkVerdict::Ok;
     std::string reason; // empty: any reason
 };
 
 inline constexpr std::size_t DefaultPageBytes = 262144;
-inline constexpr std::size_t MaxPageBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxPageBytes = std::size_t{16} * 1024 * 1024;
 
 struct Hoster {
     std::string name;

@@ -36,7 +36,8 @@ std::optional<Match> find(const re2::RE2& pattern, std::string_view text) {
     const auto view = [](const re2::StringPiece& piece) {
         return std::string_view(piece.data(), piece.size());
     };
-    Match match{view(found[0])};
+    Match match;
+    match.shown = view(found[0]);
     for (const auto& [groupName, index] : pattern.NamedCapturingGroups()) {
         const re2::StringPiece& piece = found[static_cast<std::size_t>(index)];
         if (piece.data() == nullptr)
@@ -108,13 +109,13 @@ std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const P
     return matches;
 }
 
-std::string evidence(const Hoster& hoster, const std::string& reason, TLinkVerdict verdict,
+std::string evidence(const Hoster& hoster, const std::string& reason, LinkVerdict verdict,
                      const std::vector<Match>& matches, const PageAnswer& answer) {
     std::string text = hoster.name + ": ";
     if (!reason.empty())
         text += std::string(reasonWords(reason));
     else
-        text += verdict == TLinkVerdict::Ok ? "file found" : "rule matched";
+        text += verdict == LinkVerdict::Ok ? "file found" : "rule matched";
     if (!matches.empty() && !matches.front().shown.empty())
         text += ": \"" + displayText(matches.front().shown, MatchExcerptBytes) + "\"";
     else
@@ -136,8 +137,11 @@ RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
         const std::optional<std::vector<Match>> matches = ruleMatches(rule.when, answer, title);
         if (!matches)
             continue;
-        RuleVerdict result{rule.then, rule.reason,
-                           evidence(hoster, rule.reason, rule.then, *matches, answer)};
+        RuleVerdict result{rule.then,
+                           rule.reason,
+                           evidence(hoster, rule.reason, rule.then, *matches, answer),
+                           {},
+                           std::nullopt};
         for (const Match& match : *matches) {
             if (match.hasName && result.fileName.empty())
                 result.fileName = displayText(match.name, MaxFileNameBytes);

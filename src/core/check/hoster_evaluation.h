@@ -19,7 +19,7 @@ struct PageAnswer {
 };
 
 struct RuleVerdict {
-    TLinkVerdict verdict = TLinkVerdict::UnknownStatus;
+    LinkVerdict verdict = LinkVerdict::UnknownStatus;
     std::string reason;
     std::string evidence; // "<hoster>: <reason words>: <what matched>", one short printable line
     std::string fileName; // valid UTF-8, at most MaxFileNameBytes; empty when no rule named it

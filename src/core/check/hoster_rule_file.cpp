@@ -5,6 +5,7 @@
 #include "core/check/printable_text.h"
 #include "core/check/reason.h"
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <re2/re2.h>
 
@@ -24,7 +25,7 @@ using Json = nlohmann::json;
 
 constexpr int Format = 1;
 constexpr std::size_t MaxNesting = 64;
-constexpr std::int64_t PatternMemory = 2 * 1024 * 1024;
+constexpr std::int64_t PatternMemory = std::int64_t{2} * 1024 * 1024;
 
 // A schema fault: where (a JSON pointer) and what.
 struct SchemaError : std::runtime_error {
@@ -42,7 +43,7 @@ std::string pointer(const std::string& parent, std::string_view key) {
         else
             result += c;
     }
-    return EscapeControlCharacters(result);
+    return escapeControlCharacters(result);
 }
 
 std::string pointer(const std::string& parent, std::size_t index) {
@@ -148,8 +149,8 @@ RuleCondition condition(const Json& value, const std::string& where) {
     return when;
 }
 
-TLinkVerdict verdict(const Json& value, const std::string& where) {
-    const std::optional<TLinkVerdict> found = verdictOfWord(text(value, where));
+LinkVerdict verdict(const Json& value, const std::string& where) {
+    const std::optional<LinkVerdict> found = verdictOfWord(text(value, where));
     if (!found)
         throw SchemaError(where, "must be one of ok, dead, unavailable, try later, blocked, unknown");
     return *found;
@@ -158,7 +159,7 @@ TLinkVerdict verdict(const Json& value, const std::string& where) {
 std::string reason(const Json& value, const std::string& where) {
     std::string key = text(value, where);
     if (!findReason(key))
-        throw SchemaError(where, "\"" + EscapeControlCharacters(key) +
+        throw SchemaError(where, "\"" + escapeControlCharacters(key) +
                                      "\" is not a known reason (docs/hoster-rules.md lists them)");
     return key;
 }
@@ -315,7 +316,7 @@ std::vector<std::string> hosts(const Json& value, const std::string& where) {
     std::vector<std::string> result;
     for (std::size_t i = 0; i < value.size(); ++i) {
         const std::string at = pointer(where, i);
-        std::string host = AsciiLower(nonEmptyText(value[i], at));
+        std::string host = asciiLower(nonEmptyText(value[i], at));
         const std::string_view bare = std::string_view(host).substr(host.starts_with("*.") ? 2 : 0);
         const bool plain = !bare.empty() && bare.find_first_of("*/:?# ") == std::string_view::npos;
         if (!plain)
@@ -428,19 +429,19 @@ std::string parseMessage(const Json::parse_error& error) {
         if (at != std::string_view::npos)
             message.remove_prefix(at + cut.size());
     }
-    return EscapeControlCharacters(message);
+    return escapeControlCharacters(message);
 }
 
 } // namespace
 
-std::optional<TLinkVerdict> verdictOfWord(std::string_view word) {
-    static constexpr std::array<std::pair<std::string_view, TLinkVerdict>, 6> Words = {{
-        {"ok", TLinkVerdict::Ok},
-        {"dead", TLinkVerdict::Dead},
-        {"unavailable", TLinkVerdict::Unavailable},
-        {"try later", TLinkVerdict::TryLater},
-        {"blocked", TLinkVerdict::Blocked},
-        {"unknown", TLinkVerdict::UnknownStatus},
+std::optional<LinkVerdict> verdictOfWord(std::string_view word) {
+    static constexpr std::array<std::pair<std::string_view, LinkVerdict>, 6> Words = {{
+        {"ok", LinkVerdict::Ok},
+        {"dead", LinkVerdict::Dead},
+        {"unavailable", LinkVerdict::Unavailable},
+        {"try later", LinkVerdict::TryLater},
+        {"blocked", LinkVerdict::Blocked},
+        {"unknown", LinkVerdict::UnknownStatus},
     }};
     for (const auto& [known, verdict] : Words)
         if (known == word)
@@ -459,17 +460,17 @@ PatternResult compilePattern(std::string_view text, PatternGroups groups) {
     options.set_encoding(RE2::Options::EncodingLatin1);
     auto compiled = std::make_shared<const RE2>(re2::StringPiece(text.data(), text.size()), options);
     if (!compiled->ok())
-        return {nullptr, "pattern does not compile: " + EscapeControlCharacters(compiled->error())};
+        return {nullptr, "pattern does not compile: " + escapeControlCharacters(compiled->error())};
     const bool id = groups == PatternGroups::Id;
     for (const auto& [name, index] : compiled->NamedCapturingGroups())
         if (id ? name != "id" : name != "name" && name != "size")
-            return {nullptr, "named group \"" + EscapeControlCharacters(name) + "\": only " +
+            return {nullptr, "named group \"" + escapeControlCharacters(name) + "\": only " +
                                  (id ? "id is" : "name and size are") + " known"};
     return {std::move(compiled), std::nullopt};
 }
 
 RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
-    const std::string file = EscapeControlCharacters(fileName);
+    const std::string file = escapeControlCharacters(fileName);
     if (const auto deep = tooDeep(text))
         return {{},
                 file + ": " + placeText(text, *deep) + ": nested deeper than " + std::to_string(MaxNesting) +
@@ -483,7 +484,7 @@ RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
     } catch (const SchemaError& error) {
         return {{}, file + ": " + error.what()};
     } catch (const Json::exception& error) {
-        return {{}, file + ": " + EscapeControlCharacters(error.what())};
+        return {{}, file + ": " + escapeControlCharacters(error.what())};
     } catch (const std::bad_alloc&) {
         return {{}, file + ": not enough memory to read it"};
     }
@@ -494,16 +495,16 @@ RuleFileResult readRuleFile(const std::filesystem::path& file) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
-        return {{}, EscapeControlCharacters(name) + ": cannot be read: " + error.message()};
+        return {{}, escapeControlCharacters(name) + ": cannot be read: " + error.message()};
     if (size > MaxRuleFileBytes)
         return {{},
-                EscapeControlCharacters(name) + ": larger than " +
+                escapeControlCharacters(name) + ": larger than " +
                     std::to_string(MaxRuleFileBytes / 1024 / 1024) + " MiB, not read"};
     std::ifstream stream(file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     stream.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!stream)
-        return {{}, EscapeControlCharacters(name) + ": cannot be read"};
+        return {{}, escapeControlCharacters(name) + ": cannot be read"};
     return parseRuleText(text, name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/check/hoster.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace bvlc {
 
 // Largest rule file read; a larger one is refused unread.
-inline constexpr std::uintmax_t MaxRuleFileBytes = 4 * 1024 * 1024;
+inline constexpr std::uintmax_t MaxRuleFileBytes = std::uintmax_t{4} * 1024 * 1024;
 // Longest pattern text; RE2 also refuses a pattern whose program needs more than its memory cap.
 inline constexpr std::size_t MaxPatternLength = 4096;
 
@@ -41,6 +42,6 @@ enum class PatternGroups { NameAndSize, Id };
 PatternResult compilePattern(std::string_view text, PatternGroups groups = PatternGroups::NameAndSize);
 
 // "ok", "dead", "unavailable", "try later", "blocked", "unknown".
-std::optional<TLinkVerdict> verdictOfWord(std::string_view word);
+std::optional<LinkVerdict> verdictOfWord(std::string_view word);
 
 } // namespace bvlc

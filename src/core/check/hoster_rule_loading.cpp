@@ -26,7 +26,7 @@ FolderListing ruleFilesIn(const std::filesystem::path& folder) {
         if (entries->path().extension() == ".json")
             listing.files.push_back(entries->path());
     if (error)
-        listing.error = EscapeControlCharacters(folder.string()) + ": cannot be listed: " + error.message();
+        listing.error = escapeControlCharacters(folder.string()) + ": cannot be listed: " + error.message();
     std::sort(listing.files.begin(), listing.files.end());
     return listing;
 }

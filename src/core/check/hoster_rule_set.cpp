@@ -43,7 +43,7 @@ void HosterRuleSet::add(Hoster hoster) {
 }
 
 const Hoster* HosterRuleSet::findForHost(std::string_view host) const {
-    const std::string lowered = AsciiLower(host);
+    const std::string lowered = asciiLower(host);
     if (lowered.empty())
         return nullptr;
     const Hoster* best = nullptr;
@@ -61,7 +61,7 @@ const Hoster* HosterRuleSet::findForHost(std::string_view host) const {
 }
 
 const Hoster* HosterRuleSet::findForLink(std::string_view link) const {
-    return findForHost(GetUrlHost(link));
+    return findForHost(getUrlHost(link));
 }
 
 std::shared_ptr<const HosterRuleSet> currentHosterRules() {

@@ -16,113 +16,113 @@ namespace bvlc {
 
 namespace {
 
-constexpr long kPostChunkSize = 32768;
-constexpr long kDownloadChunkSize = 65536;
+constexpr long PostChunkSize = 32768;
+constexpr long DownloadChunkSize = 65536;
 
-RequestOptions WithTimeout(std::chrono::milliseconds timeout) {
+RequestOptions withTimeout(std::chrono::milliseconds timeout) {
     RequestOptions options;
     options.timeout = timeout;
     return options;
 }
 
 // Runs one transfer of the plan to its end, or until the stop request.
-TransferResult RunSingleTransfer(CURL* easy, TransferPlan plan, const RequestOptions& options) {
-    const TProbeContext context(NetworkSettingsFor(options));
+TransferResult runSingleTransfer(CURL* easy, TransferPlan plan, const RequestOptions& options) {
+    const ProbeContext context(networkSettingsFor(options));
     TransferState state;
     state.easy = easy;
     state.plan = std::move(plan);
-    PrepareTransfer(state, options.timeout, context.Transfer());
-    CompleteTransfer(state, PerformUntilStopped(easy, options.stop));
+    prepareTransfer(state, options.timeout, context.transfer());
+    completeTransfer(state, performUntilStopped(easy, options.stop));
     return std::move(state.result);
 }
 
 } // namespace
 
-TNetworkSettings NetworkSettingsFor(const RequestOptions& options) {
-    TNetworkSettings settings = NetworkSettingsFromEnvironment();
-    settings.Resolve = options.resolve;
+NetworkSettings networkSettingsFor(const RequestOptions& options) {
+    NetworkSettings settings = networkSettingsFromEnvironment();
+    settings.resolve = options.resolve;
     if (!options.caFile.empty())
-        settings.CaFile = options.caFile;
+        settings.caFile = options.caFile;
     return settings;
 }
 
-void InitNetwork() {
+void initNetwork() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-TProbeResult InetProbe(std::string_view link, const RequestOptions& options, bool useHead) {
-    InitNetwork();
-    TProbeContext context(NetworkSettingsFor(options));
-    const Hoster* hoster = context.HosterRules()->findForLink(link);
+ProbeResult inetProbe(std::string_view link, const RequestOptions& options, bool useHead) {
+    initNetwork();
+    ProbeContext context(networkSettingsFor(options));
+    const Hoster* hoster = context.hosterRules()->findForLink(link);
     if (hoster != nullptr && hoster->request == RequestKind::Api) {
         ApiBatchProbe probe({std::string(link)}, ApiBatchProbe::Clock::now() + options.timeout, context);
-        std::vector<TProbeResult> results = RunBatchProbeUntilStopped(probe, options.stop);
-        return results.empty() ? TProbeResult{} : std::move(results.front());
+        std::vector<ProbeResult> results = runBatchProbeUntilStopped(probe, options.stop);
+        return results.empty() ? ProbeResult{} : std::move(results.front());
     }
-    TProbeRequest request{std::string(link), false, useHead, TLinkProbe::Clock::now() + options.timeout};
-    TLinkProbe probe(std::move(request), context);
-    return RunProbeUntilStopped(probe, options.stop);
+    ProbeRequest request{std::string(link), false, useHead, LinkProbe::Clock::now() + options.timeout};
+    LinkProbe probe(std::move(request), context);
+    return runProbeUntilStopped(probe, options.stop);
 }
 
-std::string InetPost(std::string_view url, std::string_view body, std::chrono::milliseconds timeout) {
-    return InetPost(url, body, WithTimeout(timeout));
+std::string inetPost(std::string_view url, std::string_view body, std::chrono::milliseconds timeout) {
+    return inetPost(url, body, withTimeout(timeout));
 }
 
-std::string InetPost(std::string_view url, std::string_view body, const RequestOptions& options) {
-    InitNetwork();
+std::string inetPost(std::string_view url, std::string_view body, const RequestOptions& options) {
+    initNetwork();
     TransferPlan plan;
-    plan.url = MakeRequestUrl(url);
+    plan.url = makeRequestUrl(url);
     CurlList headers;
     const CurlEasy easy(curl_easy_init());
-    if (plan.url.empty() || !easy || !BuildPostHeaders(headers, plan.url)) {
+    if (plan.url.empty() || !easy || !buildPostHeaders(headers, plan.url)) {
         return {};
     }
     plan.headers = headers.get();
     plan.post = true;
     plan.postBody = std::string(body);
     plan.bodyMode = BodyMode::Collect;
-    plan.bodyLimit = kMaxPostAnswerSize;
-    plan.chunkSize = kPostChunkSize;
+    plan.bodyLimit = MaxPostAnswerSize;
+    plan.chunkSize = PostChunkSize;
 
-    const TransferResult result = RunSingleTransfer(easy.get(), std::move(plan), options);
+    const TransferResult result = runSingleTransfer(easy.get(), std::move(plan), options);
     if (result.code != CURLE_OK) {
         return {};
     }
     return std::string(result.body.begin(), result.body.end());
 }
 
-TDownload InetDownload(std::string_view url, const RequestOptions& options) {
-    InitNetwork();
-    TDownload download;
+Download inetDownload(std::string_view url, const RequestOptions& options) {
+    initNetwork();
+    Download download;
     TransferPlan plan;
-    plan.url = MakeRequestUrl(url);
+    plan.url = makeRequestUrl(url);
     if (plan.url.empty()) {
-        download.Status = link_status::NoUsableHost;
-        download.Cause = TFailureCause::InvalidLink;
+        download.status = link_status::NoUsableHost;
+        download.cause = FailureCause::InvalidLink;
         return download;
     }
     const CurlEasy easy(curl_easy_init());
     if (!easy) {
-        download.Status = link_status::NoHandle;
-        download.Cause = TFailureCause::Other;
+        download.status = link_status::NoHandle;
+        download.cause = FailureCause::Other;
         return download;
     }
-    plan.agent = std::string(kProductName);
+    plan.agent = std::string(ProductName);
     plan.bodyMode = BodyMode::Collect;
     plan.collectOnlyStatus200 = true;
-    plan.bodyLimit = kMaxDownloadSize;
-    plan.chunkSize = kDownloadChunkSize;
+    plan.bodyLimit = MaxDownloadSize;
+    plan.chunkSize = DownloadChunkSize;
 
-    TransferResult result = RunSingleTransfer(easy.get(), std::move(plan), options);
-    download.Cause = CauseOfTransfer(result);
+    TransferResult result = runSingleTransfer(easy.get(), std::move(plan), options);
+    download.cause = causeOfTransfer(result);
     const bool bodyStarted = result.status == 200 && !result.stoppedOnPurpose;
     if (bodyStarted) {
-        download.Status = result.code == CURLE_OK ? link_status::Downloaded : link_status::ReadFailed;
+        download.status = result.code == CURLE_OK ? link_status::Downloaded : link_status::ReadFailed;
     } else {
-        download.Status = StatusOfTransfer(result);
+        download.status = statusOfTransfer(result);
     }
-    download.Bytes = std::move(result.body);
+    download.bytes = std::move(result.body);
     return download;
 }
 

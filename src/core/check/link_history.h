@@ -16,7 +16,7 @@ struct LinkHistory {
     std::optional<StoreTime> checkedAt;
     std::optional<StoreTime> lastOkAt;
     // The verdict the check before the last one gave; empty when the last check was the first.
-    std::optional<TLinkVerdict> previousVerdict;
+    std::optional<LinkVerdict> previousVerdict;
     std::optional<StoreTime> verdictChangedAt;
 
     friend bool operator==(const LinkHistory&, const LinkHistory&) = default;

@@ -25,24 +25,24 @@ inline constexpr std::int32_t Downloaded = 0; // a download's whole body was rea
 } // namespace link_status
 
 // One row of the link list.
-struct TLinkItem {
-    std::string Link; // UTF-8, as the user gave it
-    std::int64_t FileSize = 0;
-    std::int32_t Result = link_status::Unchecked;
-    bool Supported = false;
-    bool Unsupported = false;
-    TFailureCause Cause = TFailureCause::None; // why the last probe gave no usable answer
+struct LinkItem {
+    std::string link; // UTF-8, as the user gave it
+    std::int64_t fileSize = 0;
+    std::int32_t result = link_status::Unchecked;
+    bool supported = false;
+    bool unsupported = false;
+    FailureCause cause = FailureCause::None; // why the last probe gave no usable answer
     // Set where a hoster's rules or API decided; otherwise the verdict follows Result and Cause.
     // Each field has an initialiser, so that a row made from its link alone ({"https://…"}) is
     // whole without naming the rest.
-    std::optional<TLinkVerdict> DecidedVerdict{};
-    std::string Reason{};   // a key from the documented list ("deleted", "abuse", …); may be empty
-    std::string Evidence{}; // the few words that decided: rule, matched text, final URL
-    std::string FileName{}; // empty when unknown
-    std::string Hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
-    LinkHistory History{};  // when it was added and checked, and what the check before said
+    std::optional<LinkVerdict> decidedVerdict{};
+    std::string reason{};   // a key from the documented list ("deleted", "abuse", …); may be empty
+    std::string evidence{}; // the few words that decided: rule, matched text, final URL
+    std::string fileName{}; // empty when unknown
+    std::string hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
+    LinkHistory history{};  // when it was added and checked, and what the check before said
 
-    friend bool operator==(const TLinkItem&, const TLinkItem&) = default;
+    friend bool operator==(const LinkItem&, const LinkItem&) = default;
 };
 
 } // namespace bvlc

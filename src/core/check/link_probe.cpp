@@ -18,145 +18,145 @@ namespace bvlc {
 namespace {
 
 // As many as libcurl followed when it followed them itself.
-constexpr int kMaxRedirects = 10;
+constexpr int MaxRedirects = 10;
 
 // A server that refuses HEAD says nothing about whether the link is dead.
-bool RefusesHead(const TransferResult& result) {
+bool refusesHead(const TransferResult& result) {
     return result.code == CURLE_OK && (result.status == 405 || result.status == 501);
 }
 
-TProbeResult Failure(std::int32_t status, TFailureCause cause) {
-    TProbeResult result;
-    result.Status = status;
-    result.Cause = cause;
+ProbeResult failure(std::int32_t status, FailureCause cause) {
+    ProbeResult result;
+    result.status = status;
+    result.cause = cause;
     return result;
 }
 
 } // namespace
 
-TLinkProbe::TLinkProbe(TProbeRequest request, const TProbeContext& context)
-    : request_(std::move(request)), context_(context), easy_(curl_easy_init()) {
-    transfer_.easy = easy_.get();
+LinkProbe::LinkProbe(ProbeRequest request, const ProbeContext& context)
+    : m_request(std::move(request)), m_context(context), m_easy(curl_easy_init()) {
+    m_transfer.easy = m_easy.get();
 }
 
-TLinkProbe::Next TLinkProbe::Begin(Clock::time_point now) {
-    if (!easy_)
-        return Conclude(Failure(link_status::NoHandle, TFailureCause::Other));
-    rules_ = context_.HosterRules();
-    hoster_ = rules_->findForLink(request_.Link);
-    if (hoster_ && !hosterRequestUrl(*hoster_, request_.Link))
-        return Conclude(linkWithoutId(*hoster_));
-    if (!PlanFirstRequest())
-        return Conclude(Failure(link_status::NoUsableHost, TFailureCause::InvalidLink));
-    return StartRequest(now);
+LinkProbe::Next LinkProbe::begin(Clock::time_point now) {
+    if (!m_easy)
+        return conclude(failure(link_status::NoHandle, FailureCause::Other));
+    m_rules = m_context.hosterRules();
+    m_hoster = m_rules->findForLink(m_request.link);
+    if (m_hoster && !hosterRequestUrl(*m_hoster, m_request.link))
+        return conclude(linkWithoutId(*m_hoster));
+    if (!planFirstRequest())
+        return conclude(failure(link_status::NoUsableHost, FailureCause::InvalidLink));
+    return startRequest(now);
 }
 
-bool TLinkProbe::PlanFirstRequest() {
-    TransferPlan& plan = transfer_.plan;
-    plan.url = MakeRequestUrl(request_.Link);
-    plan.agent = GetUserAgent();
-    plan.bodyMode = request_.UseHead ? BodyMode::None : BodyMode::HeadersOnly;
+bool LinkProbe::planFirstRequest() {
+    TransferPlan& plan = m_transfer.plan;
+    plan.url = makeRequestUrl(m_request.link);
+    plan.agent = getUserAgent();
+    plan.bodyMode = m_request.useHead ? BodyMode::None : BodyMode::HeadersOnly;
     plan.stopAtRedirect = true;
-    if (hoster_ && hoster_->request != RequestKind::Head) {
-        plan.url = MakeRequestUrl(*hosterRequestUrl(*hoster_, request_.Link));
-        if (hoster_->request == RequestKind::Page)
-            planPageRead(plan, hoster_->maxBytes);
+    if (m_hoster && m_hoster->request != RequestKind::Head) {
+        plan.url = makeRequestUrl(*hosterRequestUrl(*m_hoster, m_request.link));
+        if (m_hoster->request == RequestKind::Page)
+            planPageRead(plan, m_hoster->maxBytes);
         else
-            planBodyRead(plan, hoster_->maxBytes);
+            planBodyRead(plan, m_hoster->maxBytes);
     }
     return !plan.url.empty();
 }
 
-TLinkProbe::Next TLinkProbe::StartRequest(Clock::time_point now) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(request_.Deadline - now);
+LinkProbe::Next LinkProbe::startRequest(Clock::time_point now) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_request.deadline - now);
     if (left <= std::chrono::milliseconds::zero())
-        return GiveUp(TFailureCause::TimedOut);
-    const PrivateAddressRule rule = context_.Transfer().privateAddresses;
-    transfer_.plan.refuseLocalNetwork =
-        !request_.Mega && (rule == PrivateAddressRule::RefuseAll ||
-                           (rule == PrivateAddressRule::RefuseAfterPublic && sawPublicAddress_));
-    if (!PrepareTransfer(transfer_, left, context_.Transfer()))
-        return Conclude(Failure(link_status::NoHandle, TFailureCause::Other));
+        return giveUp(FailureCause::TimedOut);
+    const PrivateAddressRule rule = m_context.transfer().privateAddresses;
+    m_transfer.plan.refuseLocalNetwork =
+        !m_request.mega && (rule == PrivateAddressRule::RefuseAll ||
+                            (rule == PrivateAddressRule::RefuseAfterPublic && m_sawPublicAddress));
+    if (!prepareTransfer(m_transfer, left, m_context.transfer()))
+        return conclude(failure(link_status::NoHandle, FailureCause::Other));
     return Next::Transfer;
 }
 
-TLinkProbe::Next TLinkProbe::Finished(CURLcode code, Clock::time_point now) {
-    CompleteTransfer(transfer_, code);
-    return AfterHttpAnswer(now);
+LinkProbe::Next LinkProbe::finished(CURLcode code, Clock::time_point now) {
+    completeTransfer(m_transfer, code);
+    return afterHttpAnswer(now);
 }
 
-TLinkProbe::Next TLinkProbe::Resume(Clock::time_point now) {
-    return StartRequest(now);
+LinkProbe::Next LinkProbe::resume(Clock::time_point now) {
+    return startRequest(now);
 }
 
-TLinkProbe::Next TLinkProbe::GiveUp(TFailureCause cause) {
-    return Conclude(Failure(link_status::NoResponse, cause));
+LinkProbe::Next LinkProbe::giveUp(FailureCause cause) {
+    return conclude(failure(link_status::NoResponse, cause));
 }
 
-TLinkProbe::Next TLinkProbe::AfterHttpAnswer(Clock::time_point now) {
-    TransferResult& answer = transfer_.result;
+LinkProbe::Next LinkProbe::afterHttpAnswer(Clock::time_point now) {
+    TransferResult& answer = m_transfer.result;
     if (answer.refusedLocalNetwork)
-        return RefuseLocalNetwork();
+        return refuseLocalNetwork();
     if (!answer.primaryAddress.empty() && !isLocalNetworkAddress(answer.primaryAddress))
-        sawPublicAddress_ = true;
-    if (transfer_.plan.bodyMode == BodyMode::None && RefusesHead(answer)) {
-        transfer_.plan.bodyMode = BodyMode::HeadersOnly;
-        return StartRequest(now);
+        m_sawPublicAddress = true;
+    if (m_transfer.plan.bodyMode == BodyMode::None && refusesHead(answer)) {
+        m_transfer.plan.bodyMode = BodyMode::HeadersOnly;
+        return startRequest(now);
     }
     const bool redirected = answer.status >= 300 && answer.status < 400 && !answer.location.empty() &&
                             (answer.stoppedOnPurpose || answer.code == CURLE_OK);
     if (redirected) {
-        if (const auto next = FollowRedirect(now))
+        if (const auto next = followRedirect(now))
             return *next;
     }
-    const std::int32_t status = StatusOfTransfer(answer);
-    if (refusedRange(transfer_.plan, status)) {
-        transfer_.plan.rangeBytes = 0; // once: the next answer stands as it is
-        return StartRequest(now);
+    const std::int32_t status = statusOfTransfer(answer);
+    if (refusedRange(m_transfer.plan, status)) {
+        m_transfer.plan.rangeBytes = 0; // once: the next answer stands as it is
+        return startRequest(now);
     }
-    if (auto blocked = botWallResult(status, answer, hoster_))
-        return Conclude(std::move(*blocked));
-    const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
+    if (auto blocked = botWallResult(status, answer, m_hoster))
+        return conclude(std::move(*blocked));
+    const bool hasRetryAfter = retryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
     const RetryHint hint = retryHintOfTransfer(answer, status, hasRetryAfter);
     if (hint == RetryHint::Throttled) {
         // The run decides whether to wait; it reads the Retry-After from the header text.
-        TProbeResult limited = Failure(status, TFailureCause::RateLimited);
-        limited.Retry = hint;
+        ProbeResult limited = failure(status, FailureCause::RateLimited);
+        limited.retry = hint;
         if (!answer.headersTooLong)
-            limited.Header = std::move(answer.rawHeaders);
-        return Conclude(std::move(limited));
+            limited.header = std::move(answer.rawHeaders);
+        return conclude(std::move(limited));
     }
-    TProbeResult found = Failure(status, CauseOfTransfer(answer));
-    found.Retry = hint;
+    ProbeResult found = failure(status, causeOfTransfer(answer));
+    found.retry = hint;
     if (status == 200) {
-        found.FileSize = std::max<std::int64_t>(answer.contentLength, 0);
+        found.fileSize = std::max<std::int64_t>(answer.contentLength, 0);
         if (!answer.headersTooLong)
-            found.Header = answer.rawHeaders;
+            found.header = answer.rawHeaders;
     }
-    return Judge(std::move(found), now);
+    return judge(std::move(found), now);
 }
 
-TLinkProbe::Next TLinkProbe::Judge(TProbeResult found, Clock::time_point now) {
-    const TransferResult& answer = transfer_.result;
-    if (beforePageRead_)
-        return Conclude(withSuspectVerdict(*std::exchange(beforePageRead_, std::nullopt), answer));
-    found = withFileFacts(std::move(found), request_.Link, answer);
-    if (hoster_)
-        return Conclude(withHosterVerdict(std::move(found), *hoster_, answer));
-    if (wantsSuspectCheck(request_.Link, answer)) {
-        beforePageRead_ = std::move(found);
-        planPageRead(transfer_.plan, SuspectPageBytes);
-        return StartRequest(now);
+LinkProbe::Next LinkProbe::judge(ProbeResult found, Clock::time_point now) {
+    const TransferResult& answer = m_transfer.result;
+    if (m_beforePageRead)
+        return conclude(withSuspectVerdict(*std::exchange(m_beforePageRead, std::nullopt), answer));
+    found = withFileFacts(std::move(found), m_request.link, answer);
+    if (m_hoster)
+        return conclude(withHosterVerdict(std::move(found), *m_hoster, answer));
+    if (wantsSuspectCheck(m_request.link, answer)) {
+        m_beforePageRead = std::move(found);
+        planPageRead(m_transfer.plan, SuspectPageBytes);
+        return startRequest(now);
     }
-    return Conclude(std::move(found));
+    return conclude(std::move(found));
 }
 
-std::optional<TLinkProbe::Next> TLinkProbe::FollowRedirect(Clock::time_point now) {
-    TransferResult& answer = transfer_.result;
-    const std::string target = RedirectTarget(transfer_.plan.url, answer.location);
+std::optional<LinkProbe::Next> LinkProbe::followRedirect(Clock::time_point now) {
+    TransferResult& answer = m_transfer.result;
+    const std::string target = redirectTarget(m_transfer.plan.url, answer.location);
     // The same values libcurl gave when it refused to follow: the redirect's status stands.
     answer.stoppedOnPurpose = false;
-    if (redirects_ >= kMaxRedirects) {
+    if (m_redirects >= MaxRedirects) {
         answer.code = CURLE_TOO_MANY_REDIRECTS;
         return std::nullopt;
     }
@@ -164,24 +164,24 @@ std::optional<TLinkProbe::Next> TLinkProbe::FollowRedirect(Clock::time_point now
         answer.code = CURLE_UNSUPPORTED_PROTOCOL;
         return std::nullopt;
     }
-    ++redirects_;
-    transfer_.plan.url = target;
-    return StartRequest(now);
+    ++m_redirects;
+    m_transfer.plan.url = target;
+    return startRequest(now);
 }
 
 // The request was not sent: the address lies in the local network and the rule refuses it there.
-TLinkProbe::Next TLinkProbe::RefuseLocalNetwork() {
-    TProbeResult blocked = Failure(link_status::NoResponse, TFailureCause::None);
-    blocked.DecidedVerdict = TLinkVerdict::Blocked;
-    blocked.Reason = "private-address";
-    blocked.Evidence = transfer_.result.primaryAddress + " (" + transfer_.plan.url + ")";
-    if (redirects_ > 0)
-        blocked.Evidence = "redirect to " + blocked.Evidence;
-    return Conclude(std::move(blocked));
+LinkProbe::Next LinkProbe::refuseLocalNetwork() {
+    ProbeResult blocked = failure(link_status::NoResponse, FailureCause::None);
+    blocked.decidedVerdict = LinkVerdict::Blocked;
+    blocked.reason = "private-address";
+    blocked.evidence = m_transfer.result.primaryAddress + " (" + m_transfer.plan.url + ")";
+    if (m_redirects > 0)
+        blocked.evidence = "redirect to " + blocked.evidence;
+    return conclude(std::move(blocked));
 }
 
-TLinkProbe::Next TLinkProbe::Conclude(TProbeResult result) {
-    result_ = std::move(result);
+LinkProbe::Next LinkProbe::conclude(ProbeResult result) {
+    m_result = std::move(result);
     return Next::Done;
 }
 

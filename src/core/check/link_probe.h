@@ -19,52 +19,52 @@ namespace bvlc {
 // the file is gone. A rate limit or a transient failure ends the probe with a hint; waiting and
 // asking again is the run's business. Whoever drives it runs each transfer (a multi handle, or a
 // blocking loop) and reports its end; the probe says what comes next.
-class TLinkProbe {
+class LinkProbe {
 public:
     using Clock = std::chrono::steady_clock;
     enum class Next {
         Transfer, // run Easy() and call Finished
-        Wait,     // call Resume at WakeAt() (for a probe that must pause between its requests)
-        Done,     // TakeResult
+        Wait,     // call Resume at wakeAt() (for a probe that must pause between its requests)
+        Done,     // takeResult
     };
 
-    TLinkProbe(TProbeRequest request, const TProbeContext& context);
-    TLinkProbe(const TLinkProbe&) = delete;
-    TLinkProbe& operator=(const TLinkProbe&) = delete;
+    LinkProbe(ProbeRequest request, const ProbeContext& context);
+    LinkProbe(const LinkProbe&) = delete;
+    LinkProbe& operator=(const LinkProbe&) = delete;
 
-    Next Begin(Clock::time_point now);
-    Next Finished(CURLcode code, Clock::time_point now);
-    Next Resume(Clock::time_point now);
+    Next begin(Clock::time_point now);
+    Next finished(CURLcode code, Clock::time_point now);
+    Next resume(Clock::time_point now);
     // Gives up: the values of a link that was not answered.
-    Next GiveUp(TFailureCause cause);
+    Next giveUp(FailureCause cause);
 
-    CURL* Easy() const { return easy_.get(); }
-    Clock::time_point WakeAt() const { return wakeAt_; }
-    Clock::time_point Deadline() const { return request_.Deadline; }
-    TProbeResult TakeResult() { return std::move(result_); }
+    CURL* easy() const { return m_easy.get(); }
+    Clock::time_point wakeAt() const { return m_wakeAt; }
+    Clock::time_point deadline() const { return m_request.deadline; }
+    ProbeResult takeResult() { return std::move(m_result); }
 
 private:
-    Next StartRequest(Clock::time_point now);
-    Next Conclude(TProbeResult result);
-    Next AfterHttpAnswer(Clock::time_point now);
+    Next startRequest(Clock::time_point now);
+    Next conclude(ProbeResult result);
+    Next afterHttpAnswer(Clock::time_point now);
     // Follows the redirect the transfer stopped at; nothing when it is not to be followed (its
     // answer then stands, as a refused redirect).
-    std::optional<Next> FollowRedirect(Clock::time_point now);
-    Next RefuseLocalNetwork();
-    bool PlanFirstRequest();
-    Next Judge(TProbeResult found, Clock::time_point now);
+    std::optional<Next> followRedirect(Clock::time_point now);
+    Next refuseLocalNetwork();
+    bool planFirstRequest();
+    Next judge(ProbeResult found, Clock::time_point now);
 
-    TProbeRequest request_;
-    const TProbeContext& context_;
-    CurlEasy easy_;
-    TransferState transfer_;
-    std::shared_ptr<const HosterRuleSet> rules_;
-    const Hoster* hoster_ = nullptr;             // in rules_
-    std::optional<TProbeResult> beforePageRead_; // the answer that asked for the suspect check
-    int redirects_ = 0;
-    bool sawPublicAddress_ = false;
-    Clock::time_point wakeAt_;
-    TProbeResult result_;
+    ProbeRequest m_request;
+    const ProbeContext& m_context;
+    CurlEasy m_easy;
+    TransferState m_transfer;
+    std::shared_ptr<const HosterRuleSet> m_rules;
+    const Hoster* m_hoster = nullptr;            // in rules_
+    std::optional<ProbeResult> m_beforePageRead; // the answer that asked for the suspect check
+    int m_redirects = 0;
+    bool m_sawPublicAddress = false;
+    Clock::time_point m_wakeAt;
+    ProbeResult m_result;
 };
 
 } // namespace bvlc

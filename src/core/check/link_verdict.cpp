@@ -2,90 +2,89 @@
 
 namespace bvlc {
 
-TLinkVerdict LinkVerdict(const TLinkItem& item) {
-    const std::int32_t result = item.Result;
+LinkVerdict linkVerdict(const LinkItem& item) {
+    const std::int32_t result = item.result;
     if (hasDecidedVerdict(item))
-        return *item.DecidedVerdict;
-    if (item.Unsupported && result != link_status::Unchecked)
-        return TLinkVerdict::UnknownStatus;
-    if (result == 429 || item.Cause == TFailureCause::RateLimited)
-        return TLinkVerdict::TryLater;
+        return *item.decidedVerdict;
+    if (item.unsupported && result != link_status::Unchecked)
+        return LinkVerdict::UnknownStatus;
+    if (result == 429 || item.cause == FailureCause::RateLimited)
+        return LinkVerdict::TryLater;
     if (result >= 200 && result <= 299)
-        return TLinkVerdict::Ok;
+        return LinkVerdict::Ok;
     if (result >= 500 || result == link_status::NoResponse)
-        return TLinkVerdict::ServerError;
+        return LinkVerdict::ServerError;
     if (result >= 400)
-        return TLinkVerdict::Dead;
+        return LinkVerdict::Dead;
     if (result < 0)
-        return TLinkVerdict::TimedOut;
+        return LinkVerdict::TimedOut;
     if (result == link_status::Unchecked)
-        return TLinkVerdict::Unchecked;
-    return TLinkVerdict::UnknownStatus;
+        return LinkVerdict::Unchecked;
+    return LinkVerdict::UnknownStatus;
 }
 
-bool hasDecidedVerdict(const TLinkItem& item) {
+bool hasDecidedVerdict(const LinkItem& item) {
     // With no status yet, a verdict counts only when a probe gave it with its reason (a MEGA
     // "no access" or "try again" keeps the status 0, so that the next run asks again).
-    return item.DecidedVerdict && (item.Result != link_status::Unchecked || !item.Reason.empty());
+    return item.decidedVerdict && (item.result != link_status::Unchecked || !item.reason.empty());
 }
 
-bool HasFinalStatus(const TLinkItem& item) {
-    if (item.DecidedVerdict && item.Result != link_status::Unchecked)
-        return *item.DecidedVerdict != TLinkVerdict::TryLater &&
-               *item.DecidedVerdict != TLinkVerdict::Blocked;
-    return item.Result >= 200 && item.Result != 429 && item.Cause != TFailureCause::RateLimited;
+bool hasFinalStatus(const LinkItem& item) {
+    if (item.decidedVerdict && item.result != link_status::Unchecked)
+        return *item.decidedVerdict != LinkVerdict::TryLater && *item.decidedVerdict != LinkVerdict::Blocked;
+    return item.result >= 200 && item.result != 429 && item.cause != FailureCause::RateLimited;
 }
 
-std::string_view VerdictText(TLinkVerdict verdict) {
+std::string_view verdictText(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
+    case LinkVerdict::Ok:
         return "OK";
-    case TLinkVerdict::Dead:
+    case LinkVerdict::Dead:
         return "dead";
-    case TLinkVerdict::ServerError:
+    case LinkVerdict::ServerError:
         return "server error";
-    case TLinkVerdict::TimedOut:
+    case LinkVerdict::TimedOut:
         return "timed out";
-    case TLinkVerdict::Unchecked:
+    case LinkVerdict::Unchecked:
         return "unchecked";
-    case TLinkVerdict::TryLater:
+    case LinkVerdict::TryLater:
         return "try later";
-    case TLinkVerdict::Unavailable:
+    case LinkVerdict::Unavailable:
         return "unavailable";
-    case TLinkVerdict::Blocked:
+    case LinkVerdict::Blocked:
         return "blocked";
-    case TLinkVerdict::Suspect:
+    case LinkVerdict::Suspect:
         return "suspect";
-    case TLinkVerdict::UnknownStatus:
+    case LinkVerdict::UnknownStatus:
         break;
     }
     return "unknown status";
 }
 
-std::optional<TLinkVerdict> VerdictFromText(std::string_view text) {
-    for (const TLinkVerdict verdict : allLinkVerdicts()) {
-        if (VerdictText(verdict) == text)
+std::optional<LinkVerdict> verdictFromText(std::string_view text) {
+    for (const LinkVerdict verdict : allLinkVerdicts()) {
+        if (verdictText(verdict) == text)
             return verdict;
     }
     return std::nullopt;
 }
 
-std::string_view HostSupportText(const TLinkItem& item) {
-    if (item.Supported)
+std::string_view hostSupportText(const LinkItem& item) {
+    if (item.supported)
         return "supported";
-    if (item.Unsupported)
+    if (item.unsupported)
         return "unsupported";
     return "unknown";
 }
 
-std::span<const TLinkVerdict> allLinkVerdicts() {
-    static constexpr TLinkVerdict verdicts[] = {
-        TLinkVerdict::Ok,       TLinkVerdict::Dead,        TLinkVerdict::ServerError,
-        TLinkVerdict::TimedOut, TLinkVerdict::Unchecked,   TLinkVerdict::UnknownStatus,
-        TLinkVerdict::TryLater, TLinkVerdict::Unavailable, TLinkVerdict::Blocked,
-        TLinkVerdict::Suspect,
+std::span<const LinkVerdict> allLinkVerdicts() {
+    static constexpr LinkVerdict Verdicts[] = {
+        LinkVerdict::Ok,       LinkVerdict::Dead,        LinkVerdict::ServerError,
+        LinkVerdict::TimedOut, LinkVerdict::Unchecked,   LinkVerdict::UnknownStatus,
+        LinkVerdict::TryLater, LinkVerdict::Unavailable, LinkVerdict::Blocked,
+        LinkVerdict::Suspect,
     };
-    return verdicts;
+    return Verdicts;
 }
 
 } // namespace bvlc

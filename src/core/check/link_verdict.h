@@ -13,27 +13,27 @@ namespace bvlc {
 // or a cause marked RateLimited) asks to try later and is never dead; then 2xx is OK, 5xx and NoResponse a
 // server error, 4xx dead, the other failures timed out; no result yet is unchecked, and an answer that is
 // none of these (a redirect left standing) is unknown.
-TLinkVerdict LinkVerdict(const TLinkItem& item);
+LinkVerdict linkVerdict(const LinkItem& item);
 
-// The row's DecidedVerdict is the one LinkVerdict gives: it is set, and the row has a status or
+// The row's decidedVerdict is the one LinkVerdict gives: it is set, and the row has a status or
 // the verdict carries a reason.
-bool hasDecidedVerdict(const TLinkItem& item);
+bool hasDecidedVerdict(const LinkItem& item);
 
 // A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)
 // and a decided "try later" or "blocked", which the next run asks about again.
-bool HasFinalStatus(const TLinkItem& item);
+bool hasFinalStatus(const LinkItem& item);
 
 // Every verdict, in the enumeration's order, for lists such as the help's.
-std::span<const TLinkVerdict> allLinkVerdicts();
+std::span<const LinkVerdict> allLinkVerdicts();
 
 // "OK", "dead", "server error", "timed out", "unchecked", "unknown status", "try later",
 // "unavailable", "blocked", "suspect".
-std::string_view VerdictText(TLinkVerdict verdict);
+std::string_view verdictText(LinkVerdict verdict);
 
-// The verdict of one of VerdictText's words; nothing for any other text.
-std::optional<TLinkVerdict> VerdictFromText(std::string_view text);
+// The verdict of one of verdictText's words; nothing for any other text.
+std::optional<LinkVerdict> verdictFromText(std::string_view text);
 
 // "supported", "unsupported" or "unknown".
-std::string_view HostSupportText(const TLinkItem& item);
+std::string_view hostSupportText(const LinkItem& item);
 
 } // namespace bvlc

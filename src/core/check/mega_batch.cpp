@@ -28,8 +28,8 @@ constexpr std::int64_t LinkDeleted = 1;
 constexpr std::int64_t LinkTakenDown = 2;
 
 bool isOnDomain(std::string_view address, std::string_view domain) {
-    const std::string host = AsciiLower(GetUrlHost(address));
-    const std::string wanted = AsciiLower(domain);
+    const std::string host = asciiLower(getUrlHost(address));
+    const std::string wanted = asciiLower(domain);
     return !wanted.empty() && (host == wanted || host.ends_with("." + wanted));
 }
 
@@ -126,14 +126,14 @@ MegaBatchAnswer failed(std::string why) {
     return answer;
 }
 
-TProbeResult megaResult(std::int32_t status, std::optional<TLinkVerdict> verdict, std::string_view reason,
-                        std::string evidence) {
-    TProbeResult result;
-    result.Status = status;
-    result.DecidedVerdict = verdict;
-    result.Reason = std::string(reason);
-    result.Evidence = std::move(evidence);
-    result.Hoster = std::string(MegaHosterName);
+ProbeResult megaResult(std::int32_t status, std::optional<LinkVerdict> verdict, std::string_view reason,
+                       std::string evidence) {
+    ProbeResult result;
+    result.status = status;
+    result.decidedVerdict = verdict;
+    result.reason = std::string(reason);
+    result.evidence = std::move(evidence);
+    result.hoster = std::string(MegaHosterName);
     return result;
 }
 
@@ -184,55 +184,55 @@ MegaBatchAnswer splitMegaBatchAnswer(std::string_view answer, std::size_t comman
     return failed("an answer that is not an array");
 }
 
-TProbeResult megaErrorResult(std::int64_t error, std::int64_t linkStatus) {
+ProbeResult megaErrorResult(std::int64_t error, std::int64_t linkStatus) {
     const std::string evidence = "MEGA API: error " + std::to_string(error) +
                                  (linkStatus != 0 ? ", link status " + std::to_string(linkStatus) : "");
     if (linkStatus == LinkDeleted)
-        return megaResult(404, TLinkVerdict::Dead, "deleted", evidence);
+        return megaResult(404, LinkVerdict::Dead, "deleted", evidence);
     if (linkStatus == LinkTakenDown || error == ErrorTakenDown)
-        return megaResult(404, TLinkVerdict::Dead, "taken-down", evidence);
+        return megaResult(404, LinkVerdict::Dead, "taken-down", evidence);
     switch (error) {
     case ErrorNotFound:
-        return megaResult(404, TLinkVerdict::Dead, "not-found", evidence);
+        return megaResult(404, LinkVerdict::Dead, "not-found", evidence);
     case ErrorTryAgain: {
         // MEGA's own "busy, ask again": a transient failure the run retries.
-        TProbeResult result = megaResult(0, TLinkVerdict::TryLater, "temporarily", evidence);
-        result.Retry = RetryHint::Transient;
+        ProbeResult result = megaResult(0, LinkVerdict::TryLater, "temporarily", evidence);
+        result.retry = RetryHint::Transient;
         return result;
     }
     case ErrorRateLimit: {
         // The run slows the MEGA lane down as for an HTTP 429.
-        TProbeResult result = megaResult(0, TLinkVerdict::TryLater, "rate-limited", evidence);
-        result.Cause = TFailureCause::RateLimited;
-        result.Retry = RetryHint::Throttled;
+        ProbeResult result = megaResult(0, LinkVerdict::TryLater, "rate-limited", evidence);
+        result.cause = FailureCause::RateLimited;
+        result.retry = RetryHint::Throttled;
         return result;
     }
     case ErrorNoAccess:
-        return megaResult(0, TLinkVerdict::Unavailable, "no-access", evidence);
+        return megaResult(0, LinkVerdict::Unavailable, "no-access", evidence);
     default:
         break;
     }
-    TProbeResult result = megaResult(0, std::nullopt, "", evidence);
-    result.Cause = TFailureCause::BadAnswer;
+    ProbeResult result = megaResult(0, std::nullopt, "", evidence);
+    result.cause = FailureCause::BadAnswer;
     return result;
 }
 
-TProbeResult megaFileResult(const MegaFileAnswer& answer, const MegaLink& link) {
+ProbeResult megaFileResult(const MegaFileAnswer& answer, const MegaLink& link) {
     switch (answer.kind) {
     case MegaFileAnswer::Kind::Error:
         return megaErrorResult(answer.error, answer.linkStatus);
     case MegaFileAnswer::Kind::Unusable: {
-        TProbeResult result =
+        ProbeResult result =
             megaResult(0, std::nullopt, "", "MEGA API: an answer without a download address");
-        result.Cause = TFailureCause::BadAnswer;
+        result.cause = FailureCause::BadAnswer;
         return result;
     }
     case MegaFileAnswer::Kind::File:
         break;
     }
-    TProbeResult result = megaResult(200, TLinkVerdict::Ok, "",
-                                     "MEGA API: a file of " + std::to_string(answer.size) + " bytes");
-    result.FileSize = answer.size;
+    ProbeResult result =
+        megaResult(200, LinkVerdict::Ok, "", "MEGA API: a file of " + std::to_string(answer.size) + " bytes");
+    result.fileSize = answer.size;
     return withNaming(std::move(result), megaNaming(answer.attributes, link.key, megaFileKeyOf(link.key)));
 }
 
@@ -246,7 +246,7 @@ MegaNaming megaNaming(std::string_view attributes, std::string_view linkKey,
     const MegaName name = decryptMegaName(attributes, *key);
     switch (name.outcome) {
     case MegaNameOutcome::Found:
-        return MegaNaming{EscapeControlCharacters(name.name), {}, {}};
+        return MegaNaming{escapeControlCharacters(name.name), {}, {}};
     case MegaNameOutcome::KeyDoesNotFit:
         return MegaNaming{{},
                           "key-does-not-fit",
@@ -258,23 +258,23 @@ MegaNaming megaNaming(std::string_view attributes, std::string_view linkKey,
     return MegaNaming{{}, "name-unreadable", "the attributes that hold the name cannot be read"};
 }
 
-TProbeResult withNaming(TProbeResult result, MegaNaming naming) {
-    result.FileName = std::move(naming.name);
-    result.Reason = std::move(naming.reason);
+ProbeResult withNaming(ProbeResult result, MegaNaming naming) {
+    result.fileName = std::move(naming.name);
+    result.reason = std::move(naming.reason);
     if (!naming.evidence.empty())
-        result.Evidence += "; " + naming.evidence;
+        result.evidence += "; " + naming.evidence;
     return result;
 }
 
-TProbeResult megaBatchFailureResult(TFailureCause cause, std::optional<std::int64_t> requestError,
-                                    std::string evidence) {
+ProbeResult megaBatchFailureResult(FailureCause cause, std::optional<std::int64_t> requestError,
+                                   std::string evidence) {
     if (requestError == ErrorTryAgain || requestError == ErrorRateLimit) {
-        TProbeResult result = megaErrorResult(*requestError, 0);
-        result.Evidence = std::move(evidence);
+        ProbeResult result = megaErrorResult(*requestError, 0);
+        result.evidence = std::move(evidence);
         return result;
     }
-    TProbeResult result = megaResult(0, std::nullopt, "", std::move(evidence));
-    result.Cause = cause;
+    ProbeResult result = megaResult(0, std::nullopt, "", std::move(evidence));
+    result.cause = cause;
     return result;
 }
 

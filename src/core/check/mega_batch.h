@@ -55,14 +55,14 @@ MegaBatchAnswer splitMegaBatchAnswer(std::string_view answer, std::size_t comman
 
 // A file link's finding: Status 200 / 404 / 0 as the single-file probe gives them, with the
 // verdict, reason, size and name (from the link's key) beside them.
-TProbeResult megaFileResult(const MegaFileAnswer& answer, const MegaLink& link);
+ProbeResult megaFileResult(const MegaFileAnswer& answer, const MegaLink& link);
 
 // The finding for a link whose batch failed for good; a request error -3 or -4 asks to try later.
-TProbeResult megaBatchFailureResult(TFailureCause cause, std::optional<std::int64_t> requestError,
-                                    std::string evidence);
+ProbeResult megaBatchFailureResult(FailureCause cause, std::optional<std::int64_t> requestError,
+                                   std::string evidence);
 
 // The verdict, reason and evidence of an API error number (Status 404 or 0).
-TProbeResult megaErrorResult(std::int64_t error, std::int64_t linkStatus);
+ProbeResult megaErrorResult(std::int64_t error, std::int64_t linkStatus);
 
 // A node's name as the link's key reveals it, or the reason why it stays empty ("key-missing",
 // "key-does-not-fit", "name-unreadable") and a few words for the evidence. `key` is the AES key
@@ -76,7 +76,7 @@ MegaNaming megaNaming(std::string_view attributes, std::string_view linkKey,
                       const std::optional<MegaAesKey>& key);
 
 // The result with the naming's name and reason, its words added to the evidence.
-TProbeResult withNaming(TProbeResult result, MegaNaming naming);
+ProbeResult withNaming(ProbeResult result, MegaNaming naming);
 
 // "MEGA"
 inline constexpr std::string_view MegaHosterName = "MEGA";

@@ -19,7 +19,7 @@ constexpr long PostChunkSize = 32768;
 } // namespace
 
 MegaBatchProbe::MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline,
-                               const TProbeContext& context)
+                               const ProbeContext& context)
     : m_deadline(deadline), m_context(context), m_easy(curl_easy_init()), m_reported(links.size(), false) {
     m_transfer.easy = m_easy.get();
     m_links.reserve(links.size());
@@ -38,7 +38,7 @@ MegaBatchProbe::MegaBatchProbe(std::vector<std::string> links, Clock::time_point
 
 MegaBatchProbe::Next MegaBatchProbe::begin(Clock::time_point now) {
     if (!m_easy)
-        return giveUp(TFailureCause::Other);
+        return giveUp(FailureCause::Other);
     return startCall(now);
 }
 
@@ -47,14 +47,14 @@ MegaBatchProbe::Next MegaBatchProbe::startCall(Clock::time_point now) {
         return Next::Done;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - now);
     if (left <= std::chrono::milliseconds::zero())
-        return giveUp(TFailureCause::TimedOut);
+        return giveUp(FailureCause::TimedOut);
     const Call& call = m_calls.front();
     TransferPlan& plan = m_transfer.plan;
-    const std::string apiUrl = MakeRequestUrl(m_context.Mega().apiUrl);
+    const std::string apiUrl = makeRequestUrl(m_context.mega().apiUrl);
     plan.url = call.folder ? megaFolderUrl(apiUrl, m_links[call.positions.front()].id) : apiUrl;
     m_postHeaders.reset();
-    if (apiUrl.empty() || !BuildPostHeaders(m_postHeaders, plan.url))
-        return giveUp(TFailureCause::InvalidLink);
+    if (apiUrl.empty() || !buildPostHeaders(m_postHeaders, plan.url))
+        return giveUp(FailureCause::InvalidLink);
     plan.headers = m_postHeaders.get();
     plan.post = true;
     if (call.folder) {
@@ -69,20 +69,20 @@ MegaBatchProbe::Next MegaBatchProbe::startCall(Clock::time_point now) {
     plan.bodyMode = BodyMode::Collect;
     plan.bodyLimit = call.folder ? MaxMegaFolderAnswerSize : MaxMegaBatchAnswerSize;
     plan.chunkSize = PostChunkSize;
-    if (!PrepareTransfer(m_transfer, left, m_context.Transfer()))
-        return giveUp(TFailureCause::Other);
+    if (!prepareTransfer(m_transfer, left, m_context.transfer()))
+        return giveUp(FailureCause::Other);
     return Next::Transfer;
 }
 
 MegaBatchProbe::Next MegaBatchProbe::finished(CURLcode code, Clock::time_point now) {
-    CompleteTransfer(m_transfer, code);
+    completeTransfer(m_transfer, code);
     const Call call = std::move(m_calls.front());
     m_calls.pop_front();
     const TransferResult& answer = m_transfer.result;
     if (answer.code != CURLE_OK) {
-        failCall(call, CauseOfTransfer(answer), std::nullopt, "MEGA API: no answer");
+        failCall(call, causeOfTransfer(answer), std::nullopt, "MEGA API: no answer");
     } else if (answer.status != 200) {
-        failCall(call, answer.status == 429 ? TFailureCause::RateLimited : TFailureCause::BadAnswer,
+        failCall(call, answer.status == 429 ? FailureCause::RateLimited : FailureCause::BadAnswer,
                  answer.status == 429 ? std::optional<std::int64_t>(-4) : std::nullopt,
                  "MEGA API: HTTP " + std::to_string(answer.status));
     } else if (call.folder) {
@@ -98,9 +98,9 @@ void MegaBatchProbe::judgeFileCall(const Call& call) {
     const std::string_view text(reinterpret_cast<const char*>(m_transfer.result.body.data()),
                                 m_transfer.result.body.size());
     const MegaBatchAnswer split =
-        splitMegaBatchAnswer(text, call.positions.size(), m_context.Mega().downloadDomain);
+        splitMegaBatchAnswer(text, call.positions.size(), m_context.mega().downloadDomain);
     if (split.failure) {
-        failCall(call, TFailureCause::BadAnswer, split.requestError, "MEGA API: " + *split.failure);
+        failCall(call, FailureCause::BadAnswer, split.requestError, "MEGA API: " + *split.failure);
         return;
     }
     for (std::size_t i = 0; i < call.positions.size(); ++i)
@@ -114,7 +114,7 @@ void MegaBatchProbe::judgeFolderCall(const Call& call) {
     report(position, megaFolderResult(text, m_links[position]));
 }
 
-void MegaBatchProbe::failCall(const Call& call, TFailureCause cause, std::optional<std::int64_t> requestError,
+void MegaBatchProbe::failCall(const Call& call, FailureCause cause, std::optional<std::int64_t> requestError,
                               const std::string& why) {
     if (call.positions.size() > 1 && !call.retry) {
         const auto middle = call.positions.begin() + static_cast<std::ptrdiff_t>(call.positions.size() / 2);
@@ -125,19 +125,20 @@ void MegaBatchProbe::failCall(const Call& call, TFailureCause cause, std::option
     // Whether the run may ask again: what the transfer's end says (a reset, a 502, an HTTP 429
     // with its Retry-After), unless the API's own error number said it already.
     const TransferResult& answer = m_transfer.result;
-    const bool hasRetryAfter = RetryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
-    const RetryHint transferHint = retryHintOfTransfer(answer, answer.status, hasRetryAfter);
+    const bool hasRetryAfter = retryAfterDelay(answer.rawHeaders, std::time(nullptr)).has_value();
+    const RetryHint transferHint =
+        retryHintOfTransfer(answer, static_cast<std::int32_t>(answer.status), hasRetryAfter);
     for (const std::size_t position : call.positions) {
-        TProbeResult result = megaBatchFailureResult(cause, requestError, why);
-        if (result.Retry == RetryHint::None)
-            result.Retry = transferHint;
-        if (result.Retry == RetryHint::Throttled && !answer.headersTooLong)
-            result.Header = answer.rawHeaders;
+        ProbeResult result = megaBatchFailureResult(cause, requestError, why);
+        if (result.retry == RetryHint::None)
+            result.retry = transferHint;
+        if (result.retry == RetryHint::Throttled && !answer.headersTooLong)
+            result.header = answer.rawHeaders;
         report(position, std::move(result));
     }
 }
 
-MegaBatchProbe::Next MegaBatchProbe::giveUp(TFailureCause cause) {
+MegaBatchProbe::Next MegaBatchProbe::giveUp(FailureCause cause) {
     m_calls.clear();
     for (std::size_t position = 0; position < m_links.size(); ++position)
         if (!m_reported[position])
@@ -145,7 +146,7 @@ MegaBatchProbe::Next MegaBatchProbe::giveUp(TFailureCause cause) {
     return Next::Done;
 }
 
-void MegaBatchProbe::report(std::size_t position, TProbeResult result) {
+void MegaBatchProbe::report(std::size_t position, ProbeResult result) {
     m_reported[position] = true;
     m_findings.emplace_back(position, std::move(result));
 }

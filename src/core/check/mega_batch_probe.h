@@ -22,13 +22,13 @@ namespace bvlc {
 // halves before its links get the failure. Findings come link by link, as each call ends.
 class MegaBatchProbe : public BatchProbe {
 public:
-    MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const TProbeContext& context);
+    MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const ProbeContext& context);
     MegaBatchProbe(const MegaBatchProbe&) = delete;
     MegaBatchProbe& operator=(const MegaBatchProbe&) = delete;
 
     Next begin(Clock::time_point now) override;
     Next finished(CURLcode code, Clock::time_point now) override;
-    Next giveUp(TFailureCause cause) override;
+    Next giveUp(FailureCause cause) override;
 
     CURL* easy() const override { return m_easy.get(); }
     std::vector<Finding> takeFindings() override { return std::exchange(m_findings, {}); }
@@ -43,13 +43,13 @@ private:
     Next startCall(Clock::time_point now);
     void judgeFileCall(const Call& call);
     void judgeFolderCall(const Call& call);
-    void failCall(const Call& call, TFailureCause cause, std::optional<std::int64_t> requestError,
+    void failCall(const Call& call, FailureCause cause, std::optional<std::int64_t> requestError,
                   const std::string& why);
-    void report(std::size_t position, TProbeResult result);
+    void report(std::size_t position, ProbeResult result);
 
     std::vector<MegaLink> m_links;
     Clock::time_point m_deadline;
-    const TProbeContext& m_context;
+    const ProbeContext& m_context;
     CurlEasy m_easy;
     CurlList m_postHeaders;
     TransferState m_transfer;

@@ -205,11 +205,11 @@ std::string folderSummary(const Tally& tally) {
            sizeText(tally.bytes);
 }
 
-TProbeResult undecided(std::string evidence) {
-    TProbeResult result;
-    result.Cause = TFailureCause::BadAnswer;
-    result.Evidence = std::move(evidence);
-    result.Hoster = std::string(MegaHosterName);
+ProbeResult undecided(std::string evidence) {
+    ProbeResult result;
+    result.cause = FailureCause::BadAnswer;
+    result.evidence = std::move(evidence);
+    result.hoster = std::string(MegaHosterName);
     return result;
 }
 
@@ -225,33 +225,33 @@ std::optional<MegaAesKey> nodeKeyOf(const Node& node, const MegaAesKey& folderKe
     return plain ? megaAesKey(*plain) : std::nullopt;
 }
 
-TProbeResult okResult(std::string evidence) {
-    TProbeResult result;
-    result.Status = 200;
-    result.DecidedVerdict = TLinkVerdict::Ok;
-    result.Evidence = std::move(evidence);
-    result.Hoster = std::string(MegaHosterName);
+ProbeResult okResult(std::string evidence) {
+    ProbeResult result;
+    result.status = 200;
+    result.decidedVerdict = LinkVerdict::Ok;
+    result.evidence = std::move(evidence);
+    result.hoster = std::string(MegaHosterName);
     return result;
 }
 
-TProbeResult nodeResult(const std::vector<Node>& nodes, const std::map<std::string, Tally>& tallies,
-                        const MegaLink& link, const std::optional<MegaAesKey>& folderKey) {
+ProbeResult nodeResult(const std::vector<Node>& nodes, const std::map<std::string, Tally>& tallies,
+                       const MegaLink& link, const std::optional<MegaAesKey>& folderKey) {
     const auto node =
         std::find_if(nodes.begin(), nodes.end(), [&link](const Node& n) { return n.handle == link.node; });
     if (node == nodes.end()) {
-        TProbeResult result = megaErrorResult(-9, 0);
-        result.Evidence = "MEGA API: the folder exists but does not hold this file";
+        ProbeResult result = megaErrorResult(-9, 0);
+        result.evidence = "MEGA API: the folder exists but does not hold this file";
         return result;
     }
     const std::optional<MegaAesKey> key = folderKey ? nodeKeyOf(*node, *folderKey) : std::nullopt;
-    TProbeResult result;
+    ProbeResult result;
     if (node->type == NodeIsFolder) {
         const auto tally = tallies.find(node->handle);
         result = okResult("MEGA API: " + folderSummary(tally == tallies.end() ? Tally{} : tally->second));
-        result.FileSize = tally == tallies.end() ? 0 : tally->second.bytes;
+        result.fileSize = tally == tallies.end() ? 0 : tally->second.bytes;
     } else {
         result = okResult("MEGA API: a file of " + std::to_string(node->size) + " bytes in the folder");
-        result.FileSize = node->size;
+        result.fileSize = node->size;
     }
     return withNaming(std::move(result), megaNaming(node->attributes, link.key, key));
 }
@@ -279,7 +279,7 @@ std::string megaFolderBody() {
     return R"([{"a":"f","c":1,"r":1}])";
 }
 
-TProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
+ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
     ListingReader listing;
     if (answer.empty() || answer.size() > MaxMegaFolderAnswerSize || !Json::sax_parse(answer, &listing))
         return undecided("MEGA API: a folder listing that cannot be read");
@@ -297,8 +297,8 @@ TProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
         return nodeResult(nodes, tallies, link, folderKey);
     const auto tally = tallies.find(root->handle);
     const Tally total = tally == tallies.end() ? Tally{} : tally->second;
-    TProbeResult result = okResult("MEGA API: " + folderSummary(total));
-    result.FileSize = total.bytes;
+    ProbeResult result = okResult("MEGA API: " + folderSummary(total));
+    result.fileSize = total.bytes;
     return withNaming(std::move(result), megaNaming(root->attributes, link.key, folderKey));
 }
 

@@ -22,6 +22,6 @@ std::string megaFolderBody();
 // A folder link's finding from the listing: 200 with the folder's name, its number of files and
 // their total size, or for a node inside the folder 200 only when the listing holds it (with its
 // own name and size); 404 for a missing or taken-down folder; 0 for an answer that says nothing.
-TProbeResult megaFolderResult(std::string_view answer, const MegaLink& link);
+ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link);
 
 } // namespace bvlc

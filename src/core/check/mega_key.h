@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,7 +33,7 @@ std::optional<std::vector<std::uint8_t>> decryptMegaNodeKey(std::string_view enc
                                                             const MegaAesKey& folderKey);
 
 // Attributes longer than this (base64url) are not deciphered: no real name comes near it.
-inline constexpr std::size_t MaxMegaAttributesLength = 64 * 1024;
+inline constexpr std::size_t MaxMegaAttributesLength = std::size_t{64} * 1024;
 
 // What the attributes said under the link's key.
 enum class MegaNameOutcome {

@@ -15,8 +15,8 @@ std::string_view upTo(std::string_view text, std::string_view stops) {
 
 // The link's part after the MEGA web host; the whole link when the host is not in it.
 std::string_view megaPart(std::string_view link) {
-    const std::string lowered = AsciiLower(link);
-    const std::string host = AsciiLower(MegaEndpoints().webHost) + "/";
+    const std::string lowered = asciiLower(link);
+    const std::string host = asciiLower(MegaEndpoints().webHost) + "/";
     const auto found = lowered.find("://" + host);
     return found == std::string::npos ? link : link.substr(found + 3 + host.size());
 }
@@ -75,7 +75,7 @@ MegaLink parseMegaLink(std::string_view link) {
     if (part.starts_with("folder/"))
         return fromFolderPath(part);
     MegaLink parsed;
-    parsed.id = MegaFileId(link);
+    parsed.id = megaFileId(link);
     const auto hash = part.find('#');
     if (hash != std::string_view::npos)
         parsed.key = std::string(upTo(part.substr(hash + 1), "/!"));

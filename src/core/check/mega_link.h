@@ -21,7 +21,7 @@ struct MegaLink {
 };
 
 // Reads the link's MEGA part (what follows the MEGA web host, or the whole link when it does not
-// name the host). A file link whose id cannot be found gets the id that MegaFileId gives.
+// name the host). A file link whose id cannot be found gets the id that megaFileId gives.
 MegaLink parseMegaLink(std::string_view link);
 
 } // namespace bvlc

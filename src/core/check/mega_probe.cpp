@@ -18,39 +18,39 @@ constexpr std::size_t MaxSingleAnswerLength = std::size_t{64} * 1024;
 
 } // namespace
 
-bool IsMegaLink(std::string_view Link) {
-    const std::string lowered = AsciiLower(Link);
-    const std::string host = AsciiLower(MegaEndpoints().webHost);
+bool isMegaLink(std::string_view link) {
+    const std::string lowered = asciiLower(link);
+    const std::string host = asciiLower(MegaEndpoints().webHost);
     return lowered.find("https://" + host) != std::string::npos ||
            lowered.find("http://" + host) != std::string::npos;
 }
 
-std::string MegaFileId(std::string_view Link) {
-    const auto slash = Link.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? Link : Link.substr(slash + 1);
+std::string megaFileId(std::string_view link) {
+    const auto slash = link.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? link : link.substr(slash + 1);
     return std::string(last.substr(0, last.find('#')));
 }
 
-std::string MegaRequestBody(std::string_view fileId) {
+std::string megaRequestBody(std::string_view fileId) {
     const std::array ids{std::string(fileId)};
     return megaBatchBody(ids);
 }
 
-std::int32_t MegaResultOfAnswer(std::string_view answer, std::string_view downloadDomain) {
+std::int32_t megaResultOfAnswer(std::string_view answer, std::string_view downloadDomain) {
     if (answer.size() > MaxSingleAnswerLength)
         return link_status::Unchecked;
     const MegaBatchAnswer split = splitMegaBatchAnswer(answer, 1, downloadDomain);
     if (split.failure)
         return link_status::Unchecked;
-    return megaFileResult(split.files.front(), MegaLink{}).Status;
+    return megaFileResult(split.files.front(), MegaLink{}).status;
 }
 
-TProbeResult InetMegaProbe(std::string_view Link, const RequestOptions& options) {
-    InitNetwork();
-    const TProbeContext context(NetworkSettingsFor(options));
-    MegaBatchProbe probe({std::string(Link)}, MegaBatchProbe::Clock::now() + options.timeout, context);
-    std::vector<TProbeResult> results = RunBatchProbeUntilStopped(probe, options.stop);
-    return results.empty() ? TProbeResult{} : std::move(results.front());
+ProbeResult inetMegaProbe(std::string_view link, const RequestOptions& options) {
+    initNetwork();
+    const ProbeContext context(networkSettingsFor(options));
+    MegaBatchProbe probe({std::string(link)}, MegaBatchProbe::Clock::now() + options.timeout, context);
+    std::vector<ProbeResult> results = runBatchProbeUntilStopped(probe, options.stop);
+    return results.empty() ? ProbeResult{} : std::move(results.front());
 }
 
 } // namespace bvlc

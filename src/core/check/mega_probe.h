@@ -13,21 +13,21 @@
 namespace bvlc {
 
 // The lower-cased link mentions "https://" or "http://" followed by the MEGA web host anywhere.
-bool IsMegaLink(std::string_view Link);
+bool isMegaLink(std::string_view link);
 
 // What follows the link's last "/", up to its first "#".
-std::string MegaFileId(std::string_view Link);
+std::string megaFileId(std::string_view link);
 
 // The API command asking for the file's download address; the id goes in as a JSON string.
-std::string MegaRequestBody(std::string_view fileId);
+std::string megaRequestBody(std::string_view fileId);
 
 // 200 for an address on the download servers, 404 for a file that is gone (-9, -16, or an error
 // object whose "l" is 1 or 2), 0 for anything else, so that the link is asked about again.
-std::int32_t MegaResultOfAnswer(std::string_view answer, std::string_view downloadDomain);
+std::int32_t megaResultOfAnswer(std::string_view answer, std::string_view downloadDomain);
 
 // Asks the MEGA API about the link: Status 200, 404 or 0 as above (0 also when the call failed,
 // with its Cause), with the verdict, reason, size and name beside it (see megaFileResult); a
 // folder link through the folder listing (see megaFolderResult).
-TProbeResult InetMegaProbe(std::string_view Link, const RequestOptions& options = {});
+ProbeResult inetMegaProbe(std::string_view link, const RequestOptions& options = {});
 
 } // namespace bvlc

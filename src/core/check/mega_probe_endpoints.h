@@ -13,6 +13,6 @@ struct MegaEndpoints {
 
 // The built-in endpoints, with BVLC_MEGA_API_URL and BVLC_MEGA_DOWNLOAD_DOMAIN taking the place
 // of the API URL and the download-server domain when set.
-MegaEndpoints CurrentMegaEndpoints();
+MegaEndpoints currentMegaEndpoints();
 
 } // namespace bvlc

@@ -6,24 +6,24 @@ namespace bvlc {
 
 namespace {
 
-std::string EnvironmentOr(const char* name, std::string fallback) {
-    const std::string_view value = EnvironmentValue(name);
+std::string environmentOr(const char* name, std::string fallback) {
+    const std::string_view value = environmentValue(name);
     return value.empty() ? std::move(fallback) : std::string(value);
 }
 
 } // namespace
 
-MegaEndpoints CurrentMegaEndpoints() {
+MegaEndpoints currentMegaEndpoints() {
     MegaEndpoints endpoints;
-    endpoints.apiUrl = EnvironmentOr("BVLC_MEGA_API_URL", endpoints.apiUrl);
-    endpoints.downloadDomain = EnvironmentOr("BVLC_MEGA_DOWNLOAD_DOMAIN", endpoints.downloadDomain);
+    endpoints.apiUrl = environmentOr("BVLC_MEGA_API_URL", endpoints.apiUrl);
+    endpoints.downloadDomain = environmentOr("BVLC_MEGA_DOWNLOAD_DOMAIN", endpoints.downloadDomain);
     return endpoints;
 }
 
-TNetworkSettings NetworkSettingsFromEnvironment() {
-    TNetworkSettings settings;
-    settings.CaFile = EnvironmentOr("CURL_CA_BUNDLE", {});
-    settings.Mega = CurrentMegaEndpoints();
+NetworkSettings networkSettingsFromEnvironment() {
+    NetworkSettings settings;
+    settings.caFile = environmentOr("CURL_CA_BUNDLE", {});
+    settings.mega = currentMegaEndpoints();
     return settings;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 bool isHtml(std::string_view rawHeaders) {
     const auto type = headerValue(rawHeaders, "content-type");
-    return type && AsciiLower(type->substr(0, 9)) == "text/html";
+    return type && asciiLower(type->substr(0, 9)) == "text/html";
 }
 
 } // namespace
@@ -54,77 +54,77 @@ std::string_view bodyOf(const TransferResult& answer) {
     return {reinterpret_cast<const char*>(answer.body.data()), answer.body.size()};
 }
 
-TProbeResult withHosterVerdict(TProbeResult found, const Hoster& hoster, const TransferResult& answer) {
-    if (found.Status < 100)
+ProbeResult withHosterVerdict(ProbeResult found, const Hoster& hoster, const TransferResult& answer) {
+    if (found.status < 100)
         return found; // no answer to judge: the failure stands
     const bool readPage = hoster.request != RequestKind::Head;
     if (readPage && !headerValue(answer.rawHeaders, "content-disposition")) {
         // A page's length and address are not the file's.
-        found.FileSize = 0;
-        found.FileName.clear();
+        found.fileSize = 0;
+        found.fileName.clear();
     }
     const std::string_view finalUrl = answer.finalUrl;
     RuleVerdict verdict =
-        evaluateHoster(hoster, PageAnswer{found.Status, finalUrl, answer.rawHeaders, bodyOf(answer)});
-    found.DecidedVerdict = verdict.verdict;
-    found.Reason = std::move(verdict.reason);
-    found.Evidence = std::move(verdict.evidence);
-    found.Hoster = hoster.name;
+        evaluateHoster(hoster, PageAnswer{found.status, finalUrl, answer.rawHeaders, bodyOf(answer)});
+    found.decidedVerdict = verdict.verdict;
+    found.reason = std::move(verdict.reason);
+    found.evidence = std::move(verdict.evidence);
+    found.hoster = hoster.name;
     if (!verdict.fileName.empty())
-        found.FileName = std::move(verdict.fileName);
+        found.fileName = std::move(verdict.fileName);
     if (verdict.fileSize)
-        found.FileSize = *verdict.fileSize;
+        found.fileSize = *verdict.fileSize;
     return found;
 }
 
-TProbeResult withFileFacts(TProbeResult found, std::string_view link, const TransferResult& answer) {
-    if (found.Status != 200 && found.Status != 206)
+ProbeResult withFileFacts(ProbeResult found, std::string_view link, const TransferResult& answer) {
+    if (found.status != 200 && found.status != 206)
         return found;
     FileFacts facts = fileFactsOf(link, answer.rawHeaders, answer.contentLength);
-    found.FileName = std::move(facts.name);
-    found.FileSize = facts.size.value_or(0);
+    found.fileName = std::move(facts.name);
+    found.fileSize = facts.size.value_or(0);
     return found;
 }
 
-std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
-                                          const Hoster* hoster) {
+std::optional<ProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
+                                         const Hoster* hoster) {
     const std::optional<std::string> wall = botWallEvidence(status, answer.rawHeaders, bodyOf(answer));
     if (!wall)
         return std::nullopt;
-    TProbeResult blocked;
-    blocked.Status = status;
-    blocked.DecidedVerdict = TLinkVerdict::Blocked;
-    blocked.Reason = "bot-check";
-    const std::string who = hoster ? hoster->name : GetUrlHost(answer.finalUrl);
-    blocked.Evidence = displayText(who + ": bot check: " + *wall, MaxEvidenceBytes);
-    blocked.Hoster = hoster ? hoster->name : std::string();
+    ProbeResult blocked;
+    blocked.status = status;
+    blocked.decidedVerdict = LinkVerdict::Blocked;
+    blocked.reason = "bot-check";
+    const std::string who = hoster ? hoster->name : getUrlHost(answer.finalUrl);
+    blocked.evidence = displayText(who + ": bot check: " + *wall, MaxEvidenceBytes);
+    blocked.hoster = hoster ? hoster->name : std::string();
     return blocked;
 }
 
 bool wantsSuspectCheck(std::string_view link, const TransferResult& answer) {
-    return StatusOfTransfer(answer) == 200 && isHtml(answer.rawHeaders) && pathNamesFile(link);
+    return statusOfTransfer(answer) == 200 && isHtml(answer.rawHeaders) && pathNamesFile(link);
 }
 
-TProbeResult withSuspectVerdict(TProbeResult found, const TransferResult& pageAnswer) {
-    if (StatusOfTransfer(pageAnswer) != 200)
+ProbeResult withSuspectVerdict(ProbeResult found, const TransferResult& pageAnswer) {
+    if (statusOfTransfer(pageAnswer) != 200)
         return found;
     const std::optional<std::string> gone = pageSaysFileIsGone(bodyOf(pageAnswer));
     if (!gone)
         return found;
-    found.DecidedVerdict = TLinkVerdict::Suspect;
-    found.Reason = "page-says-gone";
-    found.Evidence = displayText("page says: \"" + *gone + "\"", MaxEvidenceBytes);
+    found.decidedVerdict = LinkVerdict::Suspect;
+    found.reason = "page-says-gone";
+    found.evidence = displayText("page says: \"" + *gone + "\"", MaxEvidenceBytes);
     return found;
 }
 
-TProbeResult linkWithoutId(const Hoster& hoster) {
-    TProbeResult result;
-    result.Status = link_status::NoUsableHost;
-    result.Cause = TFailureCause::InvalidLink;
-    result.DecidedVerdict = TLinkVerdict::UnknownStatus;
-    result.Reason = "page-not-recognised";
-    result.Evidence = hoster.name + ": the link holds no file id";
-    result.Hoster = hoster.name;
+ProbeResult linkWithoutId(const Hoster& hoster) {
+    ProbeResult result;
+    result.status = link_status::NoUsableHost;
+    result.cause = FailureCause::InvalidLink;
+    result.decidedVerdict = LinkVerdict::UnknownStatus;
+    result.reason = "page-not-recognised";
+    result.evidence = hoster.name + ": the link holds no file id";
+    result.hoster = hoster.name;
     return result;
 }
 

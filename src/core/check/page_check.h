@@ -10,7 +10,7 @@
 
 // What a link's probe finds beyond the status: a hoster's verdict, the file's name and size, a bot
 // wall, and on hosts without rules a page that says the file is gone. The probe's requests stay in
-// TLinkProbe; these are the steps it takes on each answer.
+// LinkProbe; these are the steps it takes on each answer.
 namespace bvlc {
 
 // The most of a page the suspect check reads.
@@ -36,22 +36,22 @@ std::string_view bodyOf(const TransferResult& answer);
 
 // found with the hoster's verdict, reason, evidence, name and size. The name and size
 // withFileFacts gave stay unless a page was read that is no download (no Content-Disposition).
-TProbeResult withHosterVerdict(TProbeResult found, const Hoster& hoster, const TransferResult& answer);
+ProbeResult withHosterVerdict(ProbeResult found, const Hoster& hoster, const TransferResult& answer);
 
 // found with the name and size an answer's headers and the link give (a 200 or 206 only).
-TProbeResult withFileFacts(TProbeResult found, std::string_view link, const TransferResult& answer);
+ProbeResult withFileFacts(ProbeResult found, std::string_view link, const TransferResult& answer);
 
 // A bot check's answer: blocked, never dead. hoster may be null.
-std::optional<TProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
-                                          const Hoster* hoster);
+std::optional<ProbeResult> botWallResult(std::int32_t status, const TransferResult& answer,
+                                         const Hoster* hoster);
 
 // A 200 HTML page for a link whose path names a file, on a host without rules: worth reading.
 bool wantsSuspectCheck(std::string_view link, const TransferResult& answer);
 
 // found marked suspect when the page read says the file is gone.
-TProbeResult withSuspectVerdict(TProbeResult found, const TransferResult& pageAnswer);
+ProbeResult withSuspectVerdict(ProbeResult found, const TransferResult& pageAnswer);
 
 // The verdict of an api hoster's link that holds no file id.
-TProbeResult linkWithoutId(const Hoster& hoster);
+ProbeResult linkWithoutId(const Hoster& hoster);
 
 } // namespace bvlc

@@ -31,7 +31,7 @@ std::string cutAt(std::string text, std::size_t maxBytes) {
 std::size_t findIgnoringCase(std::string_view text, std::string_view wanted, std::size_t from) {
     // Every wanted text starts with '<': look only where one is.
     for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1))
-        if (AsciiEqualsIgnoringCase(text.substr(at, wanted.size()), wanted))
+        if (asciiEqualsIgnoringCase(text.substr(at, wanted.size()), wanted))
             return at;
     return std::string_view::npos;
 }
@@ -61,7 +61,7 @@ std::string_view elementText(std::string_view html, std::string_view name) {
 
 std::string displayText(std::string_view bytes, std::size_t maxBytes) {
     // More is never shown; decoding every byte of a 10 MB match would be waste.
-    const std::string utf8 = DecodeLinkFileText(std::string(bytes.substr(0, maxBytes * 4 + 16)));
+    const std::string utf8 = decodeLinkFileText(std::string(bytes.substr(0, maxBytes * 4 + 16)));
     std::string text;
     text.reserve(std::min(utf8.size(), maxBytes + 8));
     bool pendingSpace = false;
@@ -75,9 +75,9 @@ std::string displayText(std::string_view bytes, std::size_t maxBytes) {
             text += ' ';
         pendingSpace = false;
         if (byte == '&') {
-            if (const auto entity = DecodeHtmlEntity(std::string_view(utf8).substr(i))) {
-                text += entity->Utf8 == "\xC2\xA0" ? " " : entity->Utf8;
-                i += entity->Length - 1;
+            if (const auto entity = decodeHtmlEntity(std::string_view(utf8).substr(i))) {
+                text += entity->utf8 == "\xC2\xA0" ? " " : entity->utf8;
+                i += entity->length - 1;
                 continue;
             }
         }

@@ -9,7 +9,7 @@ namespace bvlc {
 namespace {
 
 // "Host" as the request line's authority has it: the port only when it is not the scheme's own.
-std::string HostHeaderValue(const std::string& requestUrl) {
+std::string hostHeaderValue(const std::string& requestUrl) {
     CURLU* parts = curl_url();
     if (parts == nullptr) {
         return {};
@@ -32,10 +32,10 @@ std::string HostHeaderValue(const std::string& requestUrl) {
 
 } // namespace
 
-bool BuildPostHeaders(CurlList& headers, const std::string& requestUrl) {
+bool buildPostHeaders(CurlList& headers, const std::string& requestUrl) {
     const std::string lines[] = {
-        "Host: " + HostHeaderValue(requestUrl),
-        "User-Agent: " + GetUserAgent(),
+        "Host: " + hostHeaderValue(requestUrl),
+        "User-Agent: " + getUserAgent(),
         "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
         "Accept-Language: en-us,en;q=0.5",
         "Accept-Charset: ISO-8859-1,utf-8;q=0.7,*;q=0.7",
@@ -46,7 +46,7 @@ bool BuildPostHeaders(CurlList& headers, const std::string& requestUrl) {
         "Expect:",
     };
     return std::all_of(std::begin(lines), std::end(lines),
-                       [&headers](const std::string& line) { return AppendToList(headers, line); });
+                       [&headers](const std::string& line) { return appendToList(headers, line); });
 }
 
 } // namespace bvlc

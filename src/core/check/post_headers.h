@@ -7,6 +7,6 @@
 namespace bvlc {
 
 // The browser-like header block of our POST requests; false when the list could not be built.
-bool BuildPostHeaders(CurlList& headers, const std::string& requestUrl);
+bool buildPostHeaders(CurlList& headers, const std::string& requestUrl);
 
 } // namespace bvlc

@@ -4,16 +4,16 @@
 
 namespace bvlc {
 
-std::int32_t ApplyPostRules(std::int32_t result, std::string_view link, std::string_view rawHeader) {
-    constexpr std::int32_t kOk = 200;
-    constexpr std::int32_t kNoContent = 204;
-    constexpr std::int32_t kNotFound = 404;
-    if (result == kOk && IsCloudflareHeader(rawHeader))
-        return IsCloudflareHeaderOK(rawHeader) ? kOk : kNotFound;
-    if (result == kOk && IsRapidgatorLink(link))
-        return IsRapidgatorHeaderOK(rawHeader) ? kOk : kNotFound;
-    if (result == kNoContent)
-        return kNotFound;
+std::int32_t applyPostRules(std::int32_t result, std::string_view link, std::string_view rawHeader) {
+    constexpr std::int32_t Ok = 200;
+    constexpr std::int32_t NoContent = 204;
+    constexpr std::int32_t NotFound = 404;
+    if (result == Ok && isCloudflareHeader(rawHeader))
+        return isCloudflareHeaderOk(rawHeader) ? Ok : NotFound;
+    if (result == Ok && isRapidgatorLink(link))
+        return isRapidgatorHeaderOk(rawHeader) ? Ok : NotFound;
+    if (result == NoContent)
+        return NotFound;
     return result;
 }
 

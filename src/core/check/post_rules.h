@@ -8,6 +8,6 @@ namespace bvlc {
 // The header rules applied to a probe's status, in their fixed order: a bare Cloudflare 200, then
 // a Rapidgator 200 without the download cookie, become 404; a 204 becomes 404. rawHeader is the
 // header text of this very probe (empty for MEGA links).
-std::int32_t ApplyPostRules(std::int32_t result, std::string_view link, std::string_view rawHeader);
+std::int32_t applyPostRules(std::int32_t result, std::string_view link, std::string_view rawHeader);
 
 } // namespace bvlc

@@ -15,7 +15,7 @@ bool isLocalIpv4(std::uint32_t address) {
         std::uint32_t network;
         int bits;
     };
-    static constexpr std::array<Range, 8> local{{
+    static constexpr std::array<Range, 8> Local{{
         {0x00000000, 8},  // "this network"
         {0x0A000000, 8},  // 10/8
         {0x7F000000, 8},  // loopback
@@ -25,7 +25,7 @@ bool isLocalIpv4(std::uint32_t address) {
         {0xC0A80000, 16}, // 192.168/16
         {0xFFFFFFFF, 32}, // broadcast
     }};
-    for (const Range& range : local) {
+    for (const Range& range : Local) {
         const std::uint32_t mask = ~std::uint32_t{0} << (32 - range.bits);
         if ((address & mask) == range.network)
             return true;

@@ -2,22 +2,22 @@
 
 namespace bvlc {
 
-TProbeContext::TProbeContext(const TNetworkSettings& settings, CURLSH* share)
-    : mega_(settings.Mega), hosterRules_(settings.HosterRules) {
-    for (const std::string& entry : settings.Resolve)
-        AppendToList(resolve_, entry);
-    transfer_.caFile = settings.CaFile;
-    transfer_.resolve = resolve_.get();
-    transfer_.share = share;
-    transfer_.privateAddresses = settings.PrivateAddresses;
+ProbeContext::ProbeContext(const NetworkSettings& settings, CURLSH* share)
+    : m_mega(settings.mega), m_hosterRules(settings.hosterRules) {
+    for (const std::string& entry : settings.resolve)
+        appendToList(m_resolve, entry);
+    m_transfer.caFile = settings.caFile;
+    m_transfer.resolve = m_resolve.get();
+    m_transfer.share = share;
+    m_transfer.privateAddresses = settings.privateAddresses;
 }
 
 } // namespace bvlc
 
 namespace bvlc {
 
-std::shared_ptr<const HosterRuleSet> TProbeContext::HosterRules() const {
-    return hosterRules_ ? hosterRules_ : currentHosterRules();
+std::shared_ptr<const HosterRuleSet> ProbeContext::hosterRules() const {
+    return m_hosterRules ? m_hosterRules : currentHosterRules();
 }
 
 } // namespace bvlc

@@ -8,23 +8,23 @@ namespace bvlc {
 
 // The network settings of a run in the form the handles take them; lives as long as any probe
 // that uses it.
-class TProbeContext {
+class ProbeContext {
 public:
     // A resolve entry that cannot be added leaves the name to the resolver.
-    explicit TProbeContext(const TNetworkSettings& settings, CURLSH* share = nullptr);
-    TProbeContext(const TProbeContext&) = delete;
-    TProbeContext& operator=(const TProbeContext&) = delete;
+    explicit ProbeContext(const NetworkSettings& settings, CURLSH* share = nullptr);
+    ProbeContext(const ProbeContext&) = delete;
+    ProbeContext& operator=(const ProbeContext&) = delete;
 
-    const TransferSettings& Transfer() const { return transfer_; }
-    const MegaEndpoints& Mega() const { return mega_; }
+    const TransferSettings& transfer() const { return m_transfer; }
+    const MegaEndpoints& mega() const { return m_mega; }
     // The settings' rules, or else the process's rules as they are now.
-    std::shared_ptr<const HosterRuleSet> HosterRules() const;
+    std::shared_ptr<const HosterRuleSet> hosterRules() const;
 
 private:
-    CurlList resolve_;
-    TransferSettings transfer_;
-    MegaEndpoints mega_;
-    std::shared_ptr<const HosterRuleSet> hosterRules_;
+    CurlList m_resolve;
+    TransferSettings m_transfer;
+    MegaEndpoints m_mega;
+    std::shared_ptr<const HosterRuleSet> m_hosterRules;
 };
 
 } // namespace bvlc

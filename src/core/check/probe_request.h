@@ -8,11 +8,11 @@ namespace bvlc {
 
 // One link to probe: with HEAD (GET when HEAD is refused), or through the MEGA API for a MEGA
 // link. Everything done for it ends by the deadline.
-struct TProbeRequest {
-    std::string Link;
-    bool Mega = false;
-    bool UseHead = true; // false: GET from the start (the body is never read)
-    std::chrono::steady_clock::time_point Deadline;
+struct ProbeRequest {
+    std::string link;
+    bool mega = false;
+    bool useHead = true; // false: GET from the start (the body is never read)
+    std::chrono::steady_clock::time_point deadline;
 };
 
 // MEGA links asked about together: the file links in one API call, each folder link in a call of

@@ -11,22 +11,22 @@
 namespace bvlc {
 
 // What one link's probe found. Status is an HTTP status or one of link_status; Cause says why
-// there is no usable answer; FileSize belongs to a 200 only, Header to a 200 and to a throttled
+// there is no usable answer; fileSize belongs to a 200 only, Header to a 200 and to a throttled
 // answer (for its Retry-After).
-struct TProbeResult {
-    std::int32_t Status = 0;
-    TFailureCause Cause = TFailureCause::None;
-    std::int64_t FileSize = 0;
-    std::string Header; // the final answer's raw header text, each line ended by CR LF
-    RetryHint Retry = RetryHint::None;
-    // What a hoster's rules or API found; the fields mean what TLinkItem's fields of those names do.
-    std::optional<TLinkVerdict> DecidedVerdict;
-    std::string Reason;
-    std::string Evidence;
-    std::string FileName;
-    std::string Hoster;
+struct ProbeResult {
+    std::int32_t status = 0;
+    FailureCause cause = FailureCause::None;
+    std::int64_t fileSize = 0;
+    std::string header; // the final answer's raw header text, each line ended by CR LF
+    RetryHint retry = RetryHint::None;
+    // What a hoster's rules or API found; the fields mean what LinkItem's fields of those names do.
+    std::optional<LinkVerdict> decidedVerdict;
+    std::string reason;
+    std::string evidence;
+    std::string fileName;
+    std::string hoster;
 
-    friend bool operator==(const TProbeResult&, const TProbeResult&) = default;
+    friend bool operator==(const ProbeResult&, const ProbeResult&) = default;
 };
 
 } // namespace bvlc

@@ -38,10 +38,10 @@ RetryHint retryHintOfTransfer(const TransferResult& result, std::int32_t status,
         return status == 429 || (status == 503 && hasRetryAfter) ? RetryHint::Throttled
                : isTransientStatus(status, hasRetryAfter)        ? RetryHint::Transient
                                                                  : RetryHint::None;
-    switch (CauseOfTransfer(result)) {
-    case TFailureCause::ConnectionClosed: // reset or closed before a whole answer
+    switch (causeOfTransfer(result)) {
+    case FailureCause::ConnectionClosed: // reset or closed before a whole answer
         return RetryHint::Transient;
-    case TFailureCause::TimedOut:
+    case FailureCause::TimedOut:
         // A server that took the request and then stalled is slow, not flaky: its time-out stands.
         return result.requestSent ? RetryHint::None : RetryHint::Transient;
     default:
@@ -73,23 +73,23 @@ RetryDecision decideAfterThrottle(const AttemptRecord& record, std::chrono::mill
     return {true, wait};
 }
 
-TProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::seconds> wait) {
-    TProbeResult result;
-    result.Status = status;
-    result.Cause = TFailureCause::RateLimited;
-    result.Retry = RetryHint::Throttled;
+ProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::seconds> wait) {
+    ProbeResult result;
+    result.status = status;
+    result.cause = FailureCause::RateLimited;
+    result.retry = RetryHint::Throttled;
     if (wait)
-        result.Header = "Retry-After: " + std::to_string(wait->count()) + "\r\n";
+        result.header = "Retry-After: " + std::to_string(wait->count()) + "\r\n";
     return result;
 }
 
-TProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedWait) {
-    TProbeResult result;
-    result.Status = status;
-    result.Cause = TFailureCause::RateLimited;
-    result.Reason = "rate-limited";
+ProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedWait) {
+    ProbeResult result;
+    result.status = status;
+    result.cause = FailureCause::RateLimited;
+    result.reason = "rate-limited";
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(askedWait);
-    result.Evidence = "host asked to wait " + std::to_string(seconds.count()) + " s";
+    result.evidence = "host asked to wait " + std::to_string(seconds.count()) + " s";
     return result;
 }
 

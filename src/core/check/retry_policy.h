@@ -56,11 +56,11 @@ RetryDecision decideAfterThrottle(const AttemptRecord& record, std::chrono::mill
 
 // A rate limit told by other means than HTTP (a hoster API's code): asks the run to wait `wait`,
 // or its default backoff when nothing is given.
-TProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::seconds> wait);
+ProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::seconds> wait);
 
 // The answer kept for a link whose host asks for a longer wait than the run allows: "try later",
 // with the wait the host asked for as evidence.
-TProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedWait);
+ProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedWait);
 
 // "3 attempts, waited 4 s" for the log and the evidence; empty for one attempt without a wait.
 std::string attemptNote(const AttemptRecord& record);

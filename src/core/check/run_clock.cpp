@@ -13,8 +13,8 @@ public:
 } // namespace
 
 std::shared_ptr<const RunClock> systemRunClock() {
-    static const auto clock = std::make_shared<const SystemRunClock>();
-    return clock;
+    static const auto Clock = std::make_shared<const SystemRunClock>();
+    return Clock;
 }
 
 } // namespace bvlc

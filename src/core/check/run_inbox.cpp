@@ -2,41 +2,41 @@
 
 namespace bvlc {
 
-void TRunInbox::Deliver(TProbeEngine::Ticket ticket, std::size_t position, TProbeResult result) {
+void RunInbox::deliver(ProbeEngine::Ticket ticket, std::size_t position, ProbeResult result) {
     std::function<void()> wake;
     {
-        std::lock_guard lock(mutex_);
-        deliveries_.push_back(Delivery{ticket, position, std::move(result)});
-        pending_ = true;
-        wake = wake_;
+        std::lock_guard lock(m_mutex);
+        m_deliveries.push_back(Delivery{ticket, position, std::move(result)});
+        m_pending = true;
+        wake = m_wake;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
     if (wake)
         wake();
 }
 
-void TRunInbox::Notify() {
+void RunInbox::notify() {
     {
-        std::lock_guard lock(mutex_);
-        pending_ = true;
+        std::lock_guard lock(m_mutex);
+        m_pending = true;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
-std::vector<TRunInbox::Delivery> TRunInbox::TakeAll() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(deliveries_, {});
+std::vector<RunInbox::Delivery> RunInbox::takeAll() {
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_deliveries, {});
 }
 
-void TRunInbox::WaitUntil(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_until(lock, deadline, [this] { return pending_; });
-    pending_ = false;
+void RunInbox::waitUntil(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_until(lock, deadline, [this] { return m_pending; });
+    m_pending = false;
 }
 
-void TRunInbox::SetWakeHandler(std::function<void()> handler) {
-    std::lock_guard lock(mutex_);
-    wake_ = std::move(handler);
+void RunInbox::setWakeHandler(std::function<void()> handler) {
+    std::lock_guard lock(m_mutex);
+    m_wake = std::move(handler);
 }
 
 } // namespace bvlc

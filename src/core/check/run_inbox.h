@@ -13,32 +13,32 @@
 namespace bvlc {
 
 // Where the engine's thread leaves a run's results, and how it wakes whoever drives the run.
-class TRunInbox {
+class RunInbox {
 public:
     // position: the link's place in its batch; 0 for a single link.
     struct Delivery {
-        TProbeEngine::Ticket ticket = 0;
+        ProbeEngine::Ticket ticket = 0;
         std::size_t position = 0;
-        TProbeResult result;
+        ProbeResult result;
     };
 
     // Called on the engine's thread.
-    void Deliver(TProbeEngine::Ticket ticket, TProbeResult result) { Deliver(ticket, 0, std::move(result)); }
-    void Deliver(TProbeEngine::Ticket ticket, std::size_t position, TProbeResult result);
+    void deliver(ProbeEngine::Ticket ticket, ProbeResult result) { deliver(ticket, 0, std::move(result)); }
+    void deliver(ProbeEngine::Ticket ticket, std::size_t position, ProbeResult result);
     // Wakes a wait without a result (an abort asked for).
-    void Notify();
-    std::vector<Delivery> TakeAll();
+    void notify();
+    std::vector<Delivery> takeAll();
     // Returns when something arrived since the previous wait, or at the deadline.
-    void WaitUntil(std::chrono::steady_clock::time_point deadline);
+    void waitUntil(std::chrono::steady_clock::time_point deadline);
     // handler runs on the engine's thread; it must only post work elsewhere.
-    void SetWakeHandler(std::function<void()> handler);
+    void setWakeHandler(std::function<void()> handler);
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool pending_ = false;
-    std::vector<Delivery> deliveries_;
-    std::function<void()> wake_;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_pending = false;
+    std::vector<Delivery> m_deliveries;
+    std::function<void()> m_wake;
 };
 
 } // namespace bvlc

@@ -15,7 +15,7 @@ namespace {
 constexpr double LargestSize = 4611686018427387904.0; // 2^62
 
 std::optional<double> unitFactor(std::string_view unit) {
-    const std::string lowered = AsciiLower(unit);
+    const std::string lowered = asciiLower(unit);
     if (lowered.empty() || lowered == "b" || lowered == "byte" || lowered == "bytes")
         return 1.0;
     static constexpr std::array<char, 4> Prefixes = {'k', 'm', 'g', 't'};

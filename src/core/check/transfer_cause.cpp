@@ -6,33 +6,32 @@ namespace bvlc {
 
 namespace {
 
-TFailureCause CauseOfConnectFailure(const TransferResult& result) {
-    return result.osErrno == ECONNREFUSED ? TFailureCause::ConnectionRefused
-                                          : TFailureCause::ConnectionFailed;
+FailureCause causeOfConnectFailure(const TransferResult& result) {
+    return result.osErrno == ECONNREFUSED ? FailureCause::ConnectionRefused : FailureCause::ConnectionFailed;
 }
 
-TFailureCause CauseOfTls(CURLcode code) {
-    return code == CURLE_PEER_FAILED_VERIFICATION ? TFailureCause::TlsCertificate : TFailureCause::TlsFailure;
+FailureCause causeOfTls(CURLcode code) {
+    return code == CURLE_PEER_FAILED_VERIFICATION ? FailureCause::TlsCertificate : FailureCause::TlsFailure;
 }
 
 } // namespace
 
-TFailureCause CauseOfTransfer(const TransferResult& result) {
+FailureCause causeOfTransfer(const TransferResult& result) {
     if (result.stoppedOnPurpose)
-        return TFailureCause::None;
+        return FailureCause::None;
     if (result.bodyTooLarge)
-        return TFailureCause::BadAnswer;
+        return FailureCause::BadAnswer;
     switch (result.code) {
     case CURLE_OK:
-        return result.status > 0 ? TFailureCause::None : TFailureCause::BadAnswer;
+        return result.status > 0 ? FailureCause::None : FailureCause::BadAnswer;
     case CURLE_OPERATION_TIMEDOUT:
-        return TFailureCause::TimedOut;
+        return FailureCause::TimedOut;
     case CURLE_COULDNT_CONNECT:
-        return CauseOfConnectFailure(result);
+        return causeOfConnectFailure(result);
     case CURLE_COULDNT_RESOLVE_HOST:
-        return TFailureCause::HostNotFound;
+        return FailureCause::HostNotFound;
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return TFailureCause::ConnectionFailed;
+        return FailureCause::ConnectionFailed;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
@@ -41,31 +40,31 @@ TFailureCause CauseOfTransfer(const TransferResult& result) {
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_SHUTDOWN_FAILED:
-        return CauseOfTls(result.code);
+        return causeOfTls(result.code);
     case CURLE_TOO_MANY_REDIRECTS:
-        return TFailureCause::TooManyRedirects;
+        return FailureCause::TooManyRedirects;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-        return TFailureCause::ConnectionClosed;
+        return FailureCause::ConnectionClosed;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_FILESIZE_EXCEEDED:
-        return TFailureCause::BadAnswer;
+        return FailureCause::BadAnswer;
     case CURLE_URL_MALFORMAT:
-        return TFailureCause::InvalidLink;
+        return FailureCause::InvalidLink;
     case CURLE_UNSUPPORTED_PROTOCOL:
         // Over a connection it is an answer without a status line (taken for HTTP/0.9), or a
         // redirect to a scheme we do not follow; without one, a link we do not request.
         if (!result.connected)
-            return TFailureCause::InvalidLink;
-        return result.status >= 300 && result.status < 400 ? TFailureCause::Other : TFailureCause::BadAnswer;
+            return FailureCause::InvalidLink;
+        return result.status >= 300 && result.status < 400 ? FailureCause::Other : FailureCause::BadAnswer;
     default:
         break;
     }
-    return TFailureCause::Other;
+    return FailureCause::Other;
 }
 
 } // namespace bvlc

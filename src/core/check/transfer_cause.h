@@ -6,6 +6,6 @@
 namespace bvlc {
 
 // Why a transfer gave no usable answer; None when it ended as planned (whatever its status).
-TFailureCause CauseOfTransfer(const TransferResult& result);
+FailureCause causeOfTransfer(const TransferResult& result);
 
 } // namespace bvlc

@@ -16,7 +16,7 @@ struct CurlUrlFree {
 };
 using CurlUrl = std::unique_ptr<CURLU, CurlUrlFree>;
 
-bool HasSchemePrefix(std::string_view text) {
+bool hasSchemePrefix(std::string_view text) {
     const auto colon = text.find("://");
     if (colon == std::string_view::npos || colon == 0) {
         return false;
@@ -29,32 +29,32 @@ bool HasSchemePrefix(std::string_view text) {
     return std::all_of(scheme.begin(), scheme.end(), isSchemeChar);
 }
 
-bool IsControlCharacter(char c) {
+bool isControlCharacter(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
 }
 
 // Characters a browser percent-encodes in a path or query before it sends them.
-bool NeedsEncoding(char c) {
+bool needsEncoding(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte == ' ' || byte >= 0x80 || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' ||
            c == '}' || c == '|' || c == '^';
 }
 
 // Encodes what follows the host the way a browser does; the host itself is left to the IDN step.
-std::string EncodeAfterHost(std::string text) {
+std::string encodeAfterHost(std::string text) {
     const auto authority = text.find("://");
     const auto rest = text.find_first_of("/?#", authority == std::string::npos ? 0 : authority + 3);
     if (rest == std::string::npos)
         return text;
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string encoded = text.substr(0, rest);
     for (std::size_t i = rest; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (NeedsEncoding(text[i])) {
+        if (needsEncoding(text[i])) {
             encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0xF];
+            encoded += Hex[byte >> 4];
+            encoded += Hex[byte & 0xF];
         } else {
             encoded += text[i];
         }
@@ -63,7 +63,7 @@ std::string EncodeAfterHost(std::string text) {
 }
 
 // Browsers read "http:\\host\path" as "http://host/path"; so do we, up to the query or fragment.
-std::string NormaliseUrlText(std::string_view url) {
+std::string normaliseUrlText(std::string_view url) {
     std::string text(url);
     const auto end = text.find_first_of("?#");
     for (std::size_t i = 0; i < text.size() && i < end; ++i) {
@@ -71,27 +71,27 @@ std::string NormaliseUrlText(std::string_view url) {
             text[i] = '/';
         }
     }
-    if (!HasSchemePrefix(text)) {
+    if (!hasSchemePrefix(text)) {
         text.insert(0, "http://");
     }
-    return EncodeAfterHost(std::move(text));
+    return encodeAfterHost(std::move(text));
 }
 
-CurlUrl ParseUrl(std::string_view url) {
+CurlUrl parseUrl(std::string_view url) {
     CurlUrl parsed(curl_url());
     // A control character would be dropped or changed somewhere on the way: that would be
     // another address, so such a text is no URL at all.
-    if (!parsed || std::any_of(url.begin(), url.end(), IsControlCharacter)) {
+    if (!parsed || std::any_of(url.begin(), url.end(), isControlCharacter)) {
         return nullptr;
     }
-    const std::string text = NormaliseUrlText(url);
+    const std::string text = normaliseUrlText(url);
     if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return nullptr;
     }
     return parsed;
 }
 
-std::optional<std::string> GetPart(const CurlUrl& url, CURLUPart part) {
+std::optional<std::string> getPart(const CurlUrl& url, CURLUPart part) {
     char* value = nullptr;
     if (curl_url_get(url.get(), part, &value, 0) != CURLUE_OK || value == nullptr) {
         return std::nullopt;
@@ -101,13 +101,13 @@ std::optional<std::string> GetPart(const CurlUrl& url, CURLUPart part) {
     return copy;
 }
 
-bool IsAscii(std::string_view text) {
+bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // UTF-8 in, ASCII out, whatever the process locale says.
-std::optional<std::string> ToAsciiHost(const std::string& host) {
-    if (IsAscii(host)) {
+std::optional<std::string> toAsciiHost(const std::string& host) {
+    if (isAscii(host)) {
         return host;
     }
     for (const int flags : {IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL, IDN2_NFC_INPUT | IDN2_TRANSITIONAL}) {
@@ -124,49 +124,49 @@ std::optional<std::string> ToAsciiHost(const std::string& host) {
 
 } // namespace
 
-std::string GetUrlHost(std::string_view url) {
-    const CurlUrl parsed = ParseUrl(url);
+std::string getUrlHost(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
     if (!parsed) {
         return {};
     }
-    std::string host = GetPart(parsed, CURLUPART_HOST).value_or(std::string());
+    std::string host = getPart(parsed, CURLUPART_HOST).value_or(std::string());
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
         host = host.substr(1, host.size() - 2);
     }
     return host;
 }
 
-std::string GetUrlPathAndParams(std::string_view url) {
-    const CurlUrl parsed = ParseUrl(url);
+std::string getUrlPathAndParams(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
     if (!parsed) {
         return {};
     }
-    std::string result = GetPart(parsed, CURLUPART_PATH).value_or("/");
+    std::string result = getPart(parsed, CURLUPART_PATH).value_or("/");
     if (result.empty()) {
         result = "/";
     }
-    if (const auto query = GetPart(parsed, CURLUPART_QUERY)) {
+    if (const auto query = getPart(parsed, CURLUPART_QUERY)) {
         result += '?';
         result += *query;
     }
     return result;
 }
 
-std::string MakeRequestUrl(std::string_view url) {
-    const CurlUrl parsed = ParseUrl(url);
+std::string makeRequestUrl(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
     if (!parsed) {
         return {};
     }
-    const auto host = GetPart(parsed, CURLUPART_HOST);
+    const auto host = getPart(parsed, CURLUPART_HOST);
     if (!host || host->empty()) {
         return {};
     }
-    const auto asciiHost = ToAsciiHost(*host);
+    const auto asciiHost = toAsciiHost(*host);
     if (!asciiHost || curl_url_set(parsed.get(), CURLUPART_HOST, asciiHost->c_str(), 0) != CURLUE_OK ||
         curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
         return {};
     }
-    return GetPart(parsed, CURLUPART_URL).value_or(std::string());
+    return getPart(parsed, CURLUPART_URL).value_or(std::string());
 }
 
 } // namespace bvlc

@@ -9,15 +9,15 @@ namespace bvlc {
 
 // The host as written (letter case kept, an internationalised name in its own letters), without
 // scheme, user information, port, path or fragment; an IPv6 literal without its brackets.
-std::string GetUrlHost(std::string_view url);
+std::string getUrlHost(std::string_view url);
 
 // Path plus "?" and the query when there is one; never the fragment. No path gives "/".
 // Backslashes before the query or fragment count as slashes.
-std::string GetUrlPathAndParams(std::string_view url);
+std::string getUrlPathAndParams(std::string_view url);
 
 // The URL to put on the wire: scheme and port as given, an internationalised host in its ASCII
 // form, blanks and other characters a browser would encode percent-encoded after the host, no
 // fragment. Empty when the text has no usable host or holds a control character.
-std::string MakeRequestUrl(std::string_view url);
+std::string makeRequestUrl(std::string_view url);
 
 } // namespace bvlc

@@ -12,17 +12,17 @@ namespace {
 std::mutex agentMutex;
 std::string storedAgent;
 
-std::string OsVersion(const SystemFacts& system) {
+std::string osVersion(const SystemFacts& system) {
     return std::to_string(system.osMajor) + "." + std::to_string(system.osMinor);
 }
 
-std::string PlatformPrefix(const SystemFacts& system) {
+std::string platformPrefix(const SystemFacts& system) {
     switch (system.platform) {
     case OsPlatform::Windows:
-        return "Mozilla/5.0 (Windows NT " + OsVersion(system) + "; " +
+        return "Mozilla/5.0 (Windows NT " + osVersion(system) + "; " +
                (system.architecture == CpuArchitecture::X86 ? "WOW64" : "Win64; x64") + ") ";
     case OsPlatform::MacOs:
-        return "Mozilla/5.0 (Macintosh; Intel Mac OS X " + OsVersion(system) + ") ";
+        return "Mozilla/5.0 (Macintosh; Intel Mac OS X " + osVersion(system) + ") ";
     case OsPlatform::Linux:
         return std::string("Mozilla/5.0 (X11; ") +
                (system.architecture == CpuArchitecture::X64 ? "Linux x86_64" : "Linux i686") + ") ";
@@ -32,7 +32,7 @@ std::string PlatformPrefix(const SystemFacts& system) {
     return "Mozilla/5.0 (Windows NT 10.0; Win64; x64) ";
 }
 
-constexpr CpuArchitecture BuildArchitecture() {
+constexpr CpuArchitecture buildArchitecture() {
 #if defined(__x86_64__) || defined(_M_X64)
     return CpuArchitecture::X64;
 #elif defined(__i386__) || defined(_M_IX86)
@@ -42,7 +42,7 @@ constexpr CpuArchitecture BuildArchitecture() {
 #endif
 }
 
-constexpr OsPlatform BuildPlatform() {
+constexpr OsPlatform buildPlatform() {
 #if defined(_WIN32)
     return OsPlatform::Windows;
 #elif defined(__APPLE__)
@@ -56,10 +56,10 @@ constexpr OsPlatform BuildPlatform() {
 
 } // namespace
 
-SystemFacts CurrentSystemFacts() {
+SystemFacts currentSystemFacts() {
     SystemFacts facts;
-    facts.platform = BuildPlatform();
-    facts.architecture = BuildArchitecture();
+    facts.platform = buildPlatform();
+    facts.architecture = buildArchitecture();
     utsname names{};
     if (uname(&names) == 0) {
         std::sscanf(names.release, "%u.%u", &facts.osMajor, &facts.osMinor);
@@ -67,10 +67,10 @@ SystemFacts CurrentSystemFacts() {
     return facts;
 }
 
-std::string BuildUserAgent(const SystemFacts& system, std::uint8_t major, std::uint8_t minor,
+std::string buildUserAgent(const SystemFacts& system, std::uint8_t major, std::uint8_t minor,
                            std::uint8_t /*release*/, std::string_view productName, std::string_view shortName,
                            std::string_view webSite) {
-    std::string agent = PlatformPrefix(system);
+    std::string agent = platformPrefix(system);
     agent.append(shortName)
         .append("/")
         .append(std::to_string(major))
@@ -80,25 +80,25 @@ std::string BuildUserAgent(const SystemFacts& system, std::uint8_t major, std::u
     return agent;
 }
 
-std::string BuildUserAgent(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
+std::string buildUserAgent(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
                            std::string_view productName, std::string_view shortName,
                            std::string_view webSite) {
-    return BuildUserAgent(CurrentSystemFacts(), major, minor, release, productName, shortName, webSite);
+    return buildUserAgent(currentSystemFacts(), major, minor, release, productName, shortName, webSite);
 }
 
-void SetUserAgentInfo(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
+void setUserAgentInfo(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
                       std::string_view productName, std::string_view shortName, std::string_view webSite) {
-    std::string agent = BuildUserAgent(major, minor, release, productName, shortName, webSite);
+    std::string agent = buildUserAgent(major, minor, release, productName, shortName, webSite);
     const std::lock_guard lock(agentMutex);
     storedAgent = std::move(agent);
 }
 
-std::string GetUserAgent() {
+std::string getUserAgent() {
     const std::lock_guard lock(agentMutex);
-    return storedAgent.empty() ? std::string(kProductName) : storedAgent;
+    return storedAgent.empty() ? std::string(ProductName) : storedAgent;
 }
 
-void ResetUserAgent() {
+void resetUserAgent() {
     const std::lock_guard lock(agentMutex);
     storedAgent.clear();
 }

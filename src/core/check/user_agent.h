@@ -7,7 +7,7 @@
 // The browser-like agent string that names the product in every probe.
 namespace bvlc {
 
-inline constexpr std::string_view kProductName = "Brantevo Link Checker";
+inline constexpr std::string_view ProductName = "Brantevo Link Checker";
 
 enum class OsPlatform { Windows, MacOs, Linux, Other };
 enum class CpuArchitecture { X86, X64, Arm };
@@ -21,24 +21,24 @@ struct SystemFacts {
 };
 
 // This process's platform, architecture and kernel version.
-SystemFacts CurrentSystemFacts();
+SystemFacts currentSystemFacts();
 
 // The release number is taken but never shows in the string.
-std::string BuildUserAgent(const SystemFacts& system, std::uint8_t major, std::uint8_t minor,
+std::string buildUserAgent(const SystemFacts& system, std::uint8_t major, std::uint8_t minor,
                            std::uint8_t release, std::string_view productName, std::string_view shortName,
                            std::string_view webSite);
-std::string BuildUserAgent(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
+std::string buildUserAgent(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
                            std::string_view productName, std::string_view shortName,
                            std::string_view webSite);
 
 // Sets the process-wide agent once at start-up, before any request (thread-safe nonetheless).
-void SetUserAgentInfo(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
+void setUserAgentInfo(std::uint8_t major, std::uint8_t minor, std::uint8_t release,
                       std::string_view productName, std::string_view shortName, std::string_view webSite);
 
 // The agent of probes and posts: the stored string, or the product name while none is set.
-std::string GetUserAgent();
+std::string getUserAgent();
 
 // Clears the stored agent (tests; start-up never needs it).
-void ResetUserAgent();
+void resetUserAgent();
 
 } // namespace bvlc

@@ -5,7 +5,7 @@ namespace bvlc {
 // What a row's status means, as its status icon and hint show it. Unavailable: the file exists
 // but cannot be downloaded freely (private, password, premium only); Blocked: a bot check
 // answered, not the host; Suspect: a page that says the file is gone, on a host without rules.
-enum class TLinkVerdict {
+enum class LinkVerdict {
     Ok,
     Dead,
     ServerError,

@@ -8,7 +8,7 @@
 namespace bvlc {
 namespace {
 
-const EVP_CIPHER* CbcCipherFor(std::size_t keyBytes) {
+const EVP_CIPHER* cbcCipherFor(std::size_t keyBytes) {
     switch (keyBytes) {
     case 16:
         return EVP_aes_128_cbc();
@@ -27,9 +27,9 @@ struct CipherContextFree {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
 // One block through CBC from a zero vector is the bare block cipher.
-TAESBlock OneBlock(TAESDirection direction, std::span<const std::uint8_t> key, const TAESBlock& block) {
-    const auto result = AesCbc(direction, key, TAESBlock{}, block);
-    TAESBlock out{};
+AESBlock oneBlock(AESDirection direction, std::span<const std::uint8_t> key, const AESBlock& block) {
+    const auto result = aesCbc(direction, key, AESBlock{}, block);
+    AESBlock out{};
     if (result && result->size() == out.size()) {
         std::copy(result->begin(), result->end(), out.begin());
     }
@@ -38,15 +38,15 @@ TAESBlock OneBlock(TAESDirection direction, std::span<const std::uint8_t> key, c
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> AesCbc(TAESDirection direction, std::span<const std::uint8_t> key,
-                                                const TAESBlock& initVector,
+std::optional<std::vector<std::uint8_t>> aesCbc(AESDirection direction, std::span<const std::uint8_t> key,
+                                                const AESBlock& initVector,
                                                 std::span<const std::uint8_t> blocks) {
-    const EVP_CIPHER* cipher = CbcCipherFor(key.size());
+    const EVP_CIPHER* cipher = cbcCipherFor(key.size());
     if (cipher == nullptr || blocks.size() % 16 != 0) {
         return std::nullopt;
     }
     const CipherContext context(EVP_CIPHER_CTX_new());
-    const int encrypt = direction == TAESDirection::Encipher ? 1 : 0;
+    const int encrypt = direction == AESDirection::Encipher ? 1 : 0;
     if (!context ||
         EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), initVector.data(), encrypt) != 1 ||
         EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1) {
@@ -64,28 +64,28 @@ std::optional<std::vector<std::uint8_t>> AesCbc(TAESDirection direction, std::sp
     return out;
 }
 
-TAESBlock EncryptBlock128(const TAESBlock& plain, const TAESKey128& key) {
-    return OneBlock(TAESDirection::Encipher, key, plain);
+AESBlock encryptBlock128(const AESBlock& plain, const AESKey128& key) {
+    return oneBlock(AESDirection::Encipher, key, plain);
 }
 
-TAESBlock EncryptBlock192(const TAESBlock& plain, const TAESKey192& key) {
-    return OneBlock(TAESDirection::Encipher, key, plain);
+AESBlock encryptBlock192(const AESBlock& plain, const AESKey192& key) {
+    return oneBlock(AESDirection::Encipher, key, plain);
 }
 
-TAESBlock EncryptBlock256(const TAESBlock& plain, const TAESKey256& key) {
-    return OneBlock(TAESDirection::Encipher, key, plain);
+AESBlock encryptBlock256(const AESBlock& plain, const AESKey256& key) {
+    return oneBlock(AESDirection::Encipher, key, plain);
 }
 
-TAESBlock DecryptBlock128(const TAESBlock& cipher, const TAESKey128& key) {
-    return OneBlock(TAESDirection::Decipher, key, cipher);
+AESBlock decryptBlock128(const AESBlock& cipher, const AESKey128& key) {
+    return oneBlock(AESDirection::Decipher, key, cipher);
 }
 
-TAESBlock DecryptBlock192(const TAESBlock& cipher, const TAESKey192& key) {
-    return OneBlock(TAESDirection::Decipher, key, cipher);
+AESBlock decryptBlock192(const AESBlock& cipher, const AESKey192& key) {
+    return oneBlock(AESDirection::Decipher, key, cipher);
 }
 
-TAESBlock DecryptBlock256(const TAESBlock& cipher, const TAESKey256& key) {
-    return OneBlock(TAESDirection::Decipher, key, cipher);
+AESBlock decryptBlock256(const AESBlock& cipher, const AESKey256& key) {
+    return oneBlock(AESDirection::Decipher, key, cipher);
 }
 
 } // namespace bvlc

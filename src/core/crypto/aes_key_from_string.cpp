@@ -5,7 +5,7 @@
 namespace bvlc {
 namespace {
 
-template <std::size_t N> std::array<std::uint8_t, N> KeyFromString(std::u16string_view keyString) {
+template <std::size_t N> std::array<std::uint8_t, N> keyFromString(std::u16string_view keyString) {
     std::array<std::uint8_t, N> key{};
     if (keyString.empty()) {
         return key;
@@ -25,14 +25,14 @@ template <std::size_t N> std::array<std::uint8_t, N> KeyFromString(std::u16strin
 
 } // namespace
 
-TAESKey128 KeyFromString128(std::u16string_view keyString) {
-    return KeyFromString<16>(keyString);
+AESKey128 keyFromString128(std::u16string_view keyString) {
+    return keyFromString<16>(keyString);
 }
-TAESKey192 KeyFromString192(std::u16string_view keyString) {
-    return KeyFromString<24>(keyString);
+AESKey192 keyFromString192(std::u16string_view keyString) {
+    return keyFromString<24>(keyString);
 }
-TAESKey256 KeyFromString256(std::u16string_view keyString) {
-    return KeyFromString<32>(keyString);
+AESKey256 keyFromString256(std::u16string_view keyString) {
+    return keyFromString<32>(keyString);
 }
 
 } // namespace bvlc

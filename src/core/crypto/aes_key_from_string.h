@@ -9,8 +9,8 @@
 // key is folded onto it with XOR, a shorter one is repeated. An empty string gives a zero key.
 namespace bvlc {
 
-TAESKey128 KeyFromString128(std::u16string_view keyString);
-TAESKey192 KeyFromString192(std::u16string_view keyString);
-TAESKey256 KeyFromString256(std::u16string_view keyString);
+AESKey128 keyFromString128(std::u16string_view keyString);
+AESKey192 keyFromString192(std::u16string_view keyString);
+AESKey256 keyFromString256(std::u16string_view keyString);
 
 } // namespace bvlc

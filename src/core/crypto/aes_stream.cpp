@@ -12,21 +12,21 @@
 namespace bvlc {
 namespace {
 
-using AnyKey = std::variant<TAESKey128, TAESKey192, TAESKey256>;
+using AnyKey = std::variant<AESKey128, AESKey192, AESKey256>;
 
-AnyKey KeyFor(std::u16string_view keyString, TAESKeySize keySize) {
+AnyKey keyFor(std::u16string_view keyString, AESKeySize keySize) {
     switch (keySize) {
-    case TAESKeySize::ks128:
-        return KeyFromString128(keyString);
-    case TAESKeySize::ks192:
-        return KeyFromString192(keyString);
-    case TAESKeySize::ks256:
+    case AESKeySize::Ks128:
+        return keyFromString128(keyString);
+    case AESKeySize::Ks192:
+        return keyFromString192(keyString);
+    case AESKeySize::Ks256:
         break;
     }
-    return KeyFromString256(keyString);
+    return keyFromString256(keyString);
 }
 
-std::span<const std::uint8_t> KeyBytes(const AnyKey& key) {
+std::span<const std::uint8_t> keyBytes(const AnyKey& key) {
     return std::visit([](const auto& k) { return std::span<const std::uint8_t>(k); }, key);
 }
 
@@ -34,7 +34,7 @@ constexpr std::size_t DigestSize = 32;
 constexpr std::size_t BlockSize = 16;
 
 // Copies up to `size` bytes of `source` from `offset` into a zero-filled buffer; how many were there.
-std::size_t ReadInto(std::span<const std::uint8_t> source, std::size_t offset, std::uint8_t* buffer,
+std::size_t readInto(std::span<const std::uint8_t> source, std::size_t offset, std::uint8_t* buffer,
                      std::size_t size) {
     if (size == 0) {
         return 0; // an empty buffer may have no address at all
@@ -48,24 +48,24 @@ std::size_t ReadInto(std::span<const std::uint8_t> source, std::size_t offset, s
     return count;
 }
 
-std::size_t WholeBlocks(std::size_t size) {
+std::size_t wholeBlocks(std::size_t size) {
     return (size + BlockSize - 1) / BlockSize * BlockSize;
 }
 
 } // namespace
 
-bool EncryptStreamAES(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
-                      std::u16string_view keyString, TAESKeySize keySize, const TAESBlock& initVector) {
+bool encryptStreamAes(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
+                      std::u16string_view keyString, AESKeySize keySize, const AESBlock& initVector) {
     if (source.size() > std::numeric_limits<std::uint32_t>::max()) {
         return false;
     }
-    const auto digest = KeyStringDigest(keyString);
-    const AnyKey key = KeyFor(keyString, keySize);
+    const auto digest = keyStringDigest(keyString);
+    const AnyKey key = keyFor(keyString, keySize);
     std::vector<std::uint8_t> plain(source.begin(), source.end());
     while (plain.size() % BlockSize != 0) {
-        plain.push_back(static_cast<std::uint8_t>(RandomBelow(1024)));
+        plain.push_back(static_cast<std::uint8_t>(randomBelow(1024)));
     }
-    const auto cipher = AesCbc(TAESDirection::Encipher, KeyBytes(key), initVector, plain);
+    const auto cipher = aesCbc(AESDirection::Encipher, keyBytes(key), initVector, plain);
     if (!cipher) {
         return false;
     }
@@ -79,16 +79,16 @@ bool EncryptStreamAES(std::span<const std::uint8_t> source, std::vector<std::uin
     return true;
 }
 
-TAESDecryptResult DecryptStreamAES(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
-                                   std::u16string_view keyString, TAESKeySize keySize,
-                                   const TAESBlock& initVector) {
+AESDecryptResult decryptStreamAes(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
+                                  std::u16string_view keyString, AESKeySize keySize,
+                                  const AESBlock& initVector) {
     std::array<std::uint8_t, DigestSize> storedDigest{};
-    ReadInto(source, 0, storedDigest.data(), DigestSize);
-    if (storedDigest != KeyStringDigest(keyString)) {
-        return TAESDecryptResult::KeyMismatch;
+    readInto(source, 0, storedDigest.data(), DigestSize);
+    if (storedDigest != keyStringDigest(keyString)) {
+        return AESDecryptResult::KeyMismatch;
     }
     std::array<std::uint8_t, 4> lengthBytes{};
-    ReadInto(source, DigestSize, lengthBytes.data(), lengthBytes.size());
+    readInto(source, DigestSize, lengthBytes.data(), lengthBytes.size());
     std::uint32_t length = 0;
     for (int k = 0; k < 4; ++k) {
         length |= static_cast<std::uint32_t>(lengthBytes[k]) << (8 * k);
@@ -97,10 +97,9 @@ TAESDecryptResult DecryptStreamAES(std::span<const std::uint8_t> source, std::ve
     // A trailing fragment is deciphered as if filled up with zero bytes.
     const std::size_t bodySize =
         source.size() > AESStreamHeaderSize ? source.size() - AESStreamHeaderSize : 0;
-    std::vector<std::uint8_t> body(WholeBlocks(bodySize));
-    ReadInto(source, AESStreamHeaderSize, body.data(), body.size());
-    const auto plain =
-        AesCbc(TAESDirection::Decipher, KeyBytes(KeyFor(keyString, keySize)), initVector, body);
+    std::vector<std::uint8_t> body(wholeBlocks(bodySize));
+    readInto(source, AESStreamHeaderSize, body.data(), body.size());
+    const auto plain = aesCbc(AESDirection::Decipher, keyBytes(keyFor(keyString, keySize)), initVector, body);
     const std::size_t start = dest.size();
     if (plain) {
         dest.insert(dest.end(), plain->begin(), plain->begin() + static_cast<std::ptrdiff_t>(bodySize));
@@ -109,7 +108,7 @@ TAESDecryptResult DecryptStreamAES(std::span<const std::uint8_t> source, std::ve
     if (dest.size() - start > length) {
         dest.resize(start + length);
     }
-    return TAESDecryptResult::Deciphered;
+    return AESDecryptResult::Deciphered;
 }
 
 } // namespace bvlc

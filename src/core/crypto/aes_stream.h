@@ -14,7 +14,7 @@
 // field; there is no padding block, so an empty plaintext gives the 36-byte head alone.
 namespace bvlc {
 
-enum class TAESDecryptResult : std::uint8_t {
+enum class AESDecryptResult : std::uint8_t {
     Deciphered = 0,
     // The stream does not begin with the key string's digest; nothing was written.
     KeyMismatch = 2,
@@ -24,15 +24,15 @@ inline constexpr std::size_t AESStreamHeaderSize = 36;
 
 // Appends the enciphered `source` to `dest`. False, and `dest` untouched, when the source does not
 // fit the 32-bit length field.
-bool EncryptStreamAES(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
-                      std::u16string_view keyString, TAESKeySize keySize,
-                      const TAESBlock& initVector = BuiltInKeyMaterial().initVector);
+bool encryptStreamAes(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
+                      std::u16string_view keyString, AESKeySize keySize,
+                      const AESBlock& initVector = builtInKeyMaterial().initVector);
 
 // Appends the plaintext of `source` to `dest`, cut to the stored length. A source that ends inside
 // the length field or right after the head gives no bytes; a trailing fragment shorter than a block
-// gives bytes of no meaning (never written by EncryptStreamAES).
-TAESDecryptResult DecryptStreamAES(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
-                                   std::u16string_view keyString, TAESKeySize keySize,
-                                   const TAESBlock& initVector = BuiltInKeyMaterial().initVector);
+// gives bytes of no meaning (never written by encryptStreamAes).
+AESDecryptResult decryptStreamAes(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& dest,
+                                  std::u16string_view keyString, AESKeySize keySize,
+                                  const AESBlock& initVector = builtInKeyMaterial().initVector);
 
 } // namespace bvlc

@@ -10,7 +10,7 @@
 // Little-endian integers in byte buffers, with reads that report running out of bytes.
 namespace bvlc {
 
-template <std::unsigned_integral T> void AppendLittleEndian(std::vector<std::uint8_t>& out, T value) {
+template <std::unsigned_integral T> void appendLittleEndian(std::vector<std::uint8_t>& out, T value) {
     for (std::size_t i = 0; i < sizeof(T); ++i) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
@@ -18,10 +18,10 @@ template <std::unsigned_integral T> void AppendLittleEndian(std::vector<std::uin
 
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
-    template <std::unsigned_integral T> std::optional<T> Read() {
-        const auto raw = Take(sizeof(T));
+    template <std::unsigned_integral T> std::optional<T> read() {
+        const auto raw = take(sizeof(T));
         if (!raw) {
             return std::nullopt;
         }
@@ -32,20 +32,20 @@ public:
         return value;
     }
 
-    std::optional<std::span<const std::uint8_t>> Take(std::size_t count) {
-        if (count > bytes_.size() - pos_) {
+    std::optional<std::span<const std::uint8_t>> take(std::size_t count) {
+        if (count > m_bytes.size() - m_pos) {
             return std::nullopt;
         }
-        const auto part = bytes_.subspan(pos_, count);
-        pos_ += count;
+        const auto part = m_bytes.subspan(m_pos, count);
+        m_pos += count;
         return part;
     }
 
-    std::span<const std::uint8_t> Rest() const { return bytes_.subspan(pos_); }
+    std::span<const std::uint8_t> rest() const { return m_bytes.subspan(m_pos); }
 
 private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_pos = 0;
 };
 
 } // namespace bvlc

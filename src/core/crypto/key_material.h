@@ -11,15 +11,15 @@
 // other values cannot be read, so the built-in set must never change once files are out.
 namespace bvlc {
 
-struct TKeyMaterial {
-    TAESBlock initVector{};
+struct KeyMaterial {
+    AESBlock initVector{};
     // Holds every byte value exactly once.
     std::array<std::uint8_t, 256> saltTable{};
     // Printable ASCII; its codes index saltTable.
     std::array<char, 23> indexString{};
 };
 
-constexpr bool IsValidKeyMaterial(const TKeyMaterial& material) {
+constexpr bool isValidKeyMaterial(const KeyMaterial& material) {
     std::array<bool, 256> seen{};
     for (const std::uint8_t value : material.saltTable) {
         if (seen[value]) {
@@ -35,7 +35,7 @@ constexpr bool IsValidKeyMaterial(const TKeyMaterial& material) {
     return true;
 }
 
-inline constexpr TKeyMaterial BuiltInKeyMaterialValue = {
+inline constexpr KeyMaterial BuiltInKeyMaterialValue = {
     .initVector = {0xE6, 0x8A, 0x7A, 0x7D, 0xDA, 0x8B, 0x8D, 0x87, 0x8C, 0x8A, 0xEC, 0x8E, 0x85, 0x76, 0x88,
                    0xFF},
     .saltTable =
@@ -60,10 +60,10 @@ inline constexpr TKeyMaterial BuiltInKeyMaterialValue = {
     .indexString = {'*', '&', '=', '&', 'C', 'n', 'h', 'R', '&', 'h', '^', 'b',
                     'C', 'D', '#', 'b', '0', 'Y', 'S', 'D', '?', 'Z', '*'},
 };
-static_assert(IsValidKeyMaterial(BuiltInKeyMaterialValue));
+static_assert(isValidKeyMaterial(BuiltInKeyMaterialValue));
 
 // The set every payload of this program is written and read with.
-inline const TKeyMaterial& BuiltInKeyMaterial() {
+inline const KeyMaterial& builtInKeyMaterial() {
     return BuiltInKeyMaterialValue;
 }
 

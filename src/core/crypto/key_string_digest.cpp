@@ -11,35 +11,35 @@ namespace {
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
 
-bool IsHighSurrogate(char16_t ch) {
+bool isHighSurrogate(char16_t ch) {
     return ch >= 0xD800 && ch <= 0xDBFF;
 }
-bool IsLowSurrogate(char16_t ch) {
+bool isLowSurrogate(char16_t ch) {
     return ch >= 0xDC00 && ch <= 0xDFFF;
 }
 
 } // namespace
 
-std::string KeyStringToUtf8(std::u16string_view keyString) {
+std::string keyStringToUtf8(std::u16string_view keyString) {
     std::string out;
     out.reserve(keyString.size() * 2);
     for (std::size_t i = 0; i < keyString.size(); ++i) {
         const char16_t ch = keyString[i];
-        if (IsHighSurrogate(ch) && i + 1 < keyString.size() && IsLowSurrogate(keyString[i + 1])) {
+        if (isHighSurrogate(ch) && i + 1 < keyString.size() && isLowSurrogate(keyString[i + 1])) {
             const char32_t high = ch - 0xD800u;
             const char32_t low = keyString[++i] - 0xDC00u;
-            AppendUtf8(0x10000 + (high << 10) + low, out);
-        } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
-            AppendUtf8(ReplacementCharacter, out);
+            appendUtf8(0x10000 + (high << 10) + low, out);
+        } else if (isHighSurrogate(ch) || isLowSurrogate(ch)) {
+            appendUtf8(ReplacementCharacter, out);
         } else {
-            AppendUtf8(ch, out);
+            appendUtf8(ch, out);
         }
     }
     return out;
 }
 
-std::array<std::uint8_t, 32> KeyStringDigest(std::u16string_view keyString) {
-    const std::string utf8 = KeyStringToUtf8(keyString);
+std::array<std::uint8_t, 32> keyStringDigest(std::u16string_view keyString) {
+    const std::string utf8 = keyStringToUtf8(keyString);
     std::array<std::uint8_t, 32> digest{};
     unsigned int size = 0;
     EVP_Digest(utf8.data(), utf8.size(), digest.data(), &size, EVP_sha256(), nullptr);

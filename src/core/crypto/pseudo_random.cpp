@@ -5,7 +5,7 @@
 namespace bvlc {
 namespace {
 
-std::mt19937& Engine() {
+std::mt19937& engine() {
     thread_local std::mt19937 engine = [] {
         std::random_device entropy;
         std::seed_seq seed{entropy(), entropy(), entropy(), entropy()};
@@ -16,9 +16,9 @@ std::mt19937& Engine() {
 
 } // namespace
 
-std::uint32_t RandomBelow(std::uint32_t bound) {
+std::uint32_t randomBelow(std::uint32_t bound) {
     std::uniform_int_distribution<std::uint32_t> draw(0, bound - 1);
-    return draw(Engine());
+    return draw(engine());
 }
 
 } // namespace bvlc

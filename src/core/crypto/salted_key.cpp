@@ -2,7 +2,7 @@
 
 namespace bvlc {
 
-std::u16string BuildSaltedKey(std::uint64_t salt, const TKeyMaterial& material) {
+std::u16string buildSaltedKey(std::uint64_t salt, const KeyMaterial& material) {
     std::u16string key(SaltedKeyLength, u'\0');
     for (std::size_t i = 0; i < SaltedKeyLength; ++i) {
         const auto tableIndex =

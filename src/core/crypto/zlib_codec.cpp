@@ -12,26 +12,26 @@ namespace {
 // Owns an inflate state for one call.
 class Inflater {
 public:
-    Inflater() { ok_ = inflateInit(&stream_) == Z_OK; }
+    Inflater() { m_ok = inflateInit(&m_stream) == Z_OK; }
     ~Inflater() {
-        if (ok_) {
-            inflateEnd(&stream_);
+        if (m_ok) {
+            inflateEnd(&m_stream);
         }
     }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
-    bool ok() const { return ok_; }
-    z_stream& stream() { return stream_; }
+    bool ok() const { return m_ok; }
+    z_stream& stream() { return m_stream; }
 
 private:
-    z_stream stream_{};
-    bool ok_ = false;
+    z_stream m_stream{};
+    bool m_ok = false;
 };
 
 } // namespace
 
-std::vector<std::uint8_t> ZlibCompress(std::span<const std::uint8_t> data, int level) {
+std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data, int level) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::vector<std::uint8_t> out(size);
     if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level) != Z_OK) {
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> ZlibCompress(std::span<const std::uint8_t> data, int l
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> ZlibDecompress(std::span<const std::uint8_t> compressed,
+std::optional<std::vector<std::uint8_t>> zlibDecompress(std::span<const std::uint8_t> compressed,
                                                         std::size_t maxSize) {
     Inflater inflater;
     if (!inflater.ok() || compressed.size() > UINT_MAX) {

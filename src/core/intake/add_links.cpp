@@ -12,7 +12,7 @@ namespace bvlc {
 namespace {
 
 // The part of a link that decides its host: from the scheme up to the end of the authority.
-std::string_view AuthorityPrefix(std::string_view link) {
+std::string_view authorityPrefix(std::string_view link) {
     const std::size_t authority = link.find("://") + 3;
     return link.substr(0, link.find_first_of("/?#\\", authority));
 }
@@ -21,16 +21,16 @@ std::string_view AuthorityPrefix(std::string_view link) {
 // given only the authority prefix, so a link's marks follow from its own host alone: a path that
 // the URL parser refuses must neither lose its host's marks nor hand an empty host to the links
 // after it that share the prefix.
-class THostCache {
+class HostCache {
 public:
-    explicit THostCache(const HostClassifier& classify) : classify_(classify) {}
-    THostSupport operator()(std::string_view link) {
-        const std::string_view key = AuthorityPrefix(link);
-        const auto found = known_.find(key);
-        if (found != known_.end())
+    explicit HostCache(const HostClassifier& classify) : m_classify(classify) {}
+    HostKnowledge operator()(std::string_view link) {
+        const std::string_view key = authorityPrefix(link);
+        const auto found = m_known.find(key);
+        if (found != m_known.end())
             return found->second;
-        const THostSupport support = classify_(key);
-        known_.emplace(key, support);
+        const HostKnowledge support = m_classify(key);
+        m_known.emplace(key, support);
         return support;
     }
 
@@ -39,71 +39,71 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    const HostClassifier& classify_;
-    std::unordered_map<std::string, THostSupport, Hash, std::equal_to<>> known_;
+    const HostClassifier& m_classify;
+    std::unordered_map<std::string, HostKnowledge, Hash, std::equal_to<>> m_known;
 };
 
 // List and index change together or not at all, so that running out of memory half-way through
 // an append leaves them in step.
-bool AppendIfNew(std::vector<TLinkItem>& list, TLinkIndex& index, std::string link, THostSupport support) {
-    if (!index.Insert(link))
+bool appendIfNew(std::vector<LinkItem>& list, LinkIndex& index, std::string link, HostKnowledge support) {
+    if (!index.insert(link))
         return false;
     try {
         list.emplace_back();
     } catch (const std::bad_alloc&) {
-        index.Erase(link);
+        index.erase(link);
         throw;
     }
-    TLinkItem& item = list.back();
-    item.Link = std::move(link);
-    item.Supported = support.Supported;
-    item.Unsupported = support.Unsupported;
+    LinkItem& item = list.back();
+    item.link = std::move(link);
+    item.supported = support.supported;
+    item.unsupported = support.unsupported;
     return true;
 }
 
 // Room for the links found, growing geometrically so that many small pastes stay linear. Room is
 // only a speed-up: without it the rows are appended one by one all the same.
-void TryReserve(std::vector<TLinkItem>& list, TLinkIndex& index, std::size_t found) {
+void tryReserve(std::vector<LinkItem>& list, LinkIndex& index, std::size_t found) {
     if (list.size() + found <= list.capacity())
         return;
     const std::size_t room = std::max(list.size() + found, 2 * list.capacity());
     try {
         list.reserve(room);
-        index.Reserve(room);
+        index.reserve(room);
     } catch (const std::bad_alloc&) {
         // the rows are appended one by one below, as far as memory goes
     }
 }
 
 // Every link of text; memory runs out at the worst on a link, never on blank lines.
-std::vector<std::string> FindLinks(std::string_view text, TIntakeCounts& counts) {
+std::vector<std::string> findLinks(std::string_view text, IntakeCounts& counts) {
     std::vector<std::string> links;
     try {
-        ForEachWebLink(text, [&](std::string&& link) { links.push_back(std::move(link)); });
+        forEachWebLink(text, [&](std::string&& link) { links.push_back(std::move(link)); });
     } catch (const std::bad_alloc&) {
-        counts.OutOfMemory = true;
+        counts.outOfMemory = true;
     }
     return links;
 }
 
 } // namespace
 
-TIntakeCounts AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text,
-                               const HostClassifier& classify) {
-    TIntakeCounts counts;
-    std::vector<std::string> links = FindLinks(text, counts);
-    TryReserve(list, index, links.size());
+IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
+                              const HostClassifier& classify) {
+    IntakeCounts counts;
+    std::vector<std::string> links = findLinks(text, counts);
+    tryReserve(list, index, links.size());
     try {
-        THostCache hostSupport(classify);
+        HostCache hostSupport(classify);
         for (std::string& link : links) {
-            const THostSupport support = hostSupport(link); // before the index changes: it may throw
-            if (AppendIfNew(list, index, std::move(link), support))
-                ++counts.Added;
+            const HostKnowledge support = hostSupport(link); // before the index changes: it may throw
+            if (appendIfNew(list, index, std::move(link), support))
+                ++counts.added;
             else
-                ++counts.AlreadyListed;
+                ++counts.alreadyListed;
         }
     } catch (const std::bad_alloc&) {
-        counts.OutOfMemory = true;
+        counts.outOfMemory = true;
     }
     return counts;
 }

@@ -11,11 +11,11 @@
 namespace bvlc {
 
 // Appends every new web link of text to list as an unchecked row, in text order: every http://
-// and https:// link anywhere in the text counts, any number per line (see FindWebLink for where a
+// and https:// link anywhere in the text counts, any number per line (see findWebLink for where a
 // link ends), and one that the list already holds with exactly that text is only counted. index
 // must hold the list's links on entry and is kept in step. Never throws for lack of memory: the
 // links taken until then stay, list and index agree, and the counts say that the rest was lost.
-TIntakeCounts AddLinksFromText(std::vector<TLinkItem>& list, TLinkIndex& index, std::string_view text,
-                               const HostClassifier& classify);
+IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
+                              const HostClassifier& classify);
 
 } // namespace bvlc

@@ -5,12 +5,12 @@
 
 namespace bvlc {
 
-THostSupport ClassifyLinkHost(std::string_view link) {
-    const HostSupport support = DefaultHostTables().ClassifyLink(link);
+HostKnowledge classifyLinkHost(std::string_view link) {
+    const HostSupport support = defaultHostTables().classifyLink(link);
     // A host with rules is supported: its rules tell a live file from a dead one.
     if (support != HostSupport::Supported && currentHosterRules()->findForLink(link))
-        return THostSupport{true, false};
-    return THostSupport{support == HostSupport::Supported, support == HostSupport::Unsupported};
+        return HostKnowledge{true, false};
+    return HostKnowledge{support == HostSupport::Supported, support == HostSupport::Unsupported};
 }
 
 } // namespace bvlc

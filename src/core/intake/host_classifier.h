@@ -8,6 +8,6 @@ namespace bvlc {
 
 // Looks the link's host up in the process's host tables (whole host, letter case ignored) and
 // hoster rules: a host with rules is supported.
-THostSupport ClassifyLinkHost(std::string_view link);
+HostKnowledge classifyLinkHost(std::string_view link);
 
 } // namespace bvlc

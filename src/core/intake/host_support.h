@@ -6,12 +6,12 @@
 namespace bvlc {
 
 // Whether the check can tell a live link from a dead one on a link's host.
-struct THostSupport {
-    bool Supported = false;
-    bool Unsupported = false;
+struct HostKnowledge {
+    bool supported = false;
+    bool unsupported = false;
 };
 
 // Looks up a link's host in the host tables.
-using HostClassifier = std::function<THostSupport(std::string_view link)>;
+using HostClassifier = std::function<HostKnowledge(std::string_view link)>;
 
 } // namespace bvlc

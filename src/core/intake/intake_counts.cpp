@@ -2,26 +2,26 @@
 
 namespace bvlc {
 
-TIntakeCounts& TIntakeCounts::operator+=(const TIntakeCounts& other) {
-    Added += other.Added;
-    AlreadyListed += other.AlreadyListed;
-    OutOfMemory = OutOfMemory || other.OutOfMemory;
+IntakeCounts& IntakeCounts::operator+=(const IntakeCounts& other) {
+    added += other.added;
+    alreadyListed += other.alreadyListed;
+    outOfMemory = outOfMemory || other.outOfMemory;
     return *this;
 }
 
-std::string IntakeCountsText(const TIntakeCounts& counts, bool german) {
-    const std::string added = std::to_string(counts.Added);
-    const std::string listed = std::to_string(counts.AlreadyListed);
+std::string intakeCountsText(const IntakeCounts& counts, bool german) {
+    const std::string added = std::to_string(counts.added);
+    const std::string listed = std::to_string(counts.alreadyListed);
     std::string text;
     if (german) {
-        text = added + (counts.Added == 1 ? " Link" : " Links") + " hinzugefügt, " + listed +
+        text = added + (counts.added == 1 ? " Link" : " Links") + " hinzugefügt, " + listed +
                " bereits in der Liste";
-        if (counts.OutOfMemory)
+        if (counts.outOfMemory)
             text += "; zu wenig Speicher für den Rest des Textes";
     } else {
         text =
-            added + (counts.Added == 1 ? " link" : " links") + " added, " + listed + " already in the list";
-        if (counts.OutOfMemory)
+            added + (counts.added == 1 ? " link" : " links") + " added, " + listed + " already in the list";
+        if (counts.outOfMemory)
             text += "; not enough memory for the rest of the text";
     }
     return text;

@@ -2,16 +2,16 @@
 
 namespace bvlc {
 
-void TLinkIndex::Erase(std::string_view link) {
-    if (const auto found = links_.find(link); found != links_.end())
-        links_.erase(found);
+void LinkIndex::erase(std::string_view link) {
+    if (const auto found = m_links.find(link); found != m_links.end())
+        m_links.erase(found);
 }
 
-void TLinkIndex::Rebuild(const std::vector<TLinkItem>& list) {
-    links_.clear();
-    links_.reserve(list.size());
-    for (const TLinkItem& item : list)
-        links_.insert(item.Link);
+void LinkIndex::rebuild(const std::vector<LinkItem>& list) {
+    m_links.clear();
+    m_links.reserve(list.size());
+    for (const LinkItem& item : list)
+        m_links.insert(item.link);
 }
 
 } // namespace bvlc

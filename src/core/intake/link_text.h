@@ -6,7 +6,7 @@ namespace bvlc {
 
 // Calls onLine for each line of text; CR LF, a lone CR and a lone LF all end a line.
 // An empty text has no lines; a final line break adds no empty line.
-template <typename OnLine> void ForEachLine(std::string_view text, OnLine&& onLine) {
+template <typename OnLine> void forEachLine(std::string_view text, OnLine&& onLine) {
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", start);
@@ -22,9 +22,9 @@ template <typename OnLine> void ForEachLine(std::string_view text, OnLine&& onLi
 }
 
 // The line without leading and trailing characters of code 32 or below (blanks, tabs, controls).
-std::string_view TrimLinkLine(std::string_view line);
+std::string_view trimLinkLine(std::string_view line);
 
 // True when the text begins with "http://" or "https://", ignoring the case of A to Z.
-bool HasWebScheme(std::string_view text);
+bool hasWebScheme(std::string_view text);
 
 } // namespace bvlc

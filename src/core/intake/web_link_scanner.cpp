@@ -10,19 +10,19 @@ namespace bvlc {
 
 namespace {
 
-constexpr std::string_view kSchemeEnd = "://";
-constexpr std::string_view kOpeningBrackets = "([{";
-constexpr std::string_view kClosingBrackets = ")]}";
-constexpr std::string_view kSentencePunctuation = ".,;:!?";
-// Quote marks that end a link only when one of them opens it: an apostrophe may sit in a path.
-constexpr std::string_view kPairedQuotes = "'`";
+constexpr std::string_view SchemeEnd = "://";
+constexpr std::string_view OpeningBrackets = "([{";
+constexpr std::string_view ClosingBrackets = ")]}";
+constexpr std::string_view SentencePunctuation = ".,;:!?";
+// quote marks that end a link only when one of them opens it: an apostrophe may sit in a path.
+constexpr std::string_view PairedQuotes = "'`";
 // What may stand between an opening quote and the link: "('https://…')".
-constexpr std::string_view kOpeningMarks = "([{<\"'`";
-constexpr std::size_t kOpeningMarksLookBack = 8;
+constexpr std::string_view OpeningMarks = "([{<\"'`";
+constexpr std::size_t OpeningMarksLookBack = 8;
 
 // UTF-8 spaces, invisible separators and typographic quotes: text copied from web pages and
 // word processors puts them right after links.
-constexpr std::array<std::string_view, 19> kWideEnds{
+constexpr std::array<std::string_view, 19> WideEnds{
     "\xC2\xA0",     // no-break space
     "\xC2\xAB",     // «
     "\xC2\xBB",     // »
@@ -44,15 +44,15 @@ constexpr std::array<std::string_view, 19> kWideEnds{
     "\xEF\xBB\xBF", // zero width no-break space
 };
 
-bool IsAsciiAlnum(char c) {
+bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsNonAscii(char c) {
+bool isNonAscii(char c) {
     return static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool IsWideSpaceOrQuote(std::string_view rest) {
+bool isWideSpaceOrQuote(std::string_view rest) {
     // U+0080 to U+009F: the C1 control characters (NEL among them) end a link like C0 ones.
     if (rest.size() >= 2 && rest[0] == '\xC2' && static_cast<unsigned char>(rest[1]) <= 0x9F)
         return true;
@@ -62,7 +62,7 @@ bool IsWideSpaceOrQuote(std::string_view rest) {
         if (third >= 0x80 && third <= 0x8A)
             return true;
     }
-    for (std::string_view wide : kWideEnds) {
+    for (std::string_view wide : WideEnds) {
         if (rest.starts_with(wide))
             return true;
     }
@@ -70,7 +70,7 @@ bool IsWideSpaceOrQuote(std::string_view rest) {
 }
 
 // What a byte of a link may be; all but Plain need a closer look, and they are rare in links.
-enum class TByteRole : std::uint8_t {
+enum class ByteRole : std::uint8_t {
     Plain,
     End,
     Reference,
@@ -80,56 +80,56 @@ enum class TByteRole : std::uint8_t {
     NonAscii
 };
 
-constexpr std::array<TByteRole, 256> MakeByteRoles() {
-    std::array<TByteRole, 256> roles{};
+constexpr std::array<ByteRole, 256> makeByteRoles() {
+    std::array<ByteRole, 256> roles{};
     for (std::size_t byte = 0; byte < roles.size(); ++byte) {
         const auto c = static_cast<char>(byte);
         if (byte <= 32 || byte == 0x7F || c == '<' || c == '>' || c == '"')
-            roles[byte] = TByteRole::End;
+            roles[byte] = ByteRole::End;
         else if (byte >= 0x80)
-            roles[byte] = TByteRole::NonAscii;
+            roles[byte] = ByteRole::NonAscii;
         else if (c == '&')
-            roles[byte] = TByteRole::Reference;
-        else if (kOpeningBrackets.find(c) != std::string_view::npos)
-            roles[byte] = TByteRole::OpeningBracket;
-        else if (kClosingBrackets.find(c) != std::string_view::npos)
-            roles[byte] = TByteRole::ClosingBracket;
-        else if (kPairedQuotes.find(c) != std::string_view::npos)
-            roles[byte] = TByteRole::PairedQuote;
+            roles[byte] = ByteRole::Reference;
+        else if (OpeningBrackets.find(c) != std::string_view::npos)
+            roles[byte] = ByteRole::OpeningBracket;
+        else if (ClosingBrackets.find(c) != std::string_view::npos)
+            roles[byte] = ByteRole::ClosingBracket;
+        else if (PairedQuotes.find(c) != std::string_view::npos)
+            roles[byte] = ByteRole::PairedQuote;
     }
     return roles;
 }
 
-constexpr std::array<TByteRole, 256> kByteRoles = MakeByteRoles();
+constexpr std::array<ByteRole, 256> ByteRoles = makeByteRoles();
 
-TByteRole RoleOf(char c) {
-    return kByteRoles[static_cast<unsigned char>(c)];
+ByteRole roleOf(char c) {
+    return ByteRoles[static_cast<unsigned char>(c)];
 }
 
 // Where the scheme of the "://" at mark starts, when it is a web scheme that begins a word.
-std::optional<std::size_t> WebSchemeStart(std::string_view text, std::size_t mark) {
+std::optional<std::size_t> webSchemeStart(std::string_view text, std::size_t mark) {
     for (const std::size_t schemeLength : {std::size_t{5}, std::size_t{4}}) {
         if (mark < schemeLength)
             continue;
         const std::size_t start = mark - schemeLength;
-        if (HasWebScheme(text.substr(start)) && (start == 0 || !IsAsciiAlnum(text[start - 1])))
+        if (hasWebScheme(text.substr(start)) && (start == 0 || !isAsciiAlnum(text[start - 1])))
             return start;
     }
     return std::nullopt;
 }
 
-bool HostMayStartWith(char c) {
-    return IsAsciiAlnum(c) || IsNonAscii(c) || c == '[';
+bool hostMayStartWith(char c) {
+    return isAsciiAlnum(c) || isNonAscii(c) || c == '[';
 }
 
 // The paired quote marks among the opening marks right before the link.
-std::string ClosingQuotesFor(std::string_view text, std::size_t start) {
+std::string closingQuotesFor(std::string_view text, std::size_t start) {
     std::string quotes;
-    for (std::size_t at = start; at > 0 && start - at < kOpeningMarksLookBack; --at) {
+    for (std::size_t at = start; at > 0 && start - at < OpeningMarksLookBack; --at) {
         const char mark = text[at - 1];
-        if (kOpeningMarks.find(mark) == std::string_view::npos)
+        if (OpeningMarks.find(mark) == std::string_view::npos)
             break;
-        if (kPairedQuotes.find(mark) != std::string_view::npos && quotes.find(mark) == std::string::npos)
+        if (PairedQuotes.find(mark) != std::string_view::npos && quotes.find(mark) == std::string::npos)
             quotes += mark;
     }
     return quotes;
@@ -137,103 +137,103 @@ std::string ClosingQuotesFor(std::string_view text, std::size_t start) {
 
 // Reads the link that starts at start up to its end; character references are decoded on the way
 // and take part in the end rules as the characters they stand for.
-class TLinkReader {
+class LinkReader {
 public:
-    TLinkReader(std::string_view text, std::size_t start)
-        : text_(text), at_(start), copiedUpTo_(start), closingQuotes_(ClosingQuotesFor(text, start)) {}
+    LinkReader(std::string_view text, std::size_t start)
+        : m_text(text), m_at(start), m_copiedUpTo(start), m_closingQuotes(closingQuotesFor(text, start)) {}
 
-    TFoundLink Read() {
-        while (at_ < text_.size()) {
-            if (RoleOf(text_[at_]) == TByteRole::Plain)
-                ++at_;
-            else if (!TakeOther())
+    FoundLink read() {
+        while (m_at < m_text.size()) {
+            if (roleOf(m_text[m_at]) == ByteRole::Plain)
+                ++m_at;
+            else if (!takeOther())
                 break;
         }
-        link_.append(text_.substr(copiedUpTo_, at_ - copiedUpTo_));
-        while (!link_.empty() && kSentencePunctuation.find(link_.back()) != std::string_view::npos)
-            link_.pop_back();
-        return TFoundLink{std::move(link_), at_};
+        m_link.append(m_text.substr(m_copiedUpTo, m_at - m_copiedUpTo));
+        while (!m_link.empty() && SentencePunctuation.find(m_link.back()) != std::string_view::npos)
+            m_link.pop_back();
+        return FoundLink{std::move(m_link), m_at};
     }
 
 private:
-    // Takes the character at at_ into the link; false when it ends the link instead.
-    bool TakeOther() {
-        if (RoleOf(text_[at_]) == TByteRole::Reference) {
-            if (const auto entity = DecodeHtmlEntity(text_.substr(at_)))
-                return TakeDecoded(*entity);
-            ++at_;
+    // Takes the character at m_at into the link; false when it ends the link instead.
+    bool takeOther() {
+        if (roleOf(m_text[m_at]) == ByteRole::Reference) {
+            if (const auto entity = decodeHtmlEntity(m_text.substr(m_at)))
+                return takeDecoded(*entity);
+            ++m_at;
             return true;
         }
-        if (!Fits(text_.substr(at_)))
+        if (!fits(m_text.substr(m_at)))
             return false;
-        ++at_;
+        ++m_at;
         return true;
     }
 
-    bool TakeDecoded(const TDecodedEntity& entity) {
-        if (!Fits(entity.Utf8))
+    bool takeDecoded(const DecodedEntity& entity) {
+        if (!fits(entity.utf8))
             return false;
-        link_.append(text_.substr(copiedUpTo_, at_ - copiedUpTo_));
-        link_.append(entity.Utf8);
-        at_ += entity.Length;
-        copiedUpTo_ = at_;
+        m_link.append(m_text.substr(m_copiedUpTo, m_at - m_copiedUpTo));
+        m_link.append(entity.utf8);
+        m_at += entity.length;
+        m_copiedUpTo = m_at;
         return true;
     }
 
     // Whether the character at the front of rest belongs to the link; counts brackets on the way.
-    bool Fits(std::string_view rest) {
+    bool fits(std::string_view rest) {
         const char c = rest.front();
-        switch (RoleOf(c)) {
-        case TByteRole::End:
+        switch (roleOf(c)) {
+        case ByteRole::End:
             return false;
-        case TByteRole::NonAscii:
-            return !IsWideSpaceOrQuote(rest);
-        case TByteRole::PairedQuote:
-            return closingQuotes_.find(c) == std::string::npos;
-        case TByteRole::OpeningBracket:
-            ++openBrackets_[kOpeningBrackets.find(c)];
+        case ByteRole::NonAscii:
+            return !isWideSpaceOrQuote(rest);
+        case ByteRole::PairedQuote:
+            return m_closingQuotes.find(c) == std::string::npos;
+        case ByteRole::OpeningBracket:
+            ++m_openBrackets[OpeningBrackets.find(c)];
             return true;
-        case TByteRole::ClosingBracket:
-            return CloseBracket(kClosingBrackets.find(c));
-        case TByteRole::Plain:
-        case TByteRole::Reference:
+        case ByteRole::ClosingBracket:
+            return closeBracket(ClosingBrackets.find(c));
+        case ByteRole::Plain:
+        case ByteRole::Reference:
             return true;
         }
         return true;
     }
 
-    bool CloseBracket(std::size_t kind) {
-        if (openBrackets_[kind] == 0)
+    bool closeBracket(std::size_t kind) {
+        if (m_openBrackets[kind] == 0)
             return false;
-        --openBrackets_[kind];
+        --m_openBrackets[kind];
         return true;
     }
 
-    std::string_view text_;
-    std::size_t at_;
-    std::size_t copiedUpTo_;
-    std::string closingQuotes_;
-    std::string link_;
-    std::array<std::size_t, 3> openBrackets_{};
+    std::string_view m_text;
+    std::size_t m_at;
+    std::size_t m_copiedUpTo;
+    std::string m_closingQuotes;
+    std::string m_link;
+    std::array<std::size_t, 3> m_openBrackets{};
 };
 
 } // namespace
 
-std::optional<TFoundLink> FindWebLink(std::string_view text, std::size_t from) {
+std::optional<FoundLink> findWebLink(std::string_view text, std::size_t from) {
     while (from < text.size()) {
-        const std::size_t mark = text.find(kSchemeEnd, from);
+        const std::size_t mark = text.find(SchemeEnd, from);
         if (mark == std::string_view::npos)
             return std::nullopt;
-        const std::size_t hostStart = mark + kSchemeEnd.size();
-        const std::optional<std::size_t> start = WebSchemeStart(text, mark);
-        if (!start || hostStart >= text.size() || !HostMayStartWith(text[hostStart])) {
+        const std::size_t hostStart = mark + SchemeEnd.size();
+        const std::optional<std::size_t> start = webSchemeStart(text, mark);
+        if (!start || hostStart >= text.size() || !hostMayStartWith(text[hostStart])) {
             from = hostStart;
             continue;
         }
-        TFoundLink found = TLinkReader(text, *start).Read();
-        if (found.Link.size() > hostStart - *start)
+        FoundLink found = LinkReader(text, *start).read();
+        if (found.link.size() > hostStart - *start)
             return found;
-        from = found.ResumeAt;
+        from = found.resumeAt;
     }
     return std::nullopt;
 }

@@ -9,9 +9,9 @@
 namespace bvlc {
 
 // A web link found in text, with its character references decoded, and where the search goes on.
-struct TFoundLink {
-    std::string Link;
-    std::size_t ResumeAt = 0;
+struct FoundLink {
+    std::string link;
+    std::size_t resumeAt = 0;
 };
 
 // The first http:// or https:// link (any letter case) at or after from. The scheme must not
@@ -20,14 +20,14 @@ struct TFoundLink {
 // typographic quote, a quote mark (' or `) that also stands right before the link, and a closing
 // bracket without its opening one inside the link; sentence punctuation (. , ; : ! ?) at its end
 // is left out. One pass, no backtracking: the cost is linear in the text read.
-std::optional<TFoundLink> FindWebLink(std::string_view text, std::size_t from = 0);
+std::optional<FoundLink> findWebLink(std::string_view text, std::size_t from = 0);
 
-// Calls onLink with each web link of text (as FindWebLink finds them), in text order.
-template <typename OnLink> void ForEachWebLink(std::string_view text, OnLink&& onLink) {
+// Calls onLink with each web link of text (as findWebLink finds them), in text order.
+template <typename OnLink> void forEachWebLink(std::string_view text, OnLink&& onLink) {
     std::size_t from = 0;
-    while (auto found = FindWebLink(text, from)) {
-        from = found->ResumeAt;
-        onLink(std::move(found->Link));
+    while (auto found = findWebLink(text, from)) {
+        from = found->resumeAt;
+        onLink(std::move(found->link));
     }
 }
 

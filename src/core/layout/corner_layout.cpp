@@ -4,7 +4,7 @@
 
 namespace bvlc {
 
-CornerMarkPositions LayOutCornerMarks(const CornerBox& box, CornerPoint markSize) {
+CornerMarkPositions layOutCornerMarks(const CornerBox& box, CornerPoint markSize) {
     const std::int32_t left = std::max(box.position.x - box.size.x / 2, 0);
     const std::int32_t top = std::max(box.position.y - box.size.y / 2, 0);
     const std::int32_t right = std::min(box.position.x + box.size.x / 2 - markSize.x, box.maxX - markSize.x);
@@ -14,7 +14,7 @@ CornerMarkPositions LayOutCornerMarks(const CornerBox& box, CornerPoint markSize
 
 namespace {
 
-std::int32_t ShrinkTowards(std::int32_t length, std::int32_t resting) {
+std::int32_t shrinkTowards(std::int32_t length, std::int32_t resting) {
     if (length <= resting)
         return length;
     return length - std::max((length - resting) / 8, 1);
@@ -22,9 +22,9 @@ std::int32_t ShrinkTowards(std::int32_t length, std::int32_t resting) {
 
 } // namespace
 
-bool ShrinkCornerBox(CornerPoint& size) {
-    size.x = ShrinkTowards(size.x, CornerRestingSize.x);
-    size.y = ShrinkTowards(size.y, CornerRestingSize.y);
+bool shrinkCornerBox(CornerPoint& size) {
+    size.x = shrinkTowards(size.x, CornerRestingSize.x);
+    size.y = shrinkTowards(size.y, CornerRestingSize.y);
     if (size.x <= CornerRestingSize.x && size.y <= CornerRestingSize.y) {
         size = CornerRestingSize;
         return false;

@@ -36,11 +36,11 @@ struct CornerMarkPositions {
 
 // Lays out marks of the given size so that each mark's outer corner lies on a corner of the box,
 // pulled back inside the area when the box reaches past it.
-CornerMarkPositions LayOutCornerMarks(const CornerBox& box, CornerPoint markSize);
+CornerMarkPositions layOutCornerMarks(const CornerBox& box, CornerPoint markSize);
 
 // One tick of the shrink animation: removes an eighth of the remaining excess over the resting
 // size (at least one pixel) from each side. Returns false once the box has reached its resting
 // size, which it then has exactly; the animation stops there.
-bool ShrinkCornerBox(CornerPoint& size);
+bool shrinkCornerBox(CornerPoint& size);
 
 } // namespace bvlc

@@ -6,8 +6,8 @@
 // before set-up, or with the log file switched off, they are dropped.
 namespace bvlc {
 
-void LogInfo(std::string_view text);
-void LogWarning(std::string_view text);
-void LogError(std::string_view text);
+void logInfo(std::string_view text);
+void logWarning(std::string_view text);
+void logError(std::string_view text);
 
 } // namespace bvlc

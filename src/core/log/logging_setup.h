@@ -31,21 +31,21 @@ struct LogFileOptions {
 };
 
 // "<folder>/<exeName without extension>.log".
-std::filesystem::path LogFilePath(const std::filesystem::path& folder, std::string_view exeName);
+std::filesystem::path logFilePath(const std::filesystem::path& folder, std::string_view exeName);
 
 // Unless `noLogFile` is set (the caller reads the "NoLogFile" setting; the first form never sets
 // it), makes the process-wide logger write to the rotating log file (rotated past 10 MB, 5 kept,
 // every entry flushed). Replaces whatever the logger wrote to before, so it may run again, e.g. with another
-// folder. Entries held by HoldLogEntriesUntilSetUp() go into the new file first.
-LogFileState SetUpLogging(const std::filesystem::path& appDataPath, std::string_view exeName);
-LogFileState SetUpLogging(const LogFileOptions& options);
+// folder. Entries held by holdLogEntriesUntilSetUp() go into the new file first.
+LogFileState setUpLogging(const std::filesystem::path& appDataPath, std::string_view exeName);
+LogFileState setUpLogging(const LogFileOptions& options);
 
-// Keeps the entries logged before SetUpLogging (for instance a damaged settings store found while
+// Keeps the entries logged before setUpLogging (for instance a damaged settings store found while
 // the data folder is prepared) in memory, so that they reach the log file once it is open.
-// Call first thing in main. Holds at most the last 200 entries.
-void HoldLogEntriesUntilSetUp();
+// Call first thing in main. holds at most the last 200 entries.
+void holdLogEntriesUntilSetUp();
 
 // Closes the log file; entries are dropped from now on.
-void StopLogging();
+void stopLogging();
 
 } // namespace bvlc

@@ -2,7 +2,7 @@
 
 namespace bvlc {
 
-std::string RedactUrlPassword(std::string_view url) {
+std::string redactUrlPassword(std::string_view url) {
     const auto schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos || schemeEnd == 0) {
         return std::string(url);

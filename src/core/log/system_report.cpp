@@ -25,21 +25,21 @@ constexpr std::pair<std::uint32_t, std::string_view> NetworkEntries[] = {
 
 enum class OnFailure { LogError, StaySilent };
 
-template <class Step> void Guarded(OnFailure onFailure, Step step) {
+template <class Step> void guarded(OnFailure onFailure, Step step) {
     try {
         step();
     } catch (const std::exception& failure) {
         if (onFailure == OnFailure::LogError) {
-            LogError(failure.what());
+            logError(failure.what());
         }
     } catch (...) {
         if (onFailure == OnFailure::LogError) {
-            LogError("Unknown error");
+            logError("Unknown error");
         }
     }
 }
 
-std::string StyleServiceEntry(bool available, bool enabled) {
+std::string styleServiceEntry(bool available, bool enabled) {
     if (available) {
         return enabled ? "Style service: available and enabled" : "Style service: available but disabled";
     }
@@ -48,26 +48,26 @@ std::string StyleServiceEntry(bool available, bool enabled) {
 
 } // namespace
 
-void LogSystemReport(const SystemReportFacts& facts) {
-    Guarded(OnFailure::LogError, [&] {
-        LogInfo("Graphic card:" +
-                (facts.graphicsAdapterText ? facts.graphicsAdapterText() : GetGraphicsAdapterText()));
+void logSystemReport(const SystemReportFacts& facts) {
+    guarded(OnFailure::LogError, [&] {
+        logInfo("Graphic card:" +
+                (facts.graphicsAdapterText ? facts.graphicsAdapterText() : getGraphicsAdapterText()));
     });
-    Guarded(OnFailure::StaySilent, [&] {
+    guarded(OnFailure::StaySilent, [&] {
         if (const auto& screen = facts.screen) {
-            LogInfo("Resolution: " + std::to_string(screen->width) + " x " + std::to_string(screen->height) +
+            logInfo("Resolution: " + std::to_string(screen->width) + " x " + std::to_string(screen->height) +
                     " (" + std::to_string(screen->colorDepth) + "Bit) " +
                     std::to_string(screen->dotsPerInch) + " DPI");
         }
     });
-    Guarded(OnFailure::LogError,
-            [&] { LogInfo(StyleServiceEntry(facts.styleServiceAvailable, facts.styleServiceEnabled)); });
-    Guarded(OnFailure::LogError, [&] {
+    guarded(OnFailure::LogError,
+            [&] { logInfo(styleServiceEntry(facts.styleServiceAvailable, facts.styleServiceEnabled)); });
+    guarded(OnFailure::LogError, [&] {
         const std::uint32_t flags =
-            facts.networkConnectivity ? facts.networkConnectivity() : GetNetworkConnectivity();
+            facts.networkConnectivity ? facts.networkConnectivity() : getNetworkConnectivity();
         for (const auto& [flag, entry] : NetworkEntries) {
             if ((flags & flag) != 0) {
-                LogInfo(entry);
+                logInfo(entry);
             }
         }
     });

@@ -20,8 +20,8 @@ struct SystemReportFacts {
     bool styleServiceAvailable = false;
     bool styleServiceEnabled = false;
     // Where the graphics and network facts come from; tests replace them.
-    std::function<std::string()> graphicsAdapterText;   // default: GetGraphicsAdapterText()
-    std::function<std::uint32_t()> networkConnectivity; // default: GetNetworkConnectivity()
+    std::function<std::string()> graphicsAdapterText;   // default: getGraphicsAdapterText()
+    std::function<std::uint32_t()> networkConnectivity; // default: getNetworkConnectivity()
 };
 
 // Writes the start-up report as informational entries, in this order:
@@ -32,6 +32,6 @@ struct SystemReportFacts {
 //   one "Network: …" entry per connectivity bit that is set, lowest bit first.
 // Each step is guarded on its own: a failure in the graphics, style or network step becomes an
 // error entry with the failure's message; a failure in the resolution step is dropped silently.
-void LogSystemReport(const SystemReportFacts& facts);
+void logSystemReport(const SystemReportFacts& facts);
 
 } // namespace bvlc

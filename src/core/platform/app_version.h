@@ -14,10 +14,10 @@ struct AppVersion {
     std::uint8_t build() const { return static_cast<std::uint8_t>(packed); }
 };
 
-AppVersion PackFileVersion(std::uint32_t major, std::uint32_t minor, std::uint32_t release,
+AppVersion packFileVersion(std::uint32_t major, std::uint32_t minor, std::uint32_t release,
                            std::uint32_t build);
 
 // The version this program was built as.
-AppVersion GetExeFileVersion();
+AppVersion getExeFileVersion();
 
 } // namespace bvlc

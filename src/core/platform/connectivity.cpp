@@ -21,7 +21,7 @@ constexpr std::uint32_t RouteUp = 0x0001;      // RTF_UP
 constexpr std::uint32_t RouteGateway = 0x0002; // RTF_GATEWAY
 constexpr std::uint32_t RouteReject = 0x0200;  // RTF_REJECT
 
-std::optional<std::uint32_t> ParseHex(const std::string& text, std::size_t digits) {
+std::optional<std::uint32_t> parseHex(const std::string& text, std::size_t digits) {
     std::uint32_t value = 0;
     const auto* end = text.data() + text.size();
     if (text.size() != digits || std::from_chars(text.data(), end, value, 16).ptr != end) {
@@ -30,50 +30,50 @@ std::optional<std::uint32_t> ParseHex(const std::string& text, std::size_t digit
     return value;
 }
 
-bool AllZeroHex(const std::string& text, std::size_t digits) {
+bool allZeroHex(const std::string& text, std::size_t digits) {
     return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) { return c == '0'; });
 }
 
-bool IsHexText(const std::string& text, std::size_t digits) {
+bool isHexText(const std::string& text, std::size_t digits) {
     return text.size() == digits &&
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
-RouteEntry EntryWith(std::string interfaceName, bool isDefault, std::uint32_t flags) {
+RouteEntry entryWith(std::string interfaceName, bool isDefault, std::uint32_t flags) {
     return RouteEntry{std::move(interfaceName), isDefault, (flags & RouteGateway) != 0,
                       (flags & RouteUp) != 0, (flags & RouteReject) != 0};
 }
 
 // Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT, numbers in hex.
-std::optional<RouteEntry> ParseIpv4Route(const std::string& line) {
+std::optional<RouteEntry> parseIpv4Route(const std::string& line) {
     std::istringstream fields(line);
     std::string name, destination, gateway, flags, refCount, use, metric, mask;
     if (!(fields >> name >> destination >> gateway >> flags >> refCount >> use >> metric >> mask)) {
         return std::nullopt;
     }
-    const auto flagBits = ParseHex(flags, 4);
-    if (!flagBits || !IsHexText(destination, 8) || !IsHexText(mask, 8)) {
+    const auto flagBits = parseHex(flags, 4);
+    if (!flagBits || !isHexText(destination, 8) || !isHexText(mask, 8)) {
         return std::nullopt;
     }
-    return EntryWith(name, AllZeroHex(destination, 8) && AllZeroHex(mask, 8), *flagBits);
+    return entryWith(name, allZeroHex(destination, 8) && allZeroHex(mask, 8), *flagBits);
 }
 
 // destination prefix-length source prefix-length next-hop metric refcount use flags interface.
-std::optional<RouteEntry> ParseIpv6Route(const std::string& line) {
+std::optional<RouteEntry> parseIpv6Route(const std::string& line) {
     std::istringstream fields(line);
     std::string destination, prefixLength, source, sourceLength, nextHop, metric, refCount, use, flags, name;
     if (!(fields >> destination >> prefixLength >> source >> sourceLength >> nextHop >> metric >> refCount >>
           use >> flags >> name)) {
         return std::nullopt;
     }
-    const auto flagBits = ParseHex(flags, 8);
-    if (!flagBits || !IsHexText(destination, 32) || !ParseHex(prefixLength, 2)) {
+    const auto flagBits = parseHex(flags, 8);
+    if (!flagBits || !isHexText(destination, 32) || !parseHex(prefixLength, 2)) {
         return std::nullopt;
     }
-    return EntryWith(name, AllZeroHex(destination, 32) && AllZeroHex(prefixLength, 2), *flagBits);
+    return entryWith(name, allZeroHex(destination, 32) && allZeroHex(prefixLength, 2), *flagBits);
 }
 
-template <class Parse> std::vector<RouteEntry> ReadRoutes(const std::filesystem::path& file, Parse parse) {
+template <class Parse> std::vector<RouteEntry> readRoutes(const std::filesystem::path& file, Parse parse) {
     std::vector<RouteEntry> routes;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
@@ -84,26 +84,26 @@ template <class Parse> std::vector<RouteEntry> ReadRoutes(const std::filesystem:
     return routes;
 }
 
-bool IsUsable(const RouteEntry& route) {
+bool isUsable(const RouteEntry& route) {
     return route.up && !route.reject && route.interfaceName != "lo";
 }
 
-bool CountsAsConnected(const InterfaceAddress& address) {
+bool countsAsConnected(const InterfaceAddress& address) {
     return address.interfaceUp && !address.loopbackInterface;
 }
 
-std::uint32_t FamilyLevel(AddressFamily family, const std::vector<RouteEntry>& routes,
+std::uint32_t familyLevel(AddressFamily family, const std::vector<RouteEntry>& routes,
                           const std::vector<InterfaceAddress>& addresses) {
     const bool ipv4 = family == AddressFamily::Ipv4;
     const auto hasRoutableAddress = [&](const std::string& interfaceName) {
         return std::any_of(addresses.begin(), addresses.end(), [&](const InterfaceAddress& address) {
-            return address.family == family && CountsAsConnected(address) && IsRoutable(address) &&
+            return address.family == family && countsAsConnected(address) && isRoutable(address) &&
                    (interfaceName.empty() || address.interfaceName == interfaceName);
         });
     };
     const auto hasRoute = [&](auto predicate) {
         return std::any_of(routes.begin(), routes.end(), [&](const RouteEntry& route) {
-            return IsUsable(route) && predicate(route) && hasRoutableAddress(route.interfaceName);
+            return isUsable(route) && predicate(route) && hasRoutableAddress(route.interfaceName);
         });
     };
     if (!hasRoutableAddress({})) {
@@ -124,15 +124,15 @@ struct IfAddrsDeleter {
 
 } // namespace
 
-std::vector<RouteEntry> ReadIpv4Routes(const std::filesystem::path& file) {
-    return ReadRoutes(file, ParseIpv4Route);
+std::vector<RouteEntry> readIpv4Routes(const std::filesystem::path& file) {
+    return readRoutes(file, parseIpv4Route);
 }
 
-std::vector<RouteEntry> ReadIpv6Routes(const std::filesystem::path& file) {
-    return ReadRoutes(file, ParseIpv6Route);
+std::vector<RouteEntry> readIpv6Routes(const std::filesystem::path& file) {
+    return readRoutes(file, parseIpv6Route);
 }
 
-bool IsRoutable(const InterfaceAddress& address) {
+bool isRoutable(const InterfaceAddress& address) {
     const auto& b = address.bytes;
     if (address.family == AddressFamily::Ipv4) {
         const bool unspecified = b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0;
@@ -144,7 +144,7 @@ bool IsRoutable(const InterfaceAddress& address) {
     return !unspecifiedOrLoopback && !linkLocal;
 }
 
-std::vector<InterfaceAddress> ListInterfaceAddresses() {
+std::vector<InterfaceAddress> listInterfaceAddresses() {
     ifaddrs* raw = nullptr;
     if (getifaddrs(&raw) != 0) {
         return {};
@@ -174,19 +174,19 @@ std::vector<InterfaceAddress> ListInterfaceAddresses() {
     return addresses;
 }
 
-std::uint32_t ConnectivityFrom(const std::vector<RouteEntry>& ipv4Routes,
+std::uint32_t connectivityFrom(const std::vector<RouteEntry>& ipv4Routes,
                                const std::vector<RouteEntry>& ipv6Routes,
                                const std::vector<InterfaceAddress>& addresses) {
-    if (std::none_of(addresses.begin(), addresses.end(), CountsAsConnected)) {
+    if (std::none_of(addresses.begin(), addresses.end(), countsAsConnected)) {
         return 0;
     }
-    return FamilyLevel(AddressFamily::Ipv4, ipv4Routes, addresses) |
-           FamilyLevel(AddressFamily::Ipv6, ipv6Routes, addresses);
+    return familyLevel(AddressFamily::Ipv4, ipv4Routes, addresses) |
+           familyLevel(AddressFamily::Ipv6, ipv6Routes, addresses);
 }
 
-std::uint32_t GetNetworkConnectivity(const ConnectivitySources& sources) {
+std::uint32_t getNetworkConnectivity(const ConnectivitySources& sources) {
     const auto addresses = sources.listAddresses ? sources.listAddresses() : std::vector<InterfaceAddress>{};
-    return ConnectivityFrom(ReadIpv4Routes(sources.ipv4RouteFile), ReadIpv6Routes(sources.ipv6RouteFile),
+    return connectivityFrom(readIpv4Routes(sources.ipv4RouteFile), readIpv6Routes(sources.ipv6RouteFile),
                             addresses);
 }
 

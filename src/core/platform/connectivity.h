@@ -40,8 +40,8 @@ struct RouteEntry {
 };
 
 // Lines that do not parse (the header among them) are skipped; a missing file gives no routes.
-std::vector<RouteEntry> ReadIpv4Routes(const std::filesystem::path& file);
-std::vector<RouteEntry> ReadIpv6Routes(const std::filesystem::path& file);
+std::vector<RouteEntry> readIpv4Routes(const std::filesystem::path& file);
+std::vector<RouteEntry> readIpv6Routes(const std::filesystem::path& file);
 
 struct InterfaceAddress {
     std::string interfaceName;
@@ -52,12 +52,12 @@ struct InterfaceAddress {
 };
 
 // Not loopback, link-local or unspecified.
-bool IsRoutable(const InterfaceAddress& address);
+bool isRoutable(const InterfaceAddress& address);
 
 // The system's interface addresses (getifaddrs); empty when they cannot be listed.
-std::vector<InterfaceAddress> ListInterfaceAddresses();
+std::vector<InterfaceAddress> listInterfaceAddresses();
 
-std::uint32_t ConnectivityFrom(const std::vector<RouteEntry>& ipv4Routes,
+std::uint32_t connectivityFrom(const std::vector<RouteEntry>& ipv4Routes,
                                const std::vector<RouteEntry>& ipv6Routes,
                                const std::vector<InterfaceAddress>& addresses);
 
@@ -65,18 +65,18 @@ std::uint32_t ConnectivityFrom(const std::vector<RouteEntry>& ipv4Routes,
 struct ConnectivitySources {
     std::filesystem::path ipv4RouteFile = "/proc/net/route";
     std::filesystem::path ipv6RouteFile = "/proc/net/ipv6_route";
-    std::function<std::vector<InterfaceAddress>()> listAddresses = ListInterfaceAddresses;
+    std::function<std::vector<InterfaceAddress>()> listAddresses = listInterfaceAddresses;
 };
 
 // The NLM_CONNECTIVITY bits, read afresh on every call.
-std::uint32_t GetNetworkConnectivity(const ConnectivitySources& sources = {});
+std::uint32_t getNetworkConnectivity(const ConnectivitySources& sources = {});
 
 // The IPv4-Internet or the IPv6-Internet bit is set.
-inline bool HasInternet(std::uint32_t connectivity) {
+inline bool hasInternet(std::uint32_t connectivity) {
     return (connectivity & (NlmConnectivityIpv4Internet | NlmConnectivityIpv6Internet)) != 0;
 }
-inline bool HasInternetConnectivity(const ConnectivitySources& sources = {}) {
-    return HasInternet(GetNetworkConnectivity(sources));
+inline bool hasInternetConnectivity(const ConnectivitySources& sources = {}) {
+    return hasInternet(getNetworkConnectivity(sources));
 }
 
 } // namespace bvlc

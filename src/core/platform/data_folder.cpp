@@ -7,11 +7,11 @@
 
 namespace bvlc {
 
-std::string GetAppDataFolder() {
-    return XdgDataHome().string();
+std::string getAppDataFolder() {
+    return xdgDataHome().string();
 }
 
-std::string AppDataPathIn(std::string_view appDataFolder) {
+std::string appDataPathIn(std::string_view appDataFolder) {
     if (appDataFolder.empty()) {
         return {};
     }
@@ -22,16 +22,16 @@ std::string AppDataPathIn(std::string_view appDataFolder) {
     return path + "Brantevo/BvLC/";
 }
 
-std::string UpdateFilePathIn(std::string_view appDataPath) {
+std::string updateFilePathIn(std::string_view appDataPath) {
     if (appDataPath.empty()) {
         return {};
     }
     return std::string(appDataPath) + std::string(UpdateFileName);
 }
 
-AppDataPathCreation CreateAppDataPath() {
+AppDataPathCreation createAppDataPath() {
     AppDataPathCreation creation;
-    creation.appDataPath = AppDataPathIn(GetAppDataFolder());
+    creation.appDataPath = appDataPathIn(getAppDataFolder());
     std::error_code error;
     if (!creation.appDataPath.empty() && std::filesystem::is_directory(creation.appDataPath, error)) {
         return creation;

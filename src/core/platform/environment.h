@@ -5,6 +5,6 @@
 namespace bvlc {
 
 // The value of an environment variable; empty when it is unset or empty.
-std::string_view EnvironmentValue(const char* name);
+std::string_view environmentValue(const char* name);
 
 } // namespace bvlc

@@ -4,7 +4,7 @@
 
 namespace bvlc {
 
-std::string ErrorText(int errorNumber) {
+std::string errorText(int errorNumber) {
     char buffer[256] = {};
     // The GNU strerror_r returns the text, which need not be in the buffer.
     return strerror_r(errorNumber, buffer, sizeof buffer);

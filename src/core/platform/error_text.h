@@ -5,6 +5,6 @@
 namespace bvlc {
 
 // The system's text for an errno value; unlike std::strerror, safe from any thread.
-std::string ErrorText(int errorNumber);
+std::string errorText(int errorNumber);
 
 } // namespace bvlc

@@ -10,6 +10,6 @@ namespace bvlc {
 // e.g. "Intel [8086:46a6] (card0) i915". Facts that sysfs does not give are left out (an unknown
 // vendor is shown by its id alone; a device without ids as "Display device"). Empty when there is
 // no card or the folder cannot be read.
-std::string GetGraphicsAdapterText(const std::filesystem::path& sysfsDrmFolder = "/sys/class/drm");
+std::string getGraphicsAdapterText(const std::filesystem::path& sysfsDrmFolder = "/sys/class/drm");
 
 } // namespace bvlc

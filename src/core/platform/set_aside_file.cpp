@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // The kernel refuses to replace an existing name; the checking fallback is for file systems
 // without RENAME_NOREPLACE, where a race can only lose to another process setting the same file aside.
-bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -27,21 +27,21 @@ bool RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-TSetAsideResult SetFileAside(const fs::path& file, std::string_view suffix, std::string_view stamp) {
+SetAsideResult setFileAside(const fs::path& file, std::string_view suffix, std::string_view stamp) {
     const std::string baseName = file.filename().string() + std::string(suffix) + std::string(stamp);
-    constexpr int kAttempts = 1000;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    constexpr int Attempts = 1000;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
         const fs::path target =
             file.parent_path() / (attempt == 0 ? baseName : baseName + "-" + std::to_string(attempt));
-        if (RenameWithoutReplacing(file, target))
+        if (renameWithoutReplacing(file, target))
             return {target, {}};
         if (errno != EEXIST)
-            return {{}, "Cannot move " + file.string() + " aside: " + ErrorText(errno)};
+            return {{}, "Cannot move " + file.string() + " aside: " + errorText(errno)};
     }
     return {{}, "Cannot move " + file.string() + " aside: every name is taken"};
 }
 
-std::string FileNameTimeStamp() {
+std::string fileNameTimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

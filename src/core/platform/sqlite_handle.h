@@ -18,13 +18,13 @@ struct SqliteStatementFinalizer {
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 
 // A file SQLite cannot read as a database: damaged, cut short, or no database at all.
-inline bool IsSqliteDamage(int code) {
+inline bool isSqliteDamage(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 // Another connection holds the lock the statement needed.
-inline bool IsSqliteLock(int code) {
+inline bool isSqliteLock(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }

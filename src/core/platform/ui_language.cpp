@@ -9,7 +9,7 @@ namespace bvlc {
 
 namespace {
 
-std::string_view FirstNonEmptyEntry(std::string_view list) {
+std::string_view firstNonEmptyEntry(std::string_view list) {
     while (!list.empty()) {
         const auto colon = list.find(':');
         const auto entry = list.substr(0, colon);
@@ -26,19 +26,19 @@ std::string_view FirstNonEmptyEntry(std::string_view list) {
 
 } // namespace
 
-std::string PreferredLocaleName() {
-    if (const auto entry = FirstNonEmptyEntry(EnvironmentValue("LANGUAGE")); !entry.empty()) {
+std::string preferredLocaleName() {
+    if (const auto entry = firstNonEmptyEntry(environmentValue("LANGUAGE")); !entry.empty()) {
         return std::string(entry);
     }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const auto value = EnvironmentValue(name); !value.empty()) {
+        if (const auto value = environmentValue(name); !value.empty()) {
             return std::string(value);
         }
     }
     return {};
 }
 
-std::string UILanguageCodeOf(std::string_view localeName) {
+std::string uiLanguageCodeOf(std::string_view localeName) {
     const auto language = localeName.substr(0, localeName.find_first_of("_-.@"));
     if (language == "C" || language == "POSIX" ||
         !std::all_of(language.begin(), language.end(), [](unsigned char c) { return std::isalpha(c); })) {

@@ -11,15 +11,15 @@ namespace bvlc {
 
 namespace {
 
-std::filesystem::path AbsoluteFromEnvironment(const char* variable) {
-    const std::string_view value = EnvironmentValue(variable);
+std::filesystem::path absoluteFromEnvironment(const char* variable) {
+    const std::string_view value = environmentValue(variable);
     if (!value.starts_with('/')) {
         return {};
     }
     return value;
 }
 
-std::filesystem::path HomeFromPasswordDatabase() {
+std::filesystem::path homeFromPasswordDatabase() {
     long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384);
     passwd entry{};
@@ -33,16 +33,16 @@ std::filesystem::path HomeFromPasswordDatabase() {
 
 } // namespace
 
-std::filesystem::path HomeFolder() {
-    auto home = AbsoluteFromEnvironment("HOME");
-    return home.empty() ? HomeFromPasswordDatabase() : home;
+std::filesystem::path homeFolder() {
+    auto home = absoluteFromEnvironment("HOME");
+    return home.empty() ? homeFromPasswordDatabase() : home;
 }
 
-std::filesystem::path XdgBaseFolder(const char* variable, std::string_view homeRelative) {
-    if (auto folder = AbsoluteFromEnvironment(variable); !folder.empty()) {
+std::filesystem::path xdgBaseFolder(const char* variable, std::string_view homeRelative) {
+    if (auto folder = absoluteFromEnvironment(variable); !folder.empty()) {
         return folder;
     }
-    auto home = HomeFolder();
+    auto home = homeFolder();
     return home.empty() ? home : home / homeRelative;
 }
 

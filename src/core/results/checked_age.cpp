@@ -2,7 +2,7 @@
 
 namespace bvlc {
 
-CheckedAge CheckedAgeOf(StoreTime checked, StoreTime now) {
+CheckedAge checkedAgeOf(StoreTime checked, StoreTime now) {
     using namespace std::chrono;
     const auto age = now - checked;
     if (age < minutes(1))
@@ -14,7 +14,7 @@ CheckedAge CheckedAgeOf(StoreTime checked, StoreTime now) {
     return {CheckedAge::Unit::Days, duration_cast<hours>(age).count() / 24};
 }
 
-std::string CheckedAgeText(const CheckedAge& age) {
+std::string checkedAgeText(const CheckedAge& age) {
     const std::string count = std::to_string(age.count);
     switch (age.unit) {
     case CheckedAge::Unit::JustNow:

@@ -17,9 +17,9 @@ struct CheckedAge {
 };
 
 // Under a minute (or a moment still to come, from a clock set back) is "just now".
-CheckedAge CheckedAgeOf(StoreTime checked, StoreTime now);
+CheckedAge checkedAgeOf(StoreTime checked, StoreTime now);
 
 // "just now", "1 min ago", "3 h ago", "1 day ago", "12 days ago".
-std::string CheckedAgeText(const CheckedAge& age);
+std::string checkedAgeText(const CheckedAge& age);
 
 } // namespace bvlc

@@ -7,11 +7,11 @@ namespace bvlc {
 
 namespace {
 
-std::string ResultsJsonLines(const std::vector<TLinkItem>& rows) {
+std::string resultsJsonLines(const std::vector<LinkItem>& rows) {
     std::string out;
     out.reserve(128 * rows.size());
-    for (const TLinkItem& row : rows) {
-        out += ResultJsonLine(row);
+    for (const LinkItem& row : rows) {
+        out += resultJsonLine(row);
         out += '\n';
     }
     return out;
@@ -19,13 +19,13 @@ std::string ResultsJsonLines(const std::vector<TLinkItem>& rows) {
 
 } // namespace
 
-std::string ExportedResults(const std::vector<TLinkItem>& rows, TExportFormat format) {
-    return format == TExportFormat::Csv ? ResultsCsv(rows) : ResultsJsonLines(rows);
+std::string exportedResults(const std::vector<LinkItem>& rows, ExportFormat format) {
+    return format == ExportFormat::Csv ? resultsCsv(rows) : resultsJsonLines(rows);
 }
 
-TFileWriteResult ExportResults(const std::filesystem::path& path, const std::vector<TLinkItem>& rows,
-                               TExportFormat format) {
-    return WriteFileAtomically(path, ExportedResults(rows, format));
+FileWriteResult exportResults(const std::filesystem::path& path, const std::vector<LinkItem>& rows,
+                              ExportFormat format) {
+    return writeFileAtomically(path, exportedResults(rows, format));
 }
 
 } // namespace bvlc

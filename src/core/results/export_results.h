@@ -9,17 +9,17 @@
 
 namespace bvlc {
 
-enum class TExportFormat {
+enum class ExportFormat {
     Csv,       // header line, RFC 4180, CR LF
     JsonLines, // one bvlc-check --json object per line, LF
 };
 
 // The whole export as it goes into the file.
-std::string ExportedResults(const std::vector<TLinkItem>& rows, TExportFormat format);
+std::string exportedResults(const std::vector<LinkItem>& rows, ExportFormat format);
 
 // Writes the export to `path` atomically: on failure nothing is left under that name (an
 // earlier file there stays as it was) and the error names the step and the system's reason.
-TFileWriteResult ExportResults(const std::filesystem::path& path, const std::vector<TLinkItem>& rows,
-                               TExportFormat format);
+FileWriteResult exportResults(const std::filesystem::path& path, const std::vector<LinkItem>& rows,
+                              ExportFormat format);
 
 } // namespace bvlc

@@ -16,94 +16,94 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far above any list a person keeps (100 000 long links are ~20 MB); a larger file is not ours.
-constexpr off_t kLargestKeptList = off_t{1} << 30;
+constexpr off_t LargestKeptList = off_t{1} << 30;
 
-struct TFileBytes {
-    std::string Bytes;
-    int Error = 0; // errno of the failed step
-    bool TooLarge = false;
+struct FileBytes {
+    std::string bytes;
+    int error = 0; // errno of the failed step
+    bool tooLarge = false;
 };
 
-TFileBytes ReadWholeFile(const fs::path& file) {
-    TFileBytes result;
+FileBytes readWholeFile(const fs::path& file) {
+    FileBytes result;
     // Non-blocking, so a pipe put in the file's place cannot hang the start.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        result.Error = errno;
+        result.error = errno;
         return result;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        result.Error = errno;
+        result.error = errno;
     } else if (!S_ISREG(status.st_mode)) {
-        result.Error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    } else if (status.st_size > kLargestKeptList) {
-        result.TooLarge = true;
+        result.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    } else if (status.st_size > LargestKeptList) {
+        result.tooLarge = true;
     } else {
-        result.Bytes.resize(static_cast<std::size_t>(status.st_size));
+        result.bytes.resize(static_cast<std::size_t>(status.st_size));
         std::size_t done = 0;
-        while (done < result.Bytes.size()) {
-            const ssize_t got = ::read(fd, result.Bytes.data() + done, result.Bytes.size() - done);
+        while (done < result.bytes.size()) {
+            const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                result.Error = errno;
+                result.error = errno;
             if (got <= 0)
                 break;
             done += static_cast<std::size_t>(got);
         }
         // A file that shrank while being read is as cut short as one that was.
-        result.Bytes.resize(done);
+        result.bytes.resize(done);
     }
     ::close(fd);
     return result;
 }
 
-TKeptListLoad Unusable(const fs::path& file, TKeptListOutcome outcome, const std::string& detail) {
-    TKeptListLoad load;
-    load.Outcome = outcome;
-    const TSetAsideResult moved = SetFileAside(file, KeptListSetAsideSuffix, FileNameTimeStamp());
-    load.SetAsidePath = moved.MovedTo;
-    load.Detail = file.string() + ": " + detail;
-    if (!moved.Error.empty())
-        load.Detail += "; " + moved.Error;
+KeptListLoad unusable(const fs::path& file, KeptListOutcome outcome, const std::string& detail) {
+    KeptListLoad load;
+    load.outcome = outcome;
+    const SetAsideResult moved = setFileAside(file, KeptListSetAsideSuffix, fileNameTimeStamp());
+    load.setAsidePath = moved.movedTo;
+    load.detail = file.string() + ": " + detail;
+    if (!moved.error.empty())
+        load.detail += "; " + moved.error;
     return load;
 }
 
 } // namespace
 
-fs::path KeptListPathIn(const fs::path& dataFolder) {
+fs::path keptListPathIn(const fs::path& dataFolder) {
     if (dataFolder.empty())
         return {};
     return dataFolder / KeptListFileName;
 }
 
-TKeptListLoad LoadKeptList(const fs::path& file) {
-    TFileBytes read = ReadWholeFile(file);
-    if (read.Error == ENOENT)
+KeptListLoad loadKeptList(const fs::path& file) {
+    FileBytes read = readWholeFile(file);
+    if (read.error == ENOENT)
         return {};
-    if (read.Error != 0)
-        return Unusable(file, TKeptListOutcome::Unreadable, ErrorText(read.Error));
-    if (read.TooLarge)
-        return Unusable(file, TKeptListOutcome::Damaged, "too large");
-    TKeptListDecoded decoded = DecodeKeptList(read.Bytes);
-    if (decoded.Fault == TKeptListFault::NewerVersion)
-        return Unusable(file, TKeptListOutcome::NewerVersion, KeptListFaultText(decoded));
-    if (decoded.Fault != TKeptListFault::None)
-        return Unusable(file, TKeptListOutcome::Damaged, KeptListFaultText(decoded));
-    TKeptListLoad load;
-    load.Outcome = TKeptListOutcome::Restored;
-    load.Rows = std::move(decoded.Rows);
+    if (read.error != 0)
+        return unusable(file, KeptListOutcome::Unreadable, errorText(read.error));
+    if (read.tooLarge)
+        return unusable(file, KeptListOutcome::Damaged, "too large");
+    KeptListDecoded decoded = decodeKeptList(read.bytes);
+    if (decoded.fault == KeptListFault::NewerVersion)
+        return unusable(file, KeptListOutcome::NewerVersion, keptListFaultText(decoded));
+    if (decoded.fault != KeptListFault::None)
+        return unusable(file, KeptListOutcome::Damaged, keptListFaultText(decoded));
+    KeptListLoad load;
+    load.outcome = KeptListOutcome::Restored;
+    load.rows = std::move(decoded.rows);
     return load;
 }
 
-TFileWriteResult SaveKeptList(const fs::path& file, const std::vector<TLinkItem>& rows) {
-    return WriteFileAtomically(file, EncodeKeptList(rows));
+FileWriteResult saveKeptList(const fs::path& file, const std::vector<LinkItem>& rows) {
+    return writeFileAtomically(file, encodeKeptList(rows));
 }
 
-TFileWriteResult ClearKeptList(const fs::path& file) {
+FileWriteResult clearKeptList(const fs::path& file) {
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-        std::string reason = ErrorText(errno);
+        std::string reason = errorText(errno);
         return {"Cannot remove " + file.string() + ": " + reason, std::move(reason)};
     }
     return {};

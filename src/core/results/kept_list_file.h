@@ -14,12 +14,12 @@ namespace bvlc {
 inline constexpr std::string_view KeptListFileName = "links.bvlist";
 
 // `dataFolder` / KeptListFileName; empty when no data folder is known.
-std::filesystem::path KeptListPathIn(const std::filesystem::path& dataFolder);
+std::filesystem::path keptListPathIn(const std::filesystem::path& dataFolder);
 
 // Damaged files are moved aside as "links.bvlist.damaged-<date-time>".
 inline constexpr std::string_view KeptListSetAsideSuffix = ".damaged-";
 
-enum class TKeptListOutcome {
+enum class KeptListOutcome {
     Restored,     // the rows are back (maybe none)
     NoList,       // no file yet: nothing to tell the user
     Damaged,      // damaged or cut short: set aside, the list starts empty
@@ -27,27 +27,27 @@ enum class TKeptListOutcome {
     Unreadable,   // could not be read (permissions, a folder in its place): set aside if possible
 };
 
-struct TKeptListLoad {
-    std::vector<TLinkItem> Rows;
-    TKeptListOutcome Outcome = TKeptListOutcome::NoList;
-    std::filesystem::path SetAsidePath; // where the unusable file went; empty if it could not move
-    std::string Detail;                 // English, for the log: what was wrong, and any move error
+struct KeptListLoad {
+    std::vector<LinkItem> rows;
+    KeptListOutcome outcome = KeptListOutcome::NoList;
+    std::filesystem::path setAsidePath; // where the unusable file went; empty if it could not move
+    std::string detail;                 // English, for the log: what was wrong, and any move error
 
     // True once for each unusable file: it has been moved away, so the next start finds none.
     bool needsTelling() const {
-        return Outcome != TKeptListOutcome::Restored && Outcome != TKeptListOutcome::NoList;
+        return outcome != KeptListOutcome::Restored && outcome != KeptListOutcome::NoList;
     }
 };
 
 // Reads the kept list. Never fails: whatever is wrong yields an empty list and says why. A window
 // shows one message when needsTelling() (the file is gone by the next start) and logs Detail.
 // Plain blocking I/O: 100 000 rows take tens of milliseconds, so the GUI thread may call it.
-TKeptListLoad LoadKeptList(const std::filesystem::path& file);
+KeptListLoad loadKeptList(const std::filesystem::path& file);
 
 // Replaces the kept list atomically; on failure the previous one stays as it was.
-TFileWriteResult SaveKeptList(const std::filesystem::path& file, const std::vector<TLinkItem>& rows);
+FileWriteResult saveKeptList(const std::filesystem::path& file, const std::vector<LinkItem>& rows);
 
 // Removes the kept list (File → New list). A missing file is no error.
-TFileWriteResult ClearKeptList(const std::filesystem::path& file);
+FileWriteResult clearKeptList(const std::filesystem::path& file);
 
 } // namespace bvlc

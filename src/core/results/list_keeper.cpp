@@ -4,11 +4,11 @@
 
 namespace bvlc {
 
-ListSaveResult KeptListFileKeeper::saveList(const std::vector<TLinkItem>& rows) {
-    const TFileWriteResult written = SaveKeptList(m_file, rows);
+ListSaveResult KeptListFileKeeper::saveList(const std::vector<LinkItem>& rows) {
+    const FileWriteResult written = saveKeptList(m_file, rows);
     if (written.ok())
         return {};
-    return {written.Error};
+    return {written.error};
 }
 
 } // namespace bvlc

@@ -21,7 +21,7 @@ public:
     virtual ~ListKeeper() = default;
     // Where the list goes, as the user is told it.
     virtual std::string place() const = 0;
-    virtual ListSaveResult saveList(const std::vector<TLinkItem>& rows) = 0;
+    virtual ListSaveResult saveList(const std::vector<LinkItem>& rows) = 0;
 };
 
 // The kept list file (see kept_list_file.h).
@@ -29,7 +29,7 @@ class KeptListFileKeeper final : public ListKeeper {
 public:
     explicit KeptListFileKeeper(std::filesystem::path file) : m_file(std::move(file)) {}
     std::string place() const override { return m_file.string(); }
-    ListSaveResult saveList(const std::vector<TLinkItem>& rows) override;
+    ListSaveResult saveList(const std::vector<LinkItem>& rows) override;
 
 private:
     std::filesystem::path m_file;

@@ -9,17 +9,17 @@ namespace bvlc {
 
 namespace {
 
-constexpr std::string_view kRecordEnd = "\r\n";
+constexpr std::string_view RecordEnd = "\r\n";
 
-bool StartsFormula(std::string_view text) {
+bool startsFormula(std::string_view text) {
     return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
 } // namespace
 
-std::string CsvTextCell(std::string_view text) {
-    std::string cell = EscapeControlCharacters(RepairUtf8(text), "\t\r\n");
-    if (StartsFormula(cell))
+std::string csvTextCell(std::string_view text) {
+    std::string cell = escapeControlCharacters(repairUtf8(text), "\t\r\n");
+    if (startsFormula(cell))
         cell.insert(0, 1, '\'');
     if (cell.find_first_of(",\"\r\n") == std::string::npos)
         return cell;
@@ -33,30 +33,30 @@ std::string CsvTextCell(std::string_view text) {
     return quoted;
 }
 
-std::string ResultCsvRecord(const TLinkItem& item) {
+std::string resultCsvRecord(const LinkItem& item) {
     // The link and what a server or a rule file said (evidence, name, hoster) are free text; the
     // other cells are numbers and fixed words of ours.
-    std::string record = CsvTextCell(item.Link);
-    record += ',' + std::to_string(item.Result);
-    record += ',' + std::string(RowStatusWords(item));
-    record += ',' + std::string(HostSupportText(item));
-    record += ',' + std::to_string(item.FileSize);
-    record += ',' + std::string(FailureCauseKey(item.Cause));
-    record += ',' + CsvTextCell(item.Reason);
-    record += ',' + CsvTextCell(item.Evidence);
-    record += ',' + CsvTextCell(item.FileName);
-    record += ',' + CsvTextCell(item.Hoster);
+    std::string record = csvTextCell(item.link);
+    record += ',' + std::to_string(item.result);
+    record += ',' + std::string(rowStatusWords(item));
+    record += ',' + std::string(hostSupportText(item));
+    record += ',' + std::to_string(item.fileSize);
+    record += ',' + std::string(failureCauseKey(item.cause));
+    record += ',' + csvTextCell(item.reason);
+    record += ',' + csvTextCell(item.evidence);
+    record += ',' + csvTextCell(item.fileName);
+    record += ',' + csvTextCell(item.hoster);
     return record;
 }
 
-std::string ResultsCsv(const std::vector<TLinkItem>& rows) {
+std::string resultsCsv(const std::vector<LinkItem>& rows) {
     std::string out;
     out.reserve(64 * (rows.size() + 1));
     out += ResultCsvHeader;
-    out += kRecordEnd;
-    for (const TLinkItem& row : rows) {
-        out += ResultCsvRecord(row);
-        out += kRecordEnd;
+    out += RecordEnd;
+    for (const LinkItem& row : rows) {
+        out += resultCsvRecord(row);
+        out += RecordEnd;
     }
     return out;
 }

@@ -16,12 +16,12 @@ inline constexpr std::string_view ResultCsvHeader =
 // One text cell of a CSV file (RFC 4180): quoted when it holds a comma, a quote or a line break.
 // A cell that a spreadsheet would run as a formula (it starts with = + - @, a tab or a carriage
 // return) gets a leading single quote, so opening an exported list cannot run anything.
-std::string CsvTextCell(std::string_view text);
+std::string csvTextCell(std::string_view text);
 
 // One row as a CSV record with the values of bvlc-check --json, without its line end.
-std::string ResultCsvRecord(const TLinkItem& item);
+std::string resultCsvRecord(const LinkItem& item);
 
 // The header and every row, each record ended by CR LF; UTF-8 throughout.
-std::string ResultsCsv(const std::vector<TLinkItem>& rows);
+std::string resultsCsv(const std::vector<LinkItem>& rows);
 
 } // namespace bvlc

@@ -10,43 +10,43 @@ namespace bvlc {
 
 namespace {
 
-nlohmann::ordered_json ResultObject(const TLinkItem& item) {
+nlohmann::ordered_json resultObject(const LinkItem& item) {
     nlohmann::ordered_json object = {
-        {"link", item.Link},
-        {"status", item.Result},
-        {"verdict", RowStatusWords(item)},
-        {"host_support", HostSupportText(item)},
-        {"file_size", item.FileSize},
+        {"link", item.link},
+        {"status", item.result},
+        {"verdict", rowStatusWords(item)},
+        {"host_support", hostSupportText(item)},
+        {"file_size", item.fileSize},
     };
-    if (const std::string_view error = FailureCauseKey(item.Cause); !error.empty())
+    if (const std::string_view error = failureCauseKey(item.cause); !error.empty())
         object["error"] = error;
-    object["reason"] = item.Reason;
-    object["evidence"] = item.Evidence;
-    object["file_name"] = item.FileName;
-    object["hoster"] = item.Hoster;
+    object["reason"] = item.reason;
+    object["evidence"] = item.evidence;
+    object["file_name"] = item.fileName;
+    object["hoster"] = item.hoster;
     return object;
 }
 
-std::string Line(const nlohmann::ordered_json& object) {
+std::string line(const nlohmann::ordered_json& object) {
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace
 
-std::string ResultJsonLine(const TLinkItem& item) {
-    return Line(ResultObject(item));
+std::string resultJsonLine(const LinkItem& item) {
+    return line(resultObject(item));
 }
 
-std::string StoredResultJsonLine(const TLinkItem& item, bool cached) {
-    nlohmann::ordered_json object = ResultObject(item);
-    const LinkHistory& history = item.History;
+std::string storedResultJsonLine(const LinkItem& item, bool cached) {
+    nlohmann::ordered_json object = resultObject(item);
+    const LinkHistory& history = item.history;
     object["checked_at"] =
-        history.checkedAt ? nlohmann::ordered_json(StoreTimeText(*history.checkedAt)) : nullptr;
+        history.checkedAt ? nlohmann::ordered_json(storeTimeText(*history.checkedAt)) : nullptr;
     object["previous_verdict"] =
-        history.previousVerdict ? nlohmann::ordered_json(VerdictText(*history.previousVerdict)) : nullptr;
-    object["changed"] = !cached && ChangedInLastCheck(item);
+        history.previousVerdict ? nlohmann::ordered_json(verdictText(*history.previousVerdict)) : nullptr;
+    object["changed"] = !cached && changedInLastCheck(item);
     object["cached"] = cached;
-    return Line(object);
+    return line(object);
 }
 
 } // namespace bvlc

@@ -13,7 +13,7 @@ namespace bvlc {
 // when there is one), then reason (a key of core/check/reason.h), evidence, file_name and hoster,
 // always present and empty when unknown. Bytes that are not UTF-8 are replaced and control
 // characters escaped, so the line is always valid JSON.
-std::string ResultJsonLine(const TLinkItem& item);
+std::string resultJsonLine(const LinkItem& item);
 
 // The keys of a line, in their order; the last, "error", only when there is a failure cause.
 inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         "status",    "verdict",
@@ -22,6 +22,6 @@ inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         
 // The same with what a results store knows: checked_at (UTC, "2026-12-15T13:41:24Z", or null),
 // previous_verdict (the verdict of the check before, or null), changed (the last check changed the
 // verdict) and cached (the result was taken from the store, not asked now).
-std::string StoredResultJsonLine(const TLinkItem& item, bool cached);
+std::string storedResultJsonLine(const LinkItem& item, bool cached);
 
 } // namespace bvlc

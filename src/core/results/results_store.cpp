@@ -59,61 +59,61 @@ const std::string UpsertRow =
     "hoster=excluded.hoster, last_ok_at=excluded.last_ok_at, previous_verdict=excluded.previous_verdict, "
     "verdict_changed_at=excluded.verdict_changed_at";
 
-StoreStep Failure(StoreFault fault, std::string detail) {
+StoreStep faultStep(StoreFault fault, std::string detail) {
     return {fault, std::move(detail)};
 }
 
-StoreFault FaultOf(int code) {
-    if (IsSqliteLock(code))
+StoreFault faultOf(int code) {
+    if (isSqliteLock(code))
         return StoreFault::Locked;
-    if (IsSqliteDamage(code))
+    if (isSqliteDamage(code))
         return StoreFault::Damaged;
     return StoreFault::Unusable;
 }
 
-std::optional<StoreTime> TimeColumn(sqlite3_stmt* statement, int column) {
+std::optional<StoreTime> timeColumn(sqlite3_stmt* statement, int column) {
     if (sqlite3_column_type(statement, column) != SQLITE_INTEGER)
         return std::nullopt;
     return StoreTime(std::chrono::seconds(sqlite3_column_int64(statement, column)));
 }
 
-std::string TextColumn(sqlite3_stmt* statement, int column) {
+std::string textColumn(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (text == nullptr)
         return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-std::optional<TLinkVerdict> VerdictColumn(sqlite3_stmt* statement, int column) {
+std::optional<LinkVerdict> verdictColumn(sqlite3_stmt* statement, int column) {
     if (sqlite3_column_type(statement, column) != SQLITE_TEXT)
         return std::nullopt;
-    return VerdictFromText(TextColumn(statement, column));
+    return verdictFromText(textColumn(statement, column));
 }
 
 // Whatever an administrator's hand left in a row is read leniently: words this version does not
 // know become "not decided" and "other cause", so that one odd row never costs the whole list.
-StoredRow RowOf(sqlite3_stmt* statement) {
+StoredRow rowOf(sqlite3_stmt* statement) {
     StoredRow row;
     row.position = sqlite3_column_int64(statement, 0);
-    TLinkItem& item = row.item;
-    item.Link = TextColumn(statement, 1);
-    item.History.addedAt = TimeColumn(statement, 2);
-    item.History.checkedAt = TimeColumn(statement, 3);
-    item.Result = static_cast<std::int32_t>(sqlite3_column_int64(statement, 4));
+    LinkItem& item = row.item;
+    item.link = textColumn(statement, 1);
+    item.history.addedAt = timeColumn(statement, 2);
+    item.history.checkedAt = timeColumn(statement, 3);
+    item.result = static_cast<std::int32_t>(sqlite3_column_int64(statement, 4));
     if (sqlite3_column_int64(statement, 6) != 0)
-        item.DecidedVerdict = VerdictColumn(statement, 5);
-    item.Cause = FailureCauseFromKey(TextColumn(statement, 7)).value_or(TFailureCause::Other);
-    item.Reason = TextColumn(statement, 8);
-    item.Evidence = TextColumn(statement, 9);
-    item.FileName = TextColumn(statement, 10);
-    item.FileSize = sqlite3_column_int64(statement, 11);
-    const std::string support = TextColumn(statement, 12);
-    item.Supported = support == "supported";
-    item.Unsupported = support == "unsupported";
-    item.Hoster = TextColumn(statement, 13);
-    item.History.lastOkAt = TimeColumn(statement, 14);
-    item.History.previousVerdict = VerdictColumn(statement, 15);
-    item.History.verdictChangedAt = TimeColumn(statement, 16);
+        item.decidedVerdict = verdictColumn(statement, 5);
+    item.cause = failureCauseFromKey(textColumn(statement, 7)).value_or(FailureCause::Other);
+    item.reason = textColumn(statement, 8);
+    item.evidence = textColumn(statement, 9);
+    item.fileName = textColumn(statement, 10);
+    item.fileSize = sqlite3_column_int64(statement, 11);
+    const std::string support = textColumn(statement, 12);
+    item.supported = support == "supported";
+    item.unsupported = support == "unsupported";
+    item.hoster = textColumn(statement, 13);
+    item.history.lastOkAt = timeColumn(statement, 14);
+    item.history.previousVerdict = verdictColumn(statement, 15);
+    item.history.verdictChangedAt = timeColumn(statement, 16);
     return row;
 }
 
@@ -125,65 +125,65 @@ using ColumnValues =
                std::string_view, std::int64_t, std::string_view, std::string_view,
                std::optional<std::int64_t>, std::optional<std::string_view>, std::optional<std::int64_t>>;
 
-std::optional<std::int64_t> Seconds(const std::optional<StoreTime>& time) {
+std::optional<std::int64_t> seconds(const std::optional<StoreTime>& time) {
     if (!time)
         return std::nullopt;
     return time->time_since_epoch().count();
 }
 
-ColumnValues ValuesOf(std::int64_t position, const TLinkItem& item) {
+ColumnValues valuesOf(std::int64_t position, const LinkItem& item) {
     std::optional<std::string_view> previous;
-    if (item.History.previousVerdict)
-        previous = VerdictText(*item.History.previousVerdict);
+    if (item.history.previousVerdict)
+        previous = verdictText(*item.history.previousVerdict);
     return {position,
-            item.Link,
-            Seconds(item.History.addedAt),
-            Seconds(item.History.checkedAt),
-            item.Result,
-            VerdictText(LinkVerdict(item)),
+            item.link,
+            seconds(item.history.addedAt),
+            seconds(item.history.checkedAt),
+            item.result,
+            verdictText(linkVerdict(item)),
             hasDecidedVerdict(item) ? 1 : 0,
-            FailureCauseKey(item.Cause),
-            item.Reason,
-            item.Evidence,
-            item.FileName,
-            item.FileSize,
-            HostSupportText(item),
-            item.Hoster,
-            Seconds(item.History.lastOkAt),
+            failureCauseKey(item.cause),
+            item.reason,
+            item.evidence,
+            item.fileName,
+            item.fileSize,
+            hostSupportText(item),
+            item.hoster,
+            seconds(item.history.lastOkAt),
             previous,
-            Seconds(item.History.verdictChangedAt)};
+            seconds(item.history.verdictChangedAt)};
 }
 
 // An empty text is bound as one, never as NULL (which a null pointer would give).
-void Bind(sqlite3_stmt* statement, int index, std::string_view text) {
+void bind(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
                         SQLITE_UTF8);
 }
 
-void Bind(sqlite3_stmt* statement, int index, std::int64_t number) {
+void bind(sqlite3_stmt* statement, int index, std::int64_t number) {
     sqlite3_bind_int64(statement, index, number);
 }
 
-template <typename T> void Bind(sqlite3_stmt* statement, int index, const std::optional<T>& value) {
+template <typename T> void bind(sqlite3_stmt* statement, int index, const std::optional<T>& value) {
     if (value)
-        Bind(statement, index, *value);
+        bind(statement, index, *value);
     else
         sqlite3_bind_null(statement, index);
 }
 
 // The texts bound stay alive in the row the values came from until the statement has run.
-void BindRow(sqlite3_stmt* statement, const ColumnValues& values) {
+void bindRow(sqlite3_stmt* statement, const ColumnValues& values) {
     std::apply(
         [statement](const auto&... value) {
             int index = 0;
-            (Bind(statement, ++index, value), ...);
+            (bind(statement, ++index, value), ...);
         },
         values);
 }
 
 // One row through the prepared upsert, which is then ready for the next row.
-int StepUpsert(sqlite3_stmt* upsert, const ColumnValues& values) {
-    BindRow(upsert, values);
+int stepUpsert(sqlite3_stmt* upsert, const ColumnValues& values) {
+    bindRow(upsert, values);
     const int code = sqlite3_step(upsert);
     sqlite3_reset(upsert);
     return code;
@@ -191,7 +191,7 @@ int StepUpsert(sqlite3_stmt* upsert, const ColumnValues& values) {
 
 } // namespace
 
-fs::path ResultsStorePathIn(const fs::path& dataFolder) {
+fs::path resultsStorePathIn(const fs::path& dataFolder) {
     if (dataFolder.empty())
         return {};
     return dataFolder / ResultsStoreFileName;
@@ -202,8 +202,8 @@ struct ResultsStore::Connection {
     fs::path file;
 
     StoreStep failure(int code, std::string_view doing) const {
-        return Failure(FaultOf(code),
-                       std::string(doing) + " " + file.string() + ": " + sqlite3_errmsg(db.get()));
+        return faultStep(faultOf(code),
+                         std::string(doing) + " " + file.string() + ": " + sqlite3_errmsg(db.get()));
     }
 
     struct Prepared {
@@ -248,23 +248,23 @@ StoreStep ResultsStore::Connection::checkIdentity() const {
     if (application.value == 0 && tables.value == 0)
         return createSchema();
     if (application.value != ResultsStoreApplicationId)
-        return Failure(StoreFault::Foreign,
-                       file.string() + " is not a results store (another program's file)");
+        return faultStep(StoreFault::Foreign,
+                         file.string() + " is not a results store (another program's file)");
     const Number version = number("PRAGMA user_version");
     if (version.code != SQLITE_OK)
         return failure(version.code, "Cannot read");
     if (version.value > ResultsStoreSchemaVersion)
-        return Failure(StoreFault::Newer, file.string() + " was written by a newer version (schema " +
-                                              std::to_string(version.value) + ")");
+        return faultStep(StoreFault::Newer, file.string() + " was written by a newer version (schema " +
+                                                std::to_string(version.value) + ")");
     auto columns = prepare("SELECT group_concat(name, ',') FROM pragma_table_info('links')");
     if (columns.code != SQLITE_OK)
         return failure(columns.code, "Cannot read");
     const int code = sqlite3_step(columns.statement.get());
     if (code != SQLITE_ROW)
         return failure(code, "Cannot read");
-    if (TextColumn(columns.statement.get(), 0) != ExpectedColumns ||
+    if (textColumn(columns.statement.get(), 0) != ExpectedColumns ||
         version.value < ResultsStoreSchemaVersion)
-        return Failure(StoreFault::Damaged, file.string() + " has a links table of another shape");
+        return faultStep(StoreFault::Damaged, file.string() + " has a links table of another shape");
     return {};
 }
 
@@ -295,7 +295,7 @@ ResultsStore::Opening ResultsStore::open(const fs::path& file, std::chrono::mill
     if (opened != SQLITE_OK) {
         std::string detail = "Cannot open " + file.string() + ": " +
                              (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
-        return {nullptr, Failure(FaultOf(opened), std::move(detail))};
+        return {nullptr, faultStep(faultOf(opened), std::move(detail))};
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, static_cast<int>(lockWait.count()));
@@ -322,8 +322,8 @@ ResultsStore::Reading ResultsStore::readRows() {
         reading.rows.reserve(static_cast<std::size_t>(count.value));
     int code = SQLITE_OK;
     while ((code = sqlite3_step(select.statement.get())) == SQLITE_ROW) {
-        StoredRow row = RowOf(select.statement.get());
-        if (!row.item.Link.empty())
+        StoredRow row = rowOf(select.statement.get());
+        if (!row.item.link.empty())
             reading.rows.push_back(std::move(row));
     }
     if (code != SQLITE_DONE) {
@@ -370,7 +370,7 @@ StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
     for (const StoredRow& row : rows) {
-        if (const int code = StepUpsert(upsert.statement.get(), ValuesOf(row.position, row.item));
+        if (const int code = stepUpsert(upsert.statement.get(), valuesOf(row.position, row.item));
             code != SQLITE_DONE)
             return m_connection->failure(code, "Cannot write");
     }
@@ -381,7 +381,7 @@ StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
 
 // Rows the store already holds as they are, in their place, are left alone, so that an edit of
 // a long list costs the rows it added, removed or moved rather than the whole list.
-StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
+StoreStep ResultsStore::replaceRows(const std::vector<LinkItem>& rows) {
     Transaction transaction(m_connection->db.get());
     if (transaction.beginCode() != SQLITE_OK)
         return m_connection->failure(transaction.beginCode(), "Cannot write");
@@ -391,18 +391,18 @@ StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
     std::unordered_map<std::string_view, const StoredRow*> stored;
     stored.reserve(current.rows.size());
     for (const StoredRow& row : current.rows)
-        stored.emplace(row.item.Link, &row);
-    if (const StoreStep removed = removeRowsNotIn(rows, current.rows); !removed.ok())
+        stored.emplace(row.item.link, &row);
+    if (StoreStep removed = removeRowsNotIn(rows, current.rows); !removed.ok())
         return removed;
     auto upsert = m_connection->prepare(UpsertRow);
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
     for (std::size_t position = 0; position < rows.size(); ++position) {
-        const ColumnValues values = ValuesOf(static_cast<std::int64_t>(position), rows[position]);
-        const auto found = stored.find(rows[position].Link);
-        if (found != stored.end() && ValuesOf(found->second->position, found->second->item) == values)
+        const ColumnValues values = valuesOf(static_cast<std::int64_t>(position), rows[position]);
+        const auto found = stored.find(rows[position].link);
+        if (found != stored.end() && valuesOf(found->second->position, found->second->item) == values)
             continue;
-        if (const int code = StepUpsert(upsert.statement.get(), values); code != SQLITE_DONE)
+        if (const int code = stepUpsert(upsert.statement.get(), values); code != SQLITE_DONE)
             return m_connection->failure(code, "Cannot write");
     }
     if (const int code = transaction.commit(); code != SQLITE_OK)
@@ -410,19 +410,19 @@ StoreStep ResultsStore::replaceRows(const std::vector<TLinkItem>& rows) {
     return {};
 }
 
-StoreStep ResultsStore::removeRowsNotIn(const std::vector<TLinkItem>& rows,
+StoreStep ResultsStore::removeRowsNotIn(const std::vector<LinkItem>& rows,
                                         const std::vector<StoredRow>& stored) {
     std::unordered_set<std::string_view> kept;
     kept.reserve(rows.size());
-    for (const TLinkItem& item : rows)
-        kept.insert(item.Link);
+    for (const LinkItem& item : rows)
+        kept.insert(item.link);
     auto remove = m_connection->prepare("DELETE FROM links WHERE link = ?1");
     if (remove.code != SQLITE_OK)
         return m_connection->failure(remove.code, "Cannot write");
     for (const StoredRow& row : stored) {
-        if (kept.contains(row.item.Link))
+        if (kept.contains(row.item.link))
             continue;
-        Bind(remove.statement.get(), 1, std::string_view(row.item.Link));
+        bind(remove.statement.get(), 1, std::string_view(row.item.link));
         const int code = sqlite3_step(remove.statement.get());
         sqlite3_reset(remove.statement.get());
         if (code != SQLITE_DONE)

@@ -29,7 +29,7 @@ inline constexpr std::int32_t ResultsStoreApplicationId = 0x42564C52;
 inline constexpr std::int32_t ResultsStoreSchemaVersion = 1;
 
 // `dataFolder` / ResultsStoreFileName; empty when no data folder is known.
-std::filesystem::path ResultsStorePathIn(const std::filesystem::path& dataFolder);
+std::filesystem::path resultsStorePathIn(const std::filesystem::path& dataFolder);
 
 // What went wrong with one step on the store.
 enum class StoreFault {
@@ -51,7 +51,7 @@ struct StoreStep {
 // A row and its place in the list.
 struct StoredRow {
     std::int64_t position = 0;
-    TLinkItem item;
+    LinkItem item;
 };
 
 // One open connection to a results store. Moves between threads, but serves one at a time.
@@ -79,13 +79,13 @@ public:
     StoreStep writeRows(const std::vector<StoredRow>& rows);
     // The store holds exactly `rows` afterwards, positioned as given, in one transaction; rows it
     // already holds so are not written again.
-    StoreStep replaceRows(const std::vector<TLinkItem>& rows);
+    StoreStep replaceRows(const std::vector<LinkItem>& rows);
 
 private:
     struct Connection;
     explicit ResultsStore(std::unique_ptr<Connection> connection);
     // Deletes the stored rows whose link is not among `rows`.
-    StoreStep removeRowsNotIn(const std::vector<TLinkItem>& rows, const std::vector<StoredRow>& stored);
+    StoreStep removeRowsNotIn(const std::vector<LinkItem>& rows, const std::vector<StoredRow>& stored);
 
     std::unique_ptr<Connection> m_connection;
 };

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view SetAsideSuffix(StoreFault fault) {
+std::string_view setAsideSuffix(StoreFault fault) {
     switch (fault) {
     case StoreFault::Newer:
         return ".newer-";
@@ -22,31 +22,31 @@ std::string_view SetAsideSuffix(StoreFault fault) {
     }
 }
 
-bool NeedsSettingAside(StoreFault fault) {
+bool needsSettingAside(StoreFault fault) {
     return fault == StoreFault::Damaged || fault == StoreFault::Newer || fault == StoreFault::Foreign;
 }
 
 // The store and the log files SQLite keeps beside it; a log must never be replayed into another
 // file of the same name.
-fs::path SetStoreAside(const fs::path& file, StoreFault fault, std::string& detail) {
-    const TSetAsideResult moved = SetFileAside(file, SetAsideSuffix(fault), FileNameTimeStamp());
-    if (moved.MovedTo.empty()) {
-        detail += "; " + moved.Error;
+fs::path setStoreAside(const fs::path& file, StoreFault fault, std::string& detail) {
+    const SetAsideResult moved = setFileAside(file, setAsideSuffix(fault), fileNameTimeStamp());
+    if (moved.movedTo.empty()) {
+        detail += "; " + moved.error;
         return {};
     }
     for (const char* companion : {"-wal", "-shm", "-journal"}) {
         fs::path source = file;
         source += companion;
-        fs::path target = moved.MovedTo;
+        fs::path target = moved.movedTo;
         target += companion;
         std::error_code ignored;
         if (fs::exists(source, ignored))
             fs::rename(source, target, ignored);
     }
-    return moved.MovedTo;
+    return moved.movedTo;
 }
 
-StoreStart Failed(StoreStartOutcome outcome, const StoreStep& step) {
+StoreStart failed(StoreStartOutcome outcome, const StoreStep& step) {
     StoreStart start;
     start.outcome = outcome;
     start.fault = step.fault;
@@ -54,8 +54,8 @@ StoreStart Failed(StoreStartOutcome outcome, const StoreStep& step) {
     return start;
 }
 
-std::vector<TLinkItem> ItemsOf(std::vector<StoredRow> rows) {
-    std::vector<TLinkItem> items;
+std::vector<LinkItem> itemsOf(std::vector<StoredRow> rows) {
+    std::vector<LinkItem> items;
     items.reserve(rows.size());
     for (StoredRow& row : rows)
         items.push_back(std::move(row.item));
@@ -64,30 +64,30 @@ std::vector<TLinkItem> ItemsOf(std::vector<StoredRow> rows) {
 
 // Fills the new store from the kept list, then moves the list out of the way; a failed write
 // leaves the list where it is, for the next start to try again.
-void Migrate(ResultsStore& store, const fs::path& keptList, StoreStart& start) {
-    TKeptListLoad load = LoadKeptList(keptList);
+void migrate(ResultsStore& store, const fs::path& keptList, StoreStart& start) {
+    KeptListLoad load = loadKeptList(keptList);
     if (load.needsTelling()) {
-        start.detail = "old kept list not migrated: " + load.Detail;
+        start.detail = "old kept list not migrated: " + load.detail;
         start.keptListFault = std::move(load);
         return;
     }
-    if (load.Outcome != TKeptListOutcome::Restored)
+    if (load.outcome != KeptListOutcome::Restored)
         return;
-    if (const StoreStep written = store.replaceRows(load.Rows); !written.ok()) {
+    if (const StoreStep written = store.replaceRows(load.rows); !written.ok()) {
         start.detail = "old kept list not migrated: " + written.detail;
         return;
     }
-    const TSetAsideResult moved = SetFileAside(keptList, ".migrated-", FileNameTimeStamp());
-    start.keptListAside = moved.MovedTo;
-    if (!moved.Error.empty())
-        start.detail = moved.Error;
-    start.rows = std::move(load.Rows);
+    const SetAsideResult moved = setFileAside(keptList, ".migrated-", fileNameTimeStamp());
+    start.keptListAside = moved.movedTo;
+    if (!moved.error.empty())
+        start.detail = moved.error;
+    start.rows = std::move(load.rows);
     start.outcome = StoreStartOutcome::Migrated;
 }
 
 } // namespace
 
-StoreStart StartResultsStore(const fs::path& file, const fs::path& keptList,
+StoreStart startResultsStore(const fs::path& file, const fs::path& keptList,
                              std::chrono::milliseconds lockWait) {
     std::error_code error;
     const bool existed = fs::exists(file, error) || error;
@@ -97,13 +97,13 @@ StoreStart StartResultsStore(const fs::path& file, const fs::path& keptList,
         reading = opening.store->readRows();
     const StoreStep& step = opening.store ? reading.step : opening.step;
     if (step.fault == StoreFault::Locked)
-        return Failed(StoreStartOutcome::InUse, step);
+        return failed(StoreStartOutcome::InUse, step);
     if (step.fault == StoreFault::Unusable)
-        return Failed(StoreStartOutcome::Unusable, step);
-    if (NeedsSettingAside(step.fault)) {
+        return failed(StoreStartOutcome::Unusable, step);
+    if (needsSettingAside(step.fault)) {
         opening.store.reset(); // closed before its file moves
-        StoreStart start = Failed(StoreStartOutcome::SetAside, step);
-        start.setAsidePath = SetStoreAside(file, step.fault, start.detail);
+        StoreStart start = failed(StoreStartOutcome::SetAside, step);
+        start.setAsidePath = setStoreAside(file, step.fault, start.detail);
         if (start.setAsidePath.empty()) {
             start.outcome = StoreStartOutcome::Unusable; // never written over
             return start;
@@ -117,9 +117,9 @@ StoreStart StartResultsStore(const fs::path& file, const fs::path& keptList,
     }
     StoreStart start;
     start.outcome = existed ? StoreStartOutcome::Restored : StoreStartOutcome::Created;
-    start.rows = ItemsOf(std::move(reading.rows));
+    start.rows = itemsOf(std::move(reading.rows));
     if (!existed && !keptList.empty() && fs::exists(keptList, error))
-        Migrate(*opening.store, keptList, start);
+        migrate(*opening.store, keptList, start);
     return start;
 }
 

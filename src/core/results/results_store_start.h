@@ -21,13 +21,13 @@ enum class StoreStartOutcome {
 };
 
 struct StoreStart {
-    std::vector<TLinkItem> rows;
+    std::vector<LinkItem> rows;
     StoreStartOutcome outcome = StoreStartOutcome::Created;
     StoreFault fault = StoreFault::None; // what was wrong with the file, for SetAside and the last two
     std::filesystem::path setAsidePath;  // where an unusable store went
     std::filesystem::path keptListAside; // where the migrated kept list went
     // An old kept list that could not be migrated (damaged, newer): it has been set aside.
-    std::optional<TKeptListLoad> keptListFault;
+    std::optional<KeptListLoad> keptListFault;
     std::string detail; // English, for the log and the message
 
     // A message for the user, once: the file is out of the way by the next start.
@@ -45,7 +45,7 @@ struct StoreStart {
 // aside under a free name ("results.db.damaged-<date-time>", ".newer-", ".foreign-"), never
 // written over, and a new store begins. When there is no store and `keptList` names an old kept
 // list, its rows fill the new store and the old file is renamed "links.bvlist.migrated-<date-time>".
-StoreStart StartResultsStore(const std::filesystem::path& file, const std::filesystem::path& keptList,
+StoreStart startResultsStore(const std::filesystem::path& file, const std::filesystem::path& keptList,
                              std::chrono::milliseconds lockWait);
 
 } // namespace bvlc

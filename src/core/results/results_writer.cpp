@@ -20,14 +20,14 @@ void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
     {
         const std::lock_guard lock(m_mutex);
         for (StoredRow& row : rows) {
-            std::string link = row.item.Link;
+            std::string link = row.item.link;
             m_pending.rows.insert_or_assign(std::move(link), std::move(row));
         }
     }
     m_wake.notify_all();
 }
 
-void ResultsWriter::replaceAll(std::vector<TLinkItem> rows) {
+void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
     {
         const std::lock_guard lock(m_mutex);
         // The new list holds every earlier result: the rows queued before it are in it.

@@ -42,7 +42,7 @@ public:
     // Inserts or updates these rows.
     void storeRows(std::vector<StoredRow> rows);
     // The store is to hold exactly this list (after an edit of the list).
-    void replaceAll(std::vector<TLinkItem> rows);
+    void replaceAll(std::vector<LinkItem> rows);
     // Writes everything queued now without the batch delay, waiting at most `wait`. Ok when all
     // of it is in the store; otherwise why not (it stays queued).
     StoreStep flush(std::chrono::milliseconds wait);
@@ -53,7 +53,7 @@ public:
 
 private:
     struct Pending {
-        std::optional<std::vector<TLinkItem>> wholeList;
+        std::optional<std::vector<LinkItem>> wholeList;
         std::unordered_map<std::string, StoredRow> rows; // after the whole list, by link
         bool empty() const { return !wholeList && rows.empty(); }
     };

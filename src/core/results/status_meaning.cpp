@@ -9,70 +9,70 @@ namespace bvlc {
 
 namespace {
 
-std::optional<TStatusMeaning> MeaningOfCause(TFailureCause cause) {
+std::optional<StatusMeaning> meaningOfCause(FailureCause cause) {
     switch (cause) {
-    case TFailureCause::TimedOut:
-        return TStatusMeaning::TimedOut;
-    case TFailureCause::ConnectionRefused:
-        return TStatusMeaning::ConnectionRefused;
-    case TFailureCause::HostNotFound:
-        return TStatusMeaning::HostNotFound;
-    case TFailureCause::TlsCertificate:
-        return TStatusMeaning::TlsCertificate;
-    case TFailureCause::TlsFailure:
-        return TStatusMeaning::TlsFailure;
-    case TFailureCause::TooManyRedirects:
-        return TStatusMeaning::TooManyRedirects;
-    case TFailureCause::ConnectionFailed:
-        return TStatusMeaning::ConnectionFailed;
-    case TFailureCause::ConnectionClosed:
-        return TStatusMeaning::ConnectionClosed;
-    case TFailureCause::BadAnswer:
-        return TStatusMeaning::BadAnswer;
-    case TFailureCause::InvalidLink:
-        return TStatusMeaning::InvalidLink;
-    case TFailureCause::RateLimited: // the verdict has already said "try later"
-    case TFailureCause::None:
-    case TFailureCause::Other:
+    case FailureCause::TimedOut:
+        return StatusMeaning::TimedOut;
+    case FailureCause::ConnectionRefused:
+        return StatusMeaning::ConnectionRefused;
+    case FailureCause::HostNotFound:
+        return StatusMeaning::HostNotFound;
+    case FailureCause::TlsCertificate:
+        return StatusMeaning::TlsCertificate;
+    case FailureCause::TlsFailure:
+        return StatusMeaning::TlsFailure;
+    case FailureCause::TooManyRedirects:
+        return StatusMeaning::TooManyRedirects;
+    case FailureCause::ConnectionFailed:
+        return StatusMeaning::ConnectionFailed;
+    case FailureCause::ConnectionClosed:
+        return StatusMeaning::ConnectionClosed;
+    case FailureCause::BadAnswer:
+        return StatusMeaning::BadAnswer;
+    case FailureCause::InvalidLink:
+        return StatusMeaning::InvalidLink;
+    case FailureCause::RateLimited: // the verdict has already said "try later"
+    case FailureCause::None:
+    case FailureCause::Other:
         break;
     }
     return std::nullopt;
 }
 
-TStatusMeaning MeaningOfVerdict(TLinkVerdict verdict) {
+StatusMeaning meaningOfVerdict(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
-        return TStatusMeaning::Ok;
-    case TLinkVerdict::Dead:
-        return TStatusMeaning::Dead;
-    case TLinkVerdict::ServerError:
-        return TStatusMeaning::ServerError;
-    case TLinkVerdict::TimedOut:
-        return TStatusMeaning::TimedOut;
-    case TLinkVerdict::Unchecked:
-        return TStatusMeaning::Unchecked;
-    case TLinkVerdict::TryLater:
-        return TStatusMeaning::TryLater;
-    case TLinkVerdict::Unavailable:
-        return TStatusMeaning::Unavailable;
-    case TLinkVerdict::Blocked:
-        return TStatusMeaning::Blocked;
-    case TLinkVerdict::Suspect:
-        return TStatusMeaning::Suspect;
-    case TLinkVerdict::UnknownStatus:
+    case LinkVerdict::Ok:
+        return StatusMeaning::Ok;
+    case LinkVerdict::Dead:
+        return StatusMeaning::Dead;
+    case LinkVerdict::ServerError:
+        return StatusMeaning::ServerError;
+    case LinkVerdict::TimedOut:
+        return StatusMeaning::TimedOut;
+    case LinkVerdict::Unchecked:
+        return StatusMeaning::Unchecked;
+    case LinkVerdict::TryLater:
+        return StatusMeaning::TryLater;
+    case LinkVerdict::Unavailable:
+        return StatusMeaning::Unavailable;
+    case LinkVerdict::Blocked:
+        return StatusMeaning::Blocked;
+    case LinkVerdict::Suspect:
+        return StatusMeaning::Suspect;
+    case LinkVerdict::UnknownStatus:
         break;
     }
-    return TStatusMeaning::UnknownStatus;
+    return StatusMeaning::UnknownStatus;
 }
 
 // Verdicts that a failure cause can say more about.
-bool CauseMayExplain(TLinkVerdict verdict, const TLinkItem& item) {
+bool causeMayExplain(LinkVerdict verdict, const LinkItem& item) {
     switch (verdict) {
-    case TLinkVerdict::ServerError:
-    case TLinkVerdict::TimedOut:
+    case LinkVerdict::ServerError:
+    case LinkVerdict::TimedOut:
         return true;
-    case TLinkVerdict::UnknownStatus:
-        return !item.Unsupported;
+    case LinkVerdict::UnknownStatus:
+        return !item.unsupported;
     default:
         return false;
     }
@@ -80,121 +80,121 @@ bool CauseMayExplain(TLinkVerdict verdict, const TLinkItem& item) {
 
 } // namespace
 
-std::span<const TStatusMeaning> allStatusMeanings() {
-    static constexpr TStatusMeaning All[] = {
-        TStatusMeaning::Ok,
-        TStatusMeaning::Dead,
-        TStatusMeaning::Unavailable,
-        TStatusMeaning::Blocked,
-        TStatusMeaning::Suspect,
-        TStatusMeaning::ServerError,
-        TStatusMeaning::TimedOut,
-        TStatusMeaning::ConnectionRefused,
-        TStatusMeaning::HostNotFound,
-        TStatusMeaning::TlsCertificate,
-        TStatusMeaning::TlsFailure,
-        TStatusMeaning::TooManyRedirects,
-        TStatusMeaning::ConnectionFailed,
-        TStatusMeaning::ConnectionClosed,
-        TStatusMeaning::BadAnswer,
-        TStatusMeaning::TryLater,
-        TStatusMeaning::Unchecked,
-        TStatusMeaning::InvalidLink,
-        TStatusMeaning::UnknownStatus,
+std::span<const StatusMeaning> allStatusMeanings() {
+    static constexpr StatusMeaning All[] = {
+        StatusMeaning::Ok,
+        StatusMeaning::Dead,
+        StatusMeaning::Unavailable,
+        StatusMeaning::Blocked,
+        StatusMeaning::Suspect,
+        StatusMeaning::ServerError,
+        StatusMeaning::TimedOut,
+        StatusMeaning::ConnectionRefused,
+        StatusMeaning::HostNotFound,
+        StatusMeaning::TlsCertificate,
+        StatusMeaning::TlsFailure,
+        StatusMeaning::TooManyRedirects,
+        StatusMeaning::ConnectionFailed,
+        StatusMeaning::ConnectionClosed,
+        StatusMeaning::BadAnswer,
+        StatusMeaning::TryLater,
+        StatusMeaning::Unchecked,
+        StatusMeaning::InvalidLink,
+        StatusMeaning::UnknownStatus,
     };
     return All;
 }
 
-std::string_view StatusMeaningWords(TStatusMeaning meaning) {
+std::string_view statusMeaningWords(StatusMeaning meaning) {
     switch (meaning) {
-    case TStatusMeaning::Ok:
+    case StatusMeaning::Ok:
         return "OK";
-    case TStatusMeaning::Dead:
+    case StatusMeaning::Dead:
         return "dead";
-    case TStatusMeaning::ServerError:
+    case StatusMeaning::ServerError:
         return "server error";
-    case TStatusMeaning::TimedOut:
+    case StatusMeaning::TimedOut:
         return "timed out";
-    case TStatusMeaning::ConnectionRefused:
+    case StatusMeaning::ConnectionRefused:
         return "connection refused";
-    case TStatusMeaning::HostNotFound:
+    case StatusMeaning::HostNotFound:
         return "host not found";
-    case TStatusMeaning::TlsCertificate:
+    case StatusMeaning::TlsCertificate:
         return "TLS: certificate not trusted";
-    case TStatusMeaning::TlsFailure:
+    case StatusMeaning::TlsFailure:
         return "TLS: secure connection failed";
-    case TStatusMeaning::TooManyRedirects:
+    case StatusMeaning::TooManyRedirects:
         return "too many redirects";
-    case TStatusMeaning::ConnectionFailed:
+    case StatusMeaning::ConnectionFailed:
         return "connection failed";
-    case TStatusMeaning::ConnectionClosed:
+    case StatusMeaning::ConnectionClosed:
         return "connection closed";
-    case TStatusMeaning::BadAnswer:
+    case StatusMeaning::BadAnswer:
         return "bad answer";
-    case TStatusMeaning::TryLater:
+    case StatusMeaning::TryLater:
         return "try later";
-    case TStatusMeaning::Unchecked:
+    case StatusMeaning::Unchecked:
         return "unchecked";
-    case TStatusMeaning::InvalidLink:
+    case StatusMeaning::InvalidLink:
         return "not a valid link";
-    case TStatusMeaning::Unavailable:
+    case StatusMeaning::Unavailable:
         return "unavailable";
-    case TStatusMeaning::Blocked:
+    case StatusMeaning::Blocked:
         return "blocked";
-    case TStatusMeaning::Suspect:
+    case StatusMeaning::Suspect:
         return "suspect";
-    case TStatusMeaning::UnknownStatus:
+    case StatusMeaning::UnknownStatus:
         break;
     }
     return "unknown status";
 }
 
-TRowStatus RowStatus(const TLinkItem& item) {
-    TRowStatus status;
-    if (item.Result >= 100)
-        status.HttpCode = item.Result;
-    const TLinkVerdict verdict = LinkVerdict(item);
-    status.Meaning = MeaningOfVerdict(verdict);
-    if (CauseMayExplain(verdict, item))
-        status.Meaning = MeaningOfCause(item.Cause).value_or(status.Meaning);
-    status.Reason = item.Reason;
+RowStatus rowStatus(const LinkItem& item) {
+    RowStatus status;
+    if (item.result >= 100)
+        status.httpCode = item.result;
+    const LinkVerdict verdict = linkVerdict(item);
+    status.meaning = meaningOfVerdict(verdict);
+    if (causeMayExplain(verdict, item))
+        status.meaning = meaningOfCause(item.cause).value_or(status.meaning);
+    status.reason = item.reason;
     return status;
 }
 
-std::string RowStatusText(const TRowStatus& status, int timeoutSeconds) {
+std::string rowStatusText(const RowStatus& status, int timeoutSeconds) {
     std::string text;
-    if (status.HttpCode)
-        text = std::to_string(*status.HttpCode) + " ";
-    text += StatusMeaningWords(status.Meaning);
-    if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
+    if (status.httpCode)
+        text = std::to_string(*status.httpCode) + " ";
+    text += statusMeaningWords(status.meaning);
+    if (status.meaning == StatusMeaning::TimedOut && timeoutSeconds > 0)
         text += " (" + std::to_string(timeoutSeconds) + " s)";
-    return withReasonWords(text, status.Reason);
+    return withReasonWords(text, status.reason);
 }
 
-TStatusMeaning StatusMeaningOf(TLinkVerdict verdict) {
+StatusMeaning statusMeaningOf(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
-        return TStatusMeaning::Ok;
-    case TLinkVerdict::Dead:
-        return TStatusMeaning::Dead;
-    case TLinkVerdict::ServerError:
-        return TStatusMeaning::ServerError;
-    case TLinkVerdict::TimedOut:
-        return TStatusMeaning::TimedOut;
-    case TLinkVerdict::Unchecked:
-        return TStatusMeaning::Unchecked;
-    case TLinkVerdict::TryLater:
-        return TStatusMeaning::TryLater;
-    case TLinkVerdict::Unavailable:
-        return TStatusMeaning::Unavailable;
-    case TLinkVerdict::Blocked:
-        return TStatusMeaning::Blocked;
-    case TLinkVerdict::Suspect:
-        return TStatusMeaning::Suspect;
-    case TLinkVerdict::UnknownStatus:
+    case LinkVerdict::Ok:
+        return StatusMeaning::Ok;
+    case LinkVerdict::Dead:
+        return StatusMeaning::Dead;
+    case LinkVerdict::ServerError:
+        return StatusMeaning::ServerError;
+    case LinkVerdict::TimedOut:
+        return StatusMeaning::TimedOut;
+    case LinkVerdict::Unchecked:
+        return StatusMeaning::Unchecked;
+    case LinkVerdict::TryLater:
+        return StatusMeaning::TryLater;
+    case LinkVerdict::Unavailable:
+        return StatusMeaning::Unavailable;
+    case LinkVerdict::Blocked:
+        return StatusMeaning::Blocked;
+    case LinkVerdict::Suspect:
+        return StatusMeaning::Suspect;
+    case LinkVerdict::UnknownStatus:
         break;
     }
-    return TStatusMeaning::UnknownStatus;
+    return StatusMeaning::UnknownStatus;
 }
 
 } // namespace bvlc

@@ -11,7 +11,7 @@
 namespace bvlc {
 
 // What a row's status column says in words, beside its icon.
-enum class TStatusMeaning {
+enum class StatusMeaning {
     Ok,
     Dead,
     ServerError,
@@ -33,34 +33,34 @@ enum class TStatusMeaning {
     Suspect,
 };
 
-struct TRowStatus {
-    std::optional<std::int32_t> HttpCode; // the server's status, when it sent one
-    TStatusMeaning Meaning = TStatusMeaning::Unchecked;
-    std::string Reason; // a key of core/check/reason.h; empty when nothing more is known
+struct RowStatus {
+    std::optional<std::int32_t> httpCode; // the server's status, when it sent one
+    StatusMeaning meaning = StatusMeaning::Unchecked;
+    std::string reason; // a key of core/check/reason.h; empty when nothing more is known
 
-    friend bool operator==(const TRowStatus&, const TRowStatus&) = default;
+    friend bool operator==(const RowStatus&, const RowStatus&) = default;
 };
 
 // From the verdict rules first (OK, dead, try later, unchecked and an unsupported host say what
 // they say whatever the cause), then the failure cause kept with the row, which tells a time-out,
 // a refused connection and a TLS failure apart; rows without a cause keep their verdict. The
 // row's reason goes with it.
-TRowStatus RowStatus(const TLinkItem& item);
+RowStatus rowStatus(const LinkItem& item);
 
 // The status column's words without status code and time-out: "OK", "dead", "timed out",
 // "connection refused", "host not found". Exports and bvlc-check write them as a row's verdict.
-std::string_view StatusMeaningWords(TStatusMeaning meaning);
+std::string_view statusMeaningWords(StatusMeaning meaning);
 // Every meaning once, for lists that must name them all (help, completion).
-std::span<const TStatusMeaning> allStatusMeanings();
-inline std::string_view RowStatusWords(const TLinkItem& item) {
-    return StatusMeaningWords(RowStatus(item).Meaning);
+std::span<const StatusMeaning> allStatusMeanings();
+inline std::string_view rowStatusWords(const LinkItem& item) {
+    return statusMeaningWords(rowStatus(item).meaning);
 }
 // The meaning that names a verdict on its own (the verdict a check before gave).
-TStatusMeaning StatusMeaningOf(TLinkVerdict verdict);
+StatusMeaning statusMeaningOf(LinkVerdict verdict);
 
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
 // found", "TLS: certificate not trusted", "429 try later", "200 dead — deleted", "200 suspect —
 // page says the file is gone". `timeoutSeconds` is the check time-out the run used.
-std::string RowStatusText(const TRowStatus& status, int timeoutSeconds);
+std::string rowStatusText(const RowStatus& status, int timeoutSeconds);
 
 } // namespace bvlc

@@ -2,47 +2,47 @@
 
 namespace bvlc {
 
-std::int64_t& TSummaryCounts::CounterFor(TLinkVerdict verdict) {
+std::int64_t& SummaryCounts::counterFor(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
-        return Ok;
-    case TLinkVerdict::Dead:
-        return Dead;
-    case TLinkVerdict::Unavailable:
-        return Unavailable;
-    case TLinkVerdict::Suspect:
-        return Suspect;
-    case TLinkVerdict::TryLater:
-    case TLinkVerdict::Blocked: // asked again by the next run, like a rate limit
-        return TryLater;
-    case TLinkVerdict::Unchecked:
-        return Unchecked;
-    case TLinkVerdict::ServerError:
-    case TLinkVerdict::TimedOut:
-    case TLinkVerdict::UnknownStatus:
+    case LinkVerdict::Ok:
+        return ok;
+    case LinkVerdict::Dead:
+        return dead;
+    case LinkVerdict::Unavailable:
+        return unavailable;
+    case LinkVerdict::Suspect:
+        return suspect;
+    case LinkVerdict::TryLater:
+    case LinkVerdict::Blocked: // asked again by the next run, like a rate limit
+        return tryLater;
+    case LinkVerdict::Unchecked:
+        return unchecked;
+    case LinkVerdict::ServerError:
+    case LinkVerdict::TimedOut:
+    case LinkVerdict::UnknownStatus:
         break;
     }
-    return Errors;
+    return errors;
 }
 
-TSummaryCounts CountSummary(const std::vector<TLinkItem>& rows) {
-    TSummaryCounts counts;
-    for (const TLinkItem& row : rows)
-        counts.Add(row);
+SummaryCounts countSummary(const std::vector<LinkItem>& rows) {
+    SummaryCounts counts;
+    for (const LinkItem& row : rows)
+        counts.add(row);
     return counts;
 }
 
-std::string SummaryText(const TSummaryCounts& counts) {
+std::string summaryText(const SummaryCounts& counts) {
     const auto part = [](std::int64_t count, std::string_view words) {
         return std::to_string(count) + " " + std::string(words);
     };
-    std::string text = part(counts.Ok, "OK") + " · " + part(counts.Dead, "dead") + " · ";
-    if (counts.Unavailable > 0)
-        text += part(counts.Unavailable, "unavailable") + " · ";
-    if (counts.Suspect > 0)
-        text += part(counts.Suspect, "suspect") + " · ";
-    return text + part(counts.Errors, counts.Errors == 1 ? "error" : "errors") + " · " +
-           part(counts.TryLater, "try later") + " · " + part(counts.Unchecked, "unchecked");
+    std::string text = part(counts.ok, "OK") + " · " + part(counts.dead, "dead") + " · ";
+    if (counts.unavailable > 0)
+        text += part(counts.unavailable, "unavailable") + " · ";
+    if (counts.suspect > 0)
+        text += part(counts.suspect, "suspect") + " · ";
+    return text + part(counts.errors, counts.errors == 1 ? "error" : "errors") + " · " +
+           part(counts.tryLater, "try later") + " · " + part(counts.unchecked, "unchecked");
 }
 
 } // namespace bvlc

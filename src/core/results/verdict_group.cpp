@@ -2,46 +2,46 @@
 
 namespace bvlc {
 
-TVerdictGroup VerdictGroupOf(TLinkVerdict verdict) {
+VerdictGroup verdictGroupOf(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
-        return TVerdictGroup::Ok;
-    case TLinkVerdict::Unchecked:
-        return TVerdictGroup::Unchecked;
-    case TLinkVerdict::Dead:
-    case TLinkVerdict::ServerError:
-    case TLinkVerdict::TimedOut:
-    case TLinkVerdict::UnknownStatus:
-    case TLinkVerdict::TryLater:
-    case TLinkVerdict::Unavailable:
-    case TLinkVerdict::Blocked:
-    case TLinkVerdict::Suspect:
+    case LinkVerdict::Ok:
+        return VerdictGroup::Ok;
+    case LinkVerdict::Unchecked:
+        return VerdictGroup::Unchecked;
+    case LinkVerdict::Dead:
+    case LinkVerdict::ServerError:
+    case LinkVerdict::TimedOut:
+    case LinkVerdict::UnknownStatus:
+    case LinkVerdict::TryLater:
+    case LinkVerdict::Unavailable:
+    case LinkVerdict::Blocked:
+    case LinkVerdict::Suspect:
         break;
     }
-    return TVerdictGroup::NotOk;
+    return VerdictGroup::NotOk;
 }
 
-int VerdictSortRank(TLinkVerdict verdict) {
+int verdictSortRank(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
+    case LinkVerdict::Ok:
         return 0;
-    case TLinkVerdict::Dead:
+    case LinkVerdict::Dead:
         return 1;
-    case TLinkVerdict::Suspect:
+    case LinkVerdict::Suspect:
         return 2;
-    case TLinkVerdict::Unavailable:
+    case LinkVerdict::Unavailable:
         return 3;
-    case TLinkVerdict::ServerError:
+    case LinkVerdict::ServerError:
         return 4;
-    case TLinkVerdict::TimedOut:
+    case LinkVerdict::TimedOut:
         return 5;
-    case TLinkVerdict::UnknownStatus:
+    case LinkVerdict::UnknownStatus:
         return 6;
-    case TLinkVerdict::Blocked:
+    case LinkVerdict::Blocked:
         return 7;
-    case TLinkVerdict::TryLater:
+    case LinkVerdict::TryLater:
         return 8;
-    case TLinkVerdict::Unchecked:
+    case LinkVerdict::Unchecked:
         break;
     }
     return 9;

@@ -7,14 +7,14 @@ namespace bvlc {
 
 // The three groups a user filters and selects by: OK, checked but not OK (dead, errors, try
 // later, unknown status), and not checked yet.
-enum class TVerdictGroup { Ok, NotOk, Unchecked };
+enum class VerdictGroup { Ok, NotOk, Unchecked };
 
-TVerdictGroup VerdictGroupOf(TLinkVerdict verdict);
-inline TVerdictGroup VerdictGroupOf(const TLinkItem& item) {
-    return VerdictGroupOf(LinkVerdict(item));
+VerdictGroup verdictGroupOf(LinkVerdict verdict);
+inline VerdictGroup verdictGroupOf(const LinkItem& item) {
+    return verdictGroupOf(linkVerdict(item));
 }
 
 // The order of a status column sorted ascending: OK first, then what needs attention most.
-int VerdictSortRank(TLinkVerdict verdict);
+int verdictSortRank(LinkVerdict verdict);
 
 } // namespace bvlc

@@ -4,8 +4,8 @@
 
 namespace bvlc {
 
-std::optional<bool> ReadHiveAppDarkMode() {
-    const auto appsUseLightTheme = RegReadDword(PersonalizeKey, "AppsUseLightTheme");
+std::optional<bool> readHiveAppDarkMode() {
+    const auto appsUseLightTheme = regReadDword(PersonalizeKey, "AppsUseLightTheme");
     if (!appsUseLightTheme)
         return std::nullopt;
     return *appsUseLightTheme == 0;

@@ -11,6 +11,6 @@ inline constexpr std::string_view PersonalizeKey =
 
 // True for dark, false for light, empty when the hive holds no "AppsUseLightTheme" value
 // (the caller then asks the desktop).
-std::optional<bool> ReadHiveAppDarkMode();
+std::optional<bool> readHiveAppDarkMode();
 
 } // namespace bvlc

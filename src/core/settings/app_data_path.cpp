@@ -8,11 +8,11 @@
 
 namespace bvlc {
 
-std::string PrepareAppDataPath() {
-    AppDataPathCreation creation = CreateAppDataPath();
+std::string prepareAppDataPath() {
+    AppDataPathCreation creation = createAppDataPath();
     if (creation.wasMissing) {
-        RegWriteString(reg::LastKey, "AppDataPath", creation.appDataPath);
-        RegWriteBool(reg::LastKey, "ForceDirectories", creation.created);
+        regWriteString(reg::LastKey, "AppDataPath", creation.appDataPath);
+        regWriteBool(reg::LastKey, "ForceDirectories", creation.created);
     }
     return std::move(creation.appDataPath);
 }

@@ -8,6 +8,6 @@ namespace bvlc {
 // records that attempt under the Last key: "AppDataPath" (string) and "ForceDirectories" (whether
 // the folder could be made). Nothing is written when it exists. Returns AppDataPath, whether or not
 // it could be created.
-std::string PrepareAppDataPath();
+std::string prepareAppDataPath();
 
 } // namespace bvlc

@@ -12,50 +12,50 @@
 
 namespace bvlc {
 
-std::optional<TbvLCDataBlock> ReadDataBlock() {
+std::optional<DataBlock> readDataBlock() {
     try {
-        const std::optional<std::vector<std::uint8_t>> value = RegReadStream(reg::SettingsKey, DataValueName);
+        const std::optional<std::vector<std::uint8_t>> value = regReadStream(reg::SettingsKey, DataValueName);
         if (!value) {
             return std::nullopt;
         }
-        return DecodeDataValue(*value);
+        return decodeDataValue(*value);
     } catch (const std::exception& error) {
-        LogError(error.what());
+        logError(error.what());
         return std::nullopt;
     }
 }
 
-bool WriteDataBlock(TbvLCDataBlock& block) {
+bool writeDataBlock(DataBlock& block) {
     if (block.firstStartedAt < 1.0) {
-        block.firstStartedAt = NowTDateTime();
+        block.firstStartedAt = nowTDateTime();
     }
     bool stored = false;
     try {
-        stored = RegWriteStream(reg::SettingsKey, DataValueName, EncodeDataValue(block, DrawDataSalt()));
+        stored = regWriteStream(reg::SettingsKey, DataValueName, encodeDataValue(block, drawDataSalt()));
     } catch (const std::exception& error) {
-        LogError(error.what());
+        logError(error.what());
     }
     if (!stored) {
-        LogWarning("Error writing \"Data\" to registry");
+        logWarning("Error writing \"Data\" to registry");
     }
     return stored;
 }
 
-TbvLCDataBlock LoadStoredDataBlock() {
-    if (RegValueExists(reg::SettingsKey, DataValueName)) {
-        return ReadDataBlock().value_or(TbvLCDataBlock{});
+DataBlock loadStoredDataBlock() {
+    if (regValueExists(reg::SettingsKey, DataValueName)) {
+        return readDataBlock().value_or(DataBlock{});
     }
-    TbvLCDataBlock block;
-    WriteDataBlock(block);
+    DataBlock block;
+    writeDataBlock(block);
     return block;
 }
 
-void ResetSettings() {
-    DeleteSetting(setting::FollowDarkMode);
-    DeleteSetting(setting::ForceDarkMode);
-    DeleteSetting(setting::LanguageId);
+void resetSettings() {
+    deleteSetting(setting::FollowDarkMode);
+    deleteSetting(setting::ForceDarkMode);
+    deleteSetting(setting::LanguageId);
     for (const auto name : {"UpdateCheck", "UpdateInfo", "UpdateInfoVersion"}) {
-        RegDeleteValue(reg::LastKey, name);
+        regDeleteValue(reg::LastKey, name);
     }
 }
 

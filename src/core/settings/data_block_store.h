@@ -11,18 +11,18 @@ namespace bvlc {
 inline constexpr std::string_view DataValueName = "Data";
 
 // Reads "Data": the whole record, or nothing when the value is missing, empty or damaged.
-std::optional<TbvLCDataBlock> ReadDataBlock();
+std::optional<DataBlock> readDataBlock();
 
 // Stores `block` with a fresh salt, first setting firstStartedAt to now when it is unset. A failed store logs
 // the warning "Error writing \"Data\" to registry"; the result says whether it was stored.
-bool WriteDataBlock(TbvLCDataBlock& block);
+bool writeDataBlock(DataBlock& block);
 
-// Start-up's load: the stored record, or a zero block when "Data" is unreadable. With no "Data" at
+// Start-up's load: the stored record, or a zero block when "Data" is unreadable. with no "Data" at
 // all a zero block (firstStartedAt = now) is stored at once and returned.
-TbvLCDataBlock LoadStoredDataBlock();
+DataBlock loadStoredDataBlock();
 
 // Deletes the settings a new user starts without: "FollowDarkMode", "ForceDarkMode" and "LanguageID"
 // under Settings, "UpdateCheck", "UpdateInfo" and "UpdateInfoVersion" under Last.
-void ResetSettings();
+void resetSettings();
 
 } // namespace bvlc

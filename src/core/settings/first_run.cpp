@@ -8,43 +8,43 @@
 
 namespace bvlc {
 
-bool FirstRunNeeded(const TbvLCDataBlock& block) {
+bool firstRunNeeded(const DataBlock& block) {
     return !block.licenceAccepted;
 }
 
-void MarkLicenceAccepted(TbvLCDataBlock& block) {
+void markLicenceAccepted(DataBlock& block) {
     block.licenceAccepted = true;
-    WriteDataBlock(block);
+    writeDataBlock(block);
 }
 
-std::optional<TInterfaceLanguage> ShowLicenseAgreement(TInterfaceLanguage preselected,
-                                                       const TLicenseAgreementDialog& dialog) {
-    const std::optional<TInterfaceLanguage> chosen = dialog ? dialog(preselected) : std::nullopt;
+std::optional<InterfaceLanguage> showLicenseAgreement(InterfaceLanguage preselected,
+                                                      const LicenseAgreementDialog& dialog) {
+    const std::optional<InterfaceLanguage> chosen = dialog ? dialog(preselected) : std::nullopt;
     if (chosen) {
-        WriteSetting(setting::LanguageId, LanguageIdOf(*chosen));
+        writeSetting(setting::LanguageId, languageIdOf(*chosen));
     }
     return chosen;
 }
 
-DataBlockStartUp RunFirstRunFlow(TbvLCDataBlock block, const TLicenseAgreementDialog& dialog) {
-    DataBlockStartUp startUp{TStartUpDecision::Continue, std::move(block), std::nullopt};
-    if (!FirstRunNeeded(startUp.block)) {
+DataBlockStartUp runFirstRunFlow(DataBlock block, const LicenseAgreementDialog& dialog) {
+    DataBlockStartUp startUp{StartUpDecision::Continue, block, std::nullopt};
+    if (!firstRunNeeded(startUp.block)) {
         return startUp;
     }
-    ResetSettings();
-    startUp.language = LoadSettings();
-    const std::optional<TInterfaceLanguage> chosen = ShowLicenseAgreement(*startUp.language, dialog);
+    resetSettings();
+    startUp.language = loadSettings();
+    const std::optional<InterfaceLanguage> chosen = showLicenseAgreement(*startUp.language, dialog);
     if (!chosen) {
-        startUp.decision = TStartUpDecision::Quit;
+        startUp.decision = StartUpDecision::Quit;
         return startUp;
     }
     startUp.language = chosen;
-    MarkLicenceAccepted(startUp.block);
+    markLicenceAccepted(startUp.block);
     return startUp;
 }
 
-DataBlockStartUp LoadDataBlock(const TLicenseAgreementDialog& dialog) {
-    return RunFirstRunFlow(LoadStoredDataBlock(), dialog);
+DataBlockStartUp loadDataBlock(const LicenseAgreementDialog& dialog) {
+    return runFirstRunFlow(loadStoredDataBlock(), dialog);
 }
 
 } // namespace bvlc

@@ -13,38 +13,37 @@ namespace bvlc {
 
 // Shows the licence agreement modally with `preselected` chosen. Accepted: the language chosen;
 // declining or closing gives nothing. Stores nothing.
-using TLicenseAgreementDialog =
-    std::function<std::optional<TInterfaceLanguage>(TInterfaceLanguage preselected)>;
+using LicenseAgreementDialog = std::function<std::optional<InterfaceLanguage>(InterfaceLanguage preselected)>;
 
-enum class TStartUpDecision {
+enum class StartUpDecision {
     Continue,
     // The licence agreement was declined or closed: end the program with status 0, show no window.
     Quit,
 };
 
 // The licence agreement has not been accepted (or "Data" was unreadable).
-bool FirstRunNeeded(const TbvLCDataBlock& block);
+bool firstRunNeeded(const DataBlock& block);
 
 // Records the acceptance in the block and stores it.
-void MarkLicenceAccepted(TbvLCDataBlock& block);
+void markLicenceAccepted(DataBlock& block);
 
 // Runs the dialog with `preselected` chosen. Accepted: the choice (German or English), stored as
 // "LanguageID". Declined or no dialog: nothing, and nothing stored.
-std::optional<TInterfaceLanguage> ShowLicenseAgreement(TInterfaceLanguage preselected,
-                                                       const TLicenseAgreementDialog& dialog);
+std::optional<InterfaceLanguage> showLicenseAgreement(InterfaceLanguage preselected,
+                                                      const LicenseAgreementDialog& dialog);
 
 // What start-up's data block step leaves.
 struct DataBlockStartUp {
-    TStartUpDecision decision = TStartUpDecision::Continue;
-    TbvLCDataBlock block;
-    std::optional<TInterfaceLanguage> language; // set when the first-run flow decided it
+    StartUpDecision decision = StartUpDecision::Continue;
+    DataBlock block;
+    std::optional<InterfaceLanguage> language; // set when the first-run flow decided it
 };
 
-// When FirstRunNeeded: ResetSettings, LoadSettings, ShowLicenseAgreement; accepted →
-// MarkLicenceAccepted and Continue, otherwise Quit. Without a first run: Continue, nothing done.
-DataBlockStartUp RunFirstRunFlow(TbvLCDataBlock block, const TLicenseAgreementDialog& dialog);
+// When firstRunNeeded: resetSettings, loadSettings, showLicenseAgreement; accepted →
+// markLicenceAccepted and Continue, otherwise Quit. Without a first run: Continue, nothing done.
+DataBlockStartUp runFirstRunFlow(DataBlock block, const LicenseAgreementDialog& dialog);
 
-// The whole step: LoadStoredDataBlock, then RunFirstRunFlow.
-DataBlockStartUp LoadDataBlock(const TLicenseAgreementDialog& dialog);
+// The whole step: loadStoredDataBlock, then runFirstRunFlow.
+DataBlockStartUp loadDataBlock(const LicenseAgreementDialog& dialog);
 
 } // namespace bvlc

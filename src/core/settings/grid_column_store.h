@@ -17,7 +17,7 @@ struct GridColumnLook {
 };
 
 // `column` is a stable name of letters and digits ("Status").
-GridColumnLook ReadGridColumnLook(std::string_view column);
-void WriteGridColumnLook(std::string_view column, const GridColumnLook& look);
+GridColumnLook readGridColumnLook(std::string_view column);
+void writeGridColumnLook(std::string_view column, const GridColumnLook& look);
 
 } // namespace bvlc

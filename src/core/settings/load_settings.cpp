@@ -8,32 +8,32 @@ namespace bvlc {
 
 namespace {
 
-template <typename Setting> void StoreDefaultWhenMissing(const Setting& setting) {
-    if (!IsSettingStored(setting))
-        WriteSetting(setting, setting.defaultValue);
+template <typename Setting> void storeDefaultWhenMissing(const Setting& setting) {
+    if (!isSettingStored(setting))
+        writeSetting(setting, setting.defaultValue);
 }
 
 } // namespace
 
-TInterfaceLanguage LoadSettings() {
-    return LoadSettings(TodayDayNumber(), GetUILanguageCode());
+InterfaceLanguage loadSettings() {
+    return loadSettings(todayDayNumber(), getUiLanguageCode());
 }
 
 // A value stored in another form counts as missing, so its default replaces it.
-TInterfaceLanguage LoadSettings(std::int32_t todayDayNumber, std::string_view uiLanguageCode) {
-    StoreDefaultWhenMissing(setting::FollowDarkMode);
-    StoreDefaultWhenMissing(setting::CheckTimeout);
-    StoreDefaultWhenMissing(setting::CheckJobs);
-    StoreDefaultWhenMissing(setting::CheckPerHost);
-    TInterfaceLanguage language = TInterfaceLanguage::English;
-    if (IsSettingStored(setting::LanguageId)) {
-        language = InterfaceLanguageFromId(ReadSetting(setting::LanguageId));
+InterfaceLanguage loadSettings(std::int32_t todayDayNumber, std::string_view uiLanguageCode) {
+    storeDefaultWhenMissing(setting::FollowDarkMode);
+    storeDefaultWhenMissing(setting::CheckTimeout);
+    storeDefaultWhenMissing(setting::CheckJobs);
+    storeDefaultWhenMissing(setting::CheckPerHost);
+    InterfaceLanguage language = InterfaceLanguage::English;
+    if (isSettingStored(setting::LanguageId)) {
+        language = interfaceLanguageFromId(readSetting(setting::LanguageId));
     } else {
-        language = InterfaceLanguageFromCode(uiLanguageCode);
-        WriteSetting(setting::LanguageId, LanguageIdOf(language));
+        language = interfaceLanguageFromCode(uiLanguageCode);
+        writeSetting(setting::LanguageId, languageIdOf(language));
     }
-    if (!IsSettingStored(setting::InstallDate))
-        WriteSetting(setting::InstallDate, todayDayNumber);
+    if (!isSettingStored(setting::InstallDate))
+        writeSetting(setting::InstallDate, todayDayNumber);
     return language;
 }
 

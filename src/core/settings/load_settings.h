@@ -12,9 +12,9 @@ namespace bvlc {
 // defaults; "LanguageID" decides the language (7 German, anything else English; the stored number is
 // kept) or, when missing, the UI language does ("DE" German, else English) and is then stored;
 // "InstallDate" becomes today's day number. Values present are left alone. Returns the language.
-TInterfaceLanguage LoadSettings();
+InterfaceLanguage loadSettings();
 
 // The same with today's day number and the UI language code given, for tests.
-TInterfaceLanguage LoadSettings(std::int32_t todayDayNumber, std::string_view uiLanguageCode);
+InterfaceLanguage loadSettings(std::int32_t todayDayNumber, std::string_view uiLanguageCode);
 
 } // namespace bvlc

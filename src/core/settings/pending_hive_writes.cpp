@@ -7,77 +7,77 @@ namespace bvlc::hive {
 namespace {
 
 // SQLite's NOCASE folds A to Z only.
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-auto IsValue(std::string_view key, std::string_view name) {
+auto isValue(std::string_view key, std::string_view name) {
     return [key, name](const PendingWrite& write) {
-        return SameIgnoringAsciiCase(write.key, key) && SameIgnoringAsciiCase(write.name, name);
+        return sameIgnoringAsciiCase(write.key, key) && sameIgnoringAsciiCase(write.name, name);
     };
 }
 
-auto IsPair(std::string_view key, std::string_view name) {
+auto isPair(std::string_view key, std::string_view name) {
     return [key, name](const std::pair<std::string, std::string>& value) {
-        return SameIgnoringAsciiCase(value.first, key) && SameIgnoringAsciiCase(value.second, name);
+        return sameIgnoringAsciiCase(value.first, key) && sameIgnoringAsciiCase(value.second, name);
     };
 }
 
 } // namespace
 
-void PendingWrites::Keep(std::string key, std::string name, ValueType type, StoredData data) {
-    const std::lock_guard lock(mutex_);
-    std::erase_if(writes_, IsValue(key, name));
-    const bool onlyIfAbsent = std::erase_if(keptOut_, IsPair(key, name)) > 0;
-    writes_.push_back(
-        {std::move(key), std::move(name), type, std::move(data), onlyIfAbsent, nextSequence_++});
+void PendingWrites::keep(std::string key, std::string name, ValueType type, StoredData data) {
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_writes, isValue(key, name));
+    const bool onlyIfAbsent = std::erase_if(m_keptOut, isPair(key, name)) > 0;
+    m_writes.push_back(
+        {std::move(key), std::move(name), type, std::move(data), onlyIfAbsent, m_nextSequence++});
 }
 
-void PendingWrites::NoteRead(std::string_view key, std::string_view name, bool keptOut) {
-    const std::lock_guard lock(mutex_);
-    std::erase_if(keptOut_, IsPair(key, name));
+void PendingWrites::noteRead(std::string_view key, std::string_view name, bool keptOut) {
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_keptOut, isPair(key, name));
     if (keptOut) {
-        keptOut_.emplace_back(key, name);
+        m_keptOut.emplace_back(key, name);
     }
 }
 
-bool PendingWrites::Forget(std::string_view key, std::string_view name) {
-    const std::lock_guard lock(mutex_);
-    return std::erase_if(writes_, IsValue(key, name)) > 0;
+bool PendingWrites::forget(std::string_view key, std::string_view name) {
+    const std::lock_guard lock(m_mutex);
+    return std::erase_if(m_writes, isValue(key, name)) > 0;
 }
 
-std::optional<StoredValue> PendingWrites::Find(std::string_view key, std::string_view name) const {
-    const std::lock_guard lock(mutex_);
-    const auto found = std::find_if(writes_.begin(), writes_.end(), IsValue(key, name));
-    if (found == writes_.end()) {
+std::optional<StoredValue> PendingWrites::find(std::string_view key, std::string_view name) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found = std::find_if(m_writes.begin(), m_writes.end(), isValue(key, name));
+    if (found == m_writes.end()) {
         return std::nullopt;
     }
     return StoredValue{static_cast<std::int64_t>(found->type), found->data};
 }
 
-std::vector<PendingWrite> PendingWrites::Snapshot() const {
-    const std::lock_guard lock(mutex_);
-    return writes_;
+std::vector<PendingWrite> PendingWrites::snapshot() const {
+    const std::lock_guard lock(m_mutex);
+    return m_writes;
 }
 
-void PendingWrites::Settle(const std::vector<PendingWrite>& stored) {
-    const std::lock_guard lock(mutex_);
-    std::erase_if(writes_, [&](const PendingWrite& write) {
+void PendingWrites::settle(const std::vector<PendingWrite>& stored) {
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_writes, [&](const PendingWrite& write) {
         return std::any_of(stored.begin(), stored.end(),
                            [&](const PendingWrite& done) { return done.sequence == write.sequence; });
     });
 }
 
-void PendingWrites::Clear() {
-    const std::lock_guard lock(mutex_);
-    writes_.clear();
+void PendingWrites::clear() {
+    const std::lock_guard lock(m_mutex);
+    m_writes.clear();
 }
 
-bool PendingWrites::Empty() const {
-    const std::lock_guard lock(mutex_);
-    return writes_.empty();
+bool PendingWrites::empty() const {
+    const std::lock_guard lock(m_mutex);
+    return m_writes.empty();
 }
 
 } // namespace bvlc::hive

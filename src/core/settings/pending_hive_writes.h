@@ -30,24 +30,24 @@ class PendingWrites {
 public:
     // Replaces an earlier pending write of the same value. The write is onlyIfAbsent when the last
     // read of the value was kept out by a lock.
-    void Keep(std::string key, std::string name, ValueType type, StoredData data);
+    void keep(std::string key, std::string name, ValueType type, StoredData data);
     // Whether the last read of the value could not look because of a lock.
-    void NoteRead(std::string_view key, std::string_view name, bool keptOut);
+    void noteRead(std::string_view key, std::string_view name, bool keptOut);
     // True when a pending write of the value was dropped.
-    bool Forget(std::string_view key, std::string_view name);
-    std::optional<StoredValue> Find(std::string_view key, std::string_view name) const;
+    bool forget(std::string_view key, std::string_view name);
+    std::optional<StoredValue> find(std::string_view key, std::string_view name) const;
     // Every pending write, oldest first.
-    std::vector<PendingWrite> Snapshot() const;
+    std::vector<PendingWrite> snapshot() const;
     // Drops the writes of a snapshot that have been stored; newer writes of the same value stay.
-    void Settle(const std::vector<PendingWrite>& stored);
-    void Clear();
-    bool Empty() const;
+    void settle(const std::vector<PendingWrite>& stored);
+    void clear();
+    bool empty() const;
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<PendingWrite> writes_;
-    std::vector<std::pair<std::string, std::string>> keptOut_;
-    std::uint64_t nextSequence_ = 0;
+    mutable std::mutex m_mutex;
+    std::vector<PendingWrite> m_writes;
+    std::vector<std::pair<std::string, std::string>> m_keptOut;
+    std::uint64_t m_nextSequence = 0;
 };
 
 } // namespace bvlc::hive

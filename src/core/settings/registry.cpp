@@ -14,7 +14,7 @@ using hive::StoredValue;
 using hive::ValueType;
 
 // A DWORD as stored: SQLite INTEGER within the 32-bit range (signed or unsigned reading).
-std::optional<std::int32_t> AsDword(const std::optional<StoredValue>& value) {
+std::optional<std::int32_t> asDword(const std::optional<StoredValue>& value) {
     if (!value || value->type != static_cast<std::int64_t>(ValueType::Dword)) {
         return std::nullopt;
     }
@@ -26,14 +26,14 @@ std::optional<std::int32_t> AsDword(const std::optional<StoredValue>& value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(*number));
 }
 
-const std::vector<std::uint8_t>* AsBinary(const std::optional<StoredValue>& value) {
+const std::vector<std::uint8_t>* asBinary(const std::optional<StoredValue>& value) {
     if (!value || value->type != static_cast<std::int64_t>(ValueType::Binary)) {
         return nullptr;
     }
     return std::get_if<std::vector<std::uint8_t>>(&value->data);
 }
 
-std::vector<std::uint8_t> LittleEndianBytes(double value) {
+std::vector<std::uint8_t> littleEndianBytes(double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     std::vector<std::uint8_t> bytes(8);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> LittleEndianBytes(double value) {
     return bytes;
 }
 
-double FromLittleEndianBytes(const std::vector<std::uint8_t>& bytes) {
+double fromLittleEndianBytes(const std::vector<std::uint8_t>& bytes) {
     std::uint64_t bits = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
@@ -50,66 +50,66 @@ double FromLittleEndianBytes(const std::vector<std::uint8_t>& bytes) {
     return std::bit_cast<double>(bits);
 }
 
-bool WriteDword(std::string_view keyPath, std::string_view name, std::int32_t value) {
-    return hive::WriteValue(keyPath, name, ValueType::Dword, std::int64_t{value});
+bool writeDword(std::string_view keyPath, std::string_view name, std::int32_t value) {
+    return hive::writeValue(keyPath, name, ValueType::Dword, std::int64_t{value});
 }
 
 } // namespace
 
-bool RegValueExists(std::string_view keyPath, std::string_view name) {
-    return hive::ReadValue(keyPath, name).has_value();
+bool regValueExists(std::string_view keyPath, std::string_view name) {
+    return hive::readValue(keyPath, name).has_value();
 }
 
-bool RegReadBool(std::string_view keyPath, std::string_view name) {
-    return RegReadDword(keyPath, name).value_or(0) != 0;
+bool regReadBool(std::string_view keyPath, std::string_view name) {
+    return regReadDword(keyPath, name).value_or(0) != 0;
 }
 
-std::int32_t RegReadInteger(std::string_view keyPath, std::string_view name) {
-    return RegReadDword(keyPath, name).value_or(0);
+std::int32_t regReadInteger(std::string_view keyPath, std::string_view name) {
+    return regReadDword(keyPath, name).value_or(0);
 }
 
-std::optional<std::int32_t> RegReadDword(std::string_view keyPath, std::string_view name) {
-    return AsDword(hive::ReadValue(keyPath, name));
+std::optional<std::int32_t> regReadDword(std::string_view keyPath, std::string_view name) {
+    return asDword(hive::readValue(keyPath, name));
 }
 
-double RegReadFloat(std::string_view keyPath, std::string_view name) {
-    const auto value = hive::ReadValue(keyPath, name);
-    const auto* bytes = AsBinary(value);
-    return bytes != nullptr && bytes->size() == 8 ? FromLittleEndianBytes(*bytes) : 0.0;
+double regReadFloat(std::string_view keyPath, std::string_view name) {
+    const auto value = hive::readValue(keyPath, name);
+    const auto* bytes = asBinary(value);
+    return bytes != nullptr && bytes->size() == 8 ? fromLittleEndianBytes(*bytes) : 0.0;
 }
 
-std::optional<std::vector<std::uint8_t>> RegReadStream(std::string_view keyPath, std::string_view name) {
-    const auto value = hive::ReadValue(keyPath, name);
-    const auto* bytes = AsBinary(value);
+std::optional<std::vector<std::uint8_t>> regReadStream(std::string_view keyPath, std::string_view name) {
+    const auto value = hive::readValue(keyPath, name);
+    const auto* bytes = asBinary(value);
     if (bytes == nullptr || bytes->empty()) {
         return std::nullopt;
     }
     return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
-bool RegWriteBool(std::string_view keyPath, std::string_view name, bool value) {
-    return WriteDword(keyPath, name, value ? 1 : 0);
+bool regWriteBool(std::string_view keyPath, std::string_view name, bool value) {
+    return writeDword(keyPath, name, value ? 1 : 0);
 }
 
-bool RegWriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value) {
-    return WriteDword(keyPath, name, value);
+bool regWriteInteger(std::string_view keyPath, std::string_view name, std::int32_t value) {
+    return writeDword(keyPath, name, value);
 }
 
-bool RegWriteFloat(std::string_view keyPath, std::string_view name, double value) {
-    return hive::WriteValue(keyPath, name, ValueType::Binary, LittleEndianBytes(value));
+bool regWriteFloat(std::string_view keyPath, std::string_view name, double value) {
+    return hive::writeValue(keyPath, name, ValueType::Binary, littleEndianBytes(value));
 }
 
-bool RegWriteString(std::string_view keyPath, std::string_view name, std::string_view value) {
-    return hive::WriteValue(keyPath, name, ValueType::String, std::string(value));
+bool regWriteString(std::string_view keyPath, std::string_view name, std::string_view value) {
+    return hive::writeValue(keyPath, name, ValueType::String, std::string(value));
 }
 
-bool RegWriteStream(std::string_view keyPath, std::string_view name, std::span<const std::uint8_t> stream) {
-    return hive::WriteValue(keyPath, name, ValueType::Binary,
+bool regWriteStream(std::string_view keyPath, std::string_view name, std::span<const std::uint8_t> stream) {
+    return hive::writeValue(keyPath, name, ValueType::Binary,
                             std::vector<std::uint8_t>(stream.begin(), stream.end()));
 }
 
-bool RegDeleteValue(std::string_view keyPath, std::string_view name) {
-    return hive::DeleteValue(keyPath, name);
+bool regDeleteValue(std::string_view keyPath, std::string_view name) {
+    return hive::deleteValue(keyPath, name);
 }
 
 } // namespace bvlc

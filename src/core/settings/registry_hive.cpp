@@ -66,7 +66,7 @@ constexpr const char* ExpectedTableShape[] = {"path:1", "key:1,name:2,type:0,dat
 // caller can set the file aside once the connection is closed.
 class HiveSession {
 public:
-    static std::optional<HiveSession> Open(const fs::path& file, bool allowCreate, int waitMilliseconds) {
+    static std::optional<HiveSession> open(const fs::path& file, bool allowCreate, int waitMilliseconds) {
         sqlite3* raw = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | (allowCreate ? SQLITE_OPEN_CREATE : 0);
         const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
@@ -79,92 +79,92 @@ public:
         return HiveSession(std::move(connection));
     }
 
-    SqliteStatement Prepare(const char* sql) {
+    SqliteStatement prepare(const char* sql) {
         sqlite3_stmt* raw = nullptr;
-        Record(sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr));
+        record(sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr));
         return SqliteStatement(raw);
     }
 
-    int Step(sqlite3_stmt* statement) {
+    int step(sqlite3_stmt* statement) {
         const int code = sqlite3_step(statement);
-        Record(code);
+        record(code);
         return code;
     }
 
-    bool Execute(const char* sql) {
-        auto statement = Prepare(sql);
-        return statement && Step(statement.get()) == SQLITE_DONE;
+    bool execute(const char* sql) {
+        auto statement = prepare(sql);
+        return statement && step(statement.get()) == SQLITE_DONE;
     }
 
     // Readers never wait for a writer in this mode; the setting stays with the file.
-    void UseWriteAheadLog() {
-        auto statement = Prepare("PRAGMA journal_mode = WAL");
+    void useWriteAheadLog() {
+        auto statement = prepare("PRAGMA journal_mode = WAL");
         if (statement) {
-            Step(statement.get());
+            step(statement.get());
         }
     }
 
     // Marks tables of our names but another shape as damage: every write to them would fail.
-    void CheckTableShape() {
-        auto statement = Prepare(TableShapeQuery);
-        if (!statement || Step(statement.get()) != SQLITE_ROW) {
+    void checkTableShape() {
+        auto statement = prepare(TableShapeQuery);
+        if (!statement || step(statement.get()) != SQLITE_ROW) {
             return; // locked or unreadable: that is found and handled by the operation itself
         }
         for (int column = 0; column < 4; ++column) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), column));
             if (text != nullptr && std::string_view(text) != ExpectedTableShape[column]) {
-                damage_ = "its settings tables have another layout";
+                m_damage = "its settings tables have another layout";
                 return;
             }
         }
     }
 
-    int Changes() const { return sqlite3_changes(db_.get()); }
-    bool Damaged() const { return !damage_.empty(); }
-    const std::string& Damage() const { return damage_; }
-    bool FoundLock() const { return foundLock_; }
+    int changes() const { return sqlite3_changes(m_db.get()); }
+    bool damaged() const { return !m_damage.empty(); }
+    const std::string& damage() const { return m_damage; }
+    bool foundLock() const { return m_foundLock; }
 
 private:
-    explicit HiveSession(SqliteConnection db) : db_(std::move(db)) {}
+    explicit HiveSession(SqliteConnection db) : m_db(std::move(db)) {}
 
-    void Record(int code) {
-        if (IsSqliteDamage(code) && damage_.empty()) {
-            damage_ = sqlite3_errmsg(db_.get());
+    void record(int code) {
+        if (isSqliteDamage(code) && m_damage.empty()) {
+            m_damage = sqlite3_errmsg(m_db.get());
         }
-        foundLock_ = foundLock_ || IsSqliteLock(code);
+        m_foundLock = m_foundLock || isSqliteLock(code);
     }
 
-    SqliteConnection db_;
-    std::string damage_;
-    bool foundLock_ = false;
+    SqliteConnection m_db;
+    std::string m_damage;
+    bool m_foundLock = false;
 };
 
 // Rolls back unless committed, so that a failed write leaves the hive as it was.
 class WriteTransaction {
 public:
     explicit WriteTransaction(HiveSession& session)
-        : session_(session), begun_(session.Execute("BEGIN IMMEDIATE")) {}
+        : m_session(session), m_begun(session.execute("BEGIN IMMEDIATE")) {}
     ~WriteTransaction() {
-        if (begun_ && !committed_) {
-            session_.Execute("ROLLBACK");
+        if (m_begun && !m_committed) {
+            m_session.execute("ROLLBACK");
         }
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
-    bool Begun() const { return begun_; }
-    bool Commit() {
-        committed_ = session_.Execute("COMMIT");
-        return committed_;
+    bool begun() const { return m_begun; }
+    bool commit() {
+        m_committed = m_session.execute("COMMIT");
+        return m_committed;
     }
 
 private:
-    HiveSession& session_;
-    bool begun_;
-    bool committed_ = false;
+    HiveSession& m_session;
+    bool m_begun;
+    bool m_committed = false;
 };
 
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -174,7 +174,7 @@ struct BindData {
     void operator()(std::monostate) const { sqlite3_bind_null(statement, index); }
     void operator()(std::int64_t value) const { sqlite3_bind_int64(statement, index, value); }
     void operator()(double value) const { sqlite3_bind_double(statement, index, value); }
-    void operator()(const std::string& text) const { BindText(statement, index, text); }
+    void operator()(const std::string& text) const { bindText(statement, index, text); }
     void operator()(const std::vector<std::uint8_t>& bytes) const {
         // A null pointer would bind SQL NULL; an empty value is a zero-length blob.
         if (bytes.empty()) {
@@ -186,7 +186,7 @@ struct BindData {
     }
 };
 
-StoredData ColumnData(sqlite3_stmt* statement, int column) {
+StoredData columnData(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
         return sqlite3_column_int64(statement, column);
@@ -207,7 +207,7 @@ StoredData ColumnData(sqlite3_stmt* statement, int column) {
 }
 
 // The key and each of its parents, outermost first: "\A", "\A\B", "\A\B\C".
-std::vector<std::string_view> KeyAndParents(std::string_view normalized) {
+std::vector<std::string_view> keyAndParents(std::string_view normalized) {
     std::vector<std::string_view> keys;
     for (std::size_t end = normalized.find('\\', 1); end != std::string_view::npos;
          end = normalized.find('\\', end + 1)) {
@@ -223,7 +223,7 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-std::optional<FileIdentity> IdentityOf(const fs::path& file) {
+std::optional<FileIdentity> identityOf(const fs::path& file) {
     struct stat status {};
     if (stat(file.c_str(), &status) != 0) {
         return std::nullopt;
@@ -233,43 +233,43 @@ std::optional<FileIdentity> IdentityOf(const fs::path& file) {
 
 // Keeps the damaged file (and any journal SQLite left beside it, which must not be replayed into
 // a fresh hive) under a new name. True when the next attempt may open a fresh hive.
-bool SetAside(const fs::path& file, const std::optional<FileIdentity>& damagedIdentity,
+bool setAside(const fs::path& file, const std::optional<FileIdentity>& damagedIdentity,
               const std::string& reason) {
-    if (IdentityOf(file) != damagedIdentity) {
+    if (identityOf(file) != damagedIdentity) {
         return true; // another process has already set it aside
     }
-    const TSetAsideResult moved = SetFileAside(file, ".corrupt-", FileNameTimeStamp());
-    if (moved.MovedTo.empty()) {
-        LogError("Settings store " + file.string() + " is damaged (" + reason +
-                 ") and could not be moved aside: " + moved.Error);
+    const SetAsideResult moved = setFileAside(file, ".corrupt-", fileNameTimeStamp());
+    if (moved.movedTo.empty()) {
+        logError("Settings store " + file.string() + " is damaged (" + reason +
+                 ") and could not be moved aside: " + moved.error);
         return false;
     }
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
         fs::path source = file;
         source += companion;
-        fs::path target = moved.MovedTo;
+        fs::path target = moved.movedTo;
         target += companion;
         std::error_code ignored;
         if (fs::exists(source, ignored)) {
-            RenameWithoutReplacing(source, target);
+            renameWithoutReplacing(source, target);
         }
     }
-    LogError("Settings store " + file.string() + " is damaged (" + reason + "); moved aside as " +
-             moved.MovedTo.string() + ", starting with empty settings");
+    logError("Settings store " + file.string() + " is damaged (" + reason + "); moved aside as " +
+             moved.movedTo.string() + ", starting with empty settings");
     return true;
 }
 
 // Readers and deleters never bring a hive into being; writers do.
 enum class Opening { ExistingOnly, CreateIfMissing };
 
-bool IsPermissionError(int error) {
+bool isPermissionError(int error) {
     return error == EACCES || error == EPERM;
 }
 
 // A file this user may not read is no damage: it stays where it is, and is reported once.
-void ReportNoPermission(const fs::path& file, int error) {
+void reportNoPermission(const fs::path& file, int error) {
     if (!permissionReported.exchange(true)) {
-        LogError("Settings store " + file.string() + " cannot be used (" + ErrorText(error) +
+        logError("Settings store " + file.string() + " cannot be used (" + errorText(error) +
                  "); it is left as it is and settings are neither loaded nor saved");
     }
 }
@@ -278,10 +278,10 @@ void ReportNoPermission(const fs::path& file, int error) {
 // layout, is set aside and the operation runs once more on a fresh hive. `missing` is the result
 // whenever there is no usable hive. `foundLock` tells whether another process held the hive.
 template <class Result, class Operation>
-Result RunOnHive(Opening opening, int waitMilliseconds, Result missing, bool& foundLock,
+Result runOnHive(Opening opening, int waitMilliseconds, Result missing, bool& foundLock,
                  Operation operation) {
     foundLock = false;
-    const fs::path file = RegistryDbPath();
+    const fs::path file = registryDbPath();
     if (file.empty()) {
         return missing;
     }
@@ -292,58 +292,58 @@ Result RunOnHive(Opening opening, int waitMilliseconds, Result missing, bool& fo
         } else if (!fs::exists(file, error)) {
             return missing;
         }
-        const auto identity = IdentityOf(file);
+        const auto identity = identityOf(file);
         if (identity && access(file.c_str(), R_OK) != 0) {
             const int reason = errno;
-            if (IsPermissionError(reason)) {
-                ReportNoPermission(file, reason);
+            if (isPermissionError(reason)) {
+                reportNoPermission(file, reason);
                 return missing;
             }
-            if (!SetAside(file, identity, ErrorText(reason))) {
+            if (!setAside(file, identity, errorText(reason))) {
                 return missing;
             }
             continue;
         }
-        auto session = HiveSession::Open(file, opening == Opening::CreateIfMissing, waitMilliseconds);
+        auto session = HiveSession::open(file, opening == Opening::CreateIfMissing, waitMilliseconds);
         if (!session) {
             return missing;
         }
-        session->CheckTableShape();
+        session->checkTableShape();
         // A lock found by the check would only be waited for once more by the operation.
-        Result result = session->Damaged() || session->FoundLock() ? missing : operation(*session);
-        foundLock = session->FoundLock();
-        if (!session->Damaged()) {
+        Result result = session->damaged() || session->foundLock() ? missing : operation(*session);
+        foundLock = session->foundLock();
+        if (!session->damaged()) {
             return result;
         }
-        const std::string reason = session->Damage();
+        const std::string reason = session->damage();
         session.reset(); // close before the file moves
-        if (!SetAside(file, identity, reason)) {
+        if (!setAside(file, identity, reason)) {
             return missing;
         }
     }
     return missing;
 }
 
-PendingWrites& Pending() {
+PendingWrites& pendingWrites() {
     static PendingWrites pending;
     return pending;
 }
 
 enum class StoreOutcome { Stored, Locked, Failed };
 
-bool StoreOne(HiveSession& session, const PendingWrite& write) {
-    auto insertKey = session.Prepare("INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)");
+bool storeOne(HiveSession& session, const PendingWrite& write) {
+    auto insertKey = session.prepare("INSERT OR IGNORE INTO reg_keys(path) VALUES(?1)");
     if (!insertKey) {
         return false;
     }
-    for (std::string_view path : KeyAndParents(write.key)) {
+    for (std::string_view path : keyAndParents(write.key)) {
         sqlite3_reset(insertKey.get());
-        BindText(insertKey.get(), 1, path);
-        if (session.Step(insertKey.get()) != SQLITE_DONE) {
+        bindText(insertKey.get(), 1, path);
+        if (session.step(insertKey.get()) != SQLITE_DONE) {
             return false;
         }
     }
-    auto upsert = session.Prepare(
+    auto upsert = session.prepare(
         write.onlyIfAbsent ? "INSERT OR IGNORE INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
                            : "INSERT INTO reg_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4) "
                              "ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, "
@@ -351,54 +351,54 @@ bool StoreOne(HiveSession& session, const PendingWrite& write) {
     if (!upsert) {
         return false;
     }
-    BindText(upsert.get(), 1, write.key);
-    BindText(upsert.get(), 2, write.name);
+    bindText(upsert.get(), 1, write.key);
+    bindText(upsert.get(), 2, write.name);
     sqlite3_bind_int64(upsert.get(), 3, static_cast<std::int64_t>(write.type));
     std::visit(BindData{upsert.get(), 4}, write.data);
-    return session.Step(upsert.get()) == SQLITE_DONE;
+    return session.step(upsert.get()) == SQLITE_DONE;
 }
 
 // Every pending write in one transaction, so that their order and atomicity hold.
-bool TryStorePending(const std::vector<PendingWrite>& writes, int waitMilliseconds, bool& foundLock) {
-    return RunOnHive(Opening::CreateIfMissing, waitMilliseconds, false, foundLock, [&](HiveSession& session) {
-        session.UseWriteAheadLog();
-        session.Execute("PRAGMA synchronous = FULL");
+bool tryStorePending(const std::vector<PendingWrite>& writes, int waitMilliseconds, bool& foundLock) {
+    return runOnHive(Opening::CreateIfMissing, waitMilliseconds, false, foundLock, [&](HiveSession& session) {
+        session.useWriteAheadLog();
+        session.execute("PRAGMA synchronous = FULL");
         WriteTransaction transaction(session);
-        if (!transaction.Begun() || !session.Execute(CreateKeysTable) ||
-            !session.Execute(CreateValuesTable)) {
+        if (!transaction.begun() || !session.execute(CreateKeysTable) ||
+            !session.execute(CreateValuesTable)) {
             return false;
         }
         for (const PendingWrite& write : writes) {
-            if (!StoreOne(session, write)) {
+            if (!storeOne(session, write)) {
                 return false;
             }
         }
-        return transaction.Commit();
+        return transaction.commit();
     });
 }
 
 // SQLite answers some lock conflicts at once instead of waiting (to break a deadlock, or while a
 // journal changes mode); those are tried again until the wait is used up.
-StoreOutcome StorePending(int waitMilliseconds) {
-    const auto writes = Pending().Snapshot();
+StoreOutcome storePending(int waitMilliseconds) {
+    const auto writes = pendingWrites().snapshot();
     if (writes.empty()) {
         return StoreOutcome::Stored;
     }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(waitMilliseconds);
     bool foundLock = false;
-    bool stored = TryStorePending(writes, waitMilliseconds, foundLock);
+    bool stored = tryStorePending(writes, waitMilliseconds, foundLock);
     while (!stored && foundLock && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         stored =
-            TryStorePending(writes, static_cast<int>(std::max<std::int64_t>(left.count(), 0)), foundLock);
+            tryStorePending(writes, static_cast<int>(std::max<std::int64_t>(left.count(), 0)), foundLock);
     }
-    writeLocks.Note(!stored && foundLock);
+    writeLocks.note(!stored && foundLock);
     if (stored) {
-        Pending().Settle(writes);
+        pendingWrites().settle(writes);
         if (lockReported.exchange(false)) {
-            LogInfo("Settings store " + RegistryDbPath().string() +
+            logInfo("Settings store " + registryDbPath().string() +
                     " is free again; the kept values are saved");
         }
         return StoreOutcome::Stored;
@@ -406,7 +406,7 @@ StoreOutcome StorePending(int waitMilliseconds) {
     return foundLock ? StoreOutcome::Locked : StoreOutcome::Failed;
 }
 
-std::string ValueNames(const std::vector<PendingWrite>& writes) {
+std::string valueNames(const std::vector<PendingWrite>& writes) {
     std::string names;
     for (const PendingWrite& write : writes) {
         names += (names.empty() ? "\"" : ", \"") + write.name + "\"";
@@ -418,10 +418,10 @@ std::string ValueNames(const std::vector<PendingWrite>& writes) {
 struct StoreAtExit {
     ~StoreAtExit() {
         try {
-            const auto writes = Pending().Snapshot();
-            if (!writes.empty() && StorePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
-                LogError("Settings store " + RegistryDbPath().string() +
-                         " stayed locked; not saved: " + ValueNames(writes));
+            const auto writes = pendingWrites().snapshot();
+            if (!writes.empty() && storePending(ExitWaitMilliseconds) != StoreOutcome::Stored) {
+                logError("Settings store " + registryDbPath().string() +
+                         " stayed locked; not saved: " + valueNames(writes));
             }
         } catch (...) {
             // Out of memory at exit: the values are lost either way, and a throw here would abort.
@@ -429,9 +429,9 @@ struct StoreAtExit {
     }
 };
 
-void KeepUntilUnlocked(const std::string& key, std::string_view name) {
+void keepUntilUnlocked(const std::string& key, std::string_view name) {
     if (!lockReported.exchange(true)) {
-        LogWarning("Settings store " + RegistryDbPath().string() + " is locked by another program; \"" +
+        logWarning("Settings store " + registryDbPath().string() + " is locked by another program; \"" +
                    std::string(name) + "\" under " + key + " is kept and saved once it is free");
     }
     // Made after the logger's own statics, which the line above brought into being, so it is
@@ -441,12 +441,12 @@ void KeepUntilUnlocked(const std::string& key, std::string_view name) {
 
 } // namespace
 
-fs::path RegistryDbPath() {
-    const fs::path config = XdgConfigHome();
+fs::path registryDbPath() {
+    const fs::path config = xdgConfigHome();
     return config.empty() ? config : config / "Brantevo" / "registry.db";
 }
 
-std::optional<std::string> NormalizeKeyPath(std::string_view keyPath) {
+std::optional<std::string> normalizeKeyPath(std::string_view keyPath) {
     while (!keyPath.empty() && keyPath.front() == '\\') {
         keyPath.remove_prefix(1);
     }
@@ -459,74 +459,74 @@ std::optional<std::string> NormalizeKeyPath(std::string_view keyPath) {
     return "\\" + std::string(keyPath);
 }
 
-std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view name) {
-    const auto key = NormalizeKeyPath(keyPath);
+std::optional<StoredValue> readValue(std::string_view keyPath, std::string_view name) {
+    const auto key = normalizeKeyPath(keyPath);
     if (!key) {
         return std::nullopt;
     }
-    if (auto pending = Pending().Find(*key, name)) {
+    if (auto pending = pendingWrites().find(*key, name)) {
         return pending;
     }
     bool foundLock = false;
-    auto value = RunOnHive(
-        Opening::ExistingOnly, readLocks.WaitMilliseconds(ReadWaitMilliseconds), std::optional<StoredValue>{},
+    auto value = runOnHive(
+        Opening::ExistingOnly, readLocks.waitMilliseconds(ReadWaitMilliseconds), std::optional<StoredValue>{},
         foundLock, [&](HiveSession& session) {
             auto statement =
-                session.Prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2");
+                session.prepare("SELECT type, data FROM reg_values WHERE key = ?1 AND name = ?2");
             if (!statement) {
                 return std::optional<StoredValue>{}; // no tables yet
             }
-            BindText(statement.get(), 1, *key);
-            BindText(statement.get(), 2, name);
-            if (session.Step(statement.get()) != SQLITE_ROW) {
+            bindText(statement.get(), 1, *key);
+            bindText(statement.get(), 2, name);
+            if (session.step(statement.get()) != SQLITE_ROW) {
                 return std::optional<StoredValue>{};
             }
             const bool typeIsNumber = sqlite3_column_type(statement.get(), 0) == SQLITE_INTEGER;
             return std::optional<StoredValue>(StoredValue{
-                typeIsNumber ? sqlite3_column_int64(statement.get(), 0) : 0, ColumnData(statement.get(), 1)});
+                typeIsNumber ? sqlite3_column_int64(statement.get(), 0) : 0, columnData(statement.get(), 1)});
         });
-    readLocks.Note(foundLock);
-    Pending().NoteRead(*key, name, foundLock);
+    readLocks.note(foundLock);
+    pendingWrites().noteRead(*key, name, foundLock);
     return value;
 }
 
-bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data) {
-    const auto key = NormalizeKeyPath(keyPath);
+bool writeValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data) {
+    const auto key = normalizeKeyPath(keyPath);
     if (!key) {
         return false;
     }
-    Pending().Keep(*key, std::string(name), type, data);
-    switch (StorePending(writeLocks.WaitMilliseconds(WriteWaitMilliseconds))) {
+    pendingWrites().keep(*key, std::string(name), type, data);
+    switch (storePending(writeLocks.waitMilliseconds(WriteWaitMilliseconds))) {
     case StoreOutcome::Stored:
         return true;
     case StoreOutcome::Locked:
-        KeepUntilUnlocked(*key, name);
+        keepUntilUnlocked(*key, name);
         return true;
     case StoreOutcome::Failed:
         break;
     }
     // Whatever stops this write stops the older pending ones as well.
-    Pending().Clear();
+    pendingWrites().clear();
     return false;
 }
 
-bool DeleteValue(std::string_view keyPath, std::string_view name) {
-    const auto key = NormalizeKeyPath(keyPath);
+bool deleteValue(std::string_view keyPath, std::string_view name) {
+    const auto key = normalizeKeyPath(keyPath);
     if (!key) {
         return false;
     }
-    const bool forgotPending = Pending().Forget(*key, name);
+    const bool forgotPending = pendingWrites().forget(*key, name);
     bool foundLock = false;
     const bool deleted =
-        RunOnHive(Opening::ExistingOnly, writeLocks.WaitMilliseconds(WriteWaitMilliseconds), false, foundLock,
+        runOnHive(Opening::ExistingOnly, writeLocks.waitMilliseconds(WriteWaitMilliseconds), false, foundLock,
                   [&](HiveSession& session) {
-                      auto statement = session.Prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
+                      auto statement = session.prepare("DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
                       if (!statement) {
                           return false;
                       }
-                      BindText(statement.get(), 1, *key);
-                      BindText(statement.get(), 2, name);
-                      return session.Step(statement.get()) == SQLITE_DONE && session.Changes() > 0;
+                      bindText(statement.get(), 1, *key);
+                      bindText(statement.get(), 2, name);
+                      return session.step(statement.get()) == SQLITE_DONE && session.changes() > 0;
                   });
     return deleted || forgotPending;
 }

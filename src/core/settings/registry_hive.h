@@ -38,20 +38,20 @@ struct StoredValue {
 };
 
 // The hive file; empty when neither XDG_CONFIG_HOME nor a home folder is known.
-std::filesystem::path RegistryDbPath();
+std::filesystem::path registryDbPath();
 
 // Key paths as the hive stores them: one leading backslash, no trailing one. Nullopt for a path
 // with an empty component or no component at all.
-std::optional<std::string> NormalizeKeyPath(std::string_view keyPath);
+std::optional<std::string> normalizeKeyPath(std::string_view keyPath);
 
 // Never creates the file or a key. Nullopt when the key or value is missing or cannot be read.
-std::optional<StoredValue> ReadValue(std::string_view keyPath, std::string_view name);
+std::optional<StoredValue> readValue(std::string_view keyPath, std::string_view name);
 
 // Creates the file, the key and every parent key as needed; atomic and durable, or kept for later
 // while another process holds the file locked (then still true).
-bool WriteValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data);
+bool writeValue(std::string_view keyPath, std::string_view name, ValueType type, const StoredData& data);
 
 // True when the value existed and is gone. Never creates the file or a key.
-bool DeleteValue(std::string_view keyPath, std::string_view name);
+bool deleteValue(std::string_view keyPath, std::string_view name);
 
 } // namespace bvlc::hive

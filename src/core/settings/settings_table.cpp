@@ -7,39 +7,39 @@
 
 namespace bvlc {
 
-std::int32_t ReadSetting(const TIntegerSetting& setting) {
-    const auto stored = RegReadDword(reg::SettingsKey, setting.name);
+std::int32_t readSetting(const IntegerSetting& setting) {
+    const auto stored = regReadDword(reg::SettingsKey, setting.name);
     return stored ? std::clamp(*stored, setting.minimum, setting.maximum) : setting.defaultValue;
 }
 
-bool ReadSetting(const TBoolSetting& setting) {
-    const auto stored = RegReadDword(reg::SettingsKey, setting.name);
+bool readSetting(const BoolSetting& setting) {
+    const auto stored = regReadDword(reg::SettingsKey, setting.name);
     return stored ? *stored != 0 : setting.defaultValue;
 }
 
-bool WriteSetting(const TIntegerSetting& setting, std::int32_t value) {
-    return RegWriteInteger(reg::SettingsKey, setting.name,
+bool writeSetting(const IntegerSetting& setting, std::int32_t value) {
+    return regWriteInteger(reg::SettingsKey, setting.name,
                            std::clamp(value, setting.minimum, setting.maximum));
 }
 
-bool WriteSetting(const TBoolSetting& setting, bool value) {
-    return RegWriteBool(reg::SettingsKey, setting.name, value);
+bool writeSetting(const BoolSetting& setting, bool value) {
+    return regWriteBool(reg::SettingsKey, setting.name, value);
 }
 
-bool DeleteSetting(const TIntegerSetting& setting) {
-    return RegDeleteValue(reg::SettingsKey, setting.name);
+bool deleteSetting(const IntegerSetting& setting) {
+    return regDeleteValue(reg::SettingsKey, setting.name);
 }
 
-bool DeleteSetting(const TBoolSetting& setting) {
-    return RegDeleteValue(reg::SettingsKey, setting.name);
+bool deleteSetting(const BoolSetting& setting) {
+    return regDeleteValue(reg::SettingsKey, setting.name);
 }
 
-bool IsSettingStored(const TIntegerSetting& setting) {
-    return RegReadDword(reg::SettingsKey, setting.name).has_value();
+bool isSettingStored(const IntegerSetting& setting) {
+    return regReadDword(reg::SettingsKey, setting.name).has_value();
 }
 
-bool IsSettingStored(const TBoolSetting& setting) {
-    return RegReadDword(reg::SettingsKey, setting.name).has_value();
+bool isSettingStored(const BoolSetting& setting) {
+    return regReadDword(reg::SettingsKey, setting.name).has_value();
 }
 
 } // namespace bvlc

@@ -2,7 +2,7 @@
 
 namespace bvlc {
 
-ThemeStyle ChooseThemeStyle(const ThemeSettings& settings, bool systemDarkMode) {
+ThemeStyle chooseThemeStyle(const ThemeSettings& settings, bool systemDarkMode) {
     const bool dark = settings.followDarkMode ? systemDarkMode : settings.forceDarkMode;
     return dark ? ThemeStyle::Dark : ThemeStyle::Light;
 }

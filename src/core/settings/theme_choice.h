@@ -11,6 +11,6 @@ struct ThemeSettings {
     bool forceDarkMode = false;
 };
 
-ThemeStyle ChooseThemeStyle(const ThemeSettings& settings, bool systemDarkMode);
+ThemeStyle chooseThemeStyle(const ThemeSettings& settings, bool systemDarkMode);
 
 } // namespace bvlc

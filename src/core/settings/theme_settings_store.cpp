@@ -4,8 +4,8 @@
 
 namespace bvlc {
 
-ThemeSettings ReadThemeSettings() {
-    return {ReadSetting(setting::FollowDarkMode), ReadSetting(setting::ForceDarkMode)};
+ThemeSettings readThemeSettings() {
+    return {readSetting(setting::FollowDarkMode), readSetting(setting::ForceDarkMode)};
 }
 
 } // namespace bvlc

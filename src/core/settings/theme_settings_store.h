@@ -5,6 +5,6 @@
 namespace bvlc {
 
 // "FollowDarkMode" and "ForceDarkMode", read afresh from the Settings key on every call.
-ThemeSettings ReadThemeSettings();
+ThemeSettings readThemeSettings();
 
 } // namespace bvlc

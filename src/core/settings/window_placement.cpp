@@ -2,7 +2,7 @@
 
 namespace bvlc {
 
-WindowBounds CorrectWindowPlacement(WindowBounds bounds, const DesktopRect& desktop) {
+WindowBounds correctWindowPlacement(WindowBounds bounds, const DesktopRect& desktop) {
     if (bounds.top <= desktop.top + 2)
         bounds.top = desktop.top;
     if (bounds.top >= desktop.bottom - bounds.height)
@@ -14,7 +14,7 @@ WindowBounds CorrectWindowPlacement(WindowBounds bounds, const DesktopRect& desk
     return bounds;
 }
 
-WindowBounds MergeStoredBounds(const StoredWindowPlacement& stored, WindowBounds designed) {
+WindowBounds mergeStoredBounds(const StoredWindowPlacement& stored, WindowBounds designed) {
     designed.top = stored.top.value_or(designed.top);
     designed.left = stored.left.value_or(designed.left);
     designed.height = stored.height.value_or(designed.height);

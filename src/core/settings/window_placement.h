@@ -28,7 +28,7 @@ struct DesktopRect {
 // Each test sees the bounds as the tests before it left them: a window within two pixels below
 // the top snaps to it, one hanging below the bottom is lifted onto it, and one reaching over the
 // left or right edge moves fully inside only when two pixels or fewer of it would still show.
-WindowBounds CorrectWindowPlacement(WindowBounds bounds, const DesktopRect& desktop);
+WindowBounds correctWindowPlacement(WindowBounds bounds, const DesktopRect& desktop);
 
 // What the Positions key holds; a bound that was never stored is empty.
 struct StoredWindowPlacement {
@@ -40,6 +40,6 @@ struct StoredWindowPlacement {
 };
 
 // Applies the stored bounds over `designed`; a bound that was never stored keeps its designed value.
-WindowBounds MergeStoredBounds(const StoredWindowPlacement& stored, WindowBounds designed);
+WindowBounds mergeStoredBounds(const StoredWindowPlacement& stored, WindowBounds designed);
 
 } // namespace bvlc

@@ -17,33 +17,33 @@ constexpr std::string_view MaximizedValue = "MainForm_Maximized";
 constexpr std::string_view MonitorValue = "MainForm_Monitor";
 constexpr std::string_view PrimaryMonitorValue = "PrimaryMonitor";
 
-void WriteOptionalInteger(std::string_view name, const std::optional<std::int32_t>& value) {
+void writeOptionalInteger(std::string_view name, const std::optional<std::int32_t>& value) {
     if (value)
-        RegWriteInteger(reg::PositionsKey, name, *value);
+        regWriteInteger(reg::PositionsKey, name, *value);
 }
 
 } // namespace
 
-StoredWindowPlacement ReadWindowPlacement() {
+StoredWindowPlacement readWindowPlacement() {
     StoredWindowPlacement stored;
-    stored.top = RegReadDword(reg::PositionsKey, TopValue);
-    stored.left = RegReadDword(reg::PositionsKey, LeftValue);
-    stored.height = RegReadDword(reg::PositionsKey, HeightValue);
-    stored.width = RegReadDword(reg::PositionsKey, WidthValue);
-    stored.maximized = RegReadBool(reg::PositionsKey, MaximizedValue);
+    stored.top = regReadDword(reg::PositionsKey, TopValue);
+    stored.left = regReadDword(reg::PositionsKey, LeftValue);
+    stored.height = regReadDword(reg::PositionsKey, HeightValue);
+    stored.width = regReadDword(reg::PositionsKey, WidthValue);
+    stored.maximized = regReadBool(reg::PositionsKey, MaximizedValue);
     return stored;
 }
 
-void WriteWindowPlacement(const WindowPlacementToSave& placement) {
+void writeWindowPlacement(const WindowPlacementToSave& placement) {
     if (!placement.minimized && !placement.maximized) {
-        RegWriteInteger(reg::PositionsKey, TopValue, placement.normalBounds.top);
-        RegWriteInteger(reg::PositionsKey, LeftValue, placement.normalBounds.left);
-        RegWriteInteger(reg::PositionsKey, HeightValue, placement.normalBounds.height);
-        RegWriteInteger(reg::PositionsKey, WidthValue, placement.normalBounds.width);
+        regWriteInteger(reg::PositionsKey, TopValue, placement.normalBounds.top);
+        regWriteInteger(reg::PositionsKey, LeftValue, placement.normalBounds.left);
+        regWriteInteger(reg::PositionsKey, HeightValue, placement.normalBounds.height);
+        regWriteInteger(reg::PositionsKey, WidthValue, placement.normalBounds.width);
     }
-    RegWriteBool(reg::PositionsKey, MaximizedValue, placement.maximized);
-    WriteOptionalInteger(MonitorValue, placement.monitor);
-    WriteOptionalInteger(PrimaryMonitorValue, placement.primaryMonitor);
+    regWriteBool(reg::PositionsKey, MaximizedValue, placement.maximized);
+    writeOptionalInteger(MonitorValue, placement.monitor);
+    writeOptionalInteger(PrimaryMonitorValue, placement.primaryMonitor);
 }
 
 } // namespace bvlc

@@ -9,7 +9,7 @@
 namespace bvlc {
 
 // Reads the Positions key; a bound that was never stored stays empty.
-StoredWindowPlacement ReadWindowPlacement();
+StoredWindowPlacement readWindowPlacement();
 
 // The normal-state bounds are written only when the window is in its normal state, so they
 // always describe where an un-maximized window goes.
@@ -21,6 +21,6 @@ struct WindowPlacementToSave {
     std::optional<std::int32_t> primaryMonitor; // when known
 };
 
-void WriteWindowPlacement(const WindowPlacementToSave& placement);
+void writeWindowPlacement(const WindowPlacementToSave& placement);
 
 } // namespace bvlc

@@ -8,14 +8,14 @@
 namespace bvlc {
 
 // A character reference decoded to UTF-8: the character's bytes and how long the reference was.
-struct TDecodedEntity {
-    std::string Utf8; // one to four bytes: short enough to need no allocation
-    std::size_t Length = 0;
+struct DecodedEntity {
+    std::string utf8; // one to four bytes: short enough to need no allocation
+    std::size_t length = 0;
 };
 
 // Decodes the character reference that text starts with: "&amp;", "&lt;", "&gt;", "&quot;",
 // "&apos;", "&nbsp;", "&#38;" or "&#x26;". Nothing when text starts with anything else, when the
 // closing ';' is missing or when the number is no Unicode character.
-std::optional<TDecodedEntity> DecodeHtmlEntity(std::string_view text);
+std::optional<DecodedEntity> decodeHtmlEntity(std::string_view text);
 
 } // namespace bvlc

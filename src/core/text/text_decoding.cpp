@@ -10,7 +10,7 @@ constexpr char32_t Replacement = 0xFFFD;
 
 enum class ByteOrder { Little, Big };
 
-void AppendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -28,66 +28,67 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::uint8_t Byte(std::string_view bytes, std::size_t at) {
+std::uint8_t byte(std::string_view bytes, std::size_t at) {
     return static_cast<std::uint8_t>(bytes[at]);
 }
 
-std::uint32_t Unit(std::string_view bytes, std::size_t at, std::size_t width, ByteOrder order) {
+std::uint32_t readUnit(std::string_view bytes, std::size_t at, std::size_t width, ByteOrder order) {
     std::uint32_t unit = 0;
     for (std::size_t k = 0; k < width; ++k) {
         const std::size_t index = order == ByteOrder::Big ? at + k : at + width - 1 - k;
-        unit = (unit << 8) | Byte(bytes, index);
+        unit = (unit << 8) | byte(bytes, index);
     }
     return unit;
 }
 
-bool IsHighSurrogate(std::uint32_t unit) {
+bool isHighSurrogate(std::uint32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-bool IsLowSurrogate(std::uint32_t unit) {
+bool isLowSurrogate(std::uint32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-std::string DecodeUtf16(std::string_view bytes, ByteOrder order) {
+std::string decodeUtf16(std::string_view bytes, ByteOrder order) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t at = 0;
     while (at + 2 <= bytes.size()) {
-        const std::uint32_t unit = Unit(bytes, at, 2, order);
+        const std::uint32_t unit = readUnit(bytes, at, 2, order);
         at += 2;
-        if (IsHighSurrogate(unit) && at + 2 <= bytes.size() && IsLowSurrogate(Unit(bytes, at, 2, order))) {
-            const std::uint32_t low = Unit(bytes, at, 2, order);
+        if (isHighSurrogate(unit) && at + 2 <= bytes.size() &&
+            isLowSurrogate(readUnit(bytes, at, 2, order))) {
+            const std::uint32_t low = readUnit(bytes, at, 2, order);
             at += 2;
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else {
-            AppendUtf8(out, IsHighSurrogate(unit) || IsLowSurrogate(unit) ? Replacement : unit);
+            appendUtf8(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? Replacement : unit);
         }
     }
     if (at < bytes.size()) {
-        AppendUtf8(out, Replacement);
+        appendUtf8(out, Replacement);
     }
     return out;
 }
 
-std::string DecodeUtf32(std::string_view bytes, ByteOrder order) {
+std::string decodeUtf32(std::string_view bytes, ByteOrder order) {
     std::string out;
     out.reserve(bytes.size());
     std::size_t at = 0;
     for (; at + 4 <= bytes.size(); at += 4) {
-        const std::uint32_t unit = Unit(bytes, at, 4, order);
-        const bool valid = unit <= 0x10FFFF && !IsHighSurrogate(unit) && !IsLowSurrogate(unit);
-        AppendUtf8(out, valid ? unit : Replacement);
+        const std::uint32_t unit = readUnit(bytes, at, 4, order);
+        const bool valid = unit <= 0x10FFFF && !isHighSurrogate(unit) && !isLowSurrogate(unit);
+        appendUtf8(out, valid ? unit : Replacement);
     }
     if (at < bytes.size()) {
-        AppendUtf8(out, Replacement);
+        appendUtf8(out, Replacement);
     }
     return out;
 }
 
 // Length of the well-formed UTF-8 sequence at `at`, or 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
-    const std::uint8_t lead = Byte(bytes, at);
+std::size_t utf8SequenceLength(std::string_view bytes, std::size_t at) {
+    const std::uint8_t lead = byte(bytes, at);
     if (lead < 0x80) {
         return 1;
     }
@@ -110,36 +111,36 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t at) {
     if (at + length > bytes.size()) {
         return 0;
     }
-    const std::uint8_t second = Byte(bytes, at + 1);
+    const std::uint8_t second = byte(bytes, at + 1);
     if (second < low || second > high) {
         return 0;
     }
     for (std::size_t k = 2; k < length; ++k) {
-        if ((Byte(bytes, at + k) & 0xC0) != 0x80) {
+        if ((byte(bytes, at + k) & 0xC0) != 0x80) {
             return 0;
         }
     }
     return length;
 }
 
-bool StartsWith(std::string_view bytes, std::string_view mark) {
+bool startsWith(std::string_view bytes, std::string_view mark) {
     return bytes.substr(0, mark.size()) == mark;
 }
 
 } // namespace
 
-std::string DecodeLatin1(std::string_view bytes) {
+std::string decodeLatin1(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes) {
-        AppendUtf8(out, static_cast<std::uint8_t>(c));
+        appendUtf8(out, static_cast<std::uint8_t>(c));
     }
     return out;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(bytes, at);
+        const std::size_t length = utf8SequenceLength(bytes, at);
         if (length == 0) {
             return false;
         }
@@ -148,38 +149,38 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string DecodeLinkFileText(std::string bytes) {
+std::string decodeLinkFileText(std::string bytes) {
     using namespace std::string_view_literals;
     const std::string_view view(bytes);
     // The UTF-32 marks come first: the little-endian one begins with the UTF-16 one.
-    if (StartsWith(view, "\xFF\xFE\0\0"sv)) {
-        return DecodeUtf32(view.substr(4), ByteOrder::Little);
+    if (startsWith(view, "\xFF\xFE\0\0"sv)) {
+        return decodeUtf32(view.substr(4), ByteOrder::Little);
     }
-    if (StartsWith(view, "\0\0\xFE\xFF"sv)) {
-        return DecodeUtf32(view.substr(4), ByteOrder::Big);
+    if (startsWith(view, "\0\0\xFE\xFF"sv)) {
+        return decodeUtf32(view.substr(4), ByteOrder::Big);
     }
-    if (StartsWith(view, "\xEF\xBB\xBF"sv)) {
-        return RepairUtf8(view.substr(3));
+    if (startsWith(view, "\xEF\xBB\xBF"sv)) {
+        return repairUtf8(view.substr(3));
     }
-    if (StartsWith(view, "\xFF\xFE"sv)) {
-        return DecodeUtf16(view.substr(2), ByteOrder::Little);
+    if (startsWith(view, "\xFF\xFE"sv)) {
+        return decodeUtf16(view.substr(2), ByteOrder::Little);
     }
-    if (StartsWith(view, "\xFE\xFF"sv)) {
-        return DecodeUtf16(view.substr(2), ByteOrder::Big);
+    if (startsWith(view, "\xFE\xFF"sv)) {
+        return decodeUtf16(view.substr(2), ByteOrder::Big);
     }
-    if (IsValidUtf8(view)) {
+    if (isValidUtf8(view)) {
         return bytes;
     }
-    return DecodeLatin1(view);
+    return decodeLatin1(view);
 }
 
-std::string RepairUtf8(std::string_view bytes) {
+std::string repairUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = Utf8SequenceLength(bytes, at);
+        const std::size_t length = utf8SequenceLength(bytes, at);
         if (length == 0) {
-            AppendUtf8(out, Replacement);
+            appendUtf8(out, Replacement);
             ++at;
         } else {
             out.append(bytes.substr(at, length));

@@ -5,7 +5,7 @@
 namespace bvlc {
 
 // Appends the UTF-8 bytes of a code point (one to four); the caller sees to it that it is one.
-inline void AppendUtf8(char32_t codePoint, std::string& out) {
+inline void appendUtf8(char32_t codePoint, std::string& out) {
     const auto put = [&](char32_t value) { out.push_back(static_cast<char>(value)); };
     if (codePoint < 0x80) {
         put(codePoint);

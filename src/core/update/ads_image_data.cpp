@@ -12,10 +12,10 @@ namespace bvlc {
 
 namespace {
 
-std::optional<ByteVector> ReadWholeFile(const std::filesystem::path& path) {
+std::optional<ByteVector> readWholeFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxUpdateInfoBytes) {
+    if (error || size > MaxUpdateInfoBytes) {
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
@@ -31,56 +31,56 @@ std::optional<ByteVector> ReadWholeFile(const std::filesystem::path& path) {
 
 } // namespace
 
-bool TAdsImageData::LoadUpdFile(const std::filesystem::path& aFilename) {
-    const auto bytes = ReadWholeFile(aFilename);
-    return bytes && LoadUpdFileFromStream(*bytes);
+bool AdsImageData::loadUpdFile(const std::filesystem::path& aFilename) {
+    const auto bytes = readWholeFile(aFilename);
+    return bytes && loadUpdFileFromStream(*bytes);
 }
 
-bool TAdsImageData::LoadUpdFileFromStream(std::span<const std::uint8_t> aStream) {
-    const auto opened = OpenUpdateInfoFile(aStream);
+bool AdsImageData::loadUpdFileFromStream(std::span<const std::uint8_t> aStream) {
+    const auto opened = openUpdateInfoFile(aStream);
     const auto* payload = std::get_if<ByteVector>(&opened);
     if (!payload) {
         return false;
     }
-    auto parsed = ParseUpdateInfoPayload(*payload);
+    auto parsed = parseUpdateInfoPayload(*payload);
     if (parsed.damaged) {
         return false;
     }
     if (parsed.header) {
         // Version and flags count even when the section count is wrong.
-        FUpdVersion = parsed.header->version;
-        FFlags = parsed.header->flags;
+        m_updVersion = parsed.header->version;
+        m_flags = parsed.header->flags;
     }
     if (!parsed.sections) {
         return false;
     }
-    FSections = std::move(*parsed.sections);
+    m_sections = std::move(*parsed.sections);
     return true;
 }
 
-std::vector<std::string> TAdsImageData::GetUpdateText(bool aGerman) const {
-    return SplitTextLines(Section(aGerman ? UpdSection::TxtGer : UpdSection::TxtEng));
+std::vector<std::string> AdsImageData::getUpdateText(bool aGerman) const {
+    return splitTextLines(section(aGerman ? UpdSection::TxtGer : UpdSection::TxtEng));
 }
 
-std::string TAdsImageData::GetUpdateLink(bool aGerman) const {
-    const auto lines = SplitTextLines(Section(UpdSection::Links));
+std::string AdsImageData::getUpdateLink(bool aGerman) const {
+    const auto lines = splitTextLines(section(UpdSection::Links));
     if (aGerman && !lines.empty()) {
         return lines[0];
     }
     return lines.size() >= 2 ? lines[1] : std::string();
 }
 
-std::string TAdsImageData::PictureLinkFor(bool aGerman) const {
-    const auto lines = SplitTextLines(Section(UpdSection::Links));
+std::string AdsImageData::pictureLinkFor(bool aGerman) const {
+    const auto lines = splitTextLines(section(UpdSection::Links));
     if (lines.size() < 2) {
         return {};
     }
     return aGerman ? lines[0] : lines[1];
 }
 
-const ByteVector& TAdsImageData::PictureFor(bool aGerman) const {
-    const auto& german = Section(UpdSection::ImgGer);
-    return aGerman && !german.empty() ? german : Section(UpdSection::ImgEng);
+const ByteVector& AdsImageData::pictureFor(bool aGerman) const {
+    const auto& german = section(UpdSection::ImgGer);
+    return aGerman && !german.empty() ? german : section(UpdSection::ImgEng);
 }
 
 } // namespace bvlc

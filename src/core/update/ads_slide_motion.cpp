@@ -4,29 +4,29 @@
 
 namespace bvlc {
 
-TAdsSlideMotion::Step TAdsSlideMotion::Tick(int top, int clientHeight, int panelHeight, int bottomOffset) {
-    if (dwell_ < kAdsRestTicks) {
-        const int restingTop = RestingTop(clientHeight, panelHeight, bottomOffset);
-        if (top > restingTop) {
+AdsSlideMotion::Step AdsSlideMotion::tick(int top, int clientHeight, int panelHeight, int bottomOffset) {
+    if (m_dwell < AdsRestTicks) {
+        const int resting = restingTop(clientHeight, panelHeight, bottomOffset);
+        if (top > resting) {
             // Ease out: an eighth of the remaining way per tick, at least one pixel.
-            return {top - std::max(1, (top - restingTop) / 8), false};
+            return {top - std::max(1, (top - resting) / 8), false};
         }
-        ++dwell_;
-        fallStep_ = 1;
-        return {restingTop, false};
+        ++m_dwell;
+        m_fallStep = 1;
+        return {resting, false};
     }
-    const int hiddenTop = HiddenTop(clientHeight);
-    if (top < hiddenTop) {
-        const int next = top + fallStep_;
-        ++fallStep_;
+    const int hidden = hiddenTop(clientHeight);
+    if (top < hidden) {
+        const int next = top + m_fallStep;
+        ++m_fallStep;
         return {next, false};
     }
-    dwell_ = 0;
-    return {hiddenTop, true};
+    m_dwell = 0;
+    return {hidden, true};
 }
 
-bool IsAdsCloseCorner(int x, int y, int panelWidth) {
-    return x > panelWidth - kAdsCloseCorner && x <= panelWidth && y < kAdsCloseCorner;
+bool isAdsCloseCorner(int x, int y, int panelWidth) {
+    return x > panelWidth - AdsCloseCorner && x <= panelWidth && y < AdsCloseCorner;
 }
 
 } // namespace bvlc

@@ -4,20 +4,20 @@
 // of 100 ticks, then an accelerating fall out of view. Pure arithmetic, one call per timer tick.
 namespace bvlc {
 
-inline constexpr int kAdsSlideIntervalMs = 50;
-inline constexpr int kAdsRestTicks = 100;
-inline constexpr int kAdsMargin = 8; // gap above the status bar, and below the view
-inline constexpr int kAdsLeft = 8;
-inline constexpr int kAdsCloseCorner = 20; // the top-right square that only removes the picture
+inline constexpr int AdsSlideIntervalMs = 50;
+inline constexpr int AdsRestTicks = 100;
+inline constexpr int AdsMargin = 8; // gap above the status bar, and below the view
+inline constexpr int AdsLeft = 8;
+inline constexpr int AdsCloseCorner = 20; // the top-right square that only removes the picture
 
-class TAdsSlideMotion {
+class AdsSlideMotion {
 public:
     // The top edge where the picture rests for the current client height.
-    static int RestingTop(int clientHeight, int panelHeight, int bottomOffset) {
-        return clientHeight - (panelHeight + bottomOffset + kAdsMargin);
+    static int restingTop(int clientHeight, int panelHeight, int bottomOffset) {
+        return clientHeight - (panelHeight + bottomOffset + AdsMargin);
     }
     // The top edge where the picture has left the view.
-    static int HiddenTop(int clientHeight) { return clientHeight + kAdsMargin; }
+    static int hiddenTop(int clientHeight) { return clientHeight + AdsMargin; }
 
     struct Step {
         int top;
@@ -26,17 +26,17 @@ public:
 
     // One tick: the new top edge from the current one. The resting place is recomputed from the
     // current height every time, so the picture follows a resized window.
-    Step Tick(int top, int clientHeight, int panelHeight, int bottomOffset);
+    Step tick(int top, int clientHeight, int panelHeight, int bottomOffset);
 
-    int DwellTicks() const { return dwell_; }
-    int FallStep() const { return fallStep_; }
+    int dwellTicks() const { return m_dwell; }
+    int fallStep() const { return m_fallStep; }
 
 private:
-    int dwell_ = 0;    // ticks spent resting; kAdsRestTicks starts the fall
-    int fallStep_ = 1; // pixels of the next downward move
+    int m_dwell = 0;    // ticks spent resting; AdsRestTicks starts the fall
+    int m_fallStep = 1; // pixels of the next downward move
 };
 
 // True for a click in the top-right square that removes the picture without opening its link.
-bool IsAdsCloseCorner(int x, int y, int panelWidth);
+bool isAdsCloseCorner(int x, int y, int panelWidth);
 
 } // namespace bvlc

@@ -4,7 +4,7 @@
 
 namespace bvlc {
 
-std::vector<std::string> SplitTextLines(std::span<const std::uint8_t> utf8) {
+std::vector<std::string> splitTextLines(std::span<const std::uint8_t> utf8) {
     std::string_view text(reinterpret_cast<const char*>(utf8.data()), utf8.size());
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);

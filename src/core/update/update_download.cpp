@@ -13,46 +13,46 @@ namespace bvlc {
 
 namespace {
 
-constexpr const char* kUpdateCheckValue = "UpdateCheck";
+constexpr const char* UpdateCheckValue = "UpdateCheck";
 
-ByteVector DownloadLogged(const std::string& url, const DateTimeClock& now, const UpdateDownloader& download,
+ByteVector downloadLogged(const std::string& url, const DateTimeClock& now, const UpdateDownloader& download,
                           const std::stop_token& stop) {
     UpdateDownloadResult result;
     try {
         result = download(url, stop);
     } catch (const std::exception& e) {
-        LogError(e.what());
+        logError(e.what());
         return {};
     }
     if (result.status != 0) {
-        LogError("Download update info error " + std::to_string(result.status) + "/" +
+        logError("Download update info error " + std::to_string(result.status) + "/" +
                  std::to_string(result.errorCode));
         return {};
     }
-    RegWriteFloat(reg::LastKey, kUpdateCheckValue, now());
+    regWriteFloat(reg::LastKey, UpdateCheckValue, now());
     return std::move(result.body);
 }
 
 } // namespace
 
-TFileWriteResult ReplaceFileAtomically(const std::filesystem::path& path,
-                                       std::span<const std::uint8_t> bytes) {
-    return WriteFileAtomically(path,
+FileWriteResult replaceFileAtomically(const std::filesystem::path& path,
+                                      std::span<const std::uint8_t> bytes) {
+    return writeFileAtomically(path,
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
-                                  const DateTimeClock& now, const UpdateDownloader& download,
-                                  const std::stop_token& stop) {
-    TUpdateInfoSource source;
-    const double lastCheck = RegReadFloat(reg::LastKey, kUpdateCheckValue);
-    if (WholeDay(now()) != WholeDay(lastCheck)) {
-        source.downloaded = DownloadLogged(url, now, download, stop);
+UpdateInfoSource fetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
+                                 const DateTimeClock& now, const UpdateDownloader& download,
+                                 const std::stop_token& stop) {
+    UpdateInfoSource source;
+    const double lastCheck = regReadFloat(reg::LastKey, UpdateCheckValue);
+    if (wholeDay(now()) != wholeDay(lastCheck)) {
+        source.downloaded = downloadLogged(url, now, download, stop);
         // Without a data folder there is no local copy: the body is used but kept nowhere.
         if (!source.downloaded.empty() && !localCopy.empty()) {
-            if (const TFileWriteResult written = ReplaceFileAtomically(localCopy, source.downloaded);
+            if (const FileWriteResult written = replaceFileAtomically(localCopy, source.downloaded);
                 !written.ok())
-                LogError(written.Error);
+                logError(written.error);
         }
     }
     if (source.downloaded.empty() && !localCopy.empty()) {

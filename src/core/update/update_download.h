@@ -17,30 +17,29 @@ namespace bvlc {
 struct UpdateDownloadResult {
     ByteVector body;
     std::int32_t status = -1;    // 0 when the whole body arrived; anything else is a failure
-    std::uint32_t errorCode = 0; // why it failed: a TFailureCause number
+    std::uint32_t errorCode = 0; // why it failed: a FailureCause number
 };
 
 // Fetches `url`. A stop request ends the download at once.
 using UpdateDownloader = std::function<UpdateDownloadResult(const std::string& url, std::stop_token stop)>;
-// The program's downloader: InetDownload with its default time-out.
-UpdateDownloader InetUpdateDownloader();
+// The program's downloader: inetDownload with its default time-out.
+UpdateDownloader inetUpdateDownloader();
 
-// The current local time as a TDateTime.
+// The current local time as a DateTime.
 using DateTimeClock = std::function<double()>;
 
-struct TUpdateInfoSource {
+struct UpdateInfoSource {
     ByteVector downloaded;     // a fresh body, when one arrived
     bool useLocalCopy = false; // else read the local copy (it exists)
 };
 
 // A stop request ends a download under way at once; nothing is then downloaded.
-TUpdateInfoSource FetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
-                                  const DateTimeClock& now, const UpdateDownloader& download,
-                                  const std::stop_token& stop = {});
+UpdateInfoSource fetchUpdateInfo(const std::string& url, const std::filesystem::path& localCopy,
+                                 const DateTimeClock& now, const UpdateDownloader& download,
+                                 const std::stop_token& stop = {});
 
-// Replaces `path` with `bytes` as WriteFileAtomically does (flushed to disk before the rename), so
+// Replaces `path` with `bytes` as writeFileAtomically does (flushed to disk before the rename), so
 // neither a reader nor the next start after a power cut sees half a file.
-TFileWriteResult ReplaceFileAtomically(const std::filesystem::path& path,
-                                       std::span<const std::uint8_t> bytes);
+FileWriteResult replaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 } // namespace bvlc

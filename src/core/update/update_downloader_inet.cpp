@@ -5,13 +5,13 @@
 
 namespace bvlc {
 
-UpdateDownloader InetUpdateDownloader() {
+UpdateDownloader inetUpdateDownloader() {
     return [](const std::string& url, std::stop_token stop) {
         RequestOptions options;
         options.stop = std::move(stop);
-        TDownload download = InetDownload(url, options);
-        return UpdateDownloadResult{std::move(download.Bytes), download.Status,
-                                    static_cast<std::uint32_t>(download.Cause)};
+        Download download = inetDownload(url, options);
+        return UpdateDownloadResult{std::move(download.bytes), download.status,
+                                    static_cast<std::uint32_t>(download.cause)};
     };
 }
 

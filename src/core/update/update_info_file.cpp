@@ -7,31 +7,31 @@
 
 namespace bvlc {
 
-ByteVector BuildUpdateInfoFile(const TUpdateInfoPayload& payload, std::uint64_t salt) {
+ByteVector buildUpdateInfoFile(const UpdateInfoPayload& payload, std::uint64_t salt) {
     ByteVector file;
-    AppendLittleEndian(file, kUpdateInfoMagic);
-    AppendLittleEndian(file, salt);
-    const auto compressed = ZlibCompress(EncodeUpdateInfoPayload(payload));
-    EncryptStreamAES(compressed, file, BuildSaltedKey(salt), TAESKeySize::ks256);
+    appendLittleEndian(file, UpdateInfoMagic);
+    appendLittleEndian(file, salt);
+    const auto compressed = zlibCompress(encodeUpdateInfoPayload(payload));
+    encryptStreamAes(compressed, file, buildSaltedKey(salt), AESKeySize::Ks256);
     return file;
 }
 
-TOpenedUpdateFile OpenUpdateInfoFile(std::span<const std::uint8_t> file) {
+OpenedUpdateFile openUpdateInfoFile(std::span<const std::uint8_t> file) {
     ByteReader reader(file);
-    const auto magic = reader.Read<std::uint32_t>();
-    const auto salt = reader.Read<std::uint64_t>();
-    if (!magic || !salt || *magic != kUpdateInfoMagic) {
-        return TUpdateFileNotOurs{};
+    const auto magic = reader.read<std::uint32_t>();
+    const auto salt = reader.read<std::uint64_t>();
+    if (!magic || !salt || *magic != UpdateInfoMagic) {
+        return UpdateFileNotOurs{};
     }
     ByteVector compressed;
     // Other key material leaves `compressed` empty, which reads as an empty payload.
-    DecryptStreamAES(reader.Rest(), compressed, BuildSaltedKey(*salt), TAESKeySize::ks256);
+    decryptStreamAes(reader.rest(), compressed, buildSaltedKey(*salt), AESKeySize::Ks256);
     if (compressed.empty()) {
         return ByteVector{};
     }
-    auto payload = ZlibDecompress(compressed, kMaxUpdateInfoBytes);
+    auto payload = zlibDecompress(compressed, MaxUpdateInfoBytes);
     if (!payload) {
-        return TUpdateFileDamaged{};
+        return UpdateFileDamaged{};
     }
     return std::move(*payload);
 }

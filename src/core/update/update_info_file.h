@@ -11,17 +11,17 @@
 // payload, keyed with the salted key built from that salt.
 namespace bvlc {
 
-inline constexpr std::uint32_t kUpdateInfoMagic = 0x3155434C; // "LCU1" read little-endian
+inline constexpr std::uint32_t UpdateInfoMagic = 0x3155434C; // "LCU1" read little-endian
 // Far above any real file; a larger file or payload is treated as damaged.
-inline constexpr std::size_t kMaxUpdateInfoBytes = std::size_t{64} * 1024 * 1024;
+inline constexpr std::size_t MaxUpdateInfoBytes = std::size_t{64} * 1024 * 1024;
 
-ByteVector BuildUpdateInfoFile(const TUpdateInfoPayload& payload, std::uint64_t salt);
+ByteVector buildUpdateInfoFile(const UpdateInfoPayload& payload, std::uint64_t salt);
 
-struct TUpdateFileNotOurs {}; // too short, or another magic
-struct TUpdateFileDamaged {}; // the compressed payload is broken or too large
-using TOpenedUpdateFile = std::variant<TUpdateFileNotOurs, TUpdateFileDamaged, ByteVector>;
+struct UpdateFileNotOurs {}; // too short, or another magic
+struct UpdateFileDamaged {}; // the compressed payload is broken or too large
+using OpenedUpdateFile = std::variant<UpdateFileNotOurs, UpdateFileDamaged, ByteVector>;
 
 // The plain payload of a file. Data enciphered with other key material yields an empty payload.
-TOpenedUpdateFile OpenUpdateInfoFile(std::span<const std::uint8_t> file);
+OpenedUpdateFile openUpdateInfoFile(std::span<const std::uint8_t> file);
 
 } // namespace bvlc

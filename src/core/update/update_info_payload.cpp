@@ -6,47 +6,47 @@ namespace bvlc {
 
 namespace {
 
-constexpr std::uint32_t kSectionCountInFile = kUpdSectionCount;
+constexpr std::uint32_t SectionCountInFile = UpdSectionCount;
 
 } // namespace
 
-ByteVector EncodeUpdateInfoPayload(const TUpdateInfoPayload& payload) {
+ByteVector encodeUpdateInfoPayload(const UpdateInfoPayload& payload) {
     ByteVector out;
-    AppendLittleEndian(out, payload.version);
-    AppendLittleEndian(out, payload.flags);
-    AppendLittleEndian(out, kSectionCountInFile);
+    appendLittleEndian(out, payload.version);
+    appendLittleEndian(out, payload.flags);
+    appendLittleEndian(out, SectionCountInFile);
     for (const auto& section : payload.sections) {
-        AppendLittleEndian(out, static_cast<std::uint32_t>(section.size()));
+        appendLittleEndian(out, static_cast<std::uint32_t>(section.size()));
         out.insert(out.end(), section.begin(), section.end());
     }
     return out;
 }
 
-TParsedUpdatePayload ParseUpdateInfoPayload(std::span<const std::uint8_t> payload) {
-    TParsedUpdatePayload parsed;
+ParsedUpdatePayload parseUpdateInfoPayload(std::span<const std::uint8_t> payload) {
+    ParsedUpdatePayload parsed;
     ByteReader reader(payload);
-    const auto version = reader.Read<std::uint32_t>();
-    const auto flags = reader.Read<std::uint64_t>();
+    const auto version = reader.read<std::uint32_t>();
+    const auto flags = reader.read<std::uint64_t>();
     if (!version || !flags) {
         parsed.damaged = !payload.empty();
         return parsed;
     }
-    const auto count = reader.Read<std::uint32_t>();
-    if (!count || *count != kSectionCountInFile) {
-        parsed.header = TParsedUpdatePayload::Header{*version, *flags};
+    const auto count = reader.read<std::uint32_t>();
+    if (!count || *count != SectionCountInFile) {
+        parsed.header = ParsedUpdatePayload::Header{*version, *flags};
         return parsed;
     }
-    std::array<ByteVector, kUpdSectionCount> sections;
+    std::array<ByteVector, UpdSectionCount> sections;
     for (auto& section : sections) {
-        const auto length = reader.Read<std::uint32_t>();
-        const auto bytes = length ? reader.Take(*length) : std::nullopt;
+        const auto length = reader.read<std::uint32_t>();
+        const auto bytes = length ? reader.take(*length) : std::nullopt;
         if (!bytes) {
             parsed.damaged = true;
             return parsed;
         }
         section.assign(bytes->begin(), bytes->end());
     }
-    parsed.header = TParsedUpdatePayload::Header{*version, *flags};
+    parsed.header = ParsedUpdatePayload::Header{*version, *flags};
     parsed.sections = std::move(sections);
     return parsed;
 }

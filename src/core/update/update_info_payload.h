@@ -14,32 +14,32 @@ namespace bvlc {
 using ByteVector = std::vector<std::uint8_t>;
 
 enum class UpdSection : std::size_t { ImgGer, ImgEng, TxtGer, TxtEng, Links };
-inline constexpr std::size_t kUpdSectionCount = 5;
+inline constexpr std::size_t UpdSectionCount = 5;
 
-struct TUpdateInfoPayload {
+struct UpdateInfoPayload {
     std::uint32_t version = 0;
     std::uint64_t flags = 0;
-    std::array<ByteVector, kUpdSectionCount> sections;
+    std::array<ByteVector, UpdSectionCount> sections;
 
     ByteVector& section(UpdSection s) { return sections[static_cast<std::size_t>(s)]; }
     const ByteVector& section(UpdSection s) const { return sections[static_cast<std::size_t>(s)]; }
 };
 
-ByteVector EncodeUpdateInfoPayload(const TUpdateInfoPayload& payload);
+ByteVector encodeUpdateInfoPayload(const UpdateInfoPayload& payload);
 
 // What a payload yields. `header` is set when version and flags could be read; `sections` only
 // when the count was 5 and every section lies inside the payload.
-struct TParsedUpdatePayload {
+struct ParsedUpdatePayload {
     struct Header {
         std::uint32_t version;
         std::uint64_t flags;
     };
     std::optional<Header> header;
-    std::optional<std::array<ByteVector, kUpdSectionCount>> sections;
+    std::optional<std::array<ByteVector, UpdSectionCount>> sections;
     // A section ran past the end, or the payload ended inside version or flags.
     bool damaged = false;
 };
 
-TParsedUpdatePayload ParseUpdateInfoPayload(std::span<const std::uint8_t> payload);
+ParsedUpdatePayload parseUpdateInfoPayload(std::span<const std::uint8_t> payload);
 
 } // namespace bvlc

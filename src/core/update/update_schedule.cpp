@@ -5,33 +5,33 @@
 
 namespace bvlc {
 
-bool IsAnnouncementDue(std::uint32_t newVersion, std::uint32_t appVersion, const TAnnouncementMemory& memory,
+bool isAnnouncementDue(std::uint32_t newVersion, std::uint32_t appVersion, const AnnouncementMemory& memory,
                        double now) {
     if (newVersion <= appVersion) {
         return false;
     }
-    const bool weekPassed = WholeDay(memory.lastShown) < WholeDay(now - kAnnouncementRepeatDays);
-    return weekPassed || memory.lastRelease != AnnouncedRelease(newVersion);
+    const bool weekPassed = wholeDay(memory.lastShown) < wholeDay(now - AnnouncementRepeatDays);
+    return weekPassed || memory.lastRelease != announcedRelease(newVersion);
 }
 
-TPictureDecision DecidePicture(std::uint64_t flags, double pictureScheduledAt, double now) {
-    if ((flags & kPictureEnabledBit) == 0) {
+PictureDecision decidePicture(std::uint64_t flags, double pictureScheduledAt, double now) {
+    if ((flags & PictureEnabledBit) == 0) {
         return {};
     }
-    const auto days = static_cast<double>(flags & kPictureDaysMask);
-    if (!(WholeDay(pictureScheduledAt) < WholeDay(now - days))) {
+    const auto days = static_cast<double>(flags & PictureDaysMask);
+    if (!(wholeDay(pictureScheduledAt) < wholeDay(now - days))) {
         return {};
     }
     return {pictureScheduledAt > 0 ? PictureStep::ShowAndRecord : PictureStep::RecordDateOnly, now};
 }
 
-TAnnouncementMemory ReadAnnouncementMemory() {
-    return {RegReadFloat(reg::LastKey, "UpdateInfo"), RegReadInteger(reg::LastKey, "UpdateInfoVersion")};
+AnnouncementMemory readAnnouncementMemory() {
+    return {regReadFloat(reg::LastKey, "UpdateInfo"), regReadInteger(reg::LastKey, "UpdateInfoVersion")};
 }
 
-void RememberAnnouncement(std::uint32_t version, double now) {
-    RegWriteFloat(reg::LastKey, "UpdateInfo", now);
-    RegWriteInteger(reg::LastKey, "UpdateInfoVersion", AnnouncedRelease(version));
+void rememberAnnouncement(std::uint32_t version, double now) {
+    regWriteFloat(reg::LastKey, "UpdateInfo", now);
+    regWriteInteger(reg::LastKey, "UpdateInfoVersion", announcedRelease(version));
 }
 
 } // namespace bvlc

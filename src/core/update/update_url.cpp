@@ -4,11 +4,11 @@
 
 namespace bvlc {
 
-std::string GetUpdateInfoUrl() {
-    if (const std::string_view overridden = EnvironmentValue("BVLC_UPDATE_URL"); !overridden.empty()) {
+std::string getUpdateInfoUrl() {
+    if (const std::string_view overridden = environmentValue("BVLC_UPDATE_URL"); !overridden.empty()) {
         return std::string(overridden);
     }
-    return std::string("https://") + kMakerWebHost + kUpdateInfoPath;
+    return std::string("https://") + MakerWebHost + UpdateInfoPath;
 }
 
 } // namespace bvlc

@@ -6,7 +6,7 @@
 namespace bvlc {
 
 ApplicationKeys::ApplicationKeys(std::function<void()> copy, std::function<void()> paste, QObject* parent)
-    : QObject(parent), copy_(std::move(copy)), paste_(std::move(paste)) {
+    : QObject(parent), m_copy(std::move(copy)), m_paste(std::move(paste)) {
     setObjectName(QStringLiteral("applicationKeys"));
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -27,9 +27,9 @@ bool ApplicationKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride)
         return true; // claimed: the key press follows and is handled below
     if (key->key() == Qt::Key_C)
-        copy_();
+        m_copy();
     else
-        paste_();
+        m_paste();
     return true;
 }
 

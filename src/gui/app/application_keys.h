@@ -21,8 +21,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void()> copy_;
-    std::function<void()> paste_;
+    std::function<void()> m_copy;
+    std::function<void()> m_paste;
 };
 
 } // namespace bvlc

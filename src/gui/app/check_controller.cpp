@@ -8,54 +8,54 @@
 
 namespace bvlc {
 
-TCheckOptions CheckOptionsFromSettings() {
-    TCheckOptions options;
-    options.Timeout = std::chrono::seconds(ReadSetting(setting::CheckTimeout));
-    options.Jobs = static_cast<std::size_t>(ReadSetting(setting::CheckJobs));
-    options.PerHost = static_cast<std::size_t>(ReadSetting(setting::CheckPerHost));
-    options.MaxWait = std::chrono::seconds(ReadSetting(setting::CheckMaxWait));
-    options.Retries = ReadSetting(setting::CheckRetries);
-    options.HostInterval = std::chrono::seconds(ReadSetting(setting::CheckHostPause));
+CheckOptions checkOptionsFromSettings() {
+    CheckOptions options;
+    options.timeout = std::chrono::seconds(readSetting(setting::CheckTimeout));
+    options.jobs = static_cast<std::size_t>(readSetting(setting::CheckJobs));
+    options.perHost = static_cast<std::size_t>(readSetting(setting::CheckPerHost));
+    options.maxWait = std::chrono::seconds(readSetting(setting::CheckMaxWait));
+    options.retries = readSetting(setting::CheckRetries);
+    options.hostInterval = std::chrono::seconds(readSetting(setting::CheckHostPause));
     return options;
 }
 
-PrivateAddressRule PrivateAddressRuleFromSettings() {
-    return ReadSetting(setting::NoLocalNetworkRedirects) ? PrivateAddressRule::RefuseAfterPublic
+PrivateAddressRule privateAddressRuleFromSettings() {
+    return readSetting(setting::NoLocalNetworkRedirects) ? PrivateAddressRule::RefuseAfterPublic
                                                          : PrivateAddressRule::Allow;
 }
 
-CheckController::CheckController(LinkListModel& links, QObject* parent) : QObject(parent), links_(links) {
+CheckController::CheckController(LinkListModel& links, QObject* parent) : QObject(parent), m_links(links) {
     setObjectName(QStringLiteral("checkController"));
-    connect(&tick_, &QTimer::timeout, this, &CheckController::poll);
+    connect(&m_tick, &QTimer::timeout, this, &CheckController::poll);
 }
 
 // The run cuts off its probes at once, before the list goes.
 CheckController::~CheckController() {
-    run_.reset();
+    m_run.reset();
 }
 
-void CheckController::setProbeServices(std::function<TProbeServices()> services) {
-    probeServices_ = std::move(services);
+void CheckController::setProbeServices(std::function<ProbeServices()> services) {
+    m_probeServices = std::move(services);
 }
 
-bool CheckController::start(const TCheckOptions& options, std::vector<bool> chosenRows) {
-    if (run_)
+bool CheckController::start(const CheckOptions& options, std::vector<bool> chosenRows) {
+    if (m_run)
         return false;
-    newlyDead_ = 0;
-    tick_.setInterval(static_cast<int>(options.TickInterval.count()));
-    TProbeServices services = probeServices_ ? probeServices_() : DefaultProbeServices();
-    if (!services.Engine)
-        services.Engine = keptEngine();
-    run_ = std::make_unique<TCheckRun>(links_.rows(), options, static_cast<TCheckObserver&>(*this),
+    m_newlyDead = 0;
+    m_tick.setInterval(static_cast<int>(options.tickInterval.count()));
+    ProbeServices services = m_probeServices ? m_probeServices() : defaultProbeServices();
+    if (!services.engine)
+        services.engine = keptEngine();
+    m_run = std::make_unique<CheckRun>(m_links.rows(), options, static_cast<CheckObserver&>(*this),
                                        std::move(services));
     // Runs on the engine's thread: only posts a poll to this object's thread.
     if (!chosenRows.empty())
-        run_->ProbeOnly(std::move(chosenRows));
-    run_->SetWakeHandler(
+        m_run->probeOnly(std::move(chosenRows));
+    m_run->setWakeHandler(
         [this] { QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection); });
-    emit runStarted();
-    tick_.start();
-    run_->Start();
+    emit runBegan();
+    m_tick.start();
+    m_run->start();
     poll();
     return true;
 }
@@ -63,106 +63,106 @@ bool CheckController::start(const TCheckOptions& options, std::vector<bool> chos
 // Polls as soon as the event loop is back, so that the probes in flight are cut off now; Esc may
 // come from inside an observer call, where the run must not be polled again.
 void CheckController::requestAbort() {
-    if (!run_)
+    if (!m_run)
         return;
-    run_->RequestAbort();
+    m_run->requestAbort();
     QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection);
 }
 
 // A changed Preferences rule needs an engine built with it.
-std::shared_ptr<TProbeEngine> CheckController::keptEngine() {
-    const PrivateAddressRule rule = PrivateAddressRuleFromSettings();
-    if (!engine_ || engineRule_ != rule) {
+std::shared_ptr<ProbeEngine> CheckController::keptEngine() {
+    const PrivateAddressRule rule = privateAddressRuleFromSettings();
+    if (!m_engine || m_engineRule != rule) {
         try {
-            TNetworkSettings settings = NetworkSettingsFromEnvironment();
-            settings.PrivateAddresses = rule;
-            engineRule_ = rule;
-            engine_.reset();
-            engine_ = std::make_shared<TCurlProbeEngine>(settings);
+            NetworkSettings settings = networkSettingsFromEnvironment();
+            settings.privateAddresses = rule;
+            m_engineRule = rule;
+            m_engine.reset();
+            m_engine = std::make_shared<CurlProbeEngine>(settings);
         } catch (const std::exception& e) {
-            LogError(e.what()); // the run then tries an engine of its own
+            logError(e.what()); // the run then tries an engine of its own
         }
     }
-    return engine_;
+    return m_engine;
 }
 
 void CheckController::poll() {
-    if (!run_ || run_->Poll())
+    if (!m_run || m_run->poll())
         return;
-    tick_.stop();
-    run_.reset();
-    emit runFinished();
+    m_tick.stop();
+    m_run.reset();
+    emit runEnded();
 }
 
-void CheckController::RunStarted(std::size_t rowCount) {
-    total_ = static_cast<int>(rowCount);
-    visited_ = 0;
-    waiting_ = 0;
-    emit progressChanged(visited_, total_);
+void CheckController::runStarted(std::size_t rowCount) {
+    m_total = static_cast<int>(rowCount);
+    m_visited = 0;
+    m_waiting = 0;
+    emit progressChanged(m_visited, m_total);
 }
 
-void CheckController::RowStarted(std::size_t index) {
-    links_.setWaitNote(static_cast<int>(index), std::nullopt); // it may have waited for its host
-    links_.setProbeFrame(static_cast<int>(index), 0);
-    emit rowStarted(static_cast<int>(index));
+void CheckController::rowStarted(std::size_t index) {
+    m_links.setWaitNote(static_cast<int>(index), std::nullopt); // it may have waited for its host
+    m_links.setProbeFrame(static_cast<int>(index), 0);
+    emit rowBegan(static_cast<int>(index));
 }
 
-void CheckController::RowSkipped(std::size_t index) {
-    links_.clearProbeFrame(static_cast<int>(index));
+void CheckController::rowSkipped(std::size_t index) {
+    m_links.clearProbeFrame(static_cast<int>(index));
     countVisitedRow();
 }
 
-void CheckController::AnimationTick(std::size_t index, int frame) {
-    if (links_.isProbed(static_cast<int>(index)))
-        links_.setProbeFrame(static_cast<int>(index), frame);
+void CheckController::animationTick(std::size_t index, int frame) {
+    if (m_links.isProbed(static_cast<int>(index)))
+        m_links.setProbeFrame(static_cast<int>(index), frame);
 }
 
-void CheckController::RowWaiting(std::size_t index, std::chrono::seconds left) {
-    links_.setWaitNote(static_cast<int>(index),
-                       LinkListModel::WaitNote{static_cast<int>(left.count()), 0, 0});
+void CheckController::rowWaiting(std::size_t index, std::chrono::seconds left) {
+    m_links.setWaitNote(static_cast<int>(index),
+                        LinkListModel::WaitNote{static_cast<int>(left.count()), 0, 0});
 }
 
-void CheckController::RowAskedAgain(std::size_t index, int retry, int retries) {
+void CheckController::rowAskedAgain(std::size_t index, int retry, int retries) {
     const int row = static_cast<int>(index);
-    links_.setProbeFrame(row, 0);
-    links_.setWaitNote(row,
-                       retry > 0 ? std::optional(LinkListModel::WaitNote{0, retry, retries}) : std::nullopt);
+    m_links.setProbeFrame(row, 0);
+    m_links.setWaitNote(row,
+                        retry > 0 ? std::optional(LinkListModel::WaitNote{0, retry, retries}) : std::nullopt);
 }
 
-void CheckController::WaitingCountChanged(std::size_t count) {
-    waiting_ = static_cast<int>(count);
-    emit progressChanged(visited_, total_);
+void CheckController::waitingCountChanged(std::size_t count) {
+    m_waiting = static_cast<int>(count);
+    emit progressChanged(m_visited, m_total);
 }
 
 int CheckController::waitingCount() const {
-    return waiting_;
+    return m_waiting;
 }
 
-void CheckController::RowAnswered(std::size_t index, const TLinkItem& item) {
+void CheckController::rowAnswered(std::size_t index, const LinkItem& item) {
     // Rows are only appended while a run goes on, so a row keeps its index; the link test
     // guards against any edit that would break that.
     const int row = static_cast<int>(index);
-    const bool present = row < links_.rowCount() && links_.rows()[index].Link == item.Link;
-    const TLinkItem recorded = present ? RecordCheck(links_.rows()[index], item, links_.now()) : item;
-    if (!links_.storeResult(row, recorded)) {
-        LogError("Row " + std::to_string(index) + " is gone; the check run stops");
-        run_->RequestAbort();
+    const bool present = row < m_links.rowCount() && m_links.rows()[index].link == item.link;
+    const LinkItem recorded = present ? recordCheck(m_links.rows()[index], item, m_links.now()) : item;
+    if (!m_links.storeResult(row, recorded)) {
+        logError("Row " + std::to_string(index) + " is gone; the check run stops");
+        m_run->requestAbort();
     } else {
-        if (LastVerdictChange(recorded) == VerdictChange::NewlyDead)
-            ++newlyDead_;
+        if (lastVerdictChange(recorded) == VerdictChange::NewlyDead)
+            ++m_newlyDead;
         emit resultStored(row);
     }
     countVisitedRow();
 }
 
 void CheckController::countVisitedRow() {
-    ++visited_;
-    emit progressChanged(visited_, total_);
+    ++m_visited;
+    emit progressChanged(m_visited, m_total);
 }
 
-void CheckController::RunFinished(const TRunSummary&) {
-    waiting_ = 0;
-    links_.clearProbeFrames();
+void CheckController::runFinished(const RunSummary&) {
+    m_waiting = 0;
+    m_links.clearProbeFrames();
     emit progressChanged(0, -1);
 }
 

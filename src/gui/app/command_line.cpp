@@ -14,7 +14,7 @@ namespace bvlc {
 
 namespace {
 
-struct TOptions {
+struct Options {
     QCommandLineOption help = QCommandLineOption({"h", "help"}, "Show this help and exit.");
     QCommandLineOption version = QCommandLineOption({"v", "version"}, "Show the version and exit.");
     QCommandLineOption state = QCommandLineOption(
@@ -26,7 +26,7 @@ struct TOptions {
 
 // The parser knows our options only; a single dash introduces a whole option name, so that Qt's
 // own options (-platformpluginpath …) are never read as a row of one-letter options.
-void DefineOptions(QCommandLineParser& parser, const TOptions& options) {
+void defineOptions(QCommandLineParser& parser, const Options& options) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         "Checks whether web links are still alive. Opens with the links of the FILEs, read like text "
@@ -37,7 +37,7 @@ void DefineOptions(QCommandLineParser& parser, const TOptions& options) {
     parser.addPositionalArgument("FILE", "Text file with links, one per line.", "[FILE]...");
 }
 
-void Print(std::FILE* stream, const QString& text) {
+void print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
@@ -45,59 +45,59 @@ void Print(std::FILE* stream, const QString& text) {
 
 } // namespace
 
-TCommandLine ReadCommandLine(const QStringList& arguments) {
+CommandLine readCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    const TOptions options;
-    DefineOptions(parser, options);
+    const Options options;
+    defineOptions(parser, options);
     const bool parsed = parser.parse(arguments);
     // Help and version win over a wrong option, as with most programs.
     if (parser.isSet(options.help))
-        return {TCommandLine::Request::Help, {}, {}, {}};
+        return {CommandLine::Request::Help, {}, {}, {}};
     if (parser.isSet(options.version))
-        return {TCommandLine::Request::Version, {}, {}, {}};
+        return {CommandLine::Request::Version, {}, {}, {}};
     if (!parsed)
-        return {TCommandLine::Request::Error, {}, parser.errorText(), {}};
-    return {TCommandLine::Request::Run, parser.positionalArguments(), {}, parser.value(options.state)};
+        return {CommandLine::Request::Error, {}, parser.errorText(), {}};
+    return {CommandLine::Request::Run, parser.positionalArguments(), {}, parser.value(options.state)};
 }
 
-std::optional<int> AnswerCommandLine(const TCommandLine& commandLine) {
+std::optional<int> answerCommandLine(const CommandLine& commandLine) {
     switch (commandLine.request) {
-    case TCommandLine::Request::Run:
+    case CommandLine::Request::Run:
         return std::nullopt;
-    case TCommandLine::Request::Help: {
+    case CommandLine::Request::Help: {
         QCommandLineParser parser;
-        const TOptions options;
-        DefineOptions(parser, options);
-        Print(stdout, parser.helpText());
+        const Options options;
+        defineOptions(parser, options);
+        print(stdout, parser.helpText());
         return 0;
     }
-    case TCommandLine::Request::Version:
-        Print(stdout,
+    case CommandLine::Request::Version:
+        print(stdout,
               QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() + '\n');
         return 0;
-    case TCommandLine::Request::Error:
-        Print(stderr, QCoreApplication::applicationName() + ": " + commandLine.errorText +
+    case CommandLine::Request::Error:
+        print(stderr, QCoreApplication::applicationName() + ": " + commandLine.errorText +
                           "\nTry '--help' for more information.\n");
         return 2;
     }
     return std::nullopt;
 }
 
-std::optional<int> AnswerInformationRequest(int& argc, char** argv) {
+std::optional<int> answerInformationRequest(int& argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const TCommandLine commandLine = ReadCommandLine(arguments);
-    if (commandLine.request != TCommandLine::Request::Help &&
-        commandLine.request != TCommandLine::Request::Version)
+    const CommandLine commandLine = readCommandLine(arguments);
+    if (commandLine.request != CommandLine::Request::Help &&
+        commandLine.request != CommandLine::Request::Version)
         return std::nullopt;
     // A plain application object, without a display, so that the help names the program as called.
     const QCoreApplication application(argc, argv);
-    SetDesktopIdentity();
-    return AnswerCommandLine(commandLine);
+    setDesktopIdentity();
+    return answerCommandLine(commandLine);
 }
 
-std::unique_ptr<QMimeData> FilesAsDrop(const QStringList& files) {
+std::unique_ptr<QMimeData> filesAsDrop(const QStringList& files) {
     QList<QUrl> urls;
     for (const QString& file : files)
         urls.append(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));

@@ -11,7 +11,7 @@ class QMimeData;
 // The window program's command line: BvLinkChecker [OPTION]... [FILE]...
 namespace bvlc {
 
-struct TCommandLine {
+struct CommandLine {
     enum class Request { Run, Help, Version, Error };
     Request request = Request::Run;
     QStringList files; // whose links are taken in, as if dropped on the window
@@ -21,18 +21,18 @@ struct TCommandLine {
 
 // Reads the arguments (the program's name first). Options that Qt's application object takes
 // itself (-style, -platform …) must have been removed, except where only help and version matter.
-TCommandLine ReadCommandLine(const QStringList& arguments);
+CommandLine readCommandLine(const QStringList& arguments);
 
 // Answers --help and --version, and refuses a wrong command line: prints to standard output
 // (errors to standard error) and returns the exit status. Nothing for a run. Needs the
 // application object.
-std::optional<int> AnswerCommandLine(const TCommandLine& commandLine);
+std::optional<int> answerCommandLine(const CommandLine& commandLine);
 
 // Answers --help and --version before the application object exists, so that they need neither a
 // display nor any other part of the program; nothing when the command line asks for neither.
-std::optional<int> AnswerInformationRequest(int& argc, char** argv);
+std::optional<int> answerInformationRequest(int& argc, char** argv);
 
 // The files as a drop of local files (relative names resolved against the working folder).
-std::unique_ptr<QMimeData> FilesAsDrop(const QStringList& files);
+std::unique_ptr<QMimeData> filesAsDrop(const QStringList& files);
 
 } // namespace bvlc

@@ -6,24 +6,24 @@ namespace bvlc {
 
 namespace {
 
-std::function<bool()>& InternetQuery() {
+std::function<bool()>& internetQuery() {
     static std::function<bool()> query;
     return query;
 }
 
-bool PlatformHasInternet() {
-    return HasInternetConnectivity();
+bool platformHasInternet() {
+    return hasInternetConnectivity();
 }
 
 } // namespace
 
-bool IsInternetAvailable() {
-    const auto& query = InternetQuery();
-    return query ? query() : PlatformHasInternet();
+bool isInternetAvailable() {
+    const auto& query = internetQuery();
+    return query ? query() : platformHasInternet();
 }
 
-void SetInternetQuery(std::function<bool()> query) {
-    InternetQuery() = std::move(query);
+void setInternetQuery(std::function<bool()> query) {
+    internetQuery() = std::move(query);
 }
 
 } // namespace bvlc

@@ -5,10 +5,10 @@
 namespace bvlc {
 
 // Whether the computer has Internet connectivity (an IPv4 or IPv6 Internet route), asked afresh.
-bool IsInternetAvailable();
+bool isInternetAvailable();
 
 // Replaces the platform query, for example to run the window without a network; an empty
 // function restores it.
-void SetInternetQuery(std::function<bool()> query);
+void setInternetQuery(std::function<bool()> query);
 
 } // namespace bvlc

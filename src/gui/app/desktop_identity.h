@@ -11,6 +11,6 @@ inline constexpr char WindowClassName[] = "BvLinkChecker";
 
 // Gives the application object the program's name, version and desktop identity. Needs the
 // application object.
-void SetDesktopIdentity();
+void setDesktopIdentity();
 
 } // namespace bvlc

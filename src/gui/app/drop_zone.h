@@ -9,31 +9,31 @@ namespace bvlc {
 
 // An SVG picture drawn crisply at the widget's size (centred and square) with an opacity:
 // the faint logo behind the drop zone and its corners.
-class TSvgPicture final : public QWidget {
+class SvgPicture final : public QWidget {
     Q_OBJECT
 public:
-    TSvgPicture(const QString& resourcePath, int opacity, QWidget* parent);
+    SvgPicture(const QString& resourcePath, int opacity, QWidget* parent);
 
     // 0 to 255.
-    void SetOpacity(int opacity);
-    int Opacity() const { return opacity_; }
+    void setOpacity(int opacity);
+    int opacity() const { return m_opacity; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSvgRenderer renderer_;
-    int opacity_;
+    QSvgRenderer m_renderer;
+    int m_opacity;
 };
 
 // The window's client area below the menu: the drop zone, with the grid laid over it.
-// Children given to FillWith take the whole area; resized() lets the window place the rest.
-class TDropZone final : public QWidget {
+// Children given to fillWith take the whole area; resized() lets the window place the rest.
+class DropZone final : public QWidget {
     Q_OBJECT
 public:
-    explicit TDropZone(QWidget* parent);
+    explicit DropZone(QWidget* parent);
 
-    void FillWith(QWidget* child) { filled_.push_back(child); }
+    void fillWith(QWidget* child) { m_filled.push_back(child); }
 
 signals:
     void resized();
@@ -42,7 +42,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::vector<QWidget*> filled_;
+    std::vector<QWidget*> m_filled;
 };
 
 } // namespace bvlc

@@ -2,17 +2,17 @@
 
 namespace bvlc {
 
-TExportChoice ExportChoiceFor(const QString& chosenPath, bool jsonLinesFilterChosen) {
+ExportChoice exportChoiceFor(const QString& chosenPath, bool jsonLinesFilterChosen) {
     const auto endsWith = [&chosenPath](const char* suffix) {
         return chosenPath.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
     };
     if (endsWith(".csv"))
-        return {chosenPath, TExportFormat::Csv};
+        return {chosenPath, ExportFormat::Csv};
     if (endsWith(".jsonl") || endsWith(".json"))
-        return {chosenPath, TExportFormat::JsonLines};
+        return {chosenPath, ExportFormat::JsonLines};
     if (jsonLinesFilterChosen)
-        return {chosenPath + QStringLiteral(".jsonl"), TExportFormat::JsonLines};
-    return {chosenPath + QStringLiteral(".csv"), TExportFormat::Csv};
+        return {chosenPath + QStringLiteral(".jsonl"), ExportFormat::JsonLines};
+    return {chosenPath + QStringLiteral(".csv"), ExportFormat::Csv};
 }
 
 } // namespace bvlc

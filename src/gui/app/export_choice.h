@@ -6,13 +6,13 @@
 
 namespace bvlc {
 
-struct TExportChoice {
-    QString Path;
-    TExportFormat Format = TExportFormat::Csv;
+struct ExportChoice {
+    QString path;
+    ExportFormat format = ExportFormat::Csv;
 };
 
 // What a save dialog's answer means: a name ending in .csv or .jsonl (or .json) decides the
 // format; a name without either gets the extension of the chosen filter.
-TExportChoice ExportChoiceFor(const QString& chosenPath, bool jsonLinesFilterChosen);
+ExportChoice exportChoiceFor(const QString& chosenPath, bool jsonLinesFilterChosen);
 
 } // namespace bvlc

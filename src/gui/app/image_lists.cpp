@@ -8,24 +8,24 @@ namespace {
 
 constexpr QSize GridIconSize(16, 16);
 
-void AddAll(SvgImageList& list, std::initializer_list<std::pair<const char*, const char*>> items) {
+void addAll(SvgImageList& list, std::initializer_list<std::pair<const char*, const char*>> items) {
     for (const auto& [name, file] : items)
-        list.Add(QString::fromLatin1(name), QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)));
+        list.add(QString::fromLatin1(name), QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file)));
 }
 
 } // namespace
 
-TImageLists::TImageLists()
-    : MenuIconImageList(GridIconSize), LinkStatusImageList(GridIconSize),
-      HostSupportedImageList(GridIconSize), StatusBarIconImageList(QSize(11, 11)) {
-    AddAll(MenuIconImageList, {{"directory_sync_2", "check_green"},
+ImageLists::ImageLists()
+    : menuIconImageList(GridIconSize), linkStatusImageList(GridIconSize),
+      hostSupportedImageList(GridIconSize), statusBarIconImageList(QSize(11, 11)) {
+    addAll(menuIconImageList, {{"directory_sync_2", "check_green"},
                                {"directory_sync_2", "check_grey"},
                                {"content-copy2", "copy"},
                                {"content-paste2", "paste"},
                                {"content-cut2", "cut"},
                                {"remove-outline3", "remove"},
                                {"link-variant2", "link"}});
-    AddAll(LinkStatusImageList, {{"remove-outline2", "status_dead"},
+    addAll(linkStatusImageList, {{"remove-outline2", "status_dead"},
                                  {"check", "status_ok"},
                                  {"server-network-offline3", "status_server_error"},
                                  {"Ping1", "ping1"},
@@ -36,7 +36,7 @@ TImageLists::TImageLists()
                                  {"timer-cancel-outline", "status_timed_out"},
                                  {"questionmark", "status_unknown"},
                                  {"history", "status_try_later"}});
-    AddAll(HostSupportedImageList, {{"eye-check-outline", "host_supported_mid"},
+    addAll(hostSupportedImageList, {{"eye-check-outline", "host_supported_mid"},
                                     {"eye-unknown-outline", "host_unknown_mid"},
                                     {"eye-remove-outline", "host_unsupported_mid"},
                                     {"eye-check-outline_bright", "host_supported_bright"},
@@ -45,15 +45,15 @@ TImageLists::TImageLists()
                                     {"eye-check-outline_dark", "host_supported_dark"},
                                     {"eye-unknown-outline_dark", "host_unknown_dark"},
                                     {"eye-remove-outline_dark", "host_unsupported_dark"}});
-    HostSupportedImageList.SetOpacity(180);
+    hostSupportedImageList.setOpacity(180);
     // The first four entries give the link states a small form for the status bar.
-    AddAll(StatusBarIconImageList, {{"check", "status_ok"},
+    addAll(statusBarIconImageList, {{"check", "status_ok"},
                                     {"remove-outline2", "status_dead"},
                                     {"server-network-offline3", "status_server_error"},
                                     {"timer-cancel-outline", "status_timed_out"},
                                     {"web2", "web"},
                                     {"web-off2", "web_off"}});
-    StatusBarIconImageList.SetOpacity(180);
+    statusBarIconImageList.setOpacity(180);
 }
 
 } // namespace bvlc

@@ -42,13 +42,13 @@ inline constexpr int WebOff = 5;
 
 // The four image lists of the main window, filled with the program's own drawings.
 // Sizes are device-independent pixels (two thirds of the 144-dpi design sizes).
-struct TImageLists {
-    TImageLists();
+struct ImageLists {
+    ImageLists();
 
-    SvgImageList MenuIconImageList;
-    SvgImageList LinkStatusImageList;
-    SvgImageList HostSupportedImageList;
-    SvgImageList StatusBarIconImageList;
+    SvgImageList menuIconImageList;
+    SvgImageList linkStatusImageList;
+    SvgImageList hostSupportedImageList;
+    SvgImageList statusBarIconImageList;
 };
 
 } // namespace bvlc

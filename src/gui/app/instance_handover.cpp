@@ -20,14 +20,14 @@ constexpr char Received = '1';
 constexpr qint64 LargestMessage = 1 << 20;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
 
-QStringList AbsoluteNames(const QStringList& files) {
+QStringList absoluteNames(const QStringList& files) {
     QStringList absolute;
     for (const QString& file : files)
         absolute.append(QFileInfo(file).absoluteFilePath());
     return absolute;
 }
 
-bool ConnectWithin(QLocalSocket& socket, const QString& socketFile, QDeadlineTimer deadline) {
+bool connectWithin(QLocalSocket& socket, const QString& socketFile, QDeadlineTimer deadline) {
     for (;;) {
         socket.connectToServer(socketFile);
         if (socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
@@ -40,16 +40,16 @@ bool ConnectWithin(QLocalSocket& socket, const QString& socketFile, QDeadlineTim
 
 } // namespace
 
-bool HandOverToRunningWindow(const QString& socketFile, const QStringList& files,
+bool handOverToRunningWindow(const QString& socketFile, const QStringList& files,
                              std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
-    if (!ConnectWithin(socket, socketFile, deadline))
+    if (!connectWithin(socket, socketFile, deadline))
         return false;
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    out << HandoverMagic << AbsoluteNames(files);
+    out << HandoverMagic << absoluteNames(files);
     socket.write(message);
     const auto left = [&deadline] { return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)); };
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(left())) {
@@ -61,21 +61,21 @@ bool HandOverToRunningWindow(const QString& socketFile, const QStringList& files
 }
 
 InstanceHandoverServer::InstanceHandoverServer(const QString& socketFile, QObject* parent)
-    : QObject(parent), server_(new QLocalServer(this)) {
+    : QObject(parent), m_server(new QLocalServer(this)) {
     setObjectName(QStringLiteral("instanceHandover"));
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketFile);
-    if (!server_->listen(socketFile))
-        LogWarning("Later starts cannot hand over files: " + server_->errorString().toStdString());
-    connect(server_, &QLocalServer::newConnection, this, &InstanceHandoverServer::takeConnection);
+    if (!m_server->listen(socketFile))
+        logWarning("Later starts cannot hand over files: " + m_server->errorString().toStdString());
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceHandoverServer::takeConnection);
 }
 
 bool InstanceHandoverServer::isListening() const {
-    return server_->isListening();
+    return m_server->isListening();
 }
 
 void InstanceHandoverServer::takeConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         if (socket->bytesAvailable() > 0)

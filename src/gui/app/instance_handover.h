@@ -16,7 +16,7 @@ namespace bvlc {
 // The later start's side. Files are sent with absolute names, since the running window has a
 // working folder of its own. Waits up to `patience` for a window that is still starting to
 // listen; false when no window took the files.
-bool HandOverToRunningWindow(const QString& socketFile, const QStringList& files,
+bool handOverToRunningWindow(const QString& socketFile, const QStringList& files,
                              std::chrono::milliseconds patience = std::chrono::seconds(5));
 
 // The running window's side: listens on `socketFile`, owner-only. Only the holder of the lock may
@@ -35,7 +35,7 @@ private:
     void takeConnection();
     void readFrom(QLocalSocket* socket);
 
-    QLocalServer* server_;
+    QLocalServer* m_server;
 };
 
 } // namespace bvlc

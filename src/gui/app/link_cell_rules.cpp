@@ -4,51 +4,51 @@
 
 namespace bvlc {
 
-int StatusIconOf(TLinkVerdict verdict) {
+int statusIconOf(LinkVerdict verdict) {
     switch (verdict) {
-    case TLinkVerdict::Ok:
+    case LinkVerdict::Ok:
         return status_icon::Ok;
-    case TLinkVerdict::Dead:
+    case LinkVerdict::Dead:
         return status_icon::Dead;
-    case TLinkVerdict::ServerError:
+    case LinkVerdict::ServerError:
         return status_icon::ServerError;
-    case TLinkVerdict::TimedOut:
+    case LinkVerdict::TimedOut:
         return status_icon::TimedOut;
-    case TLinkVerdict::TryLater:
+    case LinkVerdict::TryLater:
         return status_icon::TryLater;
-    case TLinkVerdict::Unchecked:
+    case LinkVerdict::Unchecked:
         return status_icon::None;
     default: // an unknown status, and any verdict without a picture of its own
         return status_icon::Unknown;
     }
 }
 
-int ProbeIconOf(int frame) {
+int probeIconOf(int frame) {
     return frame >= 0 ? status_icon::FirstPing + frame % status_icon::PingFrames : status_icon::None;
 }
 
-int HostIconIndex(const TLinkItem& item, bool darkStyle) {
-    if (!item.Supported && item.Unsupported)
+int hostIconIndex(const LinkItem& item, bool darkStyle) {
+    if (!item.supported && item.unsupported)
         return host_icon::Unsupported;
-    const int mark = item.Supported ? host_icon::Supported : host_icon::Unknown;
-    if (LinkVerdict(item) != TLinkVerdict::Ok)
+    const int mark = item.supported ? host_icon::Supported : host_icon::Unknown;
+    if (linkVerdict(item) != LinkVerdict::Ok)
         return mark;
     return mark + (darkStyle ? host_icon::BrightOffset : host_icon::DarkOffset);
 }
 
-LinkTextLook LinkTextLookOf(const TLinkItem& item) {
-    if (item.Result == link_status::Unchecked)
+LinkTextLook linkTextLookOf(const LinkItem& item) {
+    if (item.result == link_status::Unchecked)
         return LinkTextLook::Unchanged;
     // Nothing can be told on an unsupported host: its link keeps its look whatever came back.
-    if (item.Unsupported)
+    if (item.unsupported)
         return LinkTextLook::Unchanged;
-    return LinkVerdict(item) == TLinkVerdict::Ok ? LinkTextLook::Bold : LinkTextLook::Grey;
+    return linkVerdict(item) == LinkVerdict::Ok ? LinkTextLook::Bold : LinkTextLook::Grey;
 }
 
-HostHint HostHintOf(const TLinkItem& item) {
-    if (item.Supported)
+HostHint hostHintOf(const LinkItem& item) {
+    if (item.supported)
         return HostHint::Supported;
-    return item.Unsupported ? HostHint::Unsupported : HostHint::Unknown;
+    return item.unsupported ? HostHint::Unsupported : HostHint::Unknown;
 }
 
 } // namespace bvlc

@@ -8,16 +8,16 @@
 namespace bvlc {
 
 // Index into the link-status icons for a verdict, or status_icon::None.
-int StatusIconOf(TLinkVerdict verdict);
+int statusIconOf(LinkVerdict verdict);
 // The animation frame's icon for a row being probed.
-int ProbeIconOf(int frame);
+int probeIconOf(int frame);
 // Index into the host-support icons.
-int HostIconIndex(const TLinkItem& item, bool darkStyle);
+int hostIconIndex(const LinkItem& item, bool darkStyle);
 
 enum class LinkTextLook { Unchanged, Bold, Grey };
-LinkTextLook LinkTextLookOf(const TLinkItem& item);
+LinkTextLook linkTextLookOf(const LinkItem& item);
 
 enum class HostHint { Supported, Unsupported, Unknown };
-HostHint HostHintOf(const TLinkItem& item);
+HostHint hostHintOf(const LinkItem& item);
 
 } // namespace bvlc

@@ -12,45 +12,45 @@ namespace bvlc {
 
 namespace {
 
-bool PassesRowFilter(TRowFilter filter, const TLinkItem& item) {
+bool passesRowFilter(RowFilter filter, const LinkItem& item) {
     switch (filter) {
-    case TRowFilter::All:
+    case RowFilter::All:
         return true;
-    case TRowFilter::NotOk:
-        return VerdictGroupOf(item) == TVerdictGroup::NotOk;
-    case TRowFilter::Ok:
-        return VerdictGroupOf(item) == TVerdictGroup::Ok;
-    case TRowFilter::Unchecked:
-        return VerdictGroupOf(item) == TVerdictGroup::Unchecked;
-    case TRowFilter::Changed:
-        return ChangedInLastCheck(item);
+    case RowFilter::NotOk:
+        return verdictGroupOf(item) == VerdictGroup::NotOk;
+    case RowFilter::Ok:
+        return verdictGroupOf(item) == VerdictGroup::Ok;
+    case RowFilter::Unchecked:
+        return verdictGroupOf(item) == VerdictGroup::Unchecked;
+    case RowFilter::Changed:
+        return changedInLastCheck(item);
     }
     return true;
 }
 
-auto StatusKey(const TLinkItem& item) {
-    return std::make_tuple(VerdictSortRank(LinkVerdict(item)), item.Result, static_cast<int>(item.Cause));
+auto statusKey(const LinkItem& item) {
+    return std::make_tuple(verdictSortRank(linkVerdict(item)), item.result, static_cast<int>(item.cause));
 }
 
 } // namespace
 
 LinkFilterProxy::LinkFilterProxy(LinkListModel& links, QObject* parent)
-    : QSortFilterProxyModel(parent), links_(links) {
+    : QSortFilterProxyModel(parent), m_links(links) {
     setObjectName(QStringLiteral("linkFilterProxy"));
     setSourceModel(&links);
 }
 
-void LinkFilterProxy::setRowFilter(TRowFilter filter) {
-    if (rowFilter_ == filter)
+void LinkFilterProxy::setRowFilter(RowFilter filter) {
+    if (m_rowFilter == filter)
         return;
-    rowFilter_ = filter;
+    m_rowFilter = filter;
     refilter();
 }
 
 void LinkFilterProxy::setLinkText(const QString& text) {
-    if (linkText_ == text)
+    if (m_linkText == text)
         return;
-    linkText_ = text;
+    m_linkText = text;
     refilter();
 }
 
@@ -71,43 +71,44 @@ std::vector<int> LinkFilterProxy::sourceRows(const std::vector<int>& viewRows) c
 }
 
 bool LinkFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const TLinkItem& item = links_.rows()[static_cast<std::size_t>(sourceRow)];
-    if (!PassesRowFilter(rowFilter_, item))
+    const LinkItem& item = m_links.rows()[static_cast<std::size_t>(sourceRow)];
+    if (!passesRowFilter(m_rowFilter, item))
         return false;
-    return linkText_.isEmpty() || QString::fromStdString(item.Link).contains(linkText_, Qt::CaseInsensitive);
+    return m_linkText.isEmpty() ||
+           QString::fromStdString(item.link).contains(m_linkText, Qt::CaseInsensitive);
 }
 
 // Equal keys fall back to list order, so a sorted view is the same every time.
 bool LinkFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const int leftRow = left.row();
     const int rightRow = right.row();
-    const TLinkItem& a = links_.rows()[static_cast<std::size_t>(leftRow)];
-    const TLinkItem& b = links_.rows()[static_cast<std::size_t>(rightRow)];
+    const LinkItem& a = m_links.rows()[static_cast<std::size_t>(leftRow)];
+    const LinkItem& b = m_links.rows()[static_cast<std::size_t>(rightRow)];
     switch (left.column()) {
     case LinkListModel::HostColumn:
-        return std::make_tuple(static_cast<int>(HostHintOf(a)), leftRow) <
-               std::make_tuple(static_cast<int>(HostHintOf(b)), rightRow);
+        return std::make_tuple(static_cast<int>(hostHintOf(a)), leftRow) <
+               std::make_tuple(static_cast<int>(hostHintOf(b)), rightRow);
     case LinkListModel::LinkColumn:
-        if (const int order = a.Link.compare(b.Link); order != 0)
+        if (const int order = a.link.compare(b.link); order != 0)
             return order < 0;
         break;
     case LinkListModel::StatusColumn:
-        if (StatusKey(a) != StatusKey(b))
-            return StatusKey(a) < StatusKey(b);
+        if (statusKey(a) != statusKey(b))
+            return statusKey(a) < statusKey(b);
         break;
     case LinkListModel::NameColumn:
-        if (const int order = a.FileName.compare(b.FileName); order != 0)
+        if (const int order = a.fileName.compare(b.fileName); order != 0)
             return order < 0;
         break;
     case LinkListModel::SizeColumn:
         // By bytes, not by the words: "900 KB" is less than "1.2 MB".
-        if (a.FileSize != b.FileSize)
-            return a.FileSize < b.FileSize;
+        if (a.fileSize != b.fileSize)
+            return a.fileSize < b.fileSize;
         break;
     case LinkListModel::CheckedColumn:
         // Never checked sorts before any moment.
-        if (a.History.checkedAt != b.History.checkedAt)
-            return a.History.checkedAt < b.History.checkedAt;
+        if (a.history.checkedAt != b.history.checkedAt)
+            return a.history.checkedAt < b.history.checkedAt;
         break;
     default:
         break;

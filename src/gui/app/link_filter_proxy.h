@@ -9,7 +9,7 @@ class LinkListModel;
 
 // Which rows the filter bar lets through by their verdict.
 // Changed: rows whose verdict the last check changed.
-enum class TRowFilter { All, NotOk, Ok, Unchecked, Changed };
+enum class RowFilter { All, NotOk, Ok, Unchecked, Changed };
 
 // Sorts and filters the grid's view of the link list without touching the list: its order, the
 // copy order and the check order stay the list's own. The number column sorts by list order, the
@@ -19,11 +19,11 @@ class LinkFilterProxy final : public QSortFilterProxyModel {
 public:
     explicit LinkFilterProxy(LinkListModel& links, QObject* parent = nullptr);
 
-    void setRowFilter(TRowFilter filter);
-    TRowFilter rowFilter() const { return rowFilter_; }
+    void setRowFilter(RowFilter filter);
+    RowFilter rowFilter() const { return m_rowFilter; }
     // Rows whose link holds `text`, whatever its letter case; empty lets every row through.
     void setLinkText(const QString& text);
-    bool isFiltering() const { return rowFilter_ != TRowFilter::All || !linkText_.isEmpty(); }
+    bool isFiltering() const { return m_rowFilter != RowFilter::All || !m_linkText.isEmpty(); }
 
     // The list's rows behind the given rows of this view, ascending.
     std::vector<int> sourceRows(const std::vector<int>& viewRows) const;
@@ -35,9 +35,9 @@ protected:
 private:
     void refilter();
 
-    const LinkListModel& links_;
-    TRowFilter rowFilter_ = TRowFilter::All;
-    QString linkText_;
+    const LinkListModel& m_links;
+    RowFilter m_rowFilter = RowFilter::All;
+    QString m_linkText;
 };
 
 } // namespace bvlc

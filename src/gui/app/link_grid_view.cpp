@@ -22,7 +22,7 @@ namespace bvlc {
 namespace {
 
 // Design sizes are for 144 pixels per inch; Qt's device-independent pixels are 96 per inch.
-constexpr int Scaled(int designPixels) {
+constexpr int scaled(int designPixels) {
     return designPixels * 2 / 3;
 }
 
@@ -30,7 +30,7 @@ constexpr QSize StatusIconSize(16, 16);
 // The status column grows to its words up to this width, so that the link keeps most of the row.
 constexpr int MostStatusDesignWidth = 480;
 
-QColor Blend(const QColor& over, const QColor& under, double share) {
+QColor blend(const QColor& over, const QColor& under, double share) {
     const auto mix = [share](int a, int b) { return static_cast<int>(a * share + b * (1 - share)); };
     return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()),
                   mix(over.blue(), under.blue()));
@@ -39,16 +39,16 @@ QColor Blend(const QColor& over, const QColor& under, double share) {
 // A selection tinted with the style's highlight but as light (or, in the dark style, as dark) as
 // the grid's ground, so that the text keeps its own colour on it; the grey of rows that are not
 // OK is deepened until it reads at text contrast on the ground and on either tint.
-QPalette SelectionPalette(const QPalette& style) {
+QPalette selectionPalette(const QPalette& style) {
     QPalette palette;
     const QColor base = style.color(QPalette::Base);
     const bool dark = base.lightness() < 128;
     const QColor highlight = style.color(QPalette::Active, QPalette::Highlight);
-    const QColor activeTint = Blend(highlight, base, dark ? 0.38 : 0.28);
-    const QColor inactiveTint = Blend(highlight, base, dark ? 0.3 : 0.16);
+    const QColor activeTint = blend(highlight, base, dark ? 0.38 : 0.28);
+    const QColor inactiveTint = blend(highlight, base, dark ? 0.3 : 0.16);
     palette.setColor(QPalette::Active, QPalette::Highlight, activeTint);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, inactiveTint);
-    const QColor grey = ReadableOn(style.color(QPalette::Disabled, QPalette::Text),
+    const QColor grey = readableOn(style.color(QPalette::Disabled, QPalette::Text),
                                    {base, style.color(QPalette::AlternateBase), activeTint, inactiveTint});
     palette.setColor(QPalette::Disabled, QPalette::Text, grey);
     return palette;
@@ -56,11 +56,11 @@ QPalette SelectionPalette(const QPalette& style) {
 
 } // namespace
 
-TLinkCellDelegate::TLinkCellDelegate(const SvgImageList& statusIcons, const SvgImageList& hostIcons,
-                                     QObject* parent)
-    : QStyledItemDelegate(parent), statusIcons_(statusIcons), hostIcons_(hostIcons) {}
+LinkCellDelegate::LinkCellDelegate(const SvgImageList& statusIcons, const SvgImageList& hostIcons,
+                                   QObject* parent)
+    : QStyledItemDelegate(parent), m_statusIcons(statusIcons), m_hostIcons(hostIcons) {}
 
-void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+void LinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~QStyle::State_HasFocus;
     if (const QVariant number = index.data(LinkListModel::RowNumberRole); number.isValid()) {
@@ -90,7 +90,7 @@ void TLinkCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
 }
 
-bool TLinkCellDelegate::isElided(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+bool LinkCellDelegate::isElided(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
     const QWidget* widget = cell.widget;
@@ -101,8 +101,8 @@ bool TLinkCellDelegate::isElided(const QStyleOptionViewItem& option, const QMode
     return QFontMetrics(cell.font).horizontalAdvance(cell.text) > textRect.width() - 2 * margin;
 }
 
-bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+bool LinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
     const bool showsWholeText =
         index.column() == LinkListModel::LinkColumn || index.column() == LinkListModel::NameColumn;
     if (event == nullptr || event->type() != QEvent::ToolTip || !showsWholeText)
@@ -115,8 +115,8 @@ bool TLinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return true;
 }
 
-void TLinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const {
+void LinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
     if (const QVariant status = index.data(LinkListModel::StatusIconRole); status.isValid()) {
         QStyleOptionViewItem cell = option;
@@ -124,13 +124,13 @@ void TLinkCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const QWidget* widget = cell.widget;
         const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
         const QRect iconRect = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &cell, widget);
-        statusIcons_.PaintCentred(*painter, iconRect, status.toInt());
+        m_statusIcons.paintCentred(*painter, iconRect, status.toInt());
     }
     if (const QVariant host = index.data(LinkListModel::HostIconRole); host.isValid())
-        hostIcons_.PaintCentred(*painter, option.rect, host.toInt());
+        m_hostIcons.paintCentred(*painter, option.rect, host.toInt());
 }
 
-TLinkGridView::TLinkGridView(QWidget* parent) : QTableView(parent) {
+LinkGridView::LinkGridView(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("linkGrid"));
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
@@ -145,60 +145,60 @@ TLinkGridView::TLinkGridView(QWidget* parent) : QTableView(parent) {
     setHorizontalScrollMode(ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(Scaled(31));
-    horizontalHeader()->setFixedHeight(Scaled(32));
+    verticalHeader()->setDefaultSectionSize(scaled(31));
+    horizontalHeader()->setFixedHeight(scaled(32));
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TLinkGridView::onSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &LinkGridView::onSectionResized);
 }
 
 // Whatever column the user makes narrower or wider, the link column takes up the difference:
 // no grey strip opens right of the last column. Made narrower than that itself, it springs back.
-void TLinkGridView::onSectionResized(int column, int, int newWidth) {
+void LinkGridView::onSectionResized(int column, int, int newWidth) {
     if (model() == nullptr)
         return;
-    if (column != LinkListModel::LinkColumn || newWidth < StretchedLinkColumnWidth())
-        StretchLinkColumn();
+    if (column != LinkListModel::LinkColumn || newWidth < stretchedLinkColumnWidth())
+        stretchLinkColumn();
 }
 
-void TLinkGridView::setModel(QAbstractItemModel* model) {
+void LinkGridView::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
     if (model != nullptr) {
-        connect(model, &QAbstractItemModel::rowsInserted, this, &TLinkGridView::FitNumberColumn);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &TLinkGridView::FitNumberColumn);
-        connect(model, &QAbstractItemModel::modelReset, this, &TLinkGridView::FitNumberColumn);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &TLinkGridView::FitNumberColumn);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &LinkGridView::fitNumberColumn);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &LinkGridView::fitNumberColumn);
+        connect(model, &QAbstractItemModel::modelReset, this, &LinkGridView::fitNumberColumn);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &LinkGridView::fitNumberColumn);
     }
-    setColumnWidth(LinkListModel::NumberColumn, Scaled(50));
-    setColumnWidth(LinkListModel::HostColumn, Scaled(32));
-    setColumnWidth(LinkListModel::LinkColumn, Scaled(600));
-    setColumnWidth(LinkListModel::StatusColumn, Scaled(60));
-    setColumnWidth(LinkListModel::NameColumn, Scaled(270));
-    setColumnWidth(LinkListModel::SizeColumn, Scaled(120));
+    setColumnWidth(LinkListModel::NumberColumn, scaled(50));
+    setColumnWidth(LinkListModel::HostColumn, scaled(32));
+    setColumnWidth(LinkListModel::LinkColumn, scaled(600));
+    setColumnWidth(LinkListModel::StatusColumn, scaled(60));
+    setColumnWidth(LinkListModel::NameColumn, scaled(270));
+    setColumnWidth(LinkListModel::SizeColumn, scaled(120));
 }
 
-int TLinkGridView::StretchedLinkColumnWidth() const {
+int LinkGridView::stretchedLinkColumnWidth() const {
     const QHeaderView* header = horizontalHeader();
     int others = 0;
     for (int column = 0; column < header->count(); ++column) {
         if (column != LinkListModel::LinkColumn && !header->isSectionHidden(column))
             others += header->sectionSize(column);
     }
-    return std::max(Scaled(150), viewport()->width() - others);
+    return std::max(scaled(150), viewport()->width() - others);
 }
 
-void TLinkGridView::StretchLinkColumn() {
-    if (model() == nullptr || stretching_)
+void LinkGridView::stretchLinkColumn() {
+    if (model() == nullptr || m_stretching)
         return;
-    stretching_ = true;
-    setColumnWidth(LinkListModel::LinkColumn, StretchedLinkColumnWidth());
-    stretching_ = false;
+    m_stretching = true;
+    setColumnWidth(LinkListModel::LinkColumn, stretchedLinkColumnWidth());
+    m_stretching = false;
 }
 
-void TLinkGridView::FitStatusColumn(const QStringList& words) {
+void LinkGridView::fitStatusColumn(const QStringList& words) {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
@@ -211,15 +211,15 @@ void TLinkGridView::FitStatusColumn(const QStringList& words) {
                               (showGrid() ? 1 : 0));
     }
     // Longer words (a verdict with a long reason) are cut short; the cell's hint says them whole.
-    needed = std::min(needed, std::max(Scaled(MostStatusDesignWidth),
+    needed = std::min(needed, std::max(scaled(MostStatusDesignWidth),
                                        horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn)));
     if (columnWidth(LinkListModel::StatusColumn) != needed) {
         setColumnWidth(LinkListModel::StatusColumn, needed);
-        StretchLinkColumn();
+        stretchLinkColumn();
     }
 }
 
-void TLinkGridView::keyPressEvent(QKeyEvent* event) {
+void LinkGridView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit keyDown(key);
@@ -230,40 +230,40 @@ void TLinkGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 // Home and End go to the first and the last row, as in a list, rather than along the row.
-QModelIndex TLinkGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+QModelIndex LinkGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     if (cursorAction == MoveHome || cursorAction == MoveEnd)
         modifiers |= Qt::ControlModifier;
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
-void TLinkGridView::resizeEvent(QResizeEvent* event) {
+void LinkGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    StretchLinkColumn();
+    stretchLinkColumn();
 }
 
-void TLinkGridView::ApplyHeaderLook() {
+void LinkGridView::applyHeaderLook() {
     QPalette headerPalette; // only these roles are the header's own; the rest follow the style
     const QColor buttonShadow = QApplication::palette(this).color(QPalette::Dark);
     headerPalette.setColor(QPalette::Button, buttonShadow);
     headerPalette.setColor(QPalette::Window, buttonShadow); // the strip right of the last section
     horizontalHeader()->setPalette(headerPalette);
-    setPalette(SelectionPalette(QApplication::palette(this)));
+    setPalette(selectionPalette(QApplication::palette(this)));
     // A font wider than the designed one must not cut the status caption short.
     const int statusCaptionWidth = horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn);
     if (columnWidth(LinkListModel::StatusColumn) < statusCaptionWidth) {
         setColumnWidth(LinkListModel::StatusColumn, statusCaptionWidth);
-        StretchLinkColumn();
+        stretchLinkColumn();
     }
 }
 
-void TLinkGridView::FitNumberColumn() {
+void LinkGridView::fitNumberColumn() {
     // Rows are numbered in the list, whatever a filter leaves of them.
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model());
     const QAbstractItemModel* list = proxy != nullptr ? proxy->sourceModel() : model();
     const int rows = list != nullptr ? list->rowCount() : 0;
     // The widest number is the row count, wherever a sort puts its row; measured as the cell
     // draws it, in the grid's present font and style, and the grid line takes a pixel of the cell.
-    int needed = Scaled(50);
+    int needed = scaled(50);
     if (rows > 0) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
@@ -275,14 +275,14 @@ void TLinkGridView::FitNumberColumn() {
     }
     if (columnWidth(LinkListModel::NumberColumn) != needed) {
         setColumnWidth(LinkListModel::NumberColumn, needed);
-        StretchLinkColumn();
+        stretchLinkColumn();
     }
 }
 
-void TLinkGridView::changeEvent(QEvent* event) {
+void LinkGridView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        FitNumberColumn();
+        fitNumberColumn();
 }
 
 } // namespace bvlc

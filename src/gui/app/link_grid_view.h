@@ -8,10 +8,10 @@ namespace bvlc {
 class SvgImageList;
 
 // Draws the grid's icons centred in their cells and gives the link text its bold or grey look.
-class TLinkCellDelegate final : public QStyledItemDelegate {
+class LinkCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TLinkCellDelegate(const SvgImageList& statusIcons, const SvgImageList& hostIcons, QObject* parent);
+    LinkCellDelegate(const SvgImageList& statusIcons, const SvgImageList& hostIcons, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -23,31 +23,31 @@ public:
     bool isElided(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
-    const SvgImageList& statusIcons_;
-    const SvgImageList& hostIcons_;
+    const SvgImageList& m_statusIcons;
+    const SvgImageList& m_hostIcons;
 };
 
 // The link grid: whole-row multi-selection, grid lines, no drag and drop of its own (drops reach
 // the main window), a link column that takes the width the other columns leave.
-class TLinkGridView final : public QTableView {
+class LinkGridView final : public QTableView {
     Q_OBJECT
 public:
-    explicit TLinkGridView(QWidget* parent);
+    explicit LinkGridView(QWidget* parent);
 
     void setModel(QAbstractItemModel* model) override;
 
     // Width of the link column for the grid's current client width.
-    int StretchedLinkColumnWidth() const;
-    void StretchLinkColumn();
+    int stretchedLinkColumnWidth() const;
+    void stretchLinkColumn();
     // Widens the status column so that the longest of `words` shows in full beside its icon.
-    void FitStatusColumn(const QStringList& words);
+    void fitStatusColumn(const QStringList& words);
     // The header in the active style: on its button-shadow colour, every caption in full; a
     // selection light enough that the rows' grey, green and red marks stay readable on it.
     // Called whenever the style changes.
-    void ApplyHeaderLook();
+    void applyHeaderLook();
     // Sizes the number column so that the largest row number ("12345.") shows in full; never
     // narrower than the designed width. Follows the rows, the font and the style by itself.
-    void FitNumberColumn();
+    void fitNumberColumn();
     // The width a column's visible cells ask for, as the view measures them.
     using QTableView::sizeHintForColumn;
 
@@ -56,7 +56,7 @@ signals:
 
 private:
     void onSectionResized(int column, int oldWidth, int newWidth);
-    bool stretching_ = false;
+    bool m_stretching = false;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -8,53 +8,53 @@
 
 namespace bvlc {
 
-TLinkListEdit* TLinkListEdit::Removal(LinkListModel& links, std::vector<int> rows, TRowsShown shown) {
-    return new TLinkListEdit(links, std::move(rows), true, std::move(shown));
+LinkListEdit* LinkListEdit::removal(LinkListModel& links, std::vector<int> rows, RowsShown shown) {
+    return new LinkListEdit(links, std::move(rows), true, std::move(shown));
 }
 
-TLinkListEdit* TLinkListEdit::Arrival(LinkListModel& links, int first, int count, TRowsShown shown) {
+LinkListEdit* LinkListEdit::arrival(LinkListModel& links, int first, int count, RowsShown shown) {
     std::vector<int> rows(static_cast<std::size_t>(std::max(count, 0)));
     std::iota(rows.begin(), rows.end(), first);
-    return new TLinkListEdit(links, std::move(rows), false, std::move(shown));
+    return new LinkListEdit(links, std::move(rows), false, std::move(shown));
 }
 
-TLinkListEdit::TLinkListEdit(LinkListModel& links, std::vector<int> rows, bool removal, TRowsShown shown)
-    : links_(links), rows_(std::move(rows)), removal_(removal), inList_(true), shown_(std::move(shown)) {
-    std::sort(rows_.begin(), rows_.end());
-    rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
-    std::erase_if(rows_, [this](int row) { return row < 0 || row >= links_.rowCount(); });
+LinkListEdit::LinkListEdit(LinkListModel& links, std::vector<int> rows, bool removal, RowsShown shown)
+    : m_links(links), m_rows(std::move(rows)), m_removal(removal), m_inList(true), m_shown(std::move(shown)) {
+    std::sort(m_rows.begin(), m_rows.end());
+    m_rows.erase(std::unique(m_rows.begin(), m_rows.end()), m_rows.end());
+    std::erase_if(m_rows, [this](int row) { return row < 0 || row >= m_links.rowCount(); });
 }
 
-void TLinkListEdit::redo() {
-    if (removal_)
+void LinkListEdit::redo() {
+    if (m_removal)
         takeOut();
     else
         putBack();
 }
 
-void TLinkListEdit::undo() {
-    if (removal_)
+void LinkListEdit::undo() {
+    if (m_removal)
         putBack();
     else
         takeOut();
 }
 
-void TLinkListEdit::takeOut() {
-    if (!inList_)
+void LinkListEdit::takeOut() {
+    if (!m_inList)
         return;
-    items_ = links_.takeRows(rows_);
-    inList_ = false;
+    m_items = m_links.takeRows(m_rows);
+    m_inList = false;
 }
 
-void TLinkListEdit::putBack() {
-    if (inList_)
+void LinkListEdit::putBack() {
+    if (m_inList)
         return; // an arrival's first Redo: the rows came in before the command was made
-    if (!links_.putBackRows(rows_, items_)) // a copy: a refusal keeps the rows here
+    if (!m_links.putBackRows(m_rows, m_items)) // a copy: a refusal keeps the rows here
         return;
-    items_.clear();
-    inList_ = true;
-    if (shown_)
-        shown_(rows_);
+    m_items.clear();
+    m_inList = true;
+    if (m_shown)
+        m_shown(m_rows);
 }
 
 } // namespace bvlc

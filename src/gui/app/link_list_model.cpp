@@ -25,29 +25,29 @@ namespace {
 
 // A sentence where one says what the status words say; empty where only the words themselves
 // (a time-out, a refused connection, an unknown host) tell what happened.
-QStringView StatusSentenceOf(TStatusMeaning meaning, const MainWindowHintTexts& hints,
+QStringView statusSentenceOf(StatusMeaning meaning, const MainWindowHintTexts& hints,
                              const WindowWordTexts& words, const FileColumnTexts& fileWords) {
     switch (meaning) {
-    case TStatusMeaning::Unavailable:
+    case StatusMeaning::Unavailable:
         return fileWords.unavailable;
-    case TStatusMeaning::Blocked:
+    case StatusMeaning::Blocked:
         return fileWords.blocked;
-    case TStatusMeaning::Suspect:
+    case StatusMeaning::Suspect:
         return fileWords.suspect;
-    case TStatusMeaning::TryLater:
+    case StatusMeaning::TryLater:
         return words.tryLaterHint;
-    case TStatusMeaning::Ok:
+    case StatusMeaning::Ok:
         return hints.linkIsOk;
-    case TStatusMeaning::Dead:
+    case StatusMeaning::Dead:
         return hints.linkIsDead;
-    case TStatusMeaning::ServerError:
+    case StatusMeaning::ServerError:
         return hints.serverError;
     default:
         return {};
     }
 }
 
-QStringView HostHintText(HostHint hint, const MainWindowHintTexts& hints) {
+QStringView hostHintText(HostHint hint, const MainWindowHintTexts& hints) {
     switch (hint) {
     case HostHint::Supported:
         return hints.supported;
@@ -59,21 +59,21 @@ QStringView HostHintText(HostHint hint, const MainWindowHintTexts& hints) {
     return hints.unknownSupport;
 }
 
-QVariant TextOrNothing(QStringView text) {
+QVariant textOrNothing(QStringView text) {
     return text.isEmpty() ? QVariant() : QVariant(text.toString());
 }
 
-QLocale LocaleOf(TInterfaceLanguage language) {
-    return IsGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
+QLocale localeOf(InterfaceLanguage language) {
+    return isGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
                               : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 // Units of 1024, named as file hosts and file managers name them ("1.5 GB", "700 MB"), with
 // about three digits: the exact bytes are in the cell's hint.
-QString SizeText(std::int64_t bytes, TInterfaceLanguage language) {
-    const QLocale locale = LocaleOf(language);
+QString sizeText(std::int64_t bytes, InterfaceLanguage language) {
+    const QLocale locale = localeOf(language);
     if (bytes < 1024)
-        return FileColumnTextsFor(language).bytes.toString().arg(locale.toString(bytes));
+        return fileColumnTextsFor(language).bytes.toString().arg(locale.toString(bytes));
     constexpr std::array<QStringView, 6> Units{u"KB", u"MB", u"GB", u"TB", u"PB", u"EB"};
     double value = static_cast<double>(bytes) / 1024;
     std::size_t unit = 0;
@@ -87,8 +87,8 @@ QString SizeText(std::int64_t bytes, TInterfaceLanguage language) {
 
 // Text that Qt would take for rich text is shown as it stands: evidence quotes pages, and a page's
 // markup must neither render nor hide the words.
-QString AsPlainHint(const QStringList& lines) {
-    const QString text = lines.join(QLatin1Char('\n'));
+QString asPlainHint(const QStringList& lines) {
+    QString text = lines.join(QLatin1Char('\n'));
     if (!Qt::mightBeRichText(text))
         return text;
     QStringList escaped;
@@ -101,14 +101,14 @@ QString AsPlainHint(const QStringList& lines) {
 // Beyond this many separate runs of rows, one reset costs the views less than announcing each.
 constexpr std::size_t MostNarrowAnnouncements = 16;
 
-struct TRowRun {
+struct RowRun {
     int first;
     int last;
 };
 
 // Ascending rows as runs of neighbours.
-std::vector<TRowRun> RowRuns(const std::vector<int>& sortedRows) {
-    std::vector<TRowRun> runs;
+std::vector<RowRun> rowRuns(const std::vector<int>& sortedRows) {
+    std::vector<RowRun> runs;
     for (int row : sortedRows) {
         if (!runs.empty() && runs.back().last + 1 == row)
             runs.back().last = row;
@@ -119,7 +119,7 @@ std::vector<TRowRun> RowRuns(const std::vector<int>& sortedRows) {
 }
 
 // The link's start, cut at a character boundary, with an ellipsis when anything was left out.
-QString ShownLink(const std::string& link) {
+QString shownLink(const std::string& link) {
     if (link.size() <= LinkListModel::MaxShownLinkBytes)
         return QString::fromStdString(link);
     std::size_t end = LinkListModel::MaxShownLinkBytes;
@@ -132,7 +132,7 @@ QString ShownLink(const std::string& link) {
 
 namespace {
 
-QString AgeWords(const CheckedAge& age, const StoreTexts& texts) {
+QString ageWords(const CheckedAge& age, const StoreTexts& texts) {
     switch (age.unit) {
     case CheckedAge::Unit::JustNow:
         break;
@@ -146,7 +146,7 @@ QString AgeWords(const CheckedAge& age, const StoreTexts& texts) {
     return texts.justNow.toString();
 }
 
-QStringView ChangeWords(VerdictChange change, const StoreTexts& texts) {
+QStringView changeWords(VerdictChange change, const StoreTexts& texts) {
     switch (change) {
     case VerdictChange::NewlyDead:
         return texts.newlyDead;
@@ -162,12 +162,12 @@ QStringView ChangeWords(VerdictChange change, const StoreTexts& texts) {
 
 } // namespace
 
-LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent), clock_(StoreTimeNow) {
+LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent), m_clock(storeTimeNow) {
     setObjectName(QStringLiteral("linkListModel"));
 }
 
 int LinkListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 int LinkListModel::columnCount(const QModelIndex& parent) const {
@@ -199,18 +199,18 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     if (!index.isValid() || !isRow(row))
         return {};
-    const TLinkItem& item = rows_[static_cast<std::size_t>(row)];
+    const LinkItem& item = m_rows[static_cast<std::size_t>(row)];
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
         if (column == StatusColumn) {
-            const auto note = waitNotes_.find(row);
-            if (note != waitNotes_.end())
+            const auto note = m_waitNotes.find(row);
+            if (note != m_waitNotes.end())
                 return waitNoteText(note->second);
         }
         return displayText(item, column);
     case FullLinkRole:
-        return column == LinkColumn ? QVariant(QString::fromStdString(item.Link)) : QVariant();
+        return column == LinkColumn ? QVariant(QString::fromStdString(item.link)) : QVariant();
     case Qt::ToolTipRole:
         return cellHint(item, column);
     case Qt::TextAlignmentRole:
@@ -219,31 +219,31 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
     case StatusIconRole:
         return column == StatusColumn ? statusIcon(row, item) : QVariant();
     case HostIconRole:
-        return column == HostColumn ? QVariant(HostIconIndex(item, darkStyle_)) : QVariant();
+        return column == HostColumn ? QVariant(hostIconIndex(item, m_darkStyle)) : QVariant();
     case RowNumberRole:
         return column == NumberColumn ? QVariant(QString::number(row + 1) + QLatin1Char('.')) : QVariant();
     case TextLookRole:
-        return column == LinkColumn ? QVariant(static_cast<int>(LinkTextLookOf(item))) : QVariant();
+        return column == LinkColumn ? QVariant(static_cast<int>(linkTextLookOf(item))) : QVariant();
     default:
         return {};
     }
 }
 
-QVariant LinkListModel::statusIcon(int row, const TLinkItem& item) const {
-    if (const auto probed = probeFrames_.find(row); probed != probeFrames_.end())
-        return ProbeIconOf(probed->second);
+QVariant LinkListModel::statusIcon(int row, const LinkItem& item) const {
+    if (const auto probed = m_probeFrames.find(row); probed != m_probeFrames.end())
+        return probeIconOf(probed->second);
     // A probe that gave up at the time-out is a server error to the verdict, but shows its clock.
-    if (RowStatus(item).Meaning == TStatusMeaning::TimedOut)
+    if (rowStatus(item).meaning == StatusMeaning::TimedOut)
         return status_icon::TimedOut;
-    return StatusIconOf(LinkVerdict(item));
+    return statusIconOf(linkVerdict(item));
 }
 
-QVariant LinkListModel::statusWords(const TLinkItem& item) const {
-    return StatusWords(RowStatus(item), checkTimeout_, language_);
+QVariant LinkListModel::statusWords(const LinkItem& item) const {
+    return bvlc::statusWords(rowStatus(item), m_checkTimeout, m_language);
 }
 
 QVariant LinkListModel::waitNoteText(const WaitNote& note) const {
-    const HostWaitTexts& texts = HostWaitTextsFor(language_);
+    const HostWaitTexts& texts = hostWaitTextsFor(m_language);
     if (note.secondsLeft > 0)
         return texts.waitingForHost.toString().arg(note.secondsLeft);
     return texts.retry.toString().arg(note.retry).arg(note.retries);
@@ -252,74 +252,76 @@ QVariant LinkListModel::waitNoteText(const WaitNote& note) const {
 void LinkListModel::setWaitNote(int row, std::optional<WaitNote> note) {
     if (!isRow(row))
         return;
-    const auto found = waitNotes_.find(row);
-    if (note ? found != waitNotes_.end() && found->second == *note : found == waitNotes_.end())
+    const auto found = m_waitNotes.find(row);
+    if (note ? found != m_waitNotes.end() && found->second == *note : found == m_waitNotes.end())
         return;
     if (note)
-        waitNotes_[row] = *note;
+        m_waitNotes[row] = *note;
     else
-        waitNotes_.erase(found);
+        m_waitNotes.erase(found);
     announceStatusCell(row);
 }
 
 // "3 min ago", with the mark of a verdict the last check changed: "just now · newly dead".
-QString LinkListModel::checkedWords(const TLinkItem& item) const {
-    if (!item.History.checkedAt)
+QString LinkListModel::checkedWords(const LinkItem& item) const {
+    if (!item.history.checkedAt)
         return {};
-    const StoreTexts& texts = StoreTextsFor(language_);
-    QString words = AgeWords(CheckedAgeOf(*item.History.checkedAt, clock_()), texts);
-    if (const QStringView change = ChangeWords(LastVerdictChange(item), texts); !change.isEmpty())
+    const StoreTexts& texts = storeTextsFor(m_language);
+    QString words = ageWords(checkedAgeOf(*item.history.checkedAt, m_clock()), texts);
+    if (const QStringView change = changeWords(lastVerdictChange(item), texts); !change.isEmpty())
         words += QStringLiteral(" · ") + change.toString();
     return words;
 }
 
-QVariant LinkListModel::checkedHint(const TLinkItem& item) const {
-    if (!item.History.checkedAt)
+QVariant LinkListModel::checkedHint(const LinkItem& item) const {
+    if (!item.history.checkedAt)
         return {};
-    const StoreTexts& texts = StoreTextsFor(language_);
+    const StoreTexts& texts = storeTextsFor(m_language);
     const QDateTime checked =
-        QDateTime::fromSecsSinceEpoch(item.History.checkedAt->time_since_epoch().count());
+        QDateTime::fromSecsSinceEpoch(item.history.checkedAt->time_since_epoch().count());
     QString hint =
         texts.checkedAtHint.toString().arg(checked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    if (item.History.previousVerdict) {
-        const TRowStatus previous{.HttpCode = std::nullopt,
-                                  .Meaning = StatusMeaningOf(*item.History.previousVerdict),
-                                  .Reason = {}};
-        hint += QLatin1Char('\n') + texts.previousHint.toString().arg(StatusWords(previous, 0, language_));
+    if (item.history.previousVerdict) {
+        const RowStatus previous{.httpCode = std::nullopt,
+                                 .meaning = statusMeaningOf(*item.history.previousVerdict),
+                                 .reason = {}};
+        hint +=
+            QLatin1Char('\n') + texts.previousHint.toString().arg(bvlc::statusWords(previous, 0, m_language));
     }
     return hint;
 }
 
-QVariant LinkListModel::displayText(const TLinkItem& item, int column) const {
+QVariant LinkListModel::displayText(const LinkItem& item, int column) const {
     switch (column) {
     case StatusColumn:
         return statusWords(item);
     case LinkColumn:
-        return ShownLink(item.Link);
+        return shownLink(item.link);
     case NameColumn:
-        return QString::fromStdString(item.FileName);
+        return QString::fromStdString(item.fileName);
     case CheckedColumn:
         return checkedWords(item);
     case SizeColumn:
-        return item.FileSize > 0 ? SizeText(item.FileSize, language_) : QString();
+        return item.fileSize > 0 ? sizeText(item.fileSize, m_language) : QString();
     default:
         return QString();
     }
 }
 
-QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
+QVariant LinkListModel::cellHint(const LinkItem& item, int column) const {
     switch (column) {
     case CheckedColumn:
         return checkedHint(item);
     case HostColumn:
-        return TextOrNothing(HostHintText(HostHintOf(item), hints_));
+        return textOrNothing(hostHintText(hostHintOf(item), m_hints));
     case StatusColumn:
         return statusHint(item);
     case SizeColumn:
-        if (item.FileSize <= 0)
+        if (item.fileSize <= 0)
             return {};
-        return FileColumnTextsFor(language_).bytes.toString().arg(
-            LocaleOf(language_).toString(item.FileSize));
+        return fileColumnTextsFor(m_language)
+            .bytes.toString()
+            .arg(localeOf(m_language).toString(item.fileSize));
     default:
         return {};
     }
@@ -329,23 +331,23 @@ QVariant LinkListModel::cellHint(const TLinkItem& item, int column) const {
 // (the cell may cut them short),
 // then who decided and on what evidence. The evidence is the server's or the rule's text, shown
 // as it is in either language.
-QVariant LinkListModel::statusHint(const TLinkItem& item) const {
-    const FileColumnTexts& fileWords = FileColumnTextsFor(language_);
+QVariant LinkListModel::statusHint(const LinkItem& item) const {
+    const FileColumnTexts& fileWords = fileColumnTextsFor(m_language);
     QStringList lines;
-    const TRowStatus status = RowStatus(item);
+    const RowStatus status = rowStatus(item);
     const QStringView sentence =
-        status.Reason.empty()
-            ? StatusSentenceOf(status.Meaning, hints_, WindowWordTextsFor(language_), fileWords)
+        status.reason.empty()
+            ? statusSentenceOf(status.meaning, m_hints, windowWordTextsFor(m_language), fileWords)
             : QStringView();
     if (!sentence.isEmpty())
         lines.append(sentence.toString());
     else if (const QString words = statusWords(item).toString(); !words.isEmpty())
         lines.append(words);
-    if (!item.Hoster.empty())
-        lines.append(fileWords.hoster.toString().arg(QString::fromStdString(item.Hoster)));
-    if (!item.Evidence.empty())
-        lines.append(fileWords.evidence.toString().arg(QString::fromStdString(item.Evidence)));
-    return lines.isEmpty() ? QVariant() : QVariant(AsPlainHint(lines));
+    if (!item.hoster.empty())
+        lines.append(fileWords.hoster.toString().arg(QString::fromStdString(item.hoster)));
+    if (!item.evidence.empty())
+        lines.append(fileWords.evidence.toString().arg(QString::fromStdString(item.evidence)));
+    return lines.isEmpty() ? QVariant() : QVariant(asPlainHint(lines));
 }
 
 QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -357,11 +359,11 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
     case StatusColumn:
         return QStringLiteral("Status");
     case NameColumn:
-        return FileColumnTextsFor(language_).name.toString();
+        return fileColumnTextsFor(m_language).name.toString();
     case SizeColumn:
-        return FileColumnTextsFor(language_).size.toString();
+        return fileColumnTextsFor(m_language).size.toString();
     case CheckedColumn:
-        return StoreTextsFor(language_).checkedColumn.toString();
+        return storeTextsFor(m_language).checkedColumn.toString();
     default:
         return QStringLiteral(" ");
     }
@@ -385,8 +387,8 @@ QString LinkListModel::columnKey(int column) const {
     return key.isEmpty() ? QStringLiteral("Column%1").arg(column) : key;
 }
 
-QString LinkListModel::columnName(int column, TInterfaceLanguage language) const {
-    const DesktopTexts& texts = DesktopTextsFor(language);
+QString LinkListModel::columnName(int column, InterfaceLanguage language) const {
+    const DesktopTexts& texts = desktopTextsFor(language);
     switch (column) {
     case NumberColumn:
         return texts.numberColumn.toString();
@@ -407,7 +409,7 @@ Qt::ItemFlags LinkListModel::flags(const QModelIndex& index) const {
 }
 
 QString LinkListModel::linkAt(int row) const {
-    return isRow(row) ? QString::fromStdString(rows_[static_cast<std::size_t>(row)].Link) : QString();
+    return isRow(row) ? QString::fromStdString(m_rows[static_cast<std::size_t>(row)].link) : QString();
 }
 
 QStringList LinkListModel::linksAt(const std::vector<int>& rows) const {
@@ -420,43 +422,43 @@ QStringList LinkListModel::linksAt(const std::vector<int>& rows) const {
 }
 
 bool LinkListModel::contains(const QString& link) const {
-    return index_.Contains(link.toStdString());
+    return m_index.contains(link.toStdString());
 }
 
-TIntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
-    const std::size_t before = rows_.size();
-    const TIntakeCounts counts = AddLinksFromText(rows_, index_, utf8, ClassifyLinkHost);
-    if (counts.Added == 0)
+IntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
+    const std::size_t before = m_rows.size();
+    const IntakeCounts counts = bvlc::addLinksFromText(m_rows, m_index, utf8, classifyLinkHost);
+    if (counts.added == 0)
         return counts;
-    const StoreTime now = clock_();
-    for (std::size_t row = before; row < rows_.size(); ++row)
-        rows_[row].History.addedAt = now;
+    const StoreTime now = m_clock();
+    for (std::size_t row = before; row < m_rows.size(); ++row)
+        m_rows[row].history.addedAt = now;
     // Intake only appends: the new rows are set aside and put back inside the insertion, so the
     // view hears of exactly the rows that arrive.
-    std::vector<TLinkItem> arrived(
-        std::make_move_iterator(rows_.begin() + static_cast<std::ptrdiff_t>(before)),
-        std::make_move_iterator(rows_.end()));
-    rows_.resize(before);
+    std::vector<LinkItem> arrived(
+        std::make_move_iterator(m_rows.begin() + static_cast<std::ptrdiff_t>(before)),
+        std::make_move_iterator(m_rows.end()));
+    m_rows.resize(before);
     beginInsertRows(QModelIndex(), static_cast<int>(before), static_cast<int>(before + arrived.size()) - 1);
-    for (const TLinkItem& item : arrived)
-        summary_.Add(item);
-    rows_.insert(rows_.end(), std::make_move_iterator(arrived.begin()),
-                 std::make_move_iterator(arrived.end()));
+    for (const LinkItem& item : arrived)
+        m_summary.add(item);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(arrived.begin()),
+                  std::make_move_iterator(arrived.end()));
     endInsertRows();
     emit summaryChanged();
     return counts;
 }
 
-std::vector<TLinkItem> LinkListModel::takeRows(std::vector<int> rows) {
+std::vector<LinkItem> LinkListModel::takeRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::erase_if(rows, [this](int row) { return !isRow(row); });
-    std::vector<TLinkItem> taken;
+    std::vector<LinkItem> taken;
     taken.reserve(rows.size());
     for (int row : rows) {
-        const TLinkItem& item = rows_[static_cast<std::size_t>(row)];
-        summary_.Remove(item);
-        index_.Erase(item.Link);
+        const LinkItem& item = m_rows[static_cast<std::size_t>(row)];
+        m_summary.remove(item);
+        m_index.erase(item.link);
         taken.push_back(item);
     }
     removeRuns(rows);
@@ -466,85 +468,85 @@ std::vector<TLinkItem> LinkListModel::takeRows(std::vector<int> rows) {
 }
 
 void LinkListModel::removeRuns(const std::vector<int>& sortedRows) {
-    const std::vector<TRowRun> runs = RowRuns(sortedRows);
+    const std::vector<RowRun> runs = rowRuns(sortedRows);
     if (runs.size() > MostNarrowAnnouncements) {
         beginResetModel();
-        std::vector<bool> removed(rows_.size(), false);
+        std::vector<bool> removed(m_rows.size(), false);
         for (int row : sortedRows)
             removed[static_cast<std::size_t>(row)] = true;
         std::size_t kept = 0;
-        for (std::size_t row = 0; row < rows_.size(); ++row) {
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
             if (removed[row])
                 continue;
             if (kept != row)
-                rows_[kept] = std::move(rows_[row]);
+                m_rows[kept] = std::move(m_rows[row]);
             ++kept;
         }
-        rows_.resize(kept);
+        m_rows.resize(kept);
         endResetModel();
         return;
     }
     // From the highest run down, so lower indexes stay valid.
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         beginRemoveRows(QModelIndex(), run->first, run->last);
-        rows_.erase(rows_.begin() + run->first, rows_.begin() + run->last + 1);
+        m_rows.erase(m_rows.begin() + run->first, m_rows.begin() + run->last + 1);
         endRemoveRows();
     }
 }
 
-bool LinkListModel::putBackRows(const std::vector<int>& rows, std::vector<TLinkItem> items) {
+bool LinkListModel::putBackRows(const std::vector<int>& rows, std::vector<LinkItem> items) {
     if (rows.size() != items.size() || rows.empty())
         return false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool ascending = i == 0 ? rows[i] >= 0 : rows[i] > rows[i - 1];
-        if (!ascending || static_cast<std::size_t>(rows[i]) > rows_.size() + i)
+        if (!ascending || static_cast<std::size_t>(rows[i]) > m_rows.size() + i)
             return false;
     }
-    for (const TLinkItem& item : items) {
-        summary_.Add(item);
-        index_.Insert(item.Link);
+    for (const LinkItem& item : items) {
+        m_summary.add(item);
+        m_index.insert(item.link);
     }
     insertRuns(rows, std::move(items));
     emit summaryChanged();
     return true;
 }
 
-void LinkListModel::insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items) {
-    const std::vector<TRowRun> runs = RowRuns(sortedRows);
+void LinkListModel::insertRuns(const std::vector<int>& sortedRows, std::vector<LinkItem> items) {
+    const std::vector<RowRun> runs = rowRuns(sortedRows);
     if (runs.size() > MostNarrowAnnouncements) {
         beginResetModel();
-        std::vector<TLinkItem> merged;
-        merged.reserve(rows_.size() + items.size());
+        std::vector<LinkItem> merged;
+        merged.reserve(m_rows.size() + items.size());
         std::size_t old = 0;
         std::size_t back = 0;
-        while (merged.size() < rows_.size() + items.size()) {
+        while (merged.size() < m_rows.size() + items.size()) {
             if (back < items.size() && static_cast<std::size_t>(sortedRows[back]) == merged.size())
                 merged.push_back(std::move(items[back++]));
             else
-                merged.push_back(std::move(rows_[old++]));
+                merged.push_back(std::move(m_rows[old++]));
         }
-        rows_ = std::move(merged);
+        m_rows = std::move(merged);
         endResetModel();
         return;
     }
     // From the lowest run up: every row before a run already stands where it will stay.
     auto item = items.begin();
-    for (const TRowRun& run : runs) {
-        const auto count = static_cast<std::ptrdiff_t>(run.last - run.first + 1);
+    for (const RowRun& run : runs) {
+        const auto count = static_cast<std::ptrdiff_t>(run.last) - run.first + 1;
         beginInsertRows(QModelIndex(), run.first, run.last);
-        rows_.insert(rows_.begin() + run.first, std::make_move_iterator(item),
-                     std::make_move_iterator(item + count));
+        m_rows.insert(m_rows.begin() + run.first, std::make_move_iterator(item),
+                      std::make_move_iterator(item + count));
         endInsertRows();
         item += count;
     }
 }
 
-void LinkListModel::replaceAllRows(std::vector<TLinkItem> rows) {
+void LinkListModel::replaceAllRows(std::vector<LinkItem> rows) {
     beginResetModel();
-    rows_ = std::move(rows);
-    index_.Rebuild(rows_);
-    summary_ = CountSummary(rows_);
-    probeFrames_.clear();
+    m_rows = std::move(rows);
+    m_index.rebuild(m_rows);
+    m_summary = countSummary(m_rows);
+    m_probeFrames.clear();
     endResetModel();
     emit summaryChanged();
 }
@@ -557,41 +559,41 @@ void LinkListModel::announceStatusCell(int row) {
 void LinkListModel::setProbeFrame(int row, int frame) {
     if (!isRow(row))
         return;
-    if (const auto it = probeFrames_.find(row); it != probeFrames_.end() && it->second == frame)
+    if (const auto it = m_probeFrames.find(row); it != m_probeFrames.end() && it->second == frame)
         return;
-    probeFrames_[row] = frame;
+    m_probeFrames[row] = frame;
     announceStatusCell(row);
 }
 
-bool LinkListModel::storeResult(int row, const TLinkItem& result) {
-    if (!isRow(row) || rows_[static_cast<std::size_t>(row)].Link != result.Link)
+bool LinkListModel::storeResult(int row, const LinkItem& result) {
+    if (!isRow(row) || m_rows[static_cast<std::size_t>(row)].link != result.link)
         return false;
-    TLinkItem& stored = rows_[static_cast<std::size_t>(row)];
-    const TSummaryCounts before = summary_;
-    summary_.Remove(stored);
-    summary_.Add(result);
+    LinkItem& stored = m_rows[static_cast<std::size_t>(row)];
+    const SummaryCounts before = m_summary;
+    m_summary.remove(stored);
+    m_summary.add(result);
     stored = result;
-    probeFrames_.erase(row);
-    waitNotes_.erase(row);
+    m_probeFrames.erase(row);
+    m_waitNotes.erase(row);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-    if (summary_ != before)
+    if (m_summary != before)
         emit summaryChanged();
     return true;
 }
 
 void LinkListModel::clearProbeFrame(int row) {
-    const bool noted = waitNotes_.erase(row) > 0;
-    if ((probeFrames_.erase(row) > 0 || noted) && isRow(row))
+    const bool noted = m_waitNotes.erase(row) > 0;
+    if ((m_probeFrames.erase(row) > 0 || noted) && isRow(row))
         announceStatusCell(row);
 }
 
 void LinkListModel::clearProbeFrames() {
-    for (const auto& [row, note] : std::exchange(waitNotes_, {})) {
-        if (isRow(row) && !probeFrames_.contains(row))
+    for (const auto& [row, note] : std::exchange(m_waitNotes, {})) {
+        if (isRow(row) && !m_probeFrames.contains(row))
             announceStatusCell(row);
     }
     std::map<int, int> probed;
-    probed.swap(probeFrames_);
+    probed.swap(m_probeFrames);
     for (const auto& [row, frame] : probed) {
         if (isRow(row))
             announceStatusCell(row);
@@ -599,43 +601,43 @@ void LinkListModel::clearProbeFrames() {
 }
 
 void LinkListModel::setHintTexts(const MainWindowHintTexts& texts) {
-    hints_ = texts;
-    if (!rows_.empty())
+    m_hints = texts;
+    if (!m_rows.empty())
         emit dataChanged(index(0, HostColumn), index(rowCount() - 1, StatusColumn), {Qt::ToolTipRole});
 }
 
-void LinkListModel::setLanguage(TInterfaceLanguage language) {
-    if (language_ == language)
+void LinkListModel::setLanguage(InterfaceLanguage language) {
+    if (m_language == language)
         return;
-    language_ = language;
-    if (!rows_.empty())
+    m_language = language;
+    if (!m_rows.empty())
         emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, CheckedColumn),
                          {Qt::DisplayRole, Qt::ToolTipRole});
     emit headerDataChanged(Qt::Horizontal, NameColumn, CheckedColumn);
 }
 
 void LinkListModel::setCheckTimeout(int seconds) {
-    if (checkTimeout_ == seconds)
+    if (m_checkTimeout == seconds)
         return;
-    checkTimeout_ = seconds;
+    m_checkTimeout = seconds;
     announceStatusColumn({Qt::DisplayRole});
 }
 
 void LinkListModel::refreshCheckedAges() {
-    if (!rows_.empty())
+    if (!m_rows.empty())
         emit dataChanged(index(0, CheckedColumn), index(rowCount() - 1, CheckedColumn), {Qt::DisplayRole});
 }
 
 void LinkListModel::announceStatusColumn(const QList<int>& roles) {
-    if (!rows_.empty())
+    if (!m_rows.empty())
         emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, StatusColumn), roles);
 }
 
 void LinkListModel::setDarkStyle(bool dark) {
-    if (darkStyle_ == dark)
+    if (m_darkStyle == dark)
         return;
-    darkStyle_ = dark;
-    if (!rows_.empty())
+    m_darkStyle = dark;
+    if (!m_rows.empty())
         emit dataChanged(index(0, HostColumn), index(rowCount() - 1, HostColumn), {HostIconRole});
 }
 

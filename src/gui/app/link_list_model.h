@@ -65,32 +65,32 @@ public:
     // its width and visibility under.
     QString columnKey(int column) const;
     // The column's name as the header's pop-up menu shows it.
-    QString columnName(int column, TInterfaceLanguage language) const;
+    QString columnName(int column, InterfaceLanguage language) const;
 
     // ---- the rows
-    const std::vector<TLinkItem>& rows() const { return rows_; }
-    bool isEmpty() const { return rows_.empty(); }
+    const std::vector<LinkItem>& rows() const { return m_rows; }
+    bool isEmpty() const { return m_rows.empty(); }
     QString linkAt(int row) const;
     QStringList linksAt(const std::vector<int>& rows) const;
     bool contains(const QString& link) const;
 
     // Appends every new link of a pasted or dropped text (UTF-8); returns how many were added.
-    TIntakeCounts addLinksFromText(std::string_view utf8);
+    IntakeCounts addLinksFromText(std::string_view utf8);
     // Removes the given rows and their links from the duplicate index; the others keep their order.
     void removeRows(std::vector<int> rows) { takeRows(std::move(rows)); }
     using QAbstractTableModel::removeRows; // the model interface's overload stays callable
     // The same, handing back the removed rows in list order (what Undo puts back).
-    std::vector<TLinkItem> takeRows(std::vector<int> rows);
+    std::vector<LinkItem> takeRows(std::vector<int> rows);
     // Puts rows back where they stood: `rows` ascending, each item's row once all are back. False
     // (and nothing changes) when the rows do not fit the list.
-    bool putBackRows(const std::vector<int>& rows, std::vector<TLinkItem> items);
+    bool putBackRows(const std::vector<int>& rows, std::vector<LinkItem> items);
     // The whole list at once (a kept list restored, a new list).
-    void replaceAllRows(std::vector<TLinkItem> rows);
+    void replaceAllRows(std::vector<LinkItem> rows);
     // Rows in list order whose verdict passes `keep`.
     template <typename Predicate> std::vector<int> rowsWhere(Predicate keep) const {
         std::vector<int> found;
-        for (std::size_t row = 0; row < rows_.size(); ++row) {
-            if (keep(rows_[row]))
+        for (std::size_t row = 0; row < m_rows.size(); ++row) {
+            if (keep(m_rows[row]))
                 found.push_back(static_cast<int>(row));
         }
         return found;
@@ -99,11 +99,11 @@ public:
     // ---- check state
     // Marks a row as probed and shows `frame` of the animation in its status cell.
     void setProbeFrame(int row, int frame);
-    bool isProbed(int row) const { return probeFrames_.contains(row); }
-    std::size_t probedRowCount() const { return probeFrames_.size(); }
+    bool isProbed(int row) const { return m_probeFrames.contains(row); }
+    std::size_t probedRowCount() const { return m_probeFrames.size(); }
     // Stores a probe's result in its row, which is no longer probed. False when the row no longer
     // holds that link (it was removed meanwhile); nothing changes then.
-    bool storeResult(int row, const TLinkItem& result);
+    bool storeResult(int row, const LinkItem& result);
     // The row is not probed any more (it was passed over).
     void clearProbeFrame(int row);
     // No row is probed any more (the run has ended).
@@ -122,47 +122,47 @@ public:
     void setHintTexts(const MainWindowHintTexts& texts);
     void setDarkStyle(bool dark);
     // The language of the status column's words.
-    void setLanguage(TInterfaceLanguage language);
+    void setLanguage(InterfaceLanguage language);
     // The check time-out the status column names for a timed-out row ("timed out (10 s)").
     void setCheckTimeout(int seconds);
     // Where "now" comes from: the Checked column's ages and the time new rows arrive.
-    void setClock(std::function<StoreTime()> clock) { clock_ = std::move(clock); }
-    StoreTime now() const { return clock_(); }
+    void setClock(std::function<StoreTime()> clock) { m_clock = std::move(clock); }
+    StoreTime now() const { return m_clock(); }
     // The Checked column shows its ages afresh (time has passed).
     void refreshCheckedAges();
 
     // ---- summary
     // The rows counted by verdict, kept up to date with every change of a row.
-    const TSummaryCounts& summary() const { return summary_; }
+    const SummaryCounts& summary() const { return m_summary; }
 
 signals:
     void summaryChanged();
 
 private:
     void removeRuns(const std::vector<int>& sortedRows);
-    void insertRuns(const std::vector<int>& sortedRows, std::vector<TLinkItem> items);
-    QVariant statusWords(const TLinkItem& item) const;
+    void insertRuns(const std::vector<int>& sortedRows, std::vector<LinkItem> items);
+    QVariant statusWords(const LinkItem& item) const;
     QVariant waitNoteText(const WaitNote& note) const;
-    QString checkedWords(const TLinkItem& item) const;
-    QVariant checkedHint(const TLinkItem& item) const;
+    QString checkedWords(const LinkItem& item) const;
+    QVariant checkedHint(const LinkItem& item) const;
     void announceStatusColumn(const QList<int>& roles);
-    QVariant cellHint(const TLinkItem& item, int column) const;
-    QVariant statusHint(const TLinkItem& item) const;
-    QVariant displayText(const TLinkItem& item, int column) const;
-    QVariant statusIcon(int row, const TLinkItem& item) const;
+    QVariant cellHint(const LinkItem& item, int column) const;
+    QVariant statusHint(const LinkItem& item) const;
+    QVariant displayText(const LinkItem& item, int column) const;
+    QVariant statusIcon(int row, const LinkItem& item) const;
     void announceStatusCell(int row);
-    bool isRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < rows_.size(); }
+    bool isRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < m_rows.size(); }
 
-    std::vector<TLinkItem> rows_;
-    TLinkIndex index_;
-    std::map<int, int> probeFrames_; // row → animation frame
-    std::map<int, WaitNote> waitNotes_;
-    MainWindowHintTexts hints_{};
-    bool darkStyle_ = false;
-    TInterfaceLanguage language_ = TInterfaceLanguage::English;
-    int checkTimeout_ = 0;
-    std::function<StoreTime()> clock_;
-    TSummaryCounts summary_;
+    std::vector<LinkItem> m_rows;
+    LinkIndex m_index;
+    std::map<int, int> m_probeFrames; // row → animation frame
+    std::map<int, WaitNote> m_waitNotes;
+    MainWindowHintTexts m_hints{};
+    bool m_darkStyle = false;
+    InterfaceLanguage m_language = InterfaceLanguage::English;
+    int m_checkTimeout = 0;
+    std::function<StoreTime()> m_clock;
+    SummaryCounts m_summary;
 };
 
 } // namespace bvlc

@@ -14,32 +14,32 @@
 
 namespace bvlc {
 
-TConnectivityPanel::TConnectivityPanel(const SvgImageList& icons, QWidget* parent)
-    : QWidget(parent), icons_(icons) {
+ConnectivityPanel::ConnectivityPanel(const SvgImageList& icons, QWidget* parent)
+    : QWidget(parent), m_icons(icons) {
     setObjectName(QStringLiteral("connectivityPanel"));
     setFixedWidth(32 * 2 / 3);
 }
 
-void TConnectivityPanel::SetInternet(bool internet) {
-    internet_ = internet;
+void ConnectivityPanel::setInternet(bool internet) {
+    m_internet = internet;
     update();
 }
 
-void TConnectivityPanel::SetDarkBackground(bool dark) {
-    darkBackground_ = dark;
+void ConnectivityPanel::setDarkBackground(bool dark) {
+    m_darkBackground = dark;
     update();
 }
 
-void TConnectivityPanel::paintEvent(QPaintEvent*) {
+void ConnectivityPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor background = darkBackground_ ? ActiveStyleGridColour() : palette().color(QPalette::Window);
+    const QColor background = m_darkBackground ? activeStyleGridColour() : palette().color(QPalette::Window);
     painter.fillRect(rect(), background);
     const int side = std::min(width(), height());
     const QRect iconRect((width() - side) / 2, (height() - side) / 2, side, side);
-    icons_.Paint(painter, iconRect, internet_ ? status_bar_icon::Web : status_bar_icon::WebOff);
+    m_icons.paint(painter, iconRect, m_internet ? status_bar_icon::Web : status_bar_icon::WebOff);
 }
 
-bool TConnectivityPanel::event(QEvent* event) {
+bool ConnectivityPanel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && hintText) {
         const auto* help = static_cast<QHelpEvent*>(event);
         QToolTip::showText(help->globalPos(), hintText(), this);
@@ -48,20 +48,20 @@ bool TConnectivityPanel::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-TMakerNoticePanel::TMakerNoticePanel(QWidget* parent) : QLabel(parent) {
+MakerNoticePanel::MakerNoticePanel(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("makerNotice"));
     setAlignment(Qt::AlignCenter);
     setFixedWidth(300 * 2 / 3);
     setCursor(Qt::PointingHandCursor);
 }
 
-void TMakerNoticePanel::SetNotice(const QString& text) {
+void MakerNoticePanel::setNotice(const QString& text) {
     setText(text);
     const int margins = contentsMargins().left() + contentsMargins().right() + 2 * margin() + 8;
     setFixedWidth(std::max(300 * 2 / 3, fontMetrics().horizontalAdvance(text) + margins));
 }
 
-void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
+void MakerNoticePanel::mousePressEvent(QMouseEvent* event) {
     // Only strictly inside the panel: a click on its left border (the edge it shares with the
     // icon panel) opens nothing.
     const qreal x = event->position().x();
@@ -70,121 +70,121 @@ void TMakerNoticePanel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
-TLinkStatusBar::TLinkStatusBar(const SvgImageList& icons, QWidget* parent)
-    : QStatusBar(parent), message_(new QLabel(this)), messageTimer_(new QTimer(this)),
-      linkCount_(new QLabel(this)), progress_(new QProgressBar(this)), progressText_(new QLabel(this)),
-      summary_(new QLabel(this)), connectivity_(new TConnectivityPanel(icons, this)),
-      makerNotice_(new TMakerNoticePanel(this)) {
+LinkStatusBar::LinkStatusBar(const SvgImageList& icons, QWidget* parent)
+    : QStatusBar(parent), m_message(new QLabel(this)), m_messageTimer(new QTimer(this)),
+      m_linkCount(new QLabel(this)), m_progress(new QProgressBar(this)), m_progressText(new QLabel(this)),
+      m_summary(new QLabel(this)), m_connectivity(new ConnectivityPanel(icons, this)),
+      m_makerNotice(new MakerNoticePanel(this)) {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
-    message_->setObjectName(QStringLiteral("statusMessage"));
-    message_->hide();
-    messageTimer_->setSingleShot(true);
-    connect(messageTimer_, &QTimer::timeout, this, &TLinkStatusBar::clearMessage);
-    linkCount_->setObjectName(QStringLiteral("linkCountLabel"));
-    progress_->setObjectName(QStringLiteral("checkProgress"));
+    m_message->setObjectName(QStringLiteral("statusMessage"));
+    m_message->hide();
+    m_messageTimer->setSingleShot(true);
+    connect(m_messageTimer, &QTimer::timeout, this, &LinkStatusBar::clearMessage);
+    m_linkCount->setObjectName(QStringLiteral("linkCountLabel"));
+    m_progress->setObjectName(QStringLiteral("checkProgress"));
     // The count stands beside the bar: drawn on it, it would sit half on the fill, half off.
-    progress_->setTextVisible(false);
-    progress_->setFixedWidth(120);
-    progress_->setMaximumHeight(12);
-    progress_->hide();
-    progressText_->setObjectName(QStringLiteral("checkProgressText"));
-    progressText_->hide();
-    summary_->setObjectName(QStringLiteral("summaryLabel"));
-    summary_->setContentsMargins(12, 0, 0, 0); // apart from the link count or the progress
-    summary_->hide();
-    addWidget(message_);
-    addWidget(linkCount_);
-    addWidget(progress_);
-    addWidget(progressText_);
-    addWidget(summary_, 1);
-    addPermanentWidget(connectivity_);
-    addPermanentWidget(makerNotice_);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(120);
+    m_progress->setMaximumHeight(12);
+    m_progress->hide();
+    m_progressText->setObjectName(QStringLiteral("checkProgressText"));
+    m_progressText->hide();
+    m_summary->setObjectName(QStringLiteral("summaryLabel"));
+    m_summary->setContentsMargins(12, 0, 0, 0); // apart from the link count or the progress
+    m_summary->hide();
+    addWidget(m_message);
+    addWidget(m_linkCount);
+    addWidget(m_progress);
+    addWidget(m_progressText);
+    addWidget(m_summary, 1);
+    addPermanentWidget(m_connectivity);
+    addPermanentWidget(m_makerNotice);
 }
 
-void TLinkStatusBar::ObserveLinkList(const QAbstractItemModel& links) {
-    links_ = &links;
-    connect(&links, &QAbstractItemModel::rowsInserted, this, &TLinkStatusBar::showLinkCount);
-    connect(&links, &QAbstractItemModel::rowsRemoved, this, &TLinkStatusBar::showLinkCount);
-    connect(&links, &QAbstractItemModel::modelReset, this, &TLinkStatusBar::showLinkCount);
+void LinkStatusBar::observeLinkList(const QAbstractItemModel& links) {
+    m_links = &links;
+    connect(&links, &QAbstractItemModel::rowsInserted, this, &LinkStatusBar::showLinkCount);
+    connect(&links, &QAbstractItemModel::rowsRemoved, this, &LinkStatusBar::showLinkCount);
+    connect(&links, &QAbstractItemModel::modelReset, this, &LinkStatusBar::showLinkCount);
 }
 
-void TLinkStatusBar::ObserveShownRows(const QAbstractItemModel& shown) {
-    shown_ = &shown;
-    connect(&shown, &QAbstractItemModel::rowsInserted, this, &TLinkStatusBar::showLinkCount);
-    connect(&shown, &QAbstractItemModel::rowsRemoved, this, &TLinkStatusBar::showLinkCount);
-    connect(&shown, &QAbstractItemModel::modelReset, this, &TLinkStatusBar::showLinkCount);
-    connect(&shown, &QAbstractItemModel::layoutChanged, this, &TLinkStatusBar::showLinkCount);
+void LinkStatusBar::observeShownRows(const QAbstractItemModel& shown) {
+    m_shown = &shown;
+    connect(&shown, &QAbstractItemModel::rowsInserted, this, &LinkStatusBar::showLinkCount);
+    connect(&shown, &QAbstractItemModel::rowsRemoved, this, &LinkStatusBar::showLinkCount);
+    connect(&shown, &QAbstractItemModel::modelReset, this, &LinkStatusBar::showLinkCount);
+    connect(&shown, &QAbstractItemModel::layoutChanged, this, &LinkStatusBar::showLinkCount);
 }
 
-void TLinkStatusBar::SetFiltered(bool filtered) {
-    filtered_ = filtered;
+void LinkStatusBar::setFiltered(bool filtered) {
+    m_filtered = filtered;
     showLinkCount();
 }
 
-void TLinkStatusBar::SetLinkCountText(const QString& text, const QString& shownText) {
-    linkCountText_ = text;
-    shownCountText_ = shownText;
+void LinkStatusBar::setLinkCountText(const QString& text, const QString& shownText) {
+    m_linkCountText = text;
+    m_shownCountText = shownText;
     showLinkCount();
 }
 
-void TLinkStatusBar::SetLocale(const QLocale& locale) {
-    locale_ = locale;
+void LinkStatusBar::setLocale(const QLocale& locale) {
+    m_locale = locale;
     showLinkCount();
-    if (progressTotal_ >= 0)
-        ShowProgress(progressDone_, progressTotal_, progressWaiting_);
+    if (m_progressTotal >= 0)
+        showProgress(m_progressDone, m_progressTotal, m_progressWaiting);
 }
 
 // Empty until the list first holds a row.
-void TLinkStatusBar::showLinkCount() {
-    if (links_ == nullptr || (links_->rowCount() == 0 && linkCount_->text().isEmpty()))
+void LinkStatusBar::showLinkCount() {
+    if (m_links == nullptr || (m_links->rowCount() == 0 && m_linkCount->text().isEmpty()))
         return;
-    const int all = links_->rowCount();
-    if (filtered_ && shown_ != nullptr)
-        linkCount_->setText(shownCountText_.arg(Number(shown_->rowCount()), Number(all)));
+    const int all = m_links->rowCount();
+    if (m_filtered && m_shown != nullptr)
+        m_linkCount->setText(m_shownCountText.arg(number(m_shown->rowCount()), number(all)));
     else
-        linkCount_->setText(linkCountText_.arg(Number(all)));
+        m_linkCount->setText(m_linkCountText.arg(number(all)));
 }
 
-void TLinkStatusBar::showMessage(const QString& text, int timeoutMs) {
-    message_->setText(text);
-    message_->setVisible(!text.isEmpty());
-    linkCount_->setVisible(text.isEmpty());
+void LinkStatusBar::showMessage(const QString& text, int timeoutMs) {
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+    m_linkCount->setVisible(text.isEmpty());
     if (timeoutMs > 0 && !text.isEmpty())
-        messageTimer_->start(timeoutMs);
+        m_messageTimer->start(timeoutMs);
     else
-        messageTimer_->stop();
+        m_messageTimer->stop();
 }
 
-void TLinkStatusBar::clearMessage() {
+void LinkStatusBar::clearMessage() {
     showMessage(QString());
 }
 
-void TLinkStatusBar::SetProgressWaitingText(const QString& text) {
-    progressWaitingText_ = text;
+void LinkStatusBar::setProgressWaitingText(const QString& text) {
+    m_progressWaitingText = text;
 }
 
-void TLinkStatusBar::ShowProgress(int done, int total, int waiting) {
-    progressDone_ = done;
-    progressTotal_ = total;
-    progressWaiting_ = waiting;
+void LinkStatusBar::showProgress(int done, int total, int waiting) {
+    m_progressDone = done;
+    m_progressTotal = total;
+    m_progressWaiting = waiting;
     if (total < 0) {
-        progress_->hide();
-        progressText_->hide();
+        m_progress->hide();
+        m_progressText->hide();
         return;
     }
-    progress_->setRange(0, std::max(total, 1));
-    progress_->setValue(std::min(done, total));
-    progressText_->setText(waiting > 0
-                               ? progressWaitingText_.arg(Number(done), Number(total), Number(waiting))
-                               : QStringLiteral("%1 / %2").arg(Number(done), Number(total)));
-    progress_->show();
-    progressText_->show();
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(std::min(done, total));
+    m_progressText->setText(waiting > 0
+                                ? m_progressWaitingText.arg(number(done), number(total), number(waiting))
+                                : QStringLiteral("%1 / %2").arg(number(done), number(total)));
+    m_progress->show();
+    m_progressText->show();
 }
 
-void TLinkStatusBar::ShowSummary(const QString& text) {
-    summary_->setText(text);
-    summary_->setVisible(!text.isEmpty());
+void LinkStatusBar::showSummary(const QString& text) {
+    m_summary->setText(text);
+    m_summary->setVisible(!text.isEmpty());
 }
 
 } // namespace bvlc

@@ -16,14 +16,14 @@ namespace bvlc {
 class SvgImageList;
 
 // Panel 1 of the status bar: the connectivity icon, drawn by us.
-class TConnectivityPanel final : public QWidget {
+class ConnectivityPanel final : public QWidget {
     Q_OBJECT
 public:
-    TConnectivityPanel(const SvgImageList& icons, QWidget* parent);
+    ConnectivityPanel(const SvgImageList& icons, QWidget* parent);
 
-    void SetInternet(bool internet);
-    bool Internet() const { return internet_; }
-    void SetDarkBackground(bool dark);
+    void setInternet(bool internet);
+    bool internet() const { return m_internet; }
+    void setDarkBackground(bool dark);
     // Asked afresh whenever the hint over the icon shows.
     std::function<QString()> hintText;
 
@@ -32,18 +32,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    const SvgImageList& icons_;
-    bool internet_ = false;
-    bool darkBackground_ = false;
+    const SvgImageList& m_icons;
+    bool m_internet = false;
+    bool m_darkBackground = false;
 };
 
 // Panel 2: the maker's notice; a left click opens the maker's web site.
-class TMakerNoticePanel final : public QLabel {
+class MakerNoticePanel final : public QLabel {
     Q_OBJECT
 public:
-    explicit TMakerNoticePanel(QWidget* parent);
+    explicit MakerNoticePanel(QWidget* parent);
     // The notice, in a panel of its designed width or, for longer words, as wide as they need.
-    void SetNotice(const QString& text);
+    void setNotice(const QString& text);
 
 signals:
     void clicked();
@@ -56,66 +56,66 @@ protected:
 // summary of the results, connectivity icon and the maker's notice. Each text has a field of its
 // own, so none is drawn over another: a message takes the link count's place for a while, and
 // numbers are grouped the way the interface language writes them.
-class TLinkStatusBar final : public QStatusBar {
+class LinkStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
-    TLinkStatusBar(const SvgImageList& icons, QWidget* parent);
+    LinkStatusBar(const SvgImageList& icons, QWidget* parent);
 
-    QLabel* LinkCount() const { return linkCount_; }
-    QLabel* Message() const { return message_; }
-    TConnectivityPanel* Connectivity() const { return connectivity_; }
-    TMakerNoticePanel* MakerNotice() const { return makerNotice_; }
-    QProgressBar* Progress() const { return progress_; }
-    QLabel* ProgressText() const { return progressText_; }
-    QLabel* Summary() const { return summary_; }
+    QLabel* linkCount() const { return m_linkCount; }
+    QLabel* message() const { return m_message; }
+    ConnectivityPanel* connectivity() const { return m_connectivity; }
+    MakerNoticePanel* makerNotice() const { return m_makerNotice; }
+    QProgressBar* progress() const { return m_progress; }
+    QLabel* progressText() const { return m_progressText; }
+    QLabel* summary() const { return m_summary; }
 
     // Shows "done / total" beside the progress bar, with the rows waiting for their host when
     // there are any; a negative total hides both.
-    void ShowProgress(int done, int total, int waiting = 0);
+    void showProgress(int done, int total, int waiting = 0);
     // The progress words with rows waiting: "%1 / %2, %3 waiting".
-    void SetProgressWaitingText(const QString& text);
+    void setProgressWaitingText(const QString& text);
     // The results' summary; an empty text hides it.
-    void ShowSummary(const QString& text);
+    void showSummary(const QString& text);
 
     // Follows the number of rows of `links` ("   N links"); it only observes the list.
-    void ObserveLinkList(const QAbstractItemModel& links);
+    void observeLinkList(const QAbstractItemModel& links);
     // Follows the rows a filter lets through; while `filtered`, the count says "N of M shown".
-    void ObserveShownRows(const QAbstractItemModel& shown);
-    void SetFiltered(bool filtered);
+    void observeShownRows(const QAbstractItemModel& shown);
+    void setFiltered(bool filtered);
     // The link count's words, "%1" standing for the number ("   %1 links"), and those of a
     // filtered count ("%1 of %2 links shown").
-    void SetLinkCountText(const QString& text, const QString& shownText);
+    void setLinkCountText(const QString& text, const QString& shownText);
     // Groups numbers as `locale` does ("100,004", "100.004").
-    void SetLocale(const QLocale& locale);
-    QString Number(qint64 number) const { return locale_.toString(number); }
+    void setLocale(const QLocale& locale);
+    QString number(qint64 number) const { return m_locale.toString(number); }
 
     // A message in place of the link count, for `timeoutMs` (0: until the next message). These
     // hide QStatusBar's own, which would draw the message over the progress and the summary.
     void showMessage(const QString& text, int timeoutMs = 0);
     void clearMessage();
-    QString currentMessage() const { return message_->isHidden() ? QString() : message_->text(); }
+    QString currentMessage() const { return m_message->isHidden() ? QString() : m_message->text(); }
 
 private:
     void showLinkCount();
 
-    QLabel* message_;
-    QTimer* messageTimer_;
-    QLabel* linkCount_;
-    QProgressBar* progress_;
-    QLabel* progressText_;
-    QLabel* summary_;
-    const QAbstractItemModel* links_ = nullptr;
-    const QAbstractItemModel* shown_ = nullptr;
-    bool filtered_ = false;
-    QString linkCountText_ = QStringLiteral("   %1 links");
-    QString shownCountText_ = QStringLiteral("   %1 of %2 links shown");
-    QString progressWaitingText_ = QStringLiteral("%1 / %2, %3 waiting");
-    QLocale locale_{QLocale::English, QLocale::UnitedStates};
-    int progressDone_ = 0;
-    int progressTotal_ = -1;
-    int progressWaiting_ = 0;
-    TConnectivityPanel* connectivity_;
-    TMakerNoticePanel* makerNotice_;
+    QLabel* m_message;
+    QTimer* m_messageTimer;
+    QLabel* m_linkCount;
+    QProgressBar* m_progress;
+    QLabel* m_progressText;
+    QLabel* m_summary;
+    const QAbstractItemModel* m_links = nullptr;
+    const QAbstractItemModel* m_shown = nullptr;
+    bool m_filtered = false;
+    QString m_linkCountText = QStringLiteral("   %1 links");
+    QString m_shownCountText = QStringLiteral("   %1 of %2 links shown");
+    QString m_progressWaitingText = QStringLiteral("%1 / %2, %3 waiting");
+    QLocale m_locale{QLocale::English, QLocale::UnitedStates};
+    int m_progressDone = 0;
+    int m_progressTotal = -1;
+    int m_progressWaiting = 0;
+    ConnectivityPanel* m_connectivity;
+    MakerNoticePanel* m_makerNotice;
 };
 
 } // namespace bvlc

@@ -8,13 +8,13 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    if (const auto status = bvlc::AnswerInformationRequest(argc, argv))
+    if (const auto status = bvlc::answerInformationRequest(argc, argv))
         return *status;
-    bvlc::HoldLogEntriesUntilSetUp();
+    bvlc::holdLogEntriesUntilSetUp();
     QApplication app(argc, argv);
-    bvlc::SetDesktopIdentity();
-    const bvlc::TCommandLine commandLine = bvlc::ReadCommandLine(QApplication::arguments());
-    if (const auto status = bvlc::AnswerCommandLine(commandLine))
+    bvlc::setDesktopIdentity();
+    const bvlc::CommandLine commandLine = bvlc::readCommandLine(QApplication::arguments());
+    if (const auto status = bvlc::answerCommandLine(commandLine))
         return *status;
-    return bvlc::RunProgram(bvlc::LicenseFormDialog(), commandLine.files, commandLine.stateFile);
+    return bvlc::runProgram(bvlc::licenseFormDialog(), commandLine.files, commandLine.stateFile);
 }

@@ -34,25 +34,25 @@ namespace bvlc {
 namespace {
 
 // Design sizes are for 144 pixels per inch; Qt's device-independent pixels are 96 per inch.
-constexpr int Scaled(int designPixels) {
+constexpr int scaled(int designPixels) {
     return designPixels * 2 / 3;
 }
 
-QFont WindowFont() {
+QFont windowFont() {
     QFont font = QApplication::font();
     font.setFamilies({QStringLiteral("Segoe UI"), font.family()});
-    font.setPixelSize(Scaled(18));
+    font.setPixelSize(scaled(18));
     return font;
 }
 
-QLabel* MakeDropZoneLabel(QWidget* parent, const QString& name, int designHeight) {
+QLabel* makeDropZoneLabel(QWidget* parent, const QString& name, int designHeight) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setPixelSize(Scaled(designHeight) * 3 / 4);
+    font.setPixelSize(scaled(designHeight) * 3 / 4);
     label->setFont(font);
-    label->setFixedHeight(Scaled(designHeight));
+    label->setFixedHeight(scaled(designHeight));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Inactive, QPalette::PlaceholderText));
@@ -60,10 +60,10 @@ QLabel* MakeDropZoneLabel(QWidget* parent, const QString& name, int designHeight
     return label;
 }
 
-TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
-    auto* corner = new TCornerMark(side, parent);
+CornerMark* makeCorner(QWidget* parent, const QString& name, CornerSide side) {
+    auto* corner = new CornerMark(side, parent);
     corner->setObjectName(name);
-    corner->setFixedSize(Scaled(60), Scaled(60));
+    corner->setFixedSize(scaled(60), scaled(60));
     corner->setAttribute(Qt::WA_TransparentForMouseEvents);
     return corner;
 }
@@ -71,22 +71,22 @@ TCornerMark* MakeCorner(QWidget* parent, const QString& name, CornerSide side) {
 } // namespace
 
 MainWindow::MainWindow(ProgramStart start, QWidget* parent)
-    : QMainWindow(parent), language_(start.language), versionId_(start.versionId),
-      versionText_(std::move(start.versionText)), dataFolder_(std::move(start.dataFolder)),
-      dataBlock_(start.dataBlock) {
+    : QMainWindow(parent), m_language(start.language), m_versionId(start.versionId),
+      m_versionText(std::move(start.versionText)), m_dataFolder(std::move(start.dataFolder)),
+      m_dataBlock(start.dataBlock) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Brantevo Link Checker"));
-    setFont(WindowFont());
-    setMinimumSize(Scaled(400), Scaled(300));
-    links_ = new LinkListModel(this);
-    view_ = new LinkFilterProxy(*links_, this);
-    undoStack_ = new QUndoStack(this);
-    undoStack_->setObjectName(QStringLiteral("undoStack"));
-    fileIntake_ =
+    setFont(windowFont());
+    setMinimumSize(scaled(400), scaled(300));
+    m_links = new LinkListModel(this);
+    m_view = new LinkFilterProxy(*m_links, this);
+    m_undoStack = new QUndoStack(this);
+    m_undoStack->setObjectName(QStringLiteral("undoStack"));
+    m_fileIntake =
         new FileIntake([this](std::vector<FileText> files) { takeFileTexts(std::move(files)); }, this);
-    checker_ = new CheckController(*links_, this);
-    keeper_ = new ResultsKeeper(
-        *links_, [this] { return isCheckRunning(); }, this);
+    m_checker = new CheckController(*m_links, this);
+    m_keeper = new ResultsKeeper(
+        *m_links, [this] { return isCheckRunning(); }, this);
     createActions();
     createWorkplaceActions();
     createResultsActions();
@@ -98,16 +98,16 @@ MainWindow::MainWindow(ProgramStart start, QWidget* parent)
     createTimers();
     setUpDesktopKeys();
     resize(defaultSize());
-    applicationKeys_ = new ApplicationKeys([this] { copyLinks(); }, [this] { pasteLinks(); }, this);
-    connect(checker_, &CheckController::rowStarted, this, &MainWindow::onRowStarted);
-    connect(checker_, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
-    connect(checker_, &CheckController::runFinished, this, &MainWindow::onCheckFinished);
-    connect(links_, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
-    connect(checker_, &CheckController::resultStored, keeper_, &ResultsKeeper::keepRow);
+    m_applicationKeys = new ApplicationKeys([this] { copyLinks(); }, [this] { pasteLinks(); }, this);
+    connect(m_checker, &CheckController::rowBegan, this, &MainWindow::onRowStarted);
+    connect(m_checker, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
+    connect(m_checker, &CheckController::runEnded, this, &MainWindow::onCheckFinished);
+    connect(m_links, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
+    connect(m_checker, &CheckController::resultStored, m_keeper, &ResultsKeeper::keepRow);
     // A results store that cannot be written is told as any failed save of the list.
-    connect(keeper_, &ResultsKeeper::writeFailed, this,
+    connect(m_keeper, &ResultsKeeper::writeFailed, this,
             [this](const QString& detail) { tellListSave({detail.toStdString()}); });
-    connect(keeper_, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
+    connect(m_keeper, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
     showStart(start.skippedHosterRules);
 }
 
@@ -115,10 +115,10 @@ MainWindow::MainWindow(ProgramStart start, QWidget* parent)
 // enough for more than 20 rows, still fitting a 1280 × 800 screen with its panels.
 QSize MainWindow::defaultSize() const {
     constexpr int ShownRows = 22;
-    const int gridHeight = grid_->horizontalHeader()->height() +
-                           ShownRows * grid_->verticalHeader()->defaultSectionSize() +
-                           2 * grid_->frameWidth();
-    return {Scaled(1380), gridHeight + menuBar()->sizeHint().height() + statusBar_->sizeHint().height()};
+    const int gridHeight = m_grid->horizontalHeader()->height() +
+                           ShownRows * m_grid->verticalHeader()->defaultSectionSize() +
+                           2 * m_grid->frameWidth();
+    return {scaled(1380), gridHeight + menuBar()->sizeHint().height() + m_statusBar->sizeHint().height()};
 }
 
 // ---- start-up
@@ -126,7 +126,7 @@ QSize MainWindow::defaultSize() const {
 // Each step may rely on every step before it.
 void MainWindow::showStart(const std::vector<std::string>& skippedHosterRules) {
     updateInternetState();
-    setWindowTitle(QStringLiteral("Brantevo Link Checker ") + versionText_);
+    setWindowTitle(QStringLiteral("Brantevo Link Checker ") + m_versionText);
     applySettings();
     setUpCorners();
     applyTheme();
@@ -137,38 +137,38 @@ void MainWindow::showStart(const std::vector<std::string>& skippedHosterRules) {
 }
 
 void MainWindow::applySettings() {
-    const QSignalBlocker quiet(followCheckedRowAction_);
-    followCheckedRowAction_->setChecked(ReadSetting(setting::FollowCheckedRow));
+    const QSignalBlocker quiet(m_followCheckedRowAction);
+    m_followCheckedRowAction->setChecked(readSetting(setting::FollowCheckedRow));
     showCheckTimeout();
 }
 
 void MainWindow::tellSkippedHosterRules(const std::vector<std::string>& skipped) {
     if (skipped.empty())
         return;
-    const QString prefix = IsGerman(language_) ? QStringLiteral("Hoster-Regeln übersprungen: ")
-                                               : QStringLiteral("Hoster rules skipped: ");
-    statusBar_->showMessage(prefix + QString::fromStdString(skipped.front()));
+    const QString prefix = isGerman(m_language) ? QStringLiteral("Hoster-Regeln übersprungen: ")
+                                                : QStringLiteral("Hoster rules skipped: ");
+    m_statusBar->showMessage(prefix + QString::fromStdString(skipped.front()));
 }
 
 void MainWindow::setUpCorners() {
-    corners_ = std::make_unique<TCornerObj>(
-        CornerMarks{cornerTopLeft_, cornerTopRight_, cornerBottomRight_, cornerBottomLeft_});
-    corners_->SetSize(clientSize());
-    corners_->SetColor(palette().color(QPalette::Disabled, QPalette::WindowText));
-    corners_->SetOpacity(180);
-    corners_->SetVisible(true);
+    m_corners = std::make_unique<CornerObj>(
+        CornerMarks{m_cornerTopLeft, m_cornerTopRight, m_cornerBottomRight, m_cornerBottomLeft});
+    m_corners->setSize(clientSize());
+    m_corners->setColor(palette().color(QPalette::Disabled, QPalette::WindowText));
+    m_corners->setOpacity(180);
+    m_corners->setVisible(true);
 }
 
 void MainWindow::startUpdateCheck() {
     // Without a data folder the file has no place: nothing is written into the current directory.
-    const std::string updateFile = UpdateFilePathIn(dataFolder_.toStdString());
-    updateNotifier_ = std::make_unique<TUpdateNotifier>(this, DefaultUpdateCheckSettings(
-                                                                  updateFile, versionId_, dataBlock_,
-                                                                  [this] { return IsGerman(language_); },
-                                                                  [this] { return statusBar_->height(); }));
-    updateNotifier_->setParent(this);
-    updateNotifier_->setObjectName(QStringLiteral("updateNotifier"));
-    updateNotifier_->DownloadUpdateInfo();
+    const std::string updateFile = updateFilePathIn(m_dataFolder.toStdString());
+    m_updateNotifier = std::make_unique<UpdateNotifier>(this, defaultUpdateCheckSettings(
+                                                                  updateFile, m_versionId, m_dataBlock,
+                                                                  [this] { return isGerman(m_language); },
+                                                                  [this] { return m_statusBar->height(); }));
+    m_updateNotifier->setParent(this);
+    m_updateNotifier->setObjectName(QStringLiteral("updateNotifier"));
+    m_updateNotifier->downloadUpdateInfo();
 }
 
 // ---- composition
@@ -178,154 +178,155 @@ void MainWindow::startUpdateCheck() {
 void MainWindow::setStandardShortcuts() {
     // Platforms without a key of their own for Quit get the common one.
     const QKeySequence quit(QKeySequence::Quit);
-    closeAction_->setShortcut(quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
-    copyAction_->setShortcut(QKeySequence::Copy);
-    pasteAction_->setShortcut(QKeySequence::Paste);
-    cutAction_->setShortcut(QKeySequence::Cut);
-    deleteAction_->setShortcut(QKeySequence::Delete);
-    selectAllAction_->setShortcut(QKeySequence::SelectAll);
+    m_closeAction->setShortcut(quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit);
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    m_pasteAction->setShortcut(QKeySequence::Paste);
+    m_cutAction->setShortcut(QKeySequence::Cut);
+    m_deleteAction->setShortcut(QKeySequence::Delete);
+    m_selectAllAction->setShortcut(QKeySequence::SelectAll);
 }
 
 QAction* MainWindow::makeAction(const char* name, int icon, void (MainWindow::*handler)()) {
     auto* action = new QAction(this);
     action->setObjectName(QString::fromLatin1(name));
     if (icon >= 0)
-        action->setIcon(icons_.MenuIconImageList.Icon(icon));
+        action->setIcon(m_icons.menuIconImageList.icon(icon));
     connect(action, &QAction::triggered, this, handler);
     return action;
 }
 
 void MainWindow::createActions() {
-    closeAction_ = new QAction(this);
-    closeAction_->setObjectName(QStringLiteral("closeAction"));
-    connect(closeAction_, &QAction::triggered, this, &QWidget::close);
-    copyAction_ = makeAction("copyAction", menu_icon::Copy, &MainWindow::copyLinks);
-    pasteAction_ = makeAction("pasteAction", menu_icon::Paste, &MainWindow::pasteLinks);
-    cutAction_ = makeAction("cutAction", menu_icon::Cut, &MainWindow::cutLinks);
-    deleteAction_ = makeAction("deleteAction", menu_icon::Remove, &MainWindow::deleteLinks);
-    openLinkAction_ = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
-    selectAllAction_ = makeAction("selectAllAction", -1, &MainWindow::selectAllLinks);
+    m_closeAction = new QAction(this);
+    m_closeAction->setObjectName(QStringLiteral("closeAction"));
+    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+    m_copyAction = makeAction("copyAction", menu_icon::Copy, &MainWindow::copyLinks);
+    m_pasteAction = makeAction("pasteAction", menu_icon::Paste, &MainWindow::pasteLinks);
+    m_cutAction = makeAction("cutAction", menu_icon::Cut, &MainWindow::cutLinks);
+    m_deleteAction = makeAction("deleteAction", menu_icon::Remove, &MainWindow::deleteLinks);
+    m_openLinkAction = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
+    m_selectAllAction = makeAction("selectAllAction", -1, &MainWindow::selectAllLinks);
     for (QAction* action :
-         {copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_, selectAllAction_})
+         {m_copyAction, m_pasteAction, m_cutAction, m_deleteAction, m_openLinkAction, m_selectAllAction})
         action->setEnabled(false);
     setStandardShortcuts();
-    preferencesAction_ = makeAction("preferencesAction", -1, &MainWindow::showPreferences);
-    stayOnTopAction_ = new QAction(this);
-    stayOnTopAction_->setObjectName(QStringLiteral("stayOnTopAction"));
-    stayOnTopAction_->setCheckable(true);
-    connect(stayOnTopAction_, &QAction::toggled, this, &MainWindow::onStayOnTopToggled);
-    aboutAction_ = makeAction("aboutAction", -1, &MainWindow::showAbout);
-    checkAction_ = makeAction("checkAction", menu_icon::CheckDisabled, &MainWindow::checkLinks);
-    QFont bold = checkAction_->font();
+    m_preferencesAction = makeAction("preferencesAction", -1, &MainWindow::showPreferences);
+    m_stayOnTopAction = new QAction(this);
+    m_stayOnTopAction->setObjectName(QStringLiteral("stayOnTopAction"));
+    m_stayOnTopAction->setCheckable(true);
+    connect(m_stayOnTopAction, &QAction::toggled, this, &MainWindow::onStayOnTopToggled);
+    m_aboutAction = makeAction("aboutAction", -1, &MainWindow::showAbout);
+    m_checkAction = makeAction("checkAction", menu_icon::CheckDisabled, &MainWindow::checkLinks);
+    QFont bold = m_checkAction->font();
     bold.setBold(true);
-    checkAction_->setFont(bold);
-    checkAction_->setEnabled(false);
+    m_checkAction->setFont(bold);
+    m_checkAction->setEnabled(false);
 }
 
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mainMenu"));
-    menuBarStyle_ = new TMenuBarStyle();
-    menuBarStyle_->setParent(this);
-    bar->setStyle(menuBarStyle_);
+    m_menuBarStyle = new MenuBarStyle();
+    m_menuBarStyle->setParent(this);
+    bar->setStyle(m_menuBarStyle);
     const auto addMenu = [bar](const char* name) {
         QMenu* menu = bar->addMenu(QString());
         menu->setObjectName(QString::fromLatin1(name));
         return menu;
     };
-    fileMenu_ = addMenu("fileMenu");
-    fileMenu_->addActions({newListAction_, openResultsAction_, exportAction_});
-    fileMenu_->addSeparator();
-    fileMenu_->addAction(closeAction_);
-    editMenu_ = addMenu("editMenu");
-    editMenu_->addActions({undoAction_, redoAction_});
-    editMenu_->addSeparator();
-    editMenu_->addActions({copyAction_, pasteAction_, cutAction_, deleteAction_, openLinkAction_});
-    editMenu_->addSeparator();
-    editMenu_->addAction(selectAllAction_);
-    editMenu_->addActions({selectDeadAction_, selectNotOkAction_, removeDeadAction_, copyOkAction_});
-    settingsMenu_ = addMenu("settingsMenu");
-    settingsMenu_->addAction(preferencesAction_);
-    settingsMenu_->addSeparator();
-    settingsMenu_->addActions({stayOnTopAction_, followCheckedRowAction_});
-    helpMenu_ = addMenu("helpMenu");
-    helpMenu_->addAction(aboutAction_);
-    menuGapAction_ = bar->addAction(QStringLiteral("   "));
-    menuGapAction_->setObjectName(QStringLiteral("menuGap"));
-    menuGapAction_->setEnabled(false);
-    bar->addAction(checkAction_);
-    checkAgainMenuAction_ = bar->addMenu(checkAgainMenu_);
-    bar->addAction(stopAction_);
+    m_fileMenu = addMenu("fileMenu");
+    m_fileMenu->addActions({m_newListAction, m_openResultsAction, m_exportAction});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(m_closeAction);
+    m_editMenu = addMenu("editMenu");
+    m_editMenu->addActions({m_undoAction, m_redoAction});
+    m_editMenu->addSeparator();
+    m_editMenu->addActions({m_copyAction, m_pasteAction, m_cutAction, m_deleteAction, m_openLinkAction});
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_selectAllAction);
+    m_editMenu->addActions({m_selectDeadAction, m_selectNotOkAction, m_removeDeadAction, m_copyOkAction});
+    m_settingsMenu = addMenu("settingsMenu");
+    m_settingsMenu->addAction(m_preferencesAction);
+    m_settingsMenu->addSeparator();
+    m_settingsMenu->addActions({m_stayOnTopAction, m_followCheckedRowAction});
+    m_helpMenu = addMenu("helpMenu");
+    m_helpMenu->addAction(m_aboutAction);
+    m_menuGapAction = bar->addAction(QStringLiteral("   "));
+    m_menuGapAction->setObjectName(QStringLiteral("menuGap"));
+    m_menuGapAction->setEnabled(false);
+    bar->addAction(m_checkAction);
+    m_checkAgainMenuAction = bar->addMenu(m_checkAgainMenu);
+    bar->addAction(m_stopAction);
 
     // The grid's pop-up menu shows the Edit menu's own actions.
-    gridMenu_ = new QMenu(this);
-    gridMenu_->setObjectName(QStringLiteral("gridMenu"));
-    gridMenu_->addActions(editMenu_->actions());
-    gridMenu_->addSeparator();
-    gridMenu_->addAction(checkAgainSelectedAction_);
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(QStringLiteral("gridMenu"));
+    m_gridMenu->addActions(m_editMenu->actions());
+    m_gridMenu->addSeparator();
+    m_gridMenu->addAction(m_checkAgainSelectedAction);
 }
 
 void MainWindow::createDropZone() {
-    dropZone_ = new TDropZone(this);
-    setCentralWidget(dropZone_);
-    watermark_ = new TSvgPicture(QStringLiteral(":/icons/watermark_logo.svg"), 4, dropZone_);
-    watermark_->setObjectName(QStringLiteral("watermark"));
-    dropZone_->FillWith(watermark_);
-    dropZoneCaption_ = MakeDropZoneLabel(dropZone_, QStringLiteral("dropZoneCaption"), 37);
-    dropZoneHint_ = MakeDropZoneLabel(dropZone_, QStringLiteral("dropZoneHint"), 23);
-    cornerTopLeft_ = MakeCorner(dropZone_, QStringLiteral("cornerTopLeft"), CornerSide::LeftTop);
-    cornerTopRight_ = MakeCorner(dropZone_, QStringLiteral("cornerTopRight"), CornerSide::RightTop);
-    cornerBottomRight_ = MakeCorner(dropZone_, QStringLiteral("cornerBottomRight"), CornerSide::RightBottom);
-    cornerBottomLeft_ = MakeCorner(dropZone_, QStringLiteral("cornerBottomLeft"), CornerSide::LeftBottom);
-    connect(dropZone_, &TDropZone::resized, this, &MainWindow::placeDropZoneCaptions);
+    m_dropZone = new DropZone(this);
+    setCentralWidget(m_dropZone);
+    m_watermark = new SvgPicture(QStringLiteral(":/icons/watermark_logo.svg"), 4, m_dropZone);
+    m_watermark->setObjectName(QStringLiteral("watermark"));
+    m_dropZone->fillWith(m_watermark);
+    m_dropZoneCaption = makeDropZoneLabel(m_dropZone, QStringLiteral("dropZoneCaption"), 37);
+    m_dropZoneHint = makeDropZoneLabel(m_dropZone, QStringLiteral("dropZoneHint"), 23);
+    m_cornerTopLeft = makeCorner(m_dropZone, QStringLiteral("cornerTopLeft"), CornerSide::LeftTop);
+    m_cornerTopRight = makeCorner(m_dropZone, QStringLiteral("cornerTopRight"), CornerSide::RightTop);
+    m_cornerBottomRight =
+        makeCorner(m_dropZone, QStringLiteral("cornerBottomRight"), CornerSide::RightBottom);
+    m_cornerBottomLeft = makeCorner(m_dropZone, QStringLiteral("cornerBottomLeft"), CornerSide::LeftBottom);
+    connect(m_dropZone, &DropZone::resized, this, &MainWindow::placeDropZoneCaptions);
 }
 
 void MainWindow::createGrid() {
-    grid_ = new TLinkGridView(dropZone_);
-    grid_->setModel(view_);
+    m_grid = new LinkGridView(m_dropZone);
+    m_grid->setModel(m_view);
     // No sort at first: the grid shows the list's own order until a header is clicked.
-    grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    grid_->setSortingEnabled(true);
-    grid_->setItemDelegate(
-        new TLinkCellDelegate(icons_.LinkStatusImageList, icons_.HostSupportedImageList, grid_));
-    grid_->hide();
-    dropZone_->FillWith(grid_);
-    connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_grid->setSortingEnabled(true);
+    m_grid->setItemDelegate(
+        new LinkCellDelegate(m_icons.linkStatusImageList, m_icons.hostSupportedImageList, m_grid));
+    m_grid->hide();
+    m_dropZone->fillWith(m_grid);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::updateEditCommands);
-    connect(grid_, &TLinkGridView::keyDown, this, &MainWindow::onGridKey);
-    connect(grid_, &QAbstractItemView::doubleClicked, this, &MainWindow::openLink);
-    connect(grid_, &QWidget::customContextMenuRequested, this, &MainWindow::showGridMenu);
-    connect(links_, &QAbstractItemModel::rowsInserted, this, &MainWindow::onListChanged);
-    connect(links_, &QAbstractItemModel::rowsRemoved, this, &MainWindow::onListChanged);
-    connect(links_, &QAbstractItemModel::modelReset, this, &MainWindow::onListChanged);
+    connect(m_grid, &LinkGridView::keyDown, this, &MainWindow::onGridKey);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &MainWindow::openLink);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &MainWindow::showGridMenu);
+    connect(m_links, &QAbstractItemModel::rowsInserted, this, &MainWindow::onListChanged);
+    connect(m_links, &QAbstractItemModel::rowsRemoved, this, &MainWindow::onListChanged);
+    connect(m_links, &QAbstractItemModel::modelReset, this, &MainWindow::onListChanged);
 }
 
 void MainWindow::createStatusBar() {
-    statusBar_ = new TLinkStatusBar(icons_.StatusBarIconImageList, this);
-    setStatusBar(statusBar_);
-    statusBar_->ObserveLinkList(*links_);
-    statusBar_->ObserveShownRows(*view_);
-    statusBar_->Connectivity()->hintText = [this] { return internetHint(); };
-    connect(statusBar_->MakerNotice(), &TMakerNoticePanel::clicked, this, &MainWindow::onMakerNoticeClicked);
+    m_statusBar = new LinkStatusBar(m_icons.statusBarIconImageList, this);
+    setStatusBar(m_statusBar);
+    m_statusBar->observeLinkList(*m_links);
+    m_statusBar->observeShownRows(*m_view);
+    m_statusBar->connectivity()->hintText = [this] { return internetHint(); };
+    connect(m_statusBar->makerNotice(), &MakerNoticePanel::clicked, this, &MainWindow::onMakerNoticeClicked);
 }
 
 void MainWindow::createTimers() {
     // Children by name for the tests; as members they are gone before the window's children are.
-    connectivityTimer_.setParent(this);
-    connectivityTimer_.setObjectName(QStringLiteral("connectivityTimer"));
-    connectivityTimer_.setInterval(10000);
-    connect(&connectivityTimer_, &QTimer::timeout, this, &MainWindow::onConnectivityTick);
-    connectivityTimer_.start();
-    cornerTimer_.setParent(this);
-    cornerTimer_.setObjectName(QStringLiteral("cornerTimer"));
-    cornerTimer_.setInterval(50);
-    connect(&cornerTimer_, &QTimer::timeout, this, &MainWindow::onCornerTick);
+    m_connectivityTimer.setParent(this);
+    m_connectivityTimer.setObjectName(QStringLiteral("connectivityTimer"));
+    m_connectivityTimer.setInterval(10000);
+    connect(&m_connectivityTimer, &QTimer::timeout, this, &MainWindow::onConnectivityTick);
+    m_connectivityTimer.start();
+    m_cornerTimer.setParent(this);
+    m_cornerTimer.setObjectName(QStringLiteral("cornerTimer"));
+    m_cornerTimer.setInterval(50);
+    connect(&m_cornerTimer, &QTimer::timeout, this, &MainWindow::onCornerTick);
     // "3 min ago" moves on by itself.
-    checkedAgesTimer_.setParent(this);
-    checkedAgesTimer_.setObjectName(QStringLiteral("checkedAgesTimer"));
-    checkedAgesTimer_.setInterval(60000);
-    connect(&checkedAgesTimer_, &QTimer::timeout, links_, &LinkListModel::refreshCheckedAges);
-    checkedAgesTimer_.start();
+    m_checkedAgesTimer.setParent(this);
+    m_checkedAgesTimer.setObjectName(QStringLiteral("checkedAgesTimer"));
+    m_checkedAgesTimer.setInterval(60000);
+    connect(&m_checkedAgesTimer, &QTimer::timeout, m_links, &LinkListModel::refreshCheckedAges);
+    m_checkedAgesTimer.start();
 }
 
 // ---- tear-down
@@ -335,25 +336,25 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::shutDown() {
-    if (shutDown_)
+    if (m_shutDown)
         return;
-    shutDown_ = true;
-    corners_.reset();
-    delete checker_; // cuts off probes still out, before the list goes
-    checker_ = nullptr;
+    m_shutDown = true;
+    m_corners.reset();
+    delete m_checker; // cuts off probes still out, before the list goes
+    m_checker = nullptr;
     flushResults();
-    checkedAgesTimer_.stop();
+    m_checkedAgesTimer.stop();
     setAcceptDrops(false);
-    connectivityTimer_.stop();
-    cornerTimer_.stop();
-    updateNotifier_.reset(); // stops a download still under way
-    delete applicationKeys_;
-    applicationKeys_ = nullptr;
+    m_connectivityTimer.stop();
+    m_cornerTimer.stop();
+    m_updateNotifier.reset(); // stops a download still under way
+    delete m_applicationKeys;
+    m_applicationKeys = nullptr;
     // Emptied as it goes, the undo stack would still report to the window.
-    undoStack_->disconnect(this);
+    m_undoStack->disconnect(this);
     QGuiApplication::clipboard()->disconnect(this);
     // The view goes before the rows it shows.
-    grid_->setModel(nullptr);
+    m_grid->setModel(nullptr);
 }
 
 } // namespace bvlc

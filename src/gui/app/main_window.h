@@ -39,14 +39,14 @@ class LinkFilterProxy;
 class LinkListModel;
 class ResultsKeeper;
 struct StoreStart;
-class TCornerMark;
-class TCornerObj;
-class TDropZone;
-class TLinkGridView;
-class TLinkStatusBar;
-class TMenuBarStyle;
-class TSvgPicture;
-class TUpdateNotifier;
+class CornerMark;
+class CornerObj;
+class DropZone;
+class LinkGridView;
+class LinkStatusBar;
+class MenuBarStyle;
+class SvgPicture;
+class UpdateNotifier;
 
 // The main window. It owns its widgets, actions and the link list; the grid and the status bar
 // observe the list, the check controller runs on it. Widgets and actions carry object names
@@ -72,7 +72,7 @@ public:
 
     // Writes every row's result to `path`; on failure the user is told why, and nothing is left
     // under that name. Export results… asks for the place and the format first.
-    bool exportResultsTo(const QString& path, TExportFormat format);
+    bool exportResultsTo(const QString& path, ExportFormat format);
     // Export with a name as the file dialog gave it: the format's extension is added when missing,
     // and a file the added extension names is replaced only when the user agrees.
     bool exportToChosenName(const QString& path, bool jsonLines);
@@ -85,7 +85,7 @@ public:
     void closeQuietly();
 
     // Shows the list kept in the results store `path` and keeps results there from now on
-    // (--state FILE, File → Open results…). False while a check runs.
+    // (--state FILE, File → open results…). False while a check runs.
     bool openResultsFile(const QString& path);
     QString resultsFile() const;
     // Writes every queued result to the store now; false when they could not all be written.
@@ -94,16 +94,16 @@ public:
     void checkLinksNotCheckedFor(int days);
 
     // Where the probes of a run come from; empty means the network layer's real probes.
-    void setProbeServices(std::function<TProbeServices()> services);
+    void setProbeServices(std::function<ProbeServices()> services);
     bool isCheckRunning() const;
 
-    TInterfaceLanguage interfaceLanguage() const { return language_; }
+    InterfaceLanguage interfaceLanguage() const { return m_language; }
     // Shows every caption and hint in `language` (what Preferences does on OK).
-    void setInterfaceLanguage(TInterfaceLanguage language);
-    bool isDarkStyle() const { return darkStyle_; }
-    const TbvLCDataBlock& dataBlock() const { return dataBlock_; }
+    void setInterfaceLanguage(InterfaceLanguage language);
+    bool isDarkStyle() const { return m_darkStyle; }
+    const DataBlock& dataBlock() const { return m_dataBlock; }
     // The icons as the active style colours them.
-    const TImageLists& icons() const { return icons_; }
+    const ImageLists& icons() const { return m_icons; }
 
 public slots:
     void checkLinks();
@@ -194,10 +194,10 @@ private:
     // ---- keeping commands and view in step with the list
     void onListChanged();
     void updateCheckCommand();
-    TIntakeCounts takeLinksFrom(const QString& text);
-    TIntakeCounts takeLinksFromUtf8(std::string_view text);
+    IntakeCounts takeLinksFrom(const QString& text);
+    IntakeCounts takeLinksFromUtf8(std::string_view text);
     void takeFileTexts(std::vector<FileText> files);
-    void showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems = {},
+    void showIntakeCounts(const IntakeCounts& counts, const QStringList& problems = {},
                           const QString& source = {});
     void updateEditCommands();
     void updateListCommands(bool idle);
@@ -205,7 +205,7 @@ private:
     void onFollowCheckedRowToggled(bool follow);
     void pushRemoval(std::vector<int> rows);
     void selectRows(const std::vector<int>& rows);
-    void selectShownRows(const std::function<bool(const TLinkItem&)>& wanted);
+    void selectShownRows(const std::function<bool(const LinkItem&)>& wanted);
     void selectViewRows(const std::vector<int>& shownRows);
     void copyRows(const std::vector<int>& rows);
     QModelIndex viewIndexOf(int row) const;
@@ -237,92 +237,92 @@ private:
     void bringToFront();
 
     // ---- state
-    TInterfaceLanguage language_ = TInterfaceLanguage::English;
-    bool darkStyle_ = false;
-    bool internet_ = false;
-    bool shown_ = false;
-    bool shutDown_ = false;
-    std::uint32_t versionId_ = 0;
-    QString versionText_;
-    QString dataFolder_;
-    TbvLCDataBlock dataBlock_;
-    QString internetAvailableHint_;
-    QString internetNotAvailableHint_;
-    QString pendingNotice_; // the results store's message, shown once the window is
-    QString pendingNoticeName_;
-    std::unique_ptr<ListKeeper> givenListKeeper_; // a test's keeper instead of the results store
-    QString unsavedReason_;        // why the last save of the list failed; empty after a good one
-    bool saveFailureTold_ = false; // the status bar told it; told again after a good save
-    bool closingQuietly_ = false;
-    bool stopping_ = false;
+    InterfaceLanguage m_language = InterfaceLanguage::English;
+    bool m_darkStyle = false;
+    bool m_internet = false;
+    bool m_shown = false;
+    bool m_shutDown = false;
+    std::uint32_t m_versionId = 0;
+    QString m_versionText;
+    QString m_dataFolder;
+    DataBlock m_dataBlock;
+    QString m_internetAvailableHint;
+    QString m_internetNotAvailableHint;
+    QString m_pendingNotice; // the results store's message, shown once the window is
+    QString m_pendingNoticeName;
+    std::unique_ptr<ListKeeper> m_givenListKeeper; // a test's keeper instead of the results store
+    QString m_unsavedReason;        // why the last save of the list failed; empty after a good one
+    bool m_saveFailureTold = false; // the status bar told it; told again after a good save
+    bool m_closingQuietly = false;
+    bool m_stopping = false;
 
     // ---- parts
-    TImageLists icons_;
-    LinkListModel* links_ = nullptr;
-    LinkFilterProxy* view_ = nullptr; // the grid's sorted and filtered view of the list
-    QUndoStack* undoStack_ = nullptr;
-    FileIntake* fileIntake_ = nullptr;
-    CheckController* checker_ = nullptr;
-    ResultsKeeper* keeper_ = nullptr;
-    ApplicationKeys* applicationKeys_ = nullptr;
-    TMenuBarStyle* menuBarStyle_ = nullptr;
+    ImageLists m_icons;
+    LinkListModel* m_links = nullptr;
+    LinkFilterProxy* m_view = nullptr; // the grid's sorted and filtered view of the list
+    QUndoStack* m_undoStack = nullptr;
+    FileIntake* m_fileIntake = nullptr;
+    CheckController* m_checker = nullptr;
+    ResultsKeeper* m_keeper = nullptr;
+    ApplicationKeys* m_applicationKeys = nullptr;
+    MenuBarStyle* m_menuBarStyle = nullptr;
 
-    QMenu* fileMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* settingsMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    QMenu* gridMenu_ = nullptr;
-    QAction* closeAction_ = nullptr;
-    QAction* copyAction_ = nullptr;
-    QAction* pasteAction_ = nullptr;
-    QAction* cutAction_ = nullptr;
-    QAction* deleteAction_ = nullptr;
-    QAction* openLinkAction_ = nullptr;
-    QAction* selectAllAction_ = nullptr;
-    QAction* preferencesAction_ = nullptr;
-    QAction* stayOnTopAction_ = nullptr;
-    QAction* aboutAction_ = nullptr;
-    QAction* menuGapAction_ = nullptr;
-    QAction* checkAction_ = nullptr;
-    QAction* stopAction_ = nullptr;
-    QAction* newListAction_ = nullptr;
-    QAction* exportAction_ = nullptr;
-    QAction* undoAction_ = nullptr;
-    QAction* redoAction_ = nullptr;
-    QAction* selectDeadAction_ = nullptr;
-    QAction* selectNotOkAction_ = nullptr;
-    QAction* removeDeadAction_ = nullptr;
-    QAction* copyOkAction_ = nullptr;
-    QAction* followCheckedRowAction_ = nullptr;
-    QAction* findAction_ = nullptr;
-    QString intakeSource_; // "other.txt: %2" while a later start's files are read, for the message
-    QAction* openResultsAction_ = nullptr;
-    QMenu* checkAgainMenu_ = nullptr;
-    QAction* checkAgainMenuAction_ = nullptr;
-    QAction* checkAgainNotOkAction_ = nullptr;
-    QAction* checkAgainOlderAction_ = nullptr;
-    QAction* checkAgainSelectedAction_ = nullptr;
-    QInputDialog* olderDialog_ = nullptr;
-    QToolBar* filterBar_ = nullptr;
-    QComboBox* filterStatus_ = nullptr;
-    QLineEdit* filterText_ = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_settingsMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QMenu* m_gridMenu = nullptr;
+    QAction* m_closeAction = nullptr;
+    QAction* m_copyAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_cutAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_openLinkAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QAction* m_preferencesAction = nullptr;
+    QAction* m_stayOnTopAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QAction* m_menuGapAction = nullptr;
+    QAction* m_checkAction = nullptr;
+    QAction* m_stopAction = nullptr;
+    QAction* m_newListAction = nullptr;
+    QAction* m_exportAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_selectDeadAction = nullptr;
+    QAction* m_selectNotOkAction = nullptr;
+    QAction* m_removeDeadAction = nullptr;
+    QAction* m_copyOkAction = nullptr;
+    QAction* m_followCheckedRowAction = nullptr;
+    QAction* m_findAction = nullptr;
+    QString m_intakeSource; // "other.txt: %2" while a later start's files are read, for the message
+    QAction* m_openResultsAction = nullptr;
+    QMenu* m_checkAgainMenu = nullptr;
+    QAction* m_checkAgainMenuAction = nullptr;
+    QAction* m_checkAgainNotOkAction = nullptr;
+    QAction* m_checkAgainOlderAction = nullptr;
+    QAction* m_checkAgainSelectedAction = nullptr;
+    QInputDialog* m_olderDialog = nullptr;
+    QToolBar* m_filterBar = nullptr;
+    QComboBox* m_filterStatus = nullptr;
+    QLineEdit* m_filterText = nullptr;
 
-    TDropZone* dropZone_ = nullptr;
-    QLabel* dropZoneCaption_ = nullptr;
-    QLabel* dropZoneHint_ = nullptr;
-    TSvgPicture* watermark_ = nullptr;
-    TCornerMark* cornerTopLeft_ = nullptr;
-    TCornerMark* cornerTopRight_ = nullptr;
-    TCornerMark* cornerBottomRight_ = nullptr;
-    TCornerMark* cornerBottomLeft_ = nullptr;
-    std::unique_ptr<TCornerObj> corners_;
-    TLinkGridView* grid_ = nullptr;
-    TLinkStatusBar* statusBar_ = nullptr;
+    DropZone* m_dropZone = nullptr;
+    QLabel* m_dropZoneCaption = nullptr;
+    QLabel* m_dropZoneHint = nullptr;
+    SvgPicture* m_watermark = nullptr;
+    CornerMark* m_cornerTopLeft = nullptr;
+    CornerMark* m_cornerTopRight = nullptr;
+    CornerMark* m_cornerBottomRight = nullptr;
+    CornerMark* m_cornerBottomLeft = nullptr;
+    std::unique_ptr<CornerObj> m_corners;
+    LinkGridView* m_grid = nullptr;
+    LinkStatusBar* m_statusBar = nullptr;
 
-    QTimer connectivityTimer_;
-    QTimer cornerTimer_;
-    QTimer checkedAgesTimer_;
-    std::unique_ptr<TUpdateNotifier> updateNotifier_;
+    QTimer m_connectivityTimer;
+    QTimer m_cornerTimer;
+    QTimer m_checkedAgesTimer;
+    std::unique_ptr<UpdateNotifier> m_updateNotifier;
 };
 
 } // namespace bvlc

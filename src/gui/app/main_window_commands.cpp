@@ -37,7 +37,7 @@ namespace bvlc {
 
 namespace {
 
-QStringList LocalFiles(const QMimeData& data) {
+QStringList localFiles(const QMimeData& data) {
     QStringList files;
     if (!data.hasUrls())
         return files;
@@ -49,7 +49,7 @@ QStringList LocalFiles(const QMimeData& data) {
 }
 
 // 0, 1, or 2 for more than one selected row; cheap however many ranges the selection has.
-std::size_t SelectedRowCountUpToTwo(const QItemSelection& selection) {
+std::size_t selectedRowCountUpToTwo(const QItemSelection& selection) {
     if (selection.isEmpty())
         return 0;
     const int row = selection.first().top();
@@ -65,55 +65,55 @@ std::size_t SelectedRowCountUpToTwo(const QItemSelection& selection) {
 // ---- intake
 
 // The UTF-8 copy of a huge text may not fit either: that counts as intake running out of memory.
-TIntakeCounts MainWindow::takeLinksFrom(const QString& text) {
+IntakeCounts MainWindow::takeLinksFrom(const QString& text) {
     try {
         const QByteArray utf8 = text.toUtf8();
         return takeLinksFromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     } catch (const std::bad_alloc&) {
-        return TIntakeCounts{0, 0, true};
+        return IntakeCounts{0, 0, true};
     }
 }
 
 // The rows that arrive can be taken back with Undo.
-TIntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text) {
-    const int before = links_->rowCount();
-    TIntakeCounts counts;
+IntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text) {
+    const int before = m_links->rowCount();
+    IntakeCounts counts;
     try {
-        counts = links_->addLinksFromText(text);
+        counts = m_links->addLinksFromText(text);
     } catch (const std::bad_alloc&) {
-        return TIntakeCounts{0, 0, true};
+        return IntakeCounts{0, 0, true};
     }
-    if (counts.Added > 0)
-        undoStack_->push(TLinkListEdit::Arrival(*links_, before, links_->rowCount() - before,
+    if (counts.added > 0)
+        m_undoStack->push(LinkListEdit::arrival(*m_links, before, m_links->rowCount() - before,
                                                 [this](const std::vector<int>& rows) { selectRows(rows); }));
     return counts;
 }
 
 // Problems name the file and say why it gave nothing, so that "0 links added" never stands alone.
-void MainWindow::showIntakeCounts(const TIntakeCounts& counts, const QStringList& problems,
+void MainWindow::showIntakeCounts(const IntakeCounts& counts, const QStringList& problems,
                                   const QString& source) {
-    constexpr int kMessageMs = 10000;
-    QString text = QString::fromStdString(IntakeCountsText(counts, IsGerman(language_)));
+    constexpr int MessageMs = 10000;
+    QString text = QString::fromStdString(intakeCountsText(counts, isGerman(m_language)));
     for (const QString& problem : problems)
         text += QStringLiteral("; ") + problem;
-    statusBar_->showMessage(source.isEmpty() ? text : source.arg(text), kMessageMs);
+    m_statusBar->showMessage(source.isEmpty() ? text : source.arg(text), MessageMs);
 }
 
 std::size_t MainWindow::addLinksFromText(const QString& text) {
-    const TIntakeCounts counts = takeLinksFrom(text);
+    const IntakeCounts counts = takeLinksFrom(text);
     showIntakeCounts(counts);
-    const std::size_t added = counts.Added;
+    const std::size_t added = counts.added;
     if (added > 0) {
-        selectRow(links_->rowCount() - 1);
-        if (grid_->isEnabled())
-            grid_->setFocus();
+        selectRow(m_links->rowCount() - 1);
+        if (m_grid->isEnabled())
+            m_grid->setFocus();
     }
     return added;
 }
 
 bool MainWindow::dropLinks(const QMimeData& mime) {
-    if (const QStringList files = LocalFiles(mime); !files.isEmpty()) {
-        fileIntake_->read(files);
+    if (const QStringList files = localFiles(mime); !files.isEmpty()) {
+        m_fileIntake->read(files);
         return true;
     }
     if (mime.hasText()) {
@@ -124,15 +124,15 @@ bool MainWindow::dropLinks(const QMimeData& mime) {
 }
 
 bool MainWindow::isReadingFiles() const {
-    return fileIntake_->busy();
+    return m_fileIntake->busy();
 }
 
 // One message and one Undo for the whole drop, however many files it holds.
 void MainWindow::takeFileTexts(std::vector<FileText> files) {
-    const bool german = IsGerman(language_);
-    TIntakeCounts counts;
+    const bool german = isGerman(m_language);
+    IntakeCounts counts;
     QStringList problems;
-    undoStack_->beginMacro(QString());
+    m_undoStack->beginMacro(QString());
     for (FileText& file : files) {
         const QString name = QFileInfo(file.path).fileName();
         if (file.read.failure) {
@@ -140,19 +140,19 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
                             QString::fromStdString(linkFileFailureText(*file.read.failure, german));
             continue;
         }
-        const TIntakeCounts taken = takeLinksFromUtf8(file.read.text);
+        const IntakeCounts taken = takeLinksFromUtf8(file.read.text);
         file.read.text = std::string(); // a big file's text goes as soon as its links are in
-        if (taken.Added == 0 && taken.AlreadyListed == 0 && !taken.OutOfMemory)
+        if (taken.added == 0 && taken.alreadyListed == 0 && !taken.outOfMemory)
             problems << name + (german ? QStringLiteral(": keine Links darin")
                                        : QStringLiteral(": no links in it"));
         counts += taken;
     }
-    undoStack_->endMacro();
-    LogInfo("Files read: " + std::to_string(files.size()) + ", links added: " + std::to_string(counts.Added));
+    m_undoStack->endMacro();
+    logInfo("Files read: " + std::to_string(files.size()) + ", links added: " + std::to_string(counts.added));
     // Files handed over by a later start are read here too; their message names where they came from.
-    showIntakeCounts(counts, problems, std::exchange(intakeSource_, QString()));
-    if (counts.Added > 0)
-        selectRow(links_->rowCount() - 1);
+    showIntakeCounts(counts, problems, std::exchange(m_intakeSource, QString()));
+    if (counts.added > 0)
+        selectRow(m_links->rowCount() - 1);
 }
 
 void MainWindow::pasteLinks() {
@@ -190,7 +190,7 @@ void MainWindow::copyLinks() {
 // In list order, whatever order the grid shows them in.
 void MainWindow::copyRows(const std::vector<int>& rows) {
     QString text;
-    for (const QString& link : links_->linksAt(rows))
+    for (const QString& link : m_links->linksAt(rows))
         text += link + QStringLiteral("\r\n");
     QGuiApplication::clipboard()->setText(text);
 }
@@ -207,31 +207,31 @@ void MainWindow::deleteLinks() {
     if (!shown.empty()) {
         const int first = shown.front();
         const int last = shown.back();
-        if (last < view_->rowCount() - 1)
+        if (last < m_view->rowCount() - 1)
             target = last + 1 - static_cast<int>(shown.size());
         else if (first > 0)
             target = first - 1;
     }
     pushRemoval(selectedRows());
     if (target >= 0)
-        selectRow(view_->mapToSource(view_->index(target, 0)).row());
+        selectRow(m_view->mapToSource(m_view->index(target, 0)).row());
     else
-        grid_->selectionModel()->clear();
+        m_grid->selectionModel()->clear();
 }
 
 void MainWindow::selectAllLinks() {
-    grid_->selectAll();
+    m_grid->selectAll();
 }
 
 void MainWindow::openLink() {
-    if (!openLinkAction_->isEnabled())
+    if (!m_openLinkAction->isEnabled())
         return;
-    const QModelIndex current = grid_->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     if (!current.isValid())
         return;
-    const QString link = links_->linkAt(view_->mapToSource(current).row());
-    if (!OpenWebUrl(link)) {
-        const DesktopTexts& texts = DesktopTextsFor(language_);
+    const QString link = m_links->linkAt(m_view->mapToSource(current).row());
+    if (!openWebUrl(link)) {
+        const DesktopTexts& texts = desktopTextsFor(m_language);
         showNotice(QStringLiteral("openLinkMessage"), texts.noBrowserCaption.toString(),
                    texts.noBrowser.toString().arg(link));
     }
@@ -239,12 +239,12 @@ void MainWindow::openLink() {
 
 // ---- the check run
 
-void MainWindow::setProbeServices(std::function<TProbeServices()> services) {
-    checker_->setProbeServices(std::move(services));
+void MainWindow::setProbeServices(std::function<ProbeServices()> services) {
+    m_checker->setProbeServices(std::move(services));
 }
 
 bool MainWindow::isCheckRunning() const {
-    return checker_ != nullptr && checker_->isRunning();
+    return m_checker != nullptr && m_checker->isRunning();
 }
 
 void MainWindow::checkLinks() {
@@ -252,7 +252,7 @@ void MainWindow::checkLinks() {
 }
 
 bool MainWindow::startCheck(std::vector<bool> chosenRows) {
-    if (!checker_->start(CheckOptionsFromSettings(), std::move(chosenRows)))
+    if (!m_checker->start(checkOptionsFromSettings(), std::move(chosenRows)))
         return false;
     showCheckTimeout();
     updateCheckCommand();
@@ -263,48 +263,48 @@ bool MainWindow::startCheck(std::vector<bool> chosenRows) {
 
 // Timed-out rows name the time-out of the run that judged them.
 void MainWindow::showCheckTimeout() {
-    const auto timeout = std::chrono::duration_cast<std::chrono::seconds>(CheckOptionsFromSettings().Timeout);
-    links_->setCheckTimeout(static_cast<int>(timeout.count()));
+    const auto timeout = std::chrono::duration_cast<std::chrono::seconds>(checkOptionsFromSettings().timeout);
+    m_links->setCheckTimeout(static_cast<int>(timeout.count()));
 }
 
 // Shown once there is something to sum up: during a run and while any row holds a result.
 void MainWindow::showSummary() {
-    const TSummaryCounts& counts = links_->summary();
-    const bool shown = counts.Total() > 0 && (isCheckRunning() || counts.Unchecked < counts.Total());
-    QString words = shown ? SummaryWords(counts, language_) : QString();
-    if (shown && !isCheckRunning() && checker_->newlyDead() > 0)
+    const SummaryCounts& counts = m_links->summary();
+    const bool shown = counts.total() > 0 && (isCheckRunning() || counts.unchecked < counts.total());
+    QString words = shown ? summaryWords(counts, m_language) : QString();
+    if (shown && !isCheckRunning() && m_checker->newlyDead() > 0)
         words += QStringLiteral(" · ") +
-                 StoreTextsFor(language_).newlyDeadSummary.toString().arg(checker_->newlyDead());
-    statusBar_->ShowSummary(words);
+                 storeTextsFor(m_language).newlyDeadSummary.toString().arg(m_checker->newlyDead());
+    m_statusBar->showSummary(words);
 }
 
 void MainWindow::stopCheck() {
     if (!isCheckRunning())
         return;
-    checker_->requestAbort();
-    stopping_ = true;
-    stopAction_->setEnabled(false);
-    statusBar_->showMessage(WorkplaceTextsFor(language_).stopping.toString());
+    m_checker->requestAbort();
+    m_stopping = true;
+    m_stopAction->setEnabled(false);
+    m_statusBar->showMessage(workplaceTextsFor(m_language).stopping.toString());
 }
 
 // The row being checked becomes the current one; the grid scrolls to it only when the user asked
 // it to follow the run.
 void MainWindow::onRowStarted(int row) {
-    const bool follow = followCheckedRowAction_->isChecked();
-    const bool scrolls = grid_->hasAutoScroll();
-    grid_->setAutoScroll(follow); // a new current row scrolls the grid only when it follows
+    const bool follow = m_followCheckedRowAction->isChecked();
+    const bool scrolls = m_grid->hasAutoScroll();
+    m_grid->setAutoScroll(follow); // a new current row scrolls the grid only when it follows
     selectRow(row);
-    grid_->setAutoScroll(scrolls);
+    m_grid->setAutoScroll(scrolls);
 }
 
 void MainWindow::onCheckProgress(int visited, int total) {
-    statusBar_->ShowProgress(visited, total, checker_->waitingCount());
+    m_statusBar->showProgress(visited, total, m_checker->waitingCount());
 }
 
 void MainWindow::onCheckFinished() {
-    if (stopping_) {
-        stopping_ = false;
-        statusBar_->clearMessage();
+    if (m_stopping) {
+        m_stopping = false;
+        m_statusBar->clearMessage();
     }
     saveKeptList();
     showSummary();
@@ -316,39 +316,39 @@ void MainWindow::onCheckFinished() {
 // ---- commands and selection in step with the list
 
 void MainWindow::onListChanged() {
-    grid_->setVisible(!links_->isEmpty());
-    filterBar_->setVisible(!links_->isEmpty());
+    m_grid->setVisible(!m_links->isEmpty());
+    m_filterBar->setVisible(!m_links->isEmpty());
     updateCheckCommand();
     updateEditCommands();
 }
 
 void MainWindow::updateCheckCommand() {
     // A running check keeps the command off even when rows arrive during the run.
-    const bool enabled = internet_ && !links_->isEmpty() && !isCheckRunning();
-    checkAction_->setEnabled(enabled);
-    checkAction_->setIcon(
-        icons_.MenuIconImageList.Icon(enabled ? menu_icon::CheckEnabled : menu_icon::CheckDisabled));
+    const bool enabled = m_internet && !m_links->isEmpty() && !isCheckRunning();
+    m_checkAction->setEnabled(enabled);
+    m_checkAction->setIcon(
+        m_icons.menuIconImageList.icon(enabled ? menu_icon::CheckEnabled : menu_icon::CheckDisabled));
     menuBar()->update();
 }
 
 // Paste follows the clipboard: it is on whenever the clipboard holds text, even on an empty list.
 void MainWindow::updateEditCommands() {
-    const std::size_t selected = SelectedRowCountUpToTwo(grid_->selectionModel()->selection());
+    const std::size_t selected = selectedRowCountUpToTwo(m_grid->selectionModel()->selection());
     const bool idle = !isCheckRunning();
     const bool editable = selected > 0 && idle;
-    for (QAction* action : {copyAction_, cutAction_, deleteAction_})
+    for (QAction* action : {m_copyAction, m_cutAction, m_deleteAction})
         action->setEnabled(editable);
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    pasteAction_->setEnabled(idle && clipboard != nullptr && clipboard->hasText());
-    openLinkAction_->setEnabled(editable && selected == 1);
+    m_pasteAction->setEnabled(idle && clipboard != nullptr && clipboard->hasText());
+    m_openLinkAction->setEnabled(editable && selected == 1);
     updateListCommands(idle);
-    selectAllAction_->setEnabled(!links_->isEmpty());
+    m_selectAllAction->setEnabled(!m_links->isEmpty());
 }
 
 // The current row and the selection move together, so Open link opens the highlighted row. A row
 // the filter hides cannot be selected: the selection is then empty.
 void MainWindow::selectRow(int row) {
-    QItemSelectionModel* selection = grid_->selectionModel();
+    QItemSelectionModel* selection = m_grid->selectionModel();
     const QModelIndex shown = viewIndexOf(row);
     if (!shown.isValid()) {
         selection->clear();
@@ -359,14 +359,14 @@ void MainWindow::selectRow(int row) {
 
 // List rows, ascending, whatever order the grid shows them in.
 std::vector<int> MainWindow::selectedRows() const {
-    return view_->sourceRows(selectedViewRows());
+    return m_view->sourceRows(selectedViewRows());
 }
 
 // Grid rows, ascending. From the selection's ranges: asking the selection row by row costs the
 // number of rows times the number of ranges, which "Select dead links" makes large.
 std::vector<int> MainWindow::selectedViewRows() const {
     std::vector<int> rows;
-    for (const QItemSelectionRange& range : grid_->selectionModel()->selection()) {
+    for (const QItemSelectionRange& range : m_grid->selectionModel()->selection()) {
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.push_back(row);
     }
@@ -377,15 +377,15 @@ std::vector<int> MainWindow::selectedViewRows() const {
 
 void MainWindow::showGridMenu(const QPoint& position) {
     updateEditCommands();
-    gridMenu_->popup(grid_->viewport()->mapToGlobal(position));
+    m_gridMenu->popup(m_grid->viewport()->mapToGlobal(position));
 }
 
 void MainWindow::onGridKey(int key) {
-    if (!grid_->selectionModel()->hasSelection())
+    if (!m_grid->selectionModel()->hasSelection())
         return;
-    if (key == Qt::Key_Delete && deleteAction_->isEnabled())
+    if (key == Qt::Key_Delete && m_deleteAction->isEnabled())
         deleteLinks();
-    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && checkAction_->isEnabled())
+    else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_checkAction->isEnabled())
         checkLinks();
 }
 

@@ -30,28 +30,28 @@ const QString FocusMark = QStringLiteral(
 // Tab goes grid → filter choice → filter text → grid, instead of from cell to cell; F5 and
 // Ctrl+Return check, as in other programs, beside the menu's Alt letter.
 void MainWindow::setUpDesktopKeys() {
-    grid_->setTabKeyNavigation(false);
-    setTabOrder(grid_, filterStatus_);
-    setTabOrder(filterStatus_, filterText_);
-    setTabOrder(filterText_, grid_);
-    filterStatus_->setStyleSheet(FocusMark);
-    filterText_->setStyleSheet(FocusMark);
-    checkAction_->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    findAction_ = makeAction("findAction", -1, &MainWindow::findInList);
-    findAction_->setShortcut(QKeySequence::Find);
-    findAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(findAction_);
-    QHeaderView* header = grid_->horizontalHeader();
+    m_grid->setTabKeyNavigation(false);
+    setTabOrder(m_grid, m_filterStatus);
+    setTabOrder(m_filterStatus, m_filterText);
+    setTabOrder(m_filterText, m_grid);
+    m_filterStatus->setStyleSheet(FocusMark);
+    m_filterText->setStyleSheet(FocusMark);
+    m_checkAction->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    m_findAction = makeAction("findAction", -1, &MainWindow::findInList);
+    m_findAction->setShortcut(QKeySequence::Find);
+    m_findAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_findAction);
+    QHeaderView* header = m_grid->horizontalHeader();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, &MainWindow::showColumnMenu);
 }
 
 void MainWindow::findInList() {
-    if (!filterBar_->isVisible())
+    if (!m_filterBar->isVisible())
         return;
-    filterText_->setFocus(Qt::ShortcutFocusReason);
-    filterText_->selectAll();
+    m_filterText->setFocus(Qt::ShortcutFocusReason);
+    m_filterText->selectAll();
 }
 
 // ---- columns
@@ -61,46 +61,46 @@ void MainWindow::showColumnMenu(const QPoint& position) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("columnMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (int column = 0; column < links_->columnCount(); ++column) {
-        QAction* action = menu->addAction(links_->columnName(column, language_));
-        action->setObjectName(QStringLiteral("column") + links_->columnKey(column));
+    for (int column = 0; column < m_links->columnCount(); ++column) {
+        QAction* action = menu->addAction(m_links->columnName(column, m_language));
+        action->setObjectName(QStringLiteral("column") + m_links->columnKey(column));
         action->setCheckable(true);
-        action->setChecked(!grid_->isColumnHidden(column));
+        action->setChecked(!m_grid->isColumnHidden(column));
         action->setEnabled(column != LinkListModel::LinkColumn);
         connect(action, &QAction::toggled, this, [this, column](bool shown) {
-            grid_->setColumnHidden(column, !shown);
-            grid_->StretchLinkColumn();
+            m_grid->setColumnHidden(column, !shown);
+            m_grid->stretchLinkColumn();
             saveGridColumns();
         });
     }
-    menu->popup(grid_->horizontalHeader()->mapToGlobal(position));
+    menu->popup(m_grid->horizontalHeader()->mapToGlobal(position));
 }
 
 // A column never stored keeps the width the grid gives it; the link column always takes what the
 // others leave, and the number and status columns are never narrower than their contents.
 void MainWindow::restoreGridColumns() {
-    for (int column = 0; column < links_->columnCount(); ++column) {
+    for (int column = 0; column < m_links->columnCount(); ++column) {
         if (column == LinkListModel::LinkColumn)
             continue;
-        const GridColumnLook look = ReadGridColumnLook(links_->columnKey(column).toStdString());
+        const GridColumnLook look = readGridColumnLook(m_links->columnKey(column).toStdString());
         if (look.width)
-            grid_->setColumnWidth(column, *look.width);
-        grid_->setColumnHidden(column, look.hidden);
+            m_grid->setColumnWidth(column, *look.width);
+        m_grid->setColumnHidden(column, look.hidden);
     }
-    grid_->FitNumberColumn();
-    grid_->StretchLinkColumn();
+    m_grid->fitNumberColumn();
+    m_grid->stretchLinkColumn();
 }
 
 void MainWindow::saveGridColumns() const {
-    for (int column = 0; column < links_->columnCount(); ++column) {
+    for (int column = 0; column < m_links->columnCount(); ++column) {
         if (column == LinkListModel::LinkColumn)
             continue;
         GridColumnLook look;
-        look.hidden = grid_->isColumnHidden(column);
-        const int width = grid_->horizontalHeader()->sectionSize(column);
+        look.hidden = m_grid->isColumnHidden(column);
+        const int width = m_grid->horizontalHeader()->sectionSize(column);
         if (!look.hidden && width > 0)
             look.width = width;
-        WriteGridColumnLook(links_->columnKey(column).toStdString(), look);
+        writeGridColumnLook(m_links->columnKey(column).toStdString(), look);
     }
 }
 
@@ -110,11 +110,12 @@ void MainWindow::takeHandedOverFiles(const QStringList& files) {
     bringToFront();
     if (files.isEmpty())
         return;
-    const DesktopTexts& texts = DesktopTextsFor(language_);
+    const DesktopTexts& texts = desktopTextsFor(m_language);
     // "other.txt: %2", filled in by the intake's message
-    intakeSource_ = files.size() == 1 ? texts.handedOver.toString().arg(QFileInfo(files.front()).fileName())
-                                      : texts.handedOverMany.toString().arg(statusBar_->Number(files.size()));
-    dropLinks(*FilesAsDrop(files));
+    m_intakeSource = files.size() == 1
+                         ? texts.handedOver.toString().arg(QFileInfo(files.front()).fileName())
+                         : texts.handedOverMany.toString().arg(m_statusBar->number(files.size()));
+    dropLinks(*filesAsDrop(files));
 }
 
 void MainWindow::bringToFront() {

@@ -15,17 +15,17 @@ namespace bvlc {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shown_ || event->spontaneous())
+    if (m_shown || event->spontaneous())
         return;
-    shown_ = true;
+    m_shown = true;
     restorePlacement();
     QTimer::singleShot(0, this, &MainWindow::showPendingNotice);
-    if (corners_) {
-        corners_->SetSize(clientSize());
-        cornerTimer_.start();
+    if (m_corners) {
+        m_corners->setSize(clientSize());
+        m_cornerTimer.start();
     }
-    if (updateNotifier_)
-        updateNotifier_->PlacePicture();
+    if (m_updateNotifier)
+        m_updateNotifier->placePicture();
     // Drops go to the window itself; the grid and the other children accept none of their own.
     setAcceptDrops(true);
 }
@@ -41,17 +41,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     savePlacement();
     saveGridColumns();
-    if (checker_)
-        checker_->requestAbort();
+    if (m_checker)
+        m_checker->requestAbort();
     saveKeptList();
     offerExportOfUnsavedList();
-    if (updateNotifier_)
-        updateNotifier_->StopDownload();
+    if (m_updateNotifier)
+        m_updateNotifier->stopDownload();
     QMainWindow::closeEvent(event);
 }
 
 void MainWindow::closeQuietly() {
-    closingQuietly_ = true;
+    m_closingQuietly = true;
     close();
 }
 
@@ -67,11 +67,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::restorePlacement() {
-    RestoreWindowPlacement(*this);
+    restoreWindowPlacement(*this);
 }
 
 void MainWindow::savePlacement() {
-    SaveWindowPlacement(*this);
+    saveWindowPlacement(*this);
 }
 
 } // namespace bvlc

@@ -33,11 +33,11 @@ namespace bvlc {
 
 namespace {
 
-QString FromView(std::string_view text) {
+QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void SetLabelColour(QLabel& label, const QColor& colour) {
+void setLabelColour(QLabel& label, const QColor& colour) {
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, colour);
     label.setPalette(palette);
@@ -47,36 +47,36 @@ void SetLabelColour(QLabel& label, const QColor& colour) {
 
 // ---- language
 
-void MainWindow::setInterfaceLanguage(TInterfaceLanguage language) {
-    language_ = language;
+void MainWindow::setInterfaceLanguage(InterfaceLanguage language) {
+    m_language = language;
     applyLanguage();
 }
 
 void MainWindow::applyLanguage() {
-    UseQtTranslation(language_);
-    statusBar_->clearMessage(); // said in the language before
-    const MainWindowTexts& texts = MainWindowTextsFor(language_);
+    useQtTranslation(m_language);
+    m_statusBar->clearMessage(); // said in the language before
+    const MainWindowTexts& texts = mainWindowTextsFor(m_language);
     const MainWindowCaptions& captions = texts.captions;
-    internetAvailableHint_ = texts.hints.internetAvailable.toString();
-    internetNotAvailableHint_ = texts.hints.internetNotAvailable.toString();
-    links_->setHintTexts(texts.hints);
-    links_->setLanguage(language_);
-    fileMenu_->setTitle(captions.file.toString());
-    closeAction_->setText(DesktopTextsFor(language_).quit.toString());
-    editMenu_->setTitle(captions.edit.toString());
-    copyAction_->setText(captions.copy.toString());
-    pasteAction_->setText(captions.paste.toString());
-    cutAction_->setText(captions.cut.toString());
-    deleteAction_->setText(captions.deleteRows.toString());
-    openLinkAction_->setText(captions.openLink.toString());
-    checkAction_->setText(captions.check.toString());
-    settingsMenu_->setTitle(captions.settings.toString());
-    preferencesAction_->setText(captions.preferences.toString());
-    helpMenu_->setTitle(captions.help.toString());
-    aboutAction_->setText(captions.about.toString());
+    m_internetAvailableHint = texts.hints.internetAvailable.toString();
+    m_internetNotAvailableHint = texts.hints.internetNotAvailable.toString();
+    m_links->setHintTexts(texts.hints);
+    m_links->setLanguage(m_language);
+    m_fileMenu->setTitle(captions.file.toString());
+    m_closeAction->setText(desktopTextsFor(m_language).quit.toString());
+    m_editMenu->setTitle(captions.edit.toString());
+    m_copyAction->setText(captions.copy.toString());
+    m_pasteAction->setText(captions.paste.toString());
+    m_cutAction->setText(captions.cut.toString());
+    m_deleteAction->setText(captions.deleteRows.toString());
+    m_openLinkAction->setText(captions.openLink.toString());
+    m_checkAction->setText(captions.check.toString());
+    m_settingsMenu->setTitle(captions.settings.toString());
+    m_preferencesAction->setText(captions.preferences.toString());
+    m_helpMenu->setTitle(captions.help.toString());
+    m_aboutAction->setText(captions.about.toString());
     applyWindowWords();
-    dropZoneCaption_->setText(captions.dropZone.toString());
-    dropZoneHint_->setText(captions.dropZoneSmall.toString());
+    m_dropZoneCaption->setText(captions.dropZone.toString());
+    m_dropZoneHint->setText(captions.dropZoneSmall.toString());
     applyWorkplaceLanguage();
     applyResultsLanguage();
     placeDropZoneCaptions();
@@ -84,18 +84,18 @@ void MainWindow::applyLanguage() {
 
 // The texts beyond the menu captions and hints: they came later than the others.
 void MainWindow::applyWindowWords() {
-    const WindowWordTexts& words = WindowWordTextsFor(language_);
-    selectAllAction_->setText(words.selectAll.toString());
-    stayOnTopAction_->setText(words.stayOnTop.toString());
-    statusBar_->SetLocale(LocaleFor(language_));
-    statusBar_->SetLinkCountText(words.linkCount.toString(),
-                                 DesktopTextsFor(language_).shownOfTotal.toString());
-    statusBar_->SetProgressWaitingText(HostWaitTextsFor(language_).progress.toString());
-    const QString host = FromView(MakerHost);
-    statusBar_->MakerNotice()->SetNotice(words.makerNotice.toString().arg(host));
-    statusBar_->MakerNotice()->setToolTip(host);
+    const WindowWordTexts& words = windowWordTextsFor(m_language);
+    m_selectAllAction->setText(words.selectAll.toString());
+    m_stayOnTopAction->setText(words.stayOnTop.toString());
+    m_statusBar->setLocale(localeFor(m_language));
+    m_statusBar->setLinkCountText(words.linkCount.toString(),
+                                  desktopTextsFor(m_language).shownOfTotal.toString());
+    m_statusBar->setProgressWaitingText(hostWaitTextsFor(m_language).progress.toString());
+    const QString host = fromView(MakerHost);
+    m_statusBar->makerNotice()->setNotice(words.makerNotice.toString().arg(host));
+    m_statusBar->makerNotice()->setToolTip(host);
     showSummary();
-    grid_->FitStatusColumn(AllStatusWords(language_));
+    m_grid->fitStatusColumn(allStatusWords(m_language));
 }
 
 // ---- colour style
@@ -103,64 +103,64 @@ void MainWindow::applyWindowWords() {
 // Which of the two styles is active, and the icons and labels whose colours are set by hand on top
 // of it, recoloured completely in both directions.
 void MainWindow::applyTheme() {
-    const ThemeStyle chosen = ChooseThemeStyle(ReadThemeSettings(), IsWindowsDarkMode());
-    SetActiveStyle(chosen == ThemeStyle::Dark ? DarkStyleName : LightStyleName);
+    const ThemeStyle chosen = chooseThemeStyle(readThemeSettings(), isWindowsDarkMode());
+    setActiveStyle(chosen == ThemeStyle::Dark ? DarkStyleName : LightStyleName);
     // What is active counts, not what was chosen: a failed switch keeps the previous style.
-    darkStyle_ = ActiveStyleName() == DarkStyleName;
+    m_darkStyle = activeStyleName() == DarkStyleName;
     const ThemeColours colours =
-        ThemeColoursFor(darkStyle_ ? ThemeStyle::Dark : ThemeStyle::Light, QApplication::palette());
-    icons_.StatusBarIconImageList.SetFixedColor(status_bar_icon::Web, colours.internetAvailable);
-    icons_.StatusBarIconImageList.SetFixedColor(status_bar_icon::WebOff, colours.internetNotAvailable);
+        themeColoursFor(m_darkStyle ? ThemeStyle::Dark : ThemeStyle::Light, QApplication::palette());
+    m_icons.statusBarIconImageList.setFixedColor(status_bar_icon::Web, colours.internetAvailable);
+    m_icons.statusBarIconImageList.setFixedColor(status_bar_icon::WebOff, colours.internetNotAvailable);
     for (int frame = 0; frame < status_icon::PingFrames; ++frame)
-        icons_.LinkStatusImageList.SetFixedColor(status_icon::FirstPing + frame, colours.pingFrames);
-    icons_.MenuIconImageList.SetFixedColor(menu_icon::CheckEnabled, colours.checkEnabled);
+        m_icons.linkStatusImageList.setFixedColor(status_icon::FirstPing + frame, colours.pingFrames);
+    m_icons.menuIconImageList.setFixedColor(menu_icon::CheckEnabled, colours.checkEnabled);
     // The designed reds are too dark for the dark ground (2.3:1); this one reads at icon contrast.
     const std::optional<QColor> red =
-        darkStyle_ ? std::optional<QColor>(QColor(0xff, 0x5c, 0x5c)) : std::nullopt;
-    for (SvgImageList* list : {&icons_.LinkStatusImageList, &icons_.HostSupportedImageList}) {
-        list->ReplaceColor(QStringLiteral("#b40000"), red);
-        list->ReplaceColor(QStringLiteral("#d00000"), red);
+        m_darkStyle ? std::optional<QColor>(QColor(0xff, 0x5c, 0x5c)) : std::nullopt;
+    for (SvgImageList* list : {&m_icons.linkStatusImageList, &m_icons.hostSupportedImageList}) {
+        list->replaceColor(QStringLiteral("#b40000"), red);
+        list->replaceColor(QStringLiteral("#d00000"), red);
     }
     for (int icon : {menu_icon::Copy, menu_icon::Paste, menu_icon::Cut, menu_icon::Remove, menu_icon::Link})
-        icons_.MenuIconImageList.SetFixedColor(icon, colours.editCommands);
-    watermark_->SetOpacity(colours.watermarkOpacity);
-    SetLabelColour(*dropZoneCaption_, colours.dropZoneLabels);
-    SetLabelColour(*dropZoneHint_, colours.dropZoneLabels);
-    links_->setDarkStyle(darkStyle_);
-    statusBar_->Connectivity()->SetDarkBackground(darkStyle_);
-    grid_->ApplyHeaderLook();
+        m_icons.menuIconImageList.setFixedColor(icon, colours.editCommands);
+    m_watermark->setOpacity(colours.watermarkOpacity);
+    setLabelColour(*m_dropZoneCaption, colours.dropZoneLabels);
+    setLabelColour(*m_dropZoneHint, colours.dropZoneLabels);
+    m_links->setDarkStyle(m_darkStyle);
+    m_statusBar->connectivity()->setDarkBackground(m_darkStyle);
+    m_grid->applyHeaderLook();
     // The image lists draw from their current colours; show them everywhere once.
     menuBar()->update();
-    statusBar_->update();
-    grid_->viewport()->update();
+    m_statusBar->update();
+    m_grid->viewport()->update();
 }
 
 // ---- drop zone
 
 void MainWindow::placeDropZoneCaptions() {
     // The drop zone is the client area between the menu and the status bar.
-    const int width = dropZone_->width();
-    const int height = dropZone_->height();
-    dropZoneCaption_->adjustSize();
-    dropZoneHint_->adjustSize();
-    dropZoneCaption_->move((width - dropZoneCaption_->width()) / 2,
-                           (height - dropZoneCaption_->height()) / 2);
-    dropZoneHint_->move((width - dropZoneHint_->width()) / 2,
-                        dropZoneCaption_->y() + dropZoneCaption_->height());
-    if (corners_) {
-        corners_->SetPosition({width / 2, height / 2});
-        corners_->SetMaxX(width);
-        corners_->SetMaxY(height);
+    const int width = m_dropZone->width();
+    const int height = m_dropZone->height();
+    m_dropZoneCaption->adjustSize();
+    m_dropZoneHint->adjustSize();
+    m_dropZoneCaption->move((width - m_dropZoneCaption->width()) / 2,
+                            (height - m_dropZoneCaption->height()) / 2);
+    m_dropZoneHint->move((width - m_dropZoneHint->width()) / 2,
+                         m_dropZoneCaption->y() + m_dropZoneCaption->height());
+    if (m_corners) {
+        m_corners->setPosition({width / 2, height / 2});
+        m_corners->setMaxX(width);
+        m_corners->setMaxY(height);
     }
 }
 
 CornerPoint MainWindow::clientSize() const {
-    return {dropZone_->width(), dropZone_->height() + statusBar_->height()};
+    return {m_dropZone->width(), m_dropZone->height() + m_statusBar->height()};
 }
 
 void MainWindow::onCornerTick() {
-    if (!corners_ || !corners_->Shrink())
-        cornerTimer_.stop();
+    if (!m_corners || !m_corners->shrink())
+        m_cornerTimer.stop();
 }
 
 // ---- dialogs and switches
@@ -169,7 +169,7 @@ void MainWindow::onCornerTick() {
 // behind it.
 void MainWindow::showPreferences() {
     const TopmostSuspender suspended(*this);
-    const std::optional<TInterfaceLanguage> language = RunPreferencesDialog(this, language_);
+    const std::optional<InterfaceLanguage> language = runPreferencesDialog(this, m_language);
     if (!language)
         return;
     setInterfaceLanguage(*language);
@@ -178,23 +178,23 @@ void MainWindow::showPreferences() {
 
 void MainWindow::showAbout() {
     const TopmostSuspender suspended(*this);
-    RunAboutDialog(this, language_);
+    runAboutDialog(this, m_language);
 }
 
 void MainWindow::onStayOnTopToggled(bool onTop) {
-    SetStayOnTop(*this, onTop);
+    setStayOnTop(*this, onTop);
 }
 
 void MainWindow::onMakerNoticeClicked() {
-    const std::string_view home = IsGerman(language_) ? MakerHomePageGerman : MakerHomePageEnglish;
-    OpenWebUrl(QString::fromUtf8(home.data(), static_cast<qsizetype>(home.size())));
+    const std::string_view home = isGerman(m_language) ? MakerHomePageGerman : MakerHomePageEnglish;
+    openWebUrl(QString::fromUtf8(home.data(), static_cast<qsizetype>(home.size())));
 }
 
 // ---- connectivity
 
 void MainWindow::updateInternetState() {
-    internet_ = IsInternetAvailable();
-    statusBar_->Connectivity()->SetInternet(internet_);
+    m_internet = isInternetAvailable();
+    m_statusBar->connectivity()->setInternet(m_internet);
     updateCheckCommand();
 }
 
@@ -203,7 +203,7 @@ void MainWindow::onConnectivityTick() {
 }
 
 QString MainWindow::internetHint() const {
-    return IsInternetAvailable() ? internetAvailableHint_ : internetNotAvailableHint_;
+    return isInternetAvailable() ? m_internetAvailableHint : m_internetNotAvailableHint;
 }
 
 } // namespace bvlc

@@ -30,19 +30,19 @@ namespace {
 // Closing waits this long for the last results; a store still locked then is reported in the log.
 constexpr std::chrono::milliseconds FinalWriteWait{5000};
 
-std::filesystem::path ToFilePath(const QString& path) {
+std::filesystem::path toFilePath(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
-QString FromFilePath(const std::filesystem::path& path) {
+QString fromFilePath(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-QString StoreNotice(const StoreStart& start, const QString& file, const StoreTexts& texts) {
+QString storeNotice(const StoreStart& start, const QString& file, const StoreTexts& texts) {
     const QString detail = QString::fromStdString(start.detail);
     switch (start.outcome) {
     case StoreStartOutcome::SetAside:
-        return texts.storeSetAside.toString().arg(FromFilePath(start.setAsidePath), detail);
+        return texts.storeSetAside.toString().arg(fromFilePath(start.setAsidePath), detail);
     case StoreStartOutcome::InUse:
         return texts.storeInUse.toString().arg(file);
     case StoreStartOutcome::Unusable:
@@ -52,11 +52,11 @@ QString StoreNotice(const StoreStart& start, const QString& file, const StoreTex
     }
 }
 
-QString KeptListNotice(const TKeptListLoad& load, const QString& file, const WorkplaceTexts& texts) {
-    if (load.SetAsidePath.empty())
-        return texts.keptListNotSetAside.toString().arg(file, QString::fromStdString(load.Detail));
-    const QString setAside = FromFilePath(load.SetAsidePath);
-    if (load.Outcome == TKeptListOutcome::NewerVersion)
+QString keptListNotice(const KeptListLoad& load, const QString& file, const WorkplaceTexts& texts) {
+    if (load.setAsidePath.empty())
+        return texts.keptListNotSetAside.toString().arg(file, QString::fromStdString(load.detail));
+    const QString setAside = fromFilePath(load.setAsidePath);
+    if (load.outcome == KeptListOutcome::NewerVersion)
         return texts.keptListNewer.toString().arg(setAside);
     return texts.keptListDamaged.toString().arg(setAside);
 }
@@ -64,64 +64,65 @@ QString KeptListNotice(const TKeptListLoad& load, const QString& file, const Wor
 } // namespace
 
 void MainWindow::createResultsActions() {
-    openResultsAction_ = makeAction("openResultsAction", -1, &MainWindow::openResults);
-    checkAgainNotOkAction_ = makeAction("checkAgainNotOkAction", -1, &MainWindow::checkAgainNotOk);
-    checkAgainOlderAction_ = makeAction("checkAgainOlderAction", -1, &MainWindow::checkAgainOlder);
-    checkAgainSelectedAction_ = makeAction("checkAgainSelectedAction", -1, &MainWindow::checkAgainSelected);
+    m_openResultsAction = makeAction("openResultsAction", -1, &MainWindow::openResults);
+    m_checkAgainNotOkAction = makeAction("checkAgainNotOkAction", -1, &MainWindow::checkAgainNotOk);
+    m_checkAgainOlderAction = makeAction("checkAgainOlderAction", -1, &MainWindow::checkAgainOlder);
+    m_checkAgainSelectedAction = makeAction("checkAgainSelectedAction", -1, &MainWindow::checkAgainSelected);
     // The list commands' captions have a test of their own.
     for (QAction* action :
-         {openResultsAction_, checkAgainNotOkAction_, checkAgainOlderAction_, checkAgainSelectedAction_})
+         {m_openResultsAction, m_checkAgainNotOkAction, m_checkAgainOlderAction, m_checkAgainSelectedAction})
         action->setProperty("workplace", true);
-    checkAgainMenu_ = new QMenu(this);
-    checkAgainMenu_->setObjectName(QStringLiteral("checkAgainMenu"));
-    checkAgainMenu_->addActions({checkAgainNotOkAction_, checkAgainOlderAction_, checkAgainSelectedAction_});
+    m_checkAgainMenu = new QMenu(this);
+    m_checkAgainMenu->setObjectName(QStringLiteral("checkAgainMenu"));
+    m_checkAgainMenu->addActions(
+        {m_checkAgainNotOkAction, m_checkAgainOlderAction, m_checkAgainSelectedAction});
     // Enabled as the list and the run allow, each time the menu opens.
-    connect(checkAgainMenu_, &QMenu::aboutToShow, this, &MainWindow::updateEditCommands);
+    connect(m_checkAgainMenu, &QMenu::aboutToShow, this, &MainWindow::updateEditCommands);
 }
 
 void MainWindow::applyResultsLanguage() {
-    const StoreTexts& texts = StoreTextsFor(language_);
-    openResultsAction_->setText(texts.openResults.toString());
-    checkAgainMenu_->setTitle(texts.checkAgain.toString());
-    checkAgainNotOkAction_->setText(texts.checkAgainNotOk.toString());
-    checkAgainOlderAction_->setText(texts.checkAgainOlder.toString());
-    checkAgainSelectedAction_->setText(texts.checkAgainSelected.toString());
+    const StoreTexts& texts = storeTextsFor(m_language);
+    m_openResultsAction->setText(texts.openResults.toString());
+    m_checkAgainMenu->setTitle(texts.checkAgain.toString());
+    m_checkAgainNotOkAction->setText(texts.checkAgainNotOk.toString());
+    m_checkAgainOlderAction->setText(texts.checkAgainOlder.toString());
+    m_checkAgainSelectedAction->setText(texts.checkAgainSelected.toString());
 }
 
 // ---- where the list is kept
 
 void MainWindow::restoreResults() {
-    const std::filesystem::path folder = ToFilePath(dataFolder_);
-    const std::filesystem::path file = ResultsStorePathIn(folder);
+    const std::filesystem::path folder = toFilePath(m_dataFolder);
+    const std::filesystem::path file = resultsStorePathIn(folder);
     if (file.empty())
         return;
-    const std::filesystem::path keptList = KeptListPathIn(folder);
+    const std::filesystem::path keptList = keptListPathIn(folder);
     // Saves of the kept list that a kill cut off leave their temporary files; nothing else would
     // ever remove them.
     if (const std::size_t stale = removeStaleTemporaryFiles(folder); stale > 0)
-        LogInfo("Removed " + std::to_string(stale) + " temporary files of unfinished saves");
-    const StoreStart start = keeper_->open(file, keptList);
+        logInfo("Removed " + std::to_string(stale) + " temporary files of unfinished saves");
+    const StoreStart start = m_keeper->open(file, keptList);
     tellStoreStart(start);
     if (start.keptListFault) {
-        pendingNotice_ =
-            KeptListNotice(*start.keptListFault, FromFilePath(keptList), WorkplaceTextsFor(language_));
-        pendingNoticeName_ = QStringLiteral("keptListMessage");
-        if (shown_)
+        m_pendingNotice =
+            keptListNotice(*start.keptListFault, fromFilePath(keptList), workplaceTextsFor(m_language));
+        m_pendingNoticeName = QStringLiteral("keptListMessage");
+        if (m_shown)
             showPendingNotice();
     }
 }
 
 void MainWindow::tellStoreStart(const StoreStart& start) {
     if (start.outcome == StoreStartOutcome::Migrated)
-        LogInfo("Kept list moved into the results store " + keeper_->file().string() +
+        logInfo("Kept list moved into the results store " + m_keeper->file().string() +
                 "; the old file is now " + start.keptListAside.string());
     if (!start.detail.empty())
-        LogWarning("Results store " + keeper_->file().string() + ": " + start.detail);
+        logWarning("Results store " + m_keeper->file().string() + ": " + start.detail);
     if (!start.needsTelling())
         return;
-    pendingNotice_ = StoreNotice(start, resultsFile(), StoreTextsFor(language_));
-    pendingNoticeName_ = QStringLiteral("resultsStoreMessage");
-    if (shown_)
+    m_pendingNotice = storeNotice(start, resultsFile(), storeTextsFor(m_language));
+    m_pendingNoticeName = QStringLiteral("resultsStoreMessage");
+    if (m_shown)
         showPendingNotice();
 }
 
@@ -130,34 +131,34 @@ bool MainWindow::openResultsFile(const QString& path) {
         return false;
     flushResults();
     // The edits of the list before belong to the store before.
-    undoStack_->clear();
-    const StoreStart start = keeper_->open(ToFilePath(path), {});
+    m_undoStack->clear();
+    const StoreStart start = m_keeper->open(toFilePath(path), {});
     tellStoreStart(start);
     return start.writable();
 }
 
 QString MainWindow::resultsFile() const {
-    return FromFilePath(keeper_->file());
+    return fromFilePath(m_keeper->file());
 }
 
 bool MainWindow::flushResults() {
-    if (keeper_ == nullptr)
+    if (m_keeper == nullptr)
         return true;
-    const StoreStep step = keeper_->flush(FinalWriteWait);
+    const StoreStep step = m_keeper->flush(FinalWriteWait);
     if (!step.ok())
-        LogWarning("Results not all stored: " + step.detail);
+        logWarning("Results not all stored: " + step.detail);
     return step.ok();
 }
 
 void MainWindow::openResults() {
     if (isCheckRunning())
         return;
-    const StoreTexts& texts = StoreTextsFor(language_);
+    const StoreTexts& texts = storeTextsFor(m_language);
     QString path;
     {
         const TopmostSuspender suspended(*this);
         path = QFileDialog::getOpenFileName(this, texts.openResults.toString().remove(QLatin1Char('&')),
-                                            FromFilePath(keeper_->file().parent_path()),
+                                            fromFilePath(m_keeper->file().parent_path()),
                                             texts.openResultsFilter.toString());
     }
     openResultsFile(path);
@@ -168,66 +169,66 @@ void MainWindow::openResults() {
 namespace {
 
 template <typename Predicate>
-std::vector<bool> RowsWhere(const std::vector<TLinkItem>& rows, Predicate wanted) {
+std::vector<bool> rowsWhere(const std::vector<LinkItem>& rows, Predicate wanted) {
     std::vector<bool> chosen(rows.size(), false);
     for (std::size_t row = 0; row < rows.size(); ++row)
         chosen[row] = wanted(rows[row]);
     return chosen;
 }
 
-bool AnyChosen(const std::vector<bool>& chosen) {
+bool anyChosen(const std::vector<bool>& chosen) {
     return std::find(chosen.begin(), chosen.end(), true) != chosen.end();
 }
 
 } // namespace
 
 void MainWindow::checkAgainNotOk() {
-    if (!checkAgainNotOkAction_->isEnabled())
+    if (!m_checkAgainNotOkAction->isEnabled())
         return;
-    const auto chosen = RowsWhere(
-        links_->rows(), [](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::NotOk; });
-    if (AnyChosen(chosen))
+    const auto chosen = rowsWhere(
+        m_links->rows(), [](const LinkItem& item) { return verdictGroupOf(item) == VerdictGroup::NotOk; });
+    if (anyChosen(chosen))
         startCheck(chosen);
 }
 
 void MainWindow::checkAgainOlder() {
-    if (!checkAgainOlderAction_->isEnabled())
+    if (!m_checkAgainOlderAction->isEnabled())
         return;
-    if (olderDialog_ == nullptr) {
-        olderDialog_ = new QInputDialog(this);
-        olderDialog_->setObjectName(QStringLiteral("checkAgainOlderDialog"));
-        olderDialog_->setInputMode(QInputDialog::IntInput);
-        olderDialog_->setIntRange(setting::RecheckDays.minimum, setting::RecheckDays.maximum);
-        connect(olderDialog_, &QInputDialog::intValueSelected, this, [this](int days) {
-            WriteSetting(setting::RecheckDays, days);
+    if (m_olderDialog == nullptr) {
+        m_olderDialog = new QInputDialog(this);
+        m_olderDialog->setObjectName(QStringLiteral("checkAgainOlderDialog"));
+        m_olderDialog->setInputMode(QInputDialog::IntInput);
+        m_olderDialog->setIntRange(setting::RecheckDays.minimum, setting::RecheckDays.maximum);
+        connect(m_olderDialog, &QInputDialog::intValueSelected, this, [this](int days) {
+            writeSetting(setting::RecheckDays, days);
             checkLinksNotCheckedFor(days);
         });
     }
-    const StoreTexts& texts = StoreTextsFor(language_);
-    olderDialog_->setWindowTitle(texts.olderCaption.toString());
-    olderDialog_->setLabelText(texts.olderLabel.toString());
-    olderDialog_->setIntValue(ReadSetting(setting::RecheckDays));
-    olderDialog_->open();
+    const StoreTexts& texts = storeTextsFor(m_language);
+    m_olderDialog->setWindowTitle(texts.olderCaption.toString());
+    m_olderDialog->setLabelText(texts.olderLabel.toString());
+    m_olderDialog->setIntValue(readSetting(setting::RecheckDays));
+    m_olderDialog->open();
 }
 
 // Never checked counts as not checked for any number of days.
 void MainWindow::checkLinksNotCheckedFor(int days) {
-    const StoreTime now = links_->now();
+    const StoreTime now = m_links->now();
     const std::chrono::seconds age = std::chrono::hours(24) * days;
-    const auto chosen = RowsWhere(links_->rows(), [&](const TLinkItem& item) {
-        return !item.History.checkedAt || now - *item.History.checkedAt >= age;
+    const auto chosen = rowsWhere(m_links->rows(), [&](const LinkItem& item) {
+        return !item.history.checkedAt || now - *item.history.checkedAt >= age;
     });
-    if (AnyChosen(chosen))
+    if (anyChosen(chosen))
         startCheck(chosen);
 }
 
 void MainWindow::checkAgainSelected() {
-    if (!checkAgainSelectedAction_->isEnabled())
+    if (!m_checkAgainSelectedAction->isEnabled())
         return;
-    std::vector<bool> chosen(links_->rows().size(), false);
+    std::vector<bool> chosen(m_links->rows().size(), false);
     for (int row : selectedRows())
         chosen[static_cast<std::size_t>(row)] = true;
-    if (AnyChosen(chosen))
+    if (anyChosen(chosen))
         startCheck(chosen);
 }
 

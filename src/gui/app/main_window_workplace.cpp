@@ -38,7 +38,7 @@ namespace bvlc {
 
 namespace {
 
-std::filesystem::path ToPath(const QString& path) {
+std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
@@ -46,138 +46,138 @@ std::filesystem::path ToPath(const QString& path) {
 constexpr int CommandMessageMs = 10000;
 
 // The filter bar's choices, in the order the list shows them.
-constexpr TRowFilter RowFilters[] = {TRowFilter::All, TRowFilter::NotOk, TRowFilter::Ok,
-                                     TRowFilter::Unchecked, TRowFilter::Changed};
+constexpr RowFilter RowFilters[] = {RowFilter::All, RowFilter::NotOk, RowFilter::Ok, RowFilter::Unchecked,
+                                    RowFilter::Changed};
 
 } // namespace
 
 // ---- composition
 
 void MainWindow::createWorkplaceActions() {
-    newListAction_ = makeAction("newListAction", -1, &MainWindow::newList);
-    exportAction_ = makeAction("exportAction", -1, &MainWindow::exportResults);
-    undoAction_ = makeAction("undoAction", -1, &MainWindow::undo);
-    undoAction_->setShortcut(QKeySequence::Undo);
-    redoAction_ = makeAction("redoAction", -1, &MainWindow::redo);
+    m_newListAction = makeAction("newListAction", -1, &MainWindow::newList);
+    m_exportAction = makeAction("exportAction", -1, &MainWindow::exportResults);
+    m_undoAction = makeAction("undoAction", -1, &MainWindow::undo);
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = makeAction("redoAction", -1, &MainWindow::redo);
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     if (const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); !redoKeys.contains(shiftZ))
         redoKeys.prepend(shiftZ);
-    redoAction_->setShortcuts(redoKeys);
-    selectDeadAction_ = makeAction("selectDeadAction", -1, &MainWindow::selectDeadLinks);
-    selectNotOkAction_ = makeAction("selectNotOkAction", -1, &MainWindow::selectNotOkLinks);
-    removeDeadAction_ = makeAction("removeDeadAction", menu_icon::Remove, &MainWindow::removeDeadLinks);
-    copyOkAction_ = makeAction("copyOkAction", menu_icon::Copy, &MainWindow::copyOkLinks);
-    stopAction_ = makeAction("stopAction", -1, &MainWindow::stopCheck);
-    stopAction_->setShortcut(Qt::Key_Escape);
-    followCheckedRowAction_ = new QAction(this);
-    followCheckedRowAction_->setObjectName(QStringLiteral("followCheckedRowAction"));
-    followCheckedRowAction_->setCheckable(true);
-    connect(followCheckedRowAction_, &QAction::toggled, this, &MainWindow::onFollowCheckedRowToggled);
-    for (QAction* action : {newListAction_, exportAction_, undoAction_, redoAction_, selectDeadAction_,
-                            selectNotOkAction_, removeDeadAction_, copyOkAction_, stopAction_}) {
+    m_redoAction->setShortcuts(redoKeys);
+    m_selectDeadAction = makeAction("selectDeadAction", -1, &MainWindow::selectDeadLinks);
+    m_selectNotOkAction = makeAction("selectNotOkAction", -1, &MainWindow::selectNotOkLinks);
+    m_removeDeadAction = makeAction("removeDeadAction", menu_icon::Remove, &MainWindow::removeDeadLinks);
+    m_copyOkAction = makeAction("copyOkAction", menu_icon::Copy, &MainWindow::copyOkLinks);
+    m_stopAction = makeAction("stopAction", -1, &MainWindow::stopCheck);
+    m_stopAction->setShortcut(Qt::Key_Escape);
+    m_followCheckedRowAction = new QAction(this);
+    m_followCheckedRowAction->setObjectName(QStringLiteral("followCheckedRowAction"));
+    m_followCheckedRowAction->setCheckable(true);
+    connect(m_followCheckedRowAction, &QAction::toggled, this, &MainWindow::onFollowCheckedRowToggled);
+    for (QAction* action : {m_newListAction, m_exportAction, m_undoAction, m_redoAction, m_selectDeadAction,
+                            m_selectNotOkAction, m_removeDeadAction, m_copyOkAction, m_stopAction}) {
         action->setEnabled(false);
         action->setProperty("workplace", true);
     }
-    followCheckedRowAction_->setProperty("workplace", true);
-    connect(undoStack_, &QUndoStack::indexChanged, this, &MainWindow::updateEditCommands);
+    m_followCheckedRowAction->setProperty("workplace", true);
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::updateEditCommands);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::updateEditCommands);
-    connect(links_, &LinkListModel::summaryChanged, this, [this] { updateListCommands(!isCheckRunning()); });
+    connect(m_links, &LinkListModel::summaryChanged, this, [this] { updateListCommands(!isCheckRunning()); });
 }
 
 void MainWindow::createFilterBar() {
-    filterBar_ = new QToolBar(this);
-    filterBar_->setObjectName(QStringLiteral("filterBar"));
-    filterBar_->setMovable(false);
-    filterBar_->setFloatable(false);
-    filterBar_->toggleViewAction()->setVisible(false);
-    filterStatus_ = new QComboBox(filterBar_);
-    filterStatus_->setObjectName(QStringLiteral("filterStatus"));
-    for (TRowFilter filter : RowFilters)
-        filterStatus_->addItem(QString(), static_cast<int>(filter));
-    filterText_ = new QLineEdit(filterBar_);
-    filterText_->setObjectName(QStringLiteral("filterText"));
-    filterText_->setClearButtonEnabled(true);
-    filterBar_->addWidget(filterStatus_);
-    filterBar_->addWidget(filterText_);
-    addToolBar(Qt::TopToolBarArea, filterBar_);
-    filterBar_->hide();
-    connect(filterStatus_, &QComboBox::currentIndexChanged, this, &MainWindow::onFilterChanged);
-    connect(filterText_, &QLineEdit::textChanged, this, &MainWindow::onFilterChanged);
+    m_filterBar = new QToolBar(this);
+    m_filterBar->setObjectName(QStringLiteral("filterBar"));
+    m_filterBar->setMovable(false);
+    m_filterBar->setFloatable(false);
+    m_filterBar->toggleViewAction()->setVisible(false);
+    m_filterStatus = new QComboBox(m_filterBar);
+    m_filterStatus->setObjectName(QStringLiteral("filterStatus"));
+    for (RowFilter filter : RowFilters)
+        m_filterStatus->addItem(QString(), static_cast<int>(filter));
+    m_filterText = new QLineEdit(m_filterBar);
+    m_filterText->setObjectName(QStringLiteral("filterText"));
+    m_filterText->setClearButtonEnabled(true);
+    m_filterBar->addWidget(m_filterStatus);
+    m_filterBar->addWidget(m_filterText);
+    addToolBar(Qt::TopToolBarArea, m_filterBar);
+    m_filterBar->hide();
+    connect(m_filterStatus, &QComboBox::currentIndexChanged, this, &MainWindow::onFilterChanged);
+    connect(m_filterText, &QLineEdit::textChanged, this, &MainWindow::onFilterChanged);
 }
 
 void MainWindow::applyWorkplaceLanguage() {
-    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
-    newListAction_->setText(texts.newList.toString());
-    exportAction_->setText(texts.exportResults.toString());
-    undoAction_->setText(texts.undo.toString());
-    redoAction_->setText(texts.redo.toString());
-    selectDeadAction_->setText(texts.selectDead.toString());
-    selectNotOkAction_->setText(texts.selectNotOk.toString());
-    removeDeadAction_->setText(texts.removeDead.toString());
-    copyOkAction_->setText(texts.copyOk.toString());
-    stopAction_->setText(texts.stop.toString());
-    followCheckedRowAction_->setText(texts.followCheckedRow.toString());
+    const WorkplaceTexts& texts = workplaceTextsFor(m_language);
+    m_newListAction->setText(texts.newList.toString());
+    m_exportAction->setText(texts.exportResults.toString());
+    m_undoAction->setText(texts.undo.toString());
+    m_redoAction->setText(texts.redo.toString());
+    m_selectDeadAction->setText(texts.selectDead.toString());
+    m_selectNotOkAction->setText(texts.selectNotOk.toString());
+    m_removeDeadAction->setText(texts.removeDead.toString());
+    m_copyOkAction->setText(texts.copyOk.toString());
+    m_stopAction->setText(texts.stop.toString());
+    m_followCheckedRowAction->setText(texts.followCheckedRow.toString());
     const QStringView filterNames[] = {texts.filterAll, texts.filterNotOk, texts.filterOk,
-                                       texts.filterUnchecked, StoreTextsFor(language_).filterChanged};
-    for (int i = 0; i < filterStatus_->count(); ++i)
-        filterStatus_->setItemText(i, filterNames[i].toString());
-    filterText_->setPlaceholderText(texts.filterTextHint.toString());
+                                       texts.filterUnchecked, storeTextsFor(m_language).filterChanged};
+    for (int i = 0; i < m_filterStatus->count(); ++i)
+        m_filterStatus->setItemText(i, filterNames[i].toString());
+    m_filterText->setPlaceholderText(texts.filterTextHint.toString());
 }
 
 // ---- commands in step with the list, the run and the clipboard
 
 void MainWindow::updateListCommands(bool idle) {
-    const TSummaryCounts& summary = links_->summary();
-    undoAction_->setEnabled(idle && undoStack_->canUndo());
-    redoAction_->setEnabled(idle && undoStack_->canRedo());
-    newListAction_->setEnabled(idle && !links_->isEmpty());
-    removeDeadAction_->setEnabled(idle && summary.Dead > 0);
-    selectDeadAction_->setEnabled(summary.Dead > 0);
-    selectNotOkAction_->setEnabled(summary.NotOk() > 0);
-    copyOkAction_->setEnabled(summary.Ok > 0);
-    exportAction_->setEnabled(!links_->isEmpty());
-    stopAction_->setEnabled(!idle && !stopping_);
-    const bool canCheck = idle && internet_ && !links_->isEmpty();
-    checkAgainNotOkAction_->setEnabled(canCheck && summary.NotOk() > 0);
-    checkAgainOlderAction_->setEnabled(canCheck);
-    checkAgainSelectedAction_->setEnabled(canCheck && grid_->selectionModel()->hasSelection());
+    const SummaryCounts& summary = m_links->summary();
+    m_undoAction->setEnabled(idle && m_undoStack->canUndo());
+    m_redoAction->setEnabled(idle && m_undoStack->canRedo());
+    m_newListAction->setEnabled(idle && !m_links->isEmpty());
+    m_removeDeadAction->setEnabled(idle && summary.dead > 0);
+    m_selectDeadAction->setEnabled(summary.dead > 0);
+    m_selectNotOkAction->setEnabled(summary.notOk() > 0);
+    m_copyOkAction->setEnabled(summary.ok > 0);
+    m_exportAction->setEnabled(!m_links->isEmpty());
+    m_stopAction->setEnabled(!idle && !m_stopping);
+    const bool canCheck = idle && m_internet && !m_links->isEmpty();
+    m_checkAgainNotOkAction->setEnabled(canCheck && summary.notOk() > 0);
+    m_checkAgainOlderAction->setEnabled(canCheck);
+    m_checkAgainSelectedAction->setEnabled(canCheck && m_grid->selectionModel()->hasSelection());
 }
 
 void MainWindow::onFilterChanged() {
-    const int choice = std::max(filterStatus_->currentIndex(), 0);
-    view_->setRowFilter(RowFilters[choice]);
-    view_->setLinkText(filterText_->text());
-    statusBar_->SetFiltered(RowFilters[choice] != TRowFilter::All || !filterText_->text().isEmpty());
+    const int choice = std::max(m_filterStatus->currentIndex(), 0);
+    m_view->setRowFilter(RowFilters[choice]);
+    m_view->setLinkText(m_filterText->text());
+    m_statusBar->setFiltered(RowFilters[choice] != RowFilter::All || !m_filterText->text().isEmpty());
     updateEditCommands();
 }
 
 void MainWindow::onFollowCheckedRowToggled(bool follow) {
-    WriteSetting(setting::FollowCheckedRow, follow);
+    writeSetting(setting::FollowCheckedRow, follow);
 }
 
 // ---- selecting by verdict
 
 QModelIndex MainWindow::viewIndexOf(int row) const {
-    if (row < 0 || row >= links_->rowCount())
+    if (row < 0 || row >= m_links->rowCount())
         return {};
-    return view_->mapFromSource(links_->index(row, LinkListModel::LinkColumn));
+    return m_view->mapFromSource(m_links->index(row, LinkListModel::LinkColumn));
 }
 
 void MainWindow::selectDeadLinks() {
-    selectShownRows([](const TLinkItem& item) { return LinkVerdict(item) == TLinkVerdict::Dead; });
+    selectShownRows([](const LinkItem& item) { return linkVerdict(item) == LinkVerdict::Dead; });
 }
 
 void MainWindow::selectNotOkLinks() {
-    selectShownRows([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::NotOk; });
+    selectShownRows([](const LinkItem& item) { return verdictGroupOf(item) == VerdictGroup::NotOk; });
 }
 
 // Among the rows the filter lets through; the first of them, as the grid shows them, is current.
-void MainWindow::selectShownRows(const std::function<bool(const TLinkItem&)>& wanted) {
+void MainWindow::selectShownRows(const std::function<bool(const LinkItem&)>& wanted) {
     std::vector<int> shown;
-    const int count = view_->rowCount();
+    const int count = m_view->rowCount();
     for (int viewRow = 0; viewRow < count; ++viewRow) {
-        const int row = view_->mapToSource(view_->index(viewRow, 0)).row();
-        if (wanted(links_->rows()[static_cast<std::size_t>(row)]))
+        const int row = m_view->mapToSource(m_view->index(viewRow, 0)).row();
+        if (wanted(m_links->rows()[static_cast<std::size_t>(row)]))
             shown.push_back(viewRow);
     }
     selectViewRows(shown);
@@ -196,7 +196,7 @@ void MainWindow::selectRows(const std::vector<int>& rows) {
 
 // One selection range per run of neighbouring grid rows: selecting many rows stays cheap.
 void MainWindow::selectViewRows(const std::vector<int>& shownRows) {
-    QItemSelectionModel* selection = grid_->selectionModel();
+    QItemSelectionModel* selection = m_grid->selectionModel();
     if (shownRows.empty()) {
         selection->clear();
         return;
@@ -207,15 +207,15 @@ void MainWindow::selectViewRows(const std::vector<int>& shownRows) {
     for (std::size_t i = 1; i <= shownRows.size(); ++i) {
         if (i < shownRows.size() && shownRows[i] == shownRows[i - 1] + 1)
             continue;
-        ranges.select(view_->index(shownRows[first], 0), view_->index(shownRows[i - 1], lastColumn));
+        ranges.select(m_view->index(shownRows[first], 0), m_view->index(shownRows[i - 1], lastColumn));
         first = i;
     }
     // Cleared first: replacing one large selection by another compares their ranges pairwise.
     selection->clearSelection();
-    selection->setCurrentIndex(view_->index(shownRows.front(), LinkListModel::LinkColumn),
+    selection->setCurrentIndex(m_view->index(shownRows.front(), LinkListModel::LinkColumn),
                                QItemSelectionModel::NoUpdate);
     selection->select(ranges, QItemSelectionModel::Select);
-    grid_->scrollTo(selection->currentIndex());
+    m_grid->scrollTo(selection->currentIndex());
 }
 
 // ---- list commands
@@ -223,52 +223,53 @@ void MainWindow::selectViewRows(const std::vector<int>& shownRows) {
 void MainWindow::pushRemoval(std::vector<int> rows) {
     if (rows.empty())
         return;
-    undoStack_->push(TLinkListEdit::Removal(*links_, std::move(rows),
+    m_undoStack->push(LinkListEdit::removal(*m_links, std::move(rows),
                                             [this](const std::vector<int>& back) { selectRows(back); }));
 }
 
 void MainWindow::undo() {
-    if (undoAction_->isEnabled())
-        undoStack_->undo();
+    if (m_undoAction->isEnabled())
+        m_undoStack->undo();
 }
 
 void MainWindow::redo() {
-    if (redoAction_->isEnabled())
-        undoStack_->redo();
+    if (m_redoAction->isEnabled())
+        m_undoStack->redo();
 }
 
 void MainWindow::removeDeadLinks() {
-    if (!removeDeadAction_->isEnabled())
+    if (!m_removeDeadAction->isEnabled())
         return;
     std::vector<int> dead =
-        links_->rowsWhere([](const TLinkItem& item) { return LinkVerdict(item) == TLinkVerdict::Dead; });
+        m_links->rowsWhere([](const LinkItem& item) { return linkVerdict(item) == LinkVerdict::Dead; });
     const qsizetype count = static_cast<qsizetype>(dead.size());
     pushRemoval(std::move(dead));
-    const DesktopTexts& texts = DesktopTextsFor(language_);
-    const QString undoKey = undoAction_->shortcut().toString(QKeySequence::NativeText);
-    const QString message = count == 1 ? texts.oneDeadRemoved.toString().arg(undoKey)
-                                       : texts.deadRemoved.toString().arg(statusBar_->Number(count), undoKey);
-    statusBar_->showMessage(message, CommandMessageMs);
+    const DesktopTexts& texts = desktopTextsFor(m_language);
+    const QString undoKey = m_undoAction->shortcut().toString(QKeySequence::NativeText);
+    const QString message = count == 1
+                                ? texts.oneDeadRemoved.toString().arg(undoKey)
+                                : texts.deadRemoved.toString().arg(m_statusBar->number(count), undoKey);
+    m_statusBar->showMessage(message, CommandMessageMs);
 }
 
 void MainWindow::copyOkLinks() {
     const std::vector<int> ok =
-        links_->rowsWhere([](const TLinkItem& item) { return VerdictGroupOf(item) == TVerdictGroup::Ok; });
+        m_links->rowsWhere([](const LinkItem& item) { return verdictGroupOf(item) == VerdictGroup::Ok; });
     copyRows(ok);
-    const DesktopTexts& texts = DesktopTextsFor(language_);
+    const DesktopTexts& texts = desktopTextsFor(m_language);
     const QString message =
         ok.empty() ? texts.noLinksCopied.toString()
         : ok.size() == 1
             ? texts.oneLinkCopied.toString()
-            : texts.linksCopied.toString().arg(statusBar_->Number(static_cast<qint64>(ok.size())));
-    statusBar_->showMessage(message, CommandMessageMs);
+            : texts.linksCopied.toString().arg(m_statusBar->number(static_cast<qint64>(ok.size())));
+    m_statusBar->showMessage(message, CommandMessageMs);
 }
 
 // Undo brings the rows back; the results store follows the list either way.
 void MainWindow::newList() {
-    if (!newListAction_->isEnabled())
+    if (!m_newListAction->isEnabled())
         return;
-    std::vector<int> all(static_cast<std::size_t>(links_->rowCount()));
+    std::vector<int> all(static_cast<std::size_t>(m_links->rowCount()));
     std::iota(all.begin(), all.end(), 0);
     pushRemoval(std::move(all));
 }
@@ -276,9 +277,9 @@ void MainWindow::newList() {
 // ---- export
 
 void MainWindow::exportResults() {
-    if (!exportAction_->isEnabled())
+    if (!m_exportAction->isEnabled())
         return;
-    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    const WorkplaceTexts& texts = workplaceTextsFor(m_language);
     const QString csvFilter = texts.exportCsvFilter.toString();
     const QString jsonLinesFilter = texts.exportJsonLinesFilter.toString();
     QString chosenFilter = csvFilter;
@@ -295,14 +296,14 @@ void MainWindow::exportResults() {
 
 // The dialog asked about the name as typed; the extension we add makes another name, so ask again.
 bool MainWindow::exportToChosenName(const QString& path, bool jsonLines) {
-    const TExportChoice choice = ExportChoiceFor(path, jsonLines);
-    if (choice.Path != path && QFileInfo::exists(choice.Path) && !confirmReplace(choice.Path))
+    const ExportChoice choice = exportChoiceFor(path, jsonLines);
+    if (choice.path != path && QFileInfo::exists(choice.path) && !confirmReplace(choice.path))
         return false;
-    return exportResultsTo(choice.Path, choice.Format);
+    return exportResultsTo(choice.path, choice.format);
 }
 
 bool MainWindow::confirmReplace(const QString& path) {
-    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    const WorkplaceTexts& texts = workplaceTextsFor(m_language);
     QMessageBox question(QMessageBox::Warning, texts.exportCaption.toString(),
                          texts.exportReplace.toString().arg(QFileInfo(path).fileName()),
                          QMessageBox::Yes | QMessageBox::No, this);
@@ -313,62 +314,64 @@ bool MainWindow::confirmReplace(const QString& path) {
     return question.exec() == QMessageBox::Yes;
 }
 
-bool MainWindow::exportResultsTo(const QString& path, TExportFormat format) {
-    const TFileWriteResult written = ExportResults(ToPath(path), links_->rows(), format);
+bool MainWindow::exportResultsTo(const QString& path, ExportFormat format) {
+    const FileWriteResult written = bvlc::exportResults(toPath(path), m_links->rows(), format);
     if (written.ok())
         return true;
-    LogWarning("Export failed: " + written.Error);
+    logWarning("Export failed: " + written.error);
     // The temporary file beside it means nothing to the user: the chosen name and the reason do.
-    showNotice(QStringLiteral("exportErrorMessage"), WorkplaceTextsFor(language_).exportCaption.toString(),
-               DesktopTextsFor(language_).exportFailedFor.toString().arg(
-                   QDir::toNativeSeparators(path), QString::fromStdString(written.Reason)));
+    showNotice(QStringLiteral("exportErrorMessage"), workplaceTextsFor(m_language).exportCaption.toString(),
+               desktopTextsFor(m_language)
+                   .exportFailedFor.toString()
+                   .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.reason)));
     return false;
 }
 
 // ---- where the list is kept
 
 ListKeeper* MainWindow::listKeeper() const {
-    if (givenListKeeper_)
-        return givenListKeeper_.get();
-    return keeper_;
+    if (m_givenListKeeper)
+        return m_givenListKeeper.get();
+    return m_keeper;
 }
 
 // A failure is told once in the status bar (and asked about on close); every save tries again.
 void MainWindow::saveKeptList() {
     if (ListKeeper* keeper = listKeeper())
-        tellListSave(keeper->saveList(links_->rows()));
+        tellListSave(keeper->saveList(m_links->rows()));
 }
 
 // The results store's writer reports its failures and recoveries here too, as they happen.
 void MainWindow::tellListSave(const ListSaveResult& saved) {
     if (!saved.error) {
-        unsavedReason_.clear();
-        saveFailureTold_ = false;
+        m_unsavedReason.clear();
+        m_saveFailureTold = false;
         return;
     }
-    LogWarning("List not saved: " + *saved.error);
-    unsavedReason_ = QString::fromStdString(*saved.error);
-    if (!saveFailureTold_) {
-        saveFailureTold_ = true;
-        statusBar_->showMessage(listNotSavedText());
+    logWarning("List not saved: " + *saved.error);
+    m_unsavedReason = QString::fromStdString(*saved.error);
+    if (!m_saveFailureTold) {
+        m_saveFailureTold = true;
+        m_statusBar->showMessage(listNotSavedText());
     }
 }
 
 QString MainWindow::listNotSavedText() const {
     const ListKeeper* keeper = listKeeper();
-    return WorkplaceTextsFor(language_).listNotSaved.toString().arg(
-        QString::fromStdString(keeper ? keeper->place() : std::string()), unsavedReason_);
+    return workplaceTextsFor(m_language)
+        .listNotSaved.toString()
+        .arg(QString::fromStdString(keeper ? keeper->place() : std::string()), m_unsavedReason);
 }
 
 void MainWindow::setListKeeper(std::unique_ptr<ListKeeper> keeper) {
-    givenListKeeper_ = std::move(keeper);
+    m_givenListKeeper = std::move(keeper);
 }
 
 // Asked on close while the last save failed: the rows would be gone at the next start.
 void MainWindow::offerExportOfUnsavedList() {
-    if (unsavedReason_.isEmpty() || closingQuietly_)
+    if (m_unsavedReason.isEmpty() || m_closingQuietly)
         return;
-    const WorkplaceTexts& texts = WorkplaceTextsFor(language_);
+    const WorkplaceTexts& texts = workplaceTextsFor(m_language);
     QMessageBox question(QMessageBox::Warning, texts.keptListCaption.toString(),
                          listNotSavedText() + QStringLiteral(" \u2014 ") + texts.exportNow.toString(),
                          QMessageBox::Yes | QMessageBox::No, this);
@@ -386,14 +389,14 @@ void MainWindow::offerExportOfUnsavedList() {
 // ---- messages
 
 void MainWindow::showPendingNotice() {
-    if (pendingNotice_.isEmpty())
+    if (m_pendingNotice.isEmpty())
         return;
-    const bool keptList = pendingNoticeName_ == QStringLiteral("keptListMessage");
-    showNotice(pendingNoticeName_,
-               keptList ? WorkplaceTextsFor(language_).keptListCaption.toString()
-                        : StoreTextsFor(language_).storeCaption.toString(),
-               pendingNotice_);
-    pendingNotice_.clear();
+    const bool keptList = m_pendingNoticeName == QStringLiteral("keptListMessage");
+    showNotice(m_pendingNoticeName,
+               keptList ? workplaceTextsFor(m_language).keptListCaption.toString()
+                        : storeTextsFor(m_language).storeCaption.toString(),
+               m_pendingNotice);
+    m_pendingNotice.clear();
 }
 
 // Window-modal but not blocking: the window's event loop goes on while it is open.

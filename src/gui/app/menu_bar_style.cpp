@@ -11,23 +11,23 @@ namespace {
 
 constexpr int IconTextGap = 4;
 
-const QAction* ActionOf(const QStyleOption* option, const QWidget* widget) {
+const QAction* actionOf(const QStyleOption* option, const QWidget* widget) {
     const auto* bar = qobject_cast<const QMenuBar*>(widget);
     return bar ? bar->actionAt(option->rect.center()) : nullptr;
 }
 
-bool ShowsIconAndText(const QStyleOptionMenuItem& item) {
+bool showsIconAndText(const QStyleOptionMenuItem& item) {
     return !item.icon.isNull() && !item.text.isEmpty();
 }
 
 } // namespace
 
-TMenuBarStyle::TMenuBarStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+MenuBarStyle::MenuBarStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
 
-void TMenuBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                const QWidget* widget) const {
+void MenuBarStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element != CE_MenuBarItem || item == nullptr || !ShowsIconAndText(*item)) {
+    if (element != CE_MenuBarItem || item == nullptr || !showsIconAndText(*item)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
@@ -36,7 +36,7 @@ void TMenuBarStyle::drawControl(ControlElement element, const QStyleOption* opti
     background.icon = QIcon();
     QProxyStyle::drawControl(element, &background, painter, widget);
 
-    const QAction* action = ActionOf(option, widget);
+    const QAction* action = actionOf(option, widget);
     const int iconSide = pixelMetric(PM_SmallIconSize, option, widget);
     const QRect content = item->rect.adjusted(IconTextGap, 0, -IconTextGap, 0);
     const QRect iconRect(content.left(), content.top() + (content.height() - iconSide) / 2, iconSide,
@@ -52,11 +52,11 @@ void TMenuBarStyle::drawControl(ControlElement element, const QStyleOption* opti
     painter->restore();
 }
 
-QSize TMenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                      const QWidget* widget) const {
+QSize MenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                     const QWidget* widget) const {
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (type != CT_MenuBarItem || item == nullptr || !ShowsIconAndText(*item))
+    if (type != CT_MenuBarItem || item == nullptr || !showsIconAndText(*item))
         return result;
     // Measured bold (the look of such a command); asking the bar for the action here would
     // re-enter its geometry calculation.

@@ -6,10 +6,10 @@ namespace bvlc {
 
 // Lets a top-level menu-bar command show its icon beside its text (the styles show only the icon)
 // and in the action's own font, so "Check" can be drawn bold with its green or grey glyph.
-class TMenuBarStyle final : public QProxyStyle {
+class MenuBarStyle final : public QProxyStyle {
     Q_OBJECT
 public:
-    TMenuBarStyle();
+    MenuBarStyle();
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;

@@ -18,17 +18,17 @@ namespace bvlc {
 
 namespace {
 
-QString SocketFile() {
-    return QString::fromStdString(SingleInstanceSocketFile().string());
+QString socketFile() {
+    return QString::fromStdString(singleInstanceSocketFile().string());
 }
 
 } // namespace
 
-int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files,
+int runProgram(const LicenseAgreementDialog& licenseDialog, const QStringList& files,
                const QString& stateFile) {
     const SingleInstanceLock lock;
-    if (lock.AnotherInstanceRuns()) {
-        HandOverToRunningWindow(SocketFile(), files);
+    if (lock.anotherInstanceRuns()) {
+        handOverToRunningWindow(socketFile(), files);
         return 0;
     }
     // A lock that could not be made stops nobody, but the user learns why a second copy may start.
@@ -44,11 +44,11 @@ int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& 
     const QuitSignals quitSignals([&window] { window.closeQuietly(); });
     window.show();
     if (!files.isEmpty())
-        window.dropLinks(*FilesAsDrop(files));
+        window.dropLinks(*filesAsDrop(files));
     // Only the lock's holder listens, so a socket file found there is stale and replaced.
     std::unique_ptr<InstanceHandoverServer> handover;
-    if (const QString socketFile = SocketFile(); !socketFile.isEmpty()) {
-        handover = std::make_unique<InstanceHandoverServer>(socketFile);
+    if (const QString socketPath = socketFile(); !socketPath.isEmpty()) {
+        handover = std::make_unique<InstanceHandoverServer>(socketPath);
         QObject::connect(handover.get(), &InstanceHandoverServer::handedOver, &window,
                          &MainWindow::takeHandedOverFiles);
     }

@@ -13,7 +13,7 @@ namespace bvlc {
 // handing over its files, or, with none, asking the window to show itself) and a start whose
 // licence agreement is declined or closed end with 0 and never show a window. A `stateFile` is the
 // results store the window shows and keeps results in, instead of the one in the data folder.
-int RunProgram(const TLicenseAgreementDialog& licenseDialog, const QStringList& files = {},
+int runProgram(const LicenseAgreementDialog& licenseDialog, const QStringList& files = {},
                const QString& stateFile = {});
 
 } // namespace bvlc

@@ -14,25 +14,25 @@ namespace bvlc {
 namespace {
 
 // The installed translation: the application keeps a pointer to it while installed.
-std::unique_ptr<QTranslator>& InstalledTranslator() {
+std::unique_ptr<QTranslator>& installedTranslator() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
 }
 
 } // namespace
 
-bool UseQtTranslation(TInterfaceLanguage language) {
-    std::unique_ptr<QTranslator>& installed = InstalledTranslator();
+bool useQtTranslation(InterfaceLanguage language) {
+    std::unique_ptr<QTranslator>& installed = installedTranslator();
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
     }
-    if (!IsGerman(language))
+    if (!isGerman(language))
         return true;
     auto translator = std::make_unique<QTranslator>();
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!translator->load(QStringLiteral("qtbase_de"), folder)) {
-        LogWarning("No German translation of Qt's own texts in " + folder.toStdString());
+        logWarning("No German translation of Qt's own texts in " + folder.toStdString());
         return false;
     }
     QCoreApplication::installTranslator(translator.get());

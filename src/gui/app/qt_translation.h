@@ -9,6 +9,6 @@ namespace bvlc {
 // Installs the translation for `language` in the application, replacing the one installed before;
 // English needs none. False when the system has no translation file for it: Qt's texts then stay
 // English, and everything else works as before.
-bool UseQtTranslation(TInterfaceLanguage language);
+bool useQtTranslation(InterfaceLanguage language);
 
 } // namespace bvlc

@@ -46,7 +46,7 @@ StoreStart ResultsKeeper::open(const std::filesystem::path& file, const std::fil
     m_retryTimer.stop();
     m_editTimer.stop();
     m_file = file;
-    StoreStart start = StartResultsStore(file, keptList, StartLockWait);
+    StoreStart start = startResultsStore(file, keptList, StartLockWait);
     if (start.writable() ||
         (start.outcome == StoreStartOutcome::Unusable && !std::filesystem::exists(file))) {
         showRows(std::move(start.rows));
@@ -77,7 +77,7 @@ void ResultsKeeper::startWriting() {
     m_writer = std::make_unique<ResultsWriter>(m_file, ResultsWriterTimings{}, report);
 }
 
-void ResultsKeeper::showRows(std::vector<TLinkItem> rows) {
+void ResultsKeeper::showRows(std::vector<LinkItem> rows) {
     if (rows.empty() && m_links.isEmpty())
         return;
     m_replacing = true;
@@ -111,7 +111,7 @@ StoreStep ResultsKeeper::flush(std::chrono::milliseconds wait) {
     return m_writer->flush(wait);
 }
 
-ListSaveResult ResultsKeeper::saveList(const std::vector<TLinkItem>& rows) {
+ListSaveResult ResultsKeeper::saveList(const std::vector<LinkItem>& rows) {
     if (m_file.empty())
         return {};
     if (!m_writer)
@@ -136,25 +136,25 @@ ListSaveResult ResultsKeeper::saveList(const std::vector<TLinkItem>& rows) {
 void ResultsKeeper::retryOpening() {
     if (m_busy && m_busy())
         return;
-    StoreStart start = StartResultsStore(m_file, {}, StartLockWait);
+    StoreStart start = startResultsStore(m_file, {}, StartLockWait);
     if (!start.writable())
         return;
     m_retryTimer.stop();
-    std::vector<TLinkItem> rows = std::move(start.rows);
+    std::vector<LinkItem> rows = std::move(start.rows);
     std::unordered_set<std::string> stored;
-    for (const TLinkItem& item : rows)
-        stored.insert(item.Link);
+    for (const LinkItem& item : rows)
+        stored.insert(item.link);
     const bool added = std::any_of(m_links.rows().begin(), m_links.rows().end(),
-                                   [&](const TLinkItem& item) { return !stored.contains(item.Link); });
-    for (const TLinkItem& item : m_links.rows()) {
-        if (!stored.contains(item.Link))
+                                   [&](const LinkItem& item) { return !stored.contains(item.link); });
+    for (const LinkItem& item : m_links.rows()) {
+        if (!stored.contains(item.link))
             rows.push_back(item);
     }
     showRows(std::move(rows));
     startWriting();
     if (added)
         writeWholeList();
-    LogInfo("Results store " + m_file.string() + " is free again and has been read");
+    logInfo("Results store " + m_file.string() + " is free again and has been read");
     emit storeOpened();
 }
 

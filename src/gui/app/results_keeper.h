@@ -45,7 +45,7 @@ public:
     std::string place() const override { return m_file.string(); }
     // `rows` (the list this keeper follows) is in the store when the result says so; with no data
     // folder there is nothing to keep and nothing fails.
-    ListSaveResult saveList(const std::vector<TLinkItem>& rows) override;
+    ListSaveResult saveList(const std::vector<LinkItem>& rows) override;
 
 signals:
     // Writing failed (once, until it works again); `detail` says why.
@@ -56,7 +56,7 @@ signals:
 
 private:
     void startWriting();
-    void showRows(std::vector<TLinkItem> rows);
+    void showRows(std::vector<LinkItem> rows);
     void onListEdited();
     void writeWholeList();
     void retryOpening();

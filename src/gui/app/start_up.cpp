@@ -29,7 +29,7 @@ namespace bvlc {
 namespace {
 
 void readProgramVersion(ProgramStart& start) {
-    const AppVersion version = GetExeFileVersion();
+    const AppVersion version = getExeFileVersion();
     start.versionId = version.packed;
     start.versionText =
         QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.release());
@@ -40,14 +40,14 @@ void setUpLogging(const QString& dataFolder) {
     LogFileOptions options;
     options.folder = dataFolder.toStdString();
     options.exeName = exeName.toStdString();
-    options.noLogFile = ReadSetting(setting::NoLogFile);
-    SetUpLogging(options);
+    options.noLogFile = readSetting(setting::NoLogFile);
+    setUpLogging(options);
 }
 
 void setUpNetwork() {
-    InitNetwork(); // here, on the main thread, rather than on the first probe's
-    const AppVersion version = GetExeFileVersion();
-    SetUserAgentInfo(version.major(), version.minor(), version.release(), "Brantevo Link Checker", "BvLC",
+    initNetwork(); // here, on the main thread, rather than on the first probe's
+    const AppVersion version = getExeFileVersion();
+    setUserAgentInfo(version.major(), version.minor(), version.release(), "Brantevo Link Checker", "BvLC",
                      MakerHomePageEnglish);
 }
 
@@ -56,7 +56,7 @@ void setUpNetwork() {
 std::vector<std::string> loadHosterRulesFrom(const QString& dataFolder) {
     RuleLoadResult loaded = loadHosterRules(userRulesFolder(dataFolder.toStdString()), {});
     for (const std::string& error : loaded.errors)
-        LogWarning("Hoster rules skipped: " + error);
+        logWarning("Hoster rules skipped: " + error);
     setCurrentHosterRules(std::move(loaded.rules));
     return std::move(loaded.errors);
 }
@@ -71,35 +71,35 @@ void logSystemReport() {
     // Qt's style engine is always there and on: both styles are drawn by Fusion.
     facts.styleServiceAvailable = true;
     facts.styleServiceEnabled = true;
-    LogSystemReport(facts);
+    logSystemReport(facts);
 }
 
 } // namespace
 
 // Each step may rely on every step before it.
-std::optional<ProgramStart> prepareProgram(const TLicenseAgreementDialog& licenseDialog) {
+std::optional<ProgramStart> prepareProgram(const LicenseAgreementDialog& licenseDialog) {
     // Application-wide, so the licence dialog and every later window carry it too.
-    QApplication::setWindowIcon(ProgramIcon());
-    DefaultHostTables(); // intake classifies hosts through them; built here, not at the first paste
+    QApplication::setWindowIcon(programIcon());
+    defaultHostTables(); // intake classifies hosts through them; built here, not at the first paste
     ProgramStart start;
     readProgramVersion(start);
-    start.dataFolder = QString::fromStdString(PrepareAppDataPath());
+    start.dataFolder = QString::fromStdString(prepareAppDataPath());
     setUpLogging(start.dataFolder);
-    DataBlockStartUp dataBlock = LoadDataBlock(licenseDialog);
-    if (dataBlock.decision == TStartUpDecision::Quit)
+    DataBlockStartUp dataBlock = loadDataBlock(licenseDialog);
+    if (dataBlock.decision == StartUpDecision::Quit)
         return std::nullopt;
     start.dataBlock = dataBlock.block;
     if (dataBlock.language)
         start.language = *dataBlock.language;
     setUpNetwork();
-    FillHeaderRules();
-    start.language = LoadSettings();
+    fillHeaderRules();
+    start.language = loadSettings();
     // Before any link is classified: a host with rules is supported.
     start.skippedHosterRules = loadHosterRulesFrom(start.dataFolder);
     return start;
 }
 
-std::unique_ptr<MainWindow> startMainWindow(const TLicenseAgreementDialog& licenseDialog) {
+std::unique_ptr<MainWindow> startMainWindow(const LicenseAgreementDialog& licenseDialog) {
     std::optional<ProgramStart> start = prepareProgram(licenseDialog);
     if (!start)
         return nullptr;

@@ -23,8 +23,8 @@ struct ProgramStart {
     std::uint32_t versionId = 0;
     QString versionText; // "major.minor.release", for the title
     QString dataFolder;  // empty when no data folder could be made
-    TbvLCDataBlock dataBlock;
-    TInterfaceLanguage language = TInterfaceLanguage::English;
+    DataBlock dataBlock;
+    InterfaceLanguage language = InterfaceLanguage::English;
     // The user's hoster rule files that were skipped, each with its reason (already logged).
     std::vector<std::string> skippedHosterRules;
 };
@@ -32,11 +32,11 @@ struct ProgramStart {
 // Logging, the data block with the licence agreement on a first run (asked with `licenseDialog`),
 // the network, the settings and the hoster rules. Nothing when the agreement was declined or
 // closed: start-up stopped right after the data block.
-std::optional<ProgramStart> prepareProgram(const TLicenseAgreementDialog& licenseDialog);
+std::optional<ProgramStart> prepareProgram(const LicenseAgreementDialog& licenseDialog);
 
 // The whole start-up: prepareProgram, the window built from it (not yet shown), the system report
 // and the update check. Null when the licence agreement was declined or closed: no window was
 // made, and the program ends with status 0.
-std::unique_ptr<MainWindow> startMainWindow(const TLicenseAgreementDialog& licenseDialog);
+std::unique_ptr<MainWindow> startMainWindow(const LicenseAgreementDialog& licenseDialog);
 
 } // namespace bvlc

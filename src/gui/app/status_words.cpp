@@ -9,21 +9,21 @@ namespace bvlc {
 
 namespace {
 
-QString GermanReasonText(std::string_view key) {
-    if (const std::optional<QStringView> words = GermanReasonWords(key))
+QString germanReasonText(std::string_view key) {
+    if (const std::optional<QStringView> words = germanReasonWords(key))
         return words->toString();
     return QString::fromStdString(std::string(key));
 }
 
-QString GermanStatusText(const TRowStatus& status, int timeoutSeconds) {
+QString germanStatusText(const RowStatus& status, int timeoutSeconds) {
     QString text;
-    if (status.HttpCode)
-        text = QString::number(*status.HttpCode) + QLatin1Char(' ');
-    text += GermanStatusMeaning(status.Meaning);
-    if (status.Meaning == TStatusMeaning::TimedOut && timeoutSeconds > 0)
+    if (status.httpCode)
+        text = QString::number(*status.httpCode) + QLatin1Char(' ');
+    text += germanStatusMeaning(status.meaning);
+    if (status.meaning == StatusMeaning::TimedOut && timeoutSeconds > 0)
         text += QStringLiteral(" (%1 s)").arg(timeoutSeconds);
-    if (!status.Reason.empty())
-        text += QString::fromUtf8(ReasonSeparator) + GermanReasonText(status.Reason);
+    if (!status.reason.empty())
+        text += QString::fromUtf8(ReasonSeparator) + germanReasonText(status.reason);
     return text;
 }
 
@@ -32,47 +32,47 @@ constexpr SummaryWordTexts EnglishSummary{u"OK",        u"dead",        u"errors
 
 } // namespace
 
-QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLanguage language) {
-    if (status.Meaning == TStatusMeaning::Unchecked && !status.HttpCode)
+QString statusWords(const RowStatus& status, int timeoutSeconds, InterfaceLanguage language) {
+    if (status.meaning == StatusMeaning::Unchecked && !status.httpCode)
         return {};
-    if (IsGerman(language))
-        return GermanStatusText(status, timeoutSeconds);
-    return QString::fromStdString(RowStatusText(status, timeoutSeconds));
+    if (isGerman(language))
+        return germanStatusText(status, timeoutSeconds);
+    return QString::fromStdString(rowStatusText(status, timeoutSeconds));
 }
 
-QStringList AllStatusWords(TInterfaceLanguage language) {
-    constexpr TStatusMeaning Answered[] = {
-        TStatusMeaning::Ok,       TStatusMeaning::Dead,          TStatusMeaning::ServerError,
-        TStatusMeaning::TryLater, TStatusMeaning::UnknownStatus, TStatusMeaning::Unavailable,
-        TStatusMeaning::Blocked,  TStatusMeaning::Suspect};
-    constexpr TStatusMeaning Failed[] = {TStatusMeaning::TimedOut,         TStatusMeaning::ConnectionRefused,
-                                         TStatusMeaning::HostNotFound,     TStatusMeaning::TlsCertificate,
-                                         TStatusMeaning::TlsFailure,       TStatusMeaning::TooManyRedirects,
-                                         TStatusMeaning::ConnectionFailed, TStatusMeaning::ConnectionClosed,
-                                         TStatusMeaning::BadAnswer,        TStatusMeaning::InvalidLink};
+QStringList allStatusWords(InterfaceLanguage language) {
+    constexpr StatusMeaning Answered[] = {
+        StatusMeaning::Ok,       StatusMeaning::Dead,          StatusMeaning::ServerError,
+        StatusMeaning::TryLater, StatusMeaning::UnknownStatus, StatusMeaning::Unavailable,
+        StatusMeaning::Blocked,  StatusMeaning::Suspect};
+    constexpr StatusMeaning Failed[] = {StatusMeaning::TimedOut,         StatusMeaning::ConnectionRefused,
+                                        StatusMeaning::HostNotFound,     StatusMeaning::TlsCertificate,
+                                        StatusMeaning::TlsFailure,       StatusMeaning::TooManyRedirects,
+                                        StatusMeaning::ConnectionFailed, StatusMeaning::ConnectionClosed,
+                                        StatusMeaning::BadAnswer,        StatusMeaning::InvalidLink};
     const int longestTimeout = setting::CheckTimeout.maximum;
     QStringList words;
-    for (TStatusMeaning meaning : Answered)
-        words.append(StatusWords(TRowStatus{599, meaning, {}}, longestTimeout, language));
-    for (TStatusMeaning meaning : Failed)
-        words.append(StatusWords(TRowStatus{std::nullopt, meaning, {}}, longestTimeout, language));
+    for (StatusMeaning meaning : Answered)
+        words.append(statusWords(RowStatus{599, meaning, {}}, longestTimeout, language));
+    for (StatusMeaning meaning : Failed)
+        words.append(statusWords(RowStatus{std::nullopt, meaning, {}}, longestTimeout, language));
     return words;
 }
 
-QString SummaryWords(const TSummaryCounts& counts, TInterfaceLanguage language) {
-    const SummaryWordTexts& words = IsGerman(language) ? GermanSummaryWords() : EnglishSummary;
-    const QLocale locale = LocaleFor(language);
+QString summaryWords(const SummaryCounts& counts, InterfaceLanguage language) {
+    const SummaryWordTexts& words = isGerman(language) ? germanSummaryWords() : EnglishSummary;
+    const QLocale locale = localeFor(language);
     const auto part = [&locale](std::int64_t count, QStringView heading) {
         return locale.toString(static_cast<qlonglong>(count)) + QLatin1Char(' ') + heading.toString();
     };
-    const QStringView errors = counts.Errors == 1 ? DesktopTextsFor(language).oneError : words.errors;
-    QStringList parts{part(counts.Ok, words.ok), part(counts.Dead, words.dead)};
-    if (counts.Unavailable > 0)
-        parts.append(part(counts.Unavailable, words.unavailable));
-    if (counts.Suspect > 0)
-        parts.append(part(counts.Suspect, words.suspect));
-    parts << part(counts.Errors, errors) << part(counts.TryLater, words.tryLater)
-          << part(counts.Unchecked, words.unchecked);
+    const QStringView errors = counts.errors == 1 ? desktopTextsFor(language).oneError : words.errors;
+    QStringList parts{part(counts.ok, words.ok), part(counts.dead, words.dead)};
+    if (counts.unavailable > 0)
+        parts.append(part(counts.unavailable, words.unavailable));
+    if (counts.suspect > 0)
+        parts.append(part(counts.suspect, words.suspect));
+    parts << part(counts.errors, errors) << part(counts.tryLater, words.tryLater)
+          << part(counts.unchecked, words.unchecked);
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -12,15 +12,15 @@ namespace bvlc {
 
 // "404 dead" / "404 tot", "timed out (10 s)" / "Zeitüberschreitung (10 s)"; empty for a row not
 // checked yet, whose cell stays blank.
-QString StatusWords(const TRowStatus& status, int timeoutSeconds, TInterfaceLanguage language);
+QString statusWords(const RowStatus& status, int timeoutSeconds, InterfaceLanguage language);
 
 // The texts the status column is sized for: each meaning, with a status code where a server's
 // answer carries one, and the time-out at its largest. A verdict with a long reason may be cut
 // short ("…"); its hint says it whole. Sizing for every reason made the column take the link's room.
-QStringList AllStatusWords(TInterfaceLanguage language);
+QStringList allStatusWords(InterfaceLanguage language);
 
 // "1,482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin, numbers
 // grouped the way the language writes them.
-QString SummaryWords(const TSummaryCounts& counts, TInterfaceLanguage language);
+QString summaryWords(const SummaryCounts& counts, InterfaceLanguage language);
 
 } // namespace bvlc

@@ -10,11 +10,11 @@ namespace bvlc {
 
 namespace {
 
-bool IsValidIndex(const SvgImageList::Data& data, int index) {
+bool isValidIndex(const SvgImageList::Data& data, int index) {
     return index >= 0 && index < static_cast<int>(data.items.size());
 }
 
-QImage RenderItem(const SvgImageList::Data& data, int index, QSize pixelSize) {
+QImage renderItem(const SvgImageList::Data& data, int index, QSize pixelSize) {
     const SvgImageList::Item& item = data.items[static_cast<std::size_t>(index)];
     const QString key = QStringLiteral("%1/%2x%3/%4")
                             .arg(index)
@@ -40,12 +40,12 @@ QImage RenderItem(const SvgImageList::Data& data, int index, QSize pixelSize) {
     return image;
 }
 
-void PaintItem(const SvgImageList::Data& data, QPainter& painter, const QRect& rect, int index) {
-    if (!IsValidIndex(data, index) || rect.isEmpty())
+void paintItem(const SvgImageList::Data& data, QPainter& painter, const QRect& rect, int index) {
+    if (!isValidIndex(data, index) || rect.isEmpty())
         return;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixelSize = (QSizeF(rect.size()) * ratio).toSize();
-    QImage image = RenderItem(data, index, pixelSize);
+    QImage image = renderItem(data, index, pixelSize);
     image.setDevicePixelRatio(ratio);
     const qreal oldOpacity = painter.opacity();
     painter.setOpacity(oldOpacity * data.opacity / 255.0);
@@ -58,10 +58,10 @@ void PaintItem(const SvgImageList::Data& data, QPainter& painter, const QRect& r
 class SvgItemIconEngine final : public QIconEngine {
 public:
     SvgItemIconEngine(std::shared_ptr<SvgImageList::Data> data, int index)
-        : data_(std::move(data)), index_(index) {}
+        : m_data(std::move(data)), m_index(index) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        PaintItem(*data_, *painter, rect, index_);
+        paintItem(*m_data, *painter, rect, m_index);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
@@ -75,20 +75,20 @@ public:
         return pixmap;
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new SvgItemIconEngine(data_, index_); }
+    QIconEngine* clone() const override { return new SvgItemIconEngine(m_data, m_index); }
     QString key() const override { return QStringLiteral("bvlc-svg-item"); }
 
 private:
-    std::shared_ptr<SvgImageList::Data> data_;
-    int index_;
+    std::shared_ptr<SvgImageList::Data> m_data;
+    int m_index;
 };
 
-QByteArray ReadSource(const QString& resourcePath) {
+QByteArray readSource(const QString& resourcePath) {
     QFile file(resourcePath);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<QSvgRenderer> RendererFor(const SvgImageList::Data& data, const QByteArray& source) {
+std::unique_ptr<QSvgRenderer> rendererFor(const SvgImageList::Data& data, const QByteArray& source) {
     QByteArray drawing = source;
     for (auto swap = data.replacedColors.cbegin(); swap != data.replacedColors.cend(); ++swap)
         drawing.replace(swap.key().toLatin1(), swap.value().name(QColor::HexRgb).toLatin1());
@@ -97,61 +97,61 @@ std::unique_ptr<QSvgRenderer> RendererFor(const SvgImageList::Data& data, const 
 
 } // namespace
 
-SvgImageList::SvgImageList(QSize size) : data_(std::make_shared<Data>()) {
-    data_->size = size;
+SvgImageList::SvgImageList(QSize size) : m_data(std::make_shared<Data>()) {
+    m_data->size = size;
 }
 
-int SvgImageList::Add(const QString& name, const QString& resourcePath) {
+int SvgImageList::add(const QString& name, const QString& resourcePath) {
     Item item;
     item.name = name;
-    item.source = ReadSource(resourcePath);
-    item.renderer = RendererFor(*data_, item.source);
-    data_->items.push_back(std::move(item));
-    return Count() - 1;
+    item.source = readSource(resourcePath);
+    item.renderer = rendererFor(*m_data, item.source);
+    m_data->items.push_back(std::move(item));
+    return count() - 1;
 }
 
-QString SvgImageList::Name(int index) const {
-    return IsValidIndex(*data_, index) ? data_->items[static_cast<std::size_t>(index)].name : QString();
+QString SvgImageList::name(int index) const {
+    return isValidIndex(*m_data, index) ? m_data->items[static_cast<std::size_t>(index)].name : QString();
 }
 
-void SvgImageList::SetOpacity(int opacity) {
-    data_->opacity = std::clamp(opacity, 0, 255);
+void SvgImageList::setOpacity(int opacity) {
+    m_data->opacity = std::clamp(opacity, 0, 255);
 }
 
-void SvgImageList::SetFixedColor(int index, std::optional<QColor> color) {
-    if (IsValidIndex(*data_, index))
-        data_->items[static_cast<std::size_t>(index)].fixedColor = color;
+void SvgImageList::setFixedColor(int index, std::optional<QColor> color) {
+    if (isValidIndex(*m_data, index))
+        m_data->items[static_cast<std::size_t>(index)].fixedColor = color;
 }
 
-void SvgImageList::ReplaceColor(const QString& designed, std::optional<QColor> shown) {
+void SvgImageList::replaceColor(const QString& designed, std::optional<QColor> shown) {
     const QString key = designed.toLower();
     if (shown)
-        data_->replacedColors.insert(key, *shown);
-    else if (data_->replacedColors.remove(key) == 0)
+        m_data->replacedColors.insert(key, *shown);
+    else if (m_data->replacedColors.remove(key) == 0)
         return;
-    for (Item& item : data_->items)
-        item.renderer = RendererFor(*data_, item.source);
-    data_->cache.clear();
+    for (Item& item : m_data->items)
+        item.renderer = rendererFor(*m_data, item.source);
+    m_data->cache.clear();
 }
 
-std::optional<QColor> SvgImageList::FixedColor(int index) const {
-    return IsValidIndex(*data_, index) ? data_->items[static_cast<std::size_t>(index)].fixedColor
-                                       : std::nullopt;
+std::optional<QColor> SvgImageList::fixedColor(int index) const {
+    return isValidIndex(*m_data, index) ? m_data->items[static_cast<std::size_t>(index)].fixedColor
+                                        : std::nullopt;
 }
 
-void SvgImageList::Paint(QPainter& painter, const QRect& rect, int index) const {
-    PaintItem(*data_, painter, rect, index);
+void SvgImageList::paint(QPainter& painter, const QRect& rect, int index) const {
+    paintItem(*m_data, painter, rect, index);
 }
 
-void SvgImageList::PaintCentred(QPainter& painter, const QRect& cell, int index) const {
-    const QSize size = data_->size;
+void SvgImageList::paintCentred(QPainter& painter, const QRect& cell, int index) const {
+    const QSize size = m_data->size;
     const QRect target(cell.left() + (cell.width() - size.width()) / 2,
                        cell.top() + (cell.height() - size.height()) / 2, size.width(), size.height());
-    PaintItem(*data_, painter, target, index);
+    paintItem(*m_data, painter, target, index);
 }
 
-QIcon SvgImageList::Icon(int index) const {
-    return QIcon(new SvgItemIconEngine(data_, index));
+QIcon SvgImageList::icon(int index) const {
+    return QIcon(new SvgItemIconEngine(m_data, index));
 }
 
 } // namespace bvlc

@@ -26,27 +26,27 @@ public:
     explicit SvgImageList(QSize size);
 
     // Adds the drawing stored at resourcePath; returns its index.
-    int Add(const QString& name, const QString& resourcePath);
-    int Count() const { return static_cast<int>(data_->items.size()); }
-    QString Name(int index) const;
-    QSize Size() const { return data_->size; }
+    int add(const QString& name, const QString& resourcePath);
+    int count() const { return static_cast<int>(m_data->items.size()); }
+    QString name(int index) const;
+    QSize size() const { return m_data->size; }
 
     // Opacity of every icon of the list, 0 to 255.
-    void SetOpacity(int opacity);
-    int Opacity() const { return data_->opacity; }
-    void SetFixedColor(int index, std::optional<QColor> color);
-    std::optional<QColor> FixedColor(int index) const;
+    void setOpacity(int opacity);
+    int opacity() const { return m_data->opacity; }
+    void setFixedColor(int index, std::optional<QColor> color);
+    std::optional<QColor> fixedColor(int index) const;
     // In every drawing of the list, the colour `designed` (as the SVG writes it, "#b40000") is
     // drawn as `shown`; nullopt draws it as designed again. For a style whose ground would leave
     // a designed colour too faint.
-    void ReplaceColor(const QString& designed, std::optional<QColor> shown);
+    void replaceColor(const QString& designed, std::optional<QColor> shown);
 
     // Draws icon index scaled to rect. An index outside the list draws nothing.
-    void Paint(QPainter& painter, const QRect& rect, int index) const;
+    void paint(QPainter& painter, const QRect& rect, int index) const;
     // Draws icon index at the list's size, centred in cell (the grid's icon placement).
-    void PaintCentred(QPainter& painter, const QRect& cell, int index) const;
+    void paintCentred(QPainter& painter, const QRect& cell, int index) const;
     // An icon that always shows the item's current colours (not greyed when disabled).
-    QIcon Icon(int index) const;
+    QIcon icon(int index) const;
 
     struct Item {
         QString name;
@@ -63,7 +63,7 @@ public:
     };
 
 private:
-    std::shared_ptr<Data> data_;
+    std::shared_ptr<Data> m_data;
 };
 
 } // namespace bvlc

@@ -20,37 +20,37 @@ namespace bvlc {
 
 namespace {
 
-QString FromView(std::string_view text) {
+QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont WithPixelSize(QFont font, int pixels, bool bold = false) {
+QFont withPixelSize(QFont font, int pixels, bool bold = false) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
 }
 
 // Web labels of the dialog: 17 pixels at 144 dpi, bold while the mouse is over them.
-TWebLabel* CreditLink(std::string_view text, std::string_view url, QWidget* parent) {
-    auto* label = new TWebLabel(FromView(text), FromView(url), parent);
-    const QFont normal = WithPixelSize(label->font(), 12);
+WebLabel* creditLink(std::string_view text, std::string_view url, QWidget* parent) {
+    auto* label = new WebLabel(fromView(text), fromView(url), parent);
+    const QFont normal = withPixelSize(label->font(), 12);
     label->setNormalFont(normal);
-    label->setHoverFont(WithPixelSize(normal, 12, true));
+    label->setHoverFont(withPixelSize(normal, 12, true));
     return label;
 }
 
-QLabel* Named(QLabel* label, const char* name) {
+QLabel* named(QLabel* label, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
 
-QGroupBox* CreditGroup(const Credit& credit, QWidget* parent) {
-    auto* group = new QGroupBox(FromView(credit.name), parent);
+QGroupBox* creditGroup(const Credit& credit, QWidget* parent) {
+    auto* group = new QGroupBox(fromView(credit.name), parent);
     auto* form = new QFormLayout(group);
-    form->addRow(Named(new QLabel(group), "licenceLabel"),
-                 CreditLink(credit.licenseName, credit.licenseUrl, group));
-    form->addRow(Named(new QLabel(group), "sourceCodeLabel"),
-                 CreditLink(ShownSourceAddress(credit), credit.sourceUrl, group));
+    form->addRow(named(new QLabel(group), "licenceLabel"),
+                 creditLink(credit.licenseName, credit.licenseUrl, group));
+    form->addRow(named(new QLabel(group), "sourceCodeLabel"),
+                 creditLink(shownSourceAddress(credit), credit.sourceUrl, group));
     return group;
 }
 
@@ -60,38 +60,38 @@ AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_versionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
       m_okButton(new QPushButton(QStringLiteral("OK"), this)),
-      m_makerHostLabel(new TWebLabel(FromView(MakerHost), QString(), this)),
-      m_globeIcon(new TSvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
+      m_makerHostLabel(new WebLabel(fromView(MakerHost), QString(), this)),
+      m_globeIcon(new SvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
     setObjectName(QStringLiteral("About"));
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_globeIcon->setObjectName(QStringLiteral("globeIcon"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildUpperArea(), 1);
-    layout->addWidget(BuildBottomPanel());
+    layout->addWidget(buildUpperArea(), 1);
+    layout->addWidget(buildBottomPanel());
     // Resizable; it opens tall enough for the credits to be read without scrolling at once, and
     // never smaller than its designed size.
     setMinimumSize(457, 271);
     resize(520, 480);
     setSizeGripEnabled(true);
-    ApplyLanguage(TInterfaceLanguage::English);
+    applyLanguage(InterfaceLanguage::English);
 }
 
-QWidget* AboutDialog::BuildUpperArea() {
+QWidget* AboutDialog::buildUpperArea() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     auto* productName = new QLabel(QStringLiteral("Brantevo Link Checker"), content);
-    productName->setFont(WithPixelSize(productName->font(), 18, true));
+    productName->setFont(withPixelSize(productName->font(), 18, true));
     productName->setAlignment(Qt::AlignCenter);
-    auto* logo = new TSvgImage(QStringLiteral(":/dialogs/logo.svg"), content);
+    auto* logo = new SvgImage(QStringLiteral(":/dialogs/logo.svg"), content);
     logo->setFixedSize(75, 78);
     m_versionLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(productName);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addWidget(m_versionLabel);
     column->addSpacing(24);
-    column->addWidget(BuildCredits());
+    column->addWidget(buildCredits());
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -100,25 +100,25 @@ QWidget* AboutDialog::BuildUpperArea() {
     return scroll;
 }
 
-QWidget* AboutDialog::BuildCredits() {
+QWidget* AboutDialog::buildCredits() {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
-    auto* heading = Named(new QLabel(panel), "creditsHeading");
-    heading->setFont(WithPixelSize(heading->font(), 14, true));
+    auto* heading = named(new QLabel(panel), "creditsHeading");
+    heading->setFont(withPixelSize(heading->font(), 14, true));
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading);
-    for (const Credit& credit : OpenSourceCredits())
-        column->addWidget(CreditGroup(credit, panel));
+    for (const Credit& credit : openSourceCredits())
+        column->addWidget(creditGroup(credit, panel));
     return panel;
 }
 
-QWidget* AboutDialog::BuildBottomPanel() {
+QWidget* AboutDialog::buildBottomPanel() {
     auto* panel = new QWidget(this);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     m_okButton->setDefault(true);
     m_globeIcon->setFixedSize(27, 27);
-    m_globeIcon->setToolTip(FromView(MakerHost));
+    m_globeIcon->setToolTip(fromView(MakerHost));
     m_globeIcon->setCursor(Qt::PointingHandCursor);
     m_makerHostLabel->setObjectName(QStringLiteral("MakerHostLabel"));
     // A 27-pixel spacer on the left balances the globe so the button sits in the middle.
@@ -129,16 +129,16 @@ QWidget* AboutDialog::BuildBottomPanel() {
     row->addWidget(m_makerHostLabel);
     row->addWidget(m_globeIcon);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_makerHostLabel, &TWebLabel::clicked, this, &AboutDialog::openMakerPage);
-    connect(m_globeIcon, &TSvgImage::clicked, this, &AboutDialog::openMakerPage);
+    connect(m_makerHostLabel, &WebLabel::clicked, this, &AboutDialog::openMakerPage);
+    connect(m_globeIcon, &SvgImage::clicked, this, &AboutDialog::openMakerPage);
     return panel;
 }
 
-void AboutDialog::ApplyLanguage(TInterfaceLanguage language) {
-    const AboutTexts& texts = AboutTextsFor(language);
+void AboutDialog::applyLanguage(InterfaceLanguage language) {
+    const AboutTexts& texts = aboutTextsFor(language);
     setWindowTitle(texts.caption.toString());
-    m_makerLink = FromView(texts.makerLink);
-    const WindowWordTexts& words = WindowWordTextsFor(language);
+    m_makerLink = fromView(texts.makerLink);
+    const WindowWordTexts& words = windowWordTextsFor(language);
     const auto setAll = [this](const char* name, QStringView text) {
         for (QLabel* label : findChildren<QLabel*>(QString::fromLatin1(name)))
             label->setText(text.toString());
@@ -148,19 +148,19 @@ void AboutDialog::ApplyLanguage(TInterfaceLanguage language) {
     setAll("sourceCodeLabel", words.sourceCode);
 }
 
-void AboutDialog::SetVersion(const QString& version) {
+void AboutDialog::setVersion(const QString& version) {
     m_versionLabel->setText(version);
 }
 
 void AboutDialog::openMakerPage() {
-    OpenWebUrl(m_makerLink);
+    openWebUrl(m_makerLink);
 }
 
-void RunAboutDialog(QWidget* parent, TInterfaceLanguage language) {
+void runAboutDialog(QWidget* parent, InterfaceLanguage language) {
     AboutDialog about(parent);
-    about.ApplyLanguage(language);
-    const AppVersion version = GetExeFileVersion();
-    about.SetVersion(
+    about.applyLanguage(language);
+    const AppVersion version = getExeFileVersion();
+    about.setVersion(
         QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.release()));
     about.exec();
 }

@@ -11,8 +11,8 @@ class QPushButton;
 // The About dialog: product, version, the maker's link and the open-source credits.
 namespace bvlc {
 
-class TWebLabel;
-class TSvgImage;
+class WebLabel;
+class SvgImage;
 
 class AboutDialog : public QDialog {
     Q_OBJECT
@@ -20,8 +20,8 @@ public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
     // Caption and maker link in the given language.
-    void ApplyLanguage(TInterfaceLanguage language);
-    void SetVersion(const QString& version);
+    void applyLanguage(InterfaceLanguage language);
+    void setVersion(const QString& version);
 
     // Opens the maker's page; shared by the globe icon and the host label.
     void openMakerPage();
@@ -29,18 +29,18 @@ public:
     QString makerLink() const { return m_makerLink; }
 
 private:
-    QWidget* BuildUpperArea();
-    QWidget* BuildCredits();
-    QWidget* BuildBottomPanel();
+    QWidget* buildUpperArea();
+    QWidget* buildCredits();
+    QWidget* buildBottomPanel();
 
     QString m_makerLink;
     QLabel* m_versionLabel;
     QPushButton* m_okButton;
-    TWebLabel* m_makerHostLabel;
-    TSvgImage* m_globeIcon;
+    WebLabel* m_makerHostLabel;
+    SvgImage* m_globeIcon;
 };
 
 // Shows the About dialog modally for the running program's version.
-void RunAboutDialog(QWidget* parent, TInterfaceLanguage language);
+void runAboutDialog(QWidget* parent, InterfaceLanguage language);
 
 } // namespace bvlc

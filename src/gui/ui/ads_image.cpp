@@ -4,94 +4,94 @@
 
 namespace bvlc {
 
-TAdsImageClass::TAdsImageClass(QWidget* aForm, int aWidth, int aHeight)
-    : FWindow(aForm), FWidth(aWidth), FHeight(aHeight) {
-    AdStartTimer.setObjectName("AdStartTimer");
-    AdStartTimer.setInterval(kAdsSlideIntervalMs);
-    connect(&AdStartTimer, &QTimer::timeout, this, &TAdsImageClass::onSlideTick);
+AdsImageClass::AdsImageClass(QWidget* aForm, int aWidth, int aHeight)
+    : m_window(aForm), m_width(aWidth), m_height(aHeight) {
+    m_adStartTimer.setObjectName("AdStartTimer");
+    m_adStartTimer.setInterval(AdsSlideIntervalMs);
+    connect(&m_adStartTimer, &QTimer::timeout, this, &AdsImageClass::onSlideTick);
 }
 
-TAdsImageClass::~TAdsImageClass() {
-    AdStartTimer.stop();
-    RemovePanel();
+AdsImageClass::~AdsImageClass() {
+    m_adStartTimer.stop();
+    removePanel();
 }
 
-bool TAdsImageClass::SetUpImage(bool aGerman) {
-    FWebLink = QString::fromStdString(PictureLinkFor(aGerman));
-    const auto& picture = PictureFor(aGerman);
+bool AdsImageClass::setUpImage(bool aGerman) {
+    m_webLink = QString::fromStdString(pictureLinkFor(aGerman));
+    const auto& picture = pictureFor(aGerman);
     if (picture.empty()) {
         return false;
     }
-    CreatePicturePanel(picture);
+    createPicturePanel(picture);
     return true;
 }
 
-void TAdsImageClass::CreatePicturePanel(std::span<const std::uint8_t> pictureBytes) {
-    RemovePanel();
-    auto* panel = new TAdsPicturePanel(FWindow, QSize(FWidth, FHeight), pictureBytes);
-    panel->move(kAdsLeft, FWindow->height() + kAdsMargin);
+void AdsImageClass::createPicturePanel(std::span<const std::uint8_t> pictureBytes) {
+    removePanel();
+    auto* panel = new AdsPicturePanel(m_window, QSize(m_width, m_height), pictureBytes);
+    panel->move(AdsLeft, m_window->height() + AdsMargin);
     panel->hide();
-    connect(panel, &TAdsPicturePanel::clicked, this, &TAdsImageClass::AdsImageClick);
-    FAdsImage = panel;
+    connect(panel, &AdsPicturePanel::clicked, this, &AdsImageClass::adsImageClick);
+    m_adsImage = panel;
 }
 
-void TAdsImageClass::SetPosOffset(int x, int y) {
-    FPosOffsetX = x;
-    FPosOffsetY = y;
+void AdsImageClass::setPosOffset(int x, int y) {
+    m_posOffsetX = x;
+    m_posOffsetY = y;
 }
 
-void TAdsImageClass::SetTopPosition(int NewPos) {
-    if (FAdsImage) {
-        FAdsImage->move(FAdsImage->x(), NewPos);
+void AdsImageClass::setTopPosition(int newPos) {
+    if (m_adsImage) {
+        m_adsImage->move(m_adsImage->x(), newPos);
     }
 }
 
-void TAdsImageClass::SetImageVisible(bool Visible) {
-    if (FAdsImage) {
-        FAdsImage->setVisible(Visible);
-        FAdsImage->raise();
+void AdsImageClass::setImageVisible(bool visible) {
+    if (m_adsImage) {
+        m_adsImage->setVisible(visible);
+        m_adsImage->raise();
     }
 }
 
-void TAdsImageClass::StartAnimation() {
-    if (FAdsImage) {
-        AdStartTimer.start();
+void AdsImageClass::startAnimation() {
+    if (m_adsImage) {
+        m_adStartTimer.start();
     }
 }
 
-void TAdsImageClass::onSlideTick() {
-    if (!FAdsImage) {
-        AdStartTimer.stop();
+void AdsImageClass::onSlideTick() {
+    if (!m_adsImage) {
+        m_adStartTimer.stop();
         return;
     }
-    const auto step = FMotion.Tick(FAdsImage->y(), FWindow->height(), FAdsImage->height(), FPosOffsetY);
-    FAdsImage->move(FAdsImage->x(), step.top);
+    const auto step = m_motion.tick(m_adsImage->y(), m_window->height(), m_adsImage->height(), m_posOffsetY);
+    m_adsImage->move(m_adsImage->x(), step.top);
     if (step.finished) {
-        AdStartTimer.stop();
-        RemovePanel();
+        m_adStartTimer.stop();
+        removePanel();
     }
 }
 
-void TAdsImageClass::AdsImageClick(QPoint position) {
-    if (!FAdsImage) {
+void AdsImageClass::adsImageClick(QPoint position) {
+    if (!m_adsImage) {
         return;
     }
-    if (!IsAdsCloseCorner(position.x(), position.y(), FAdsImage->width())) {
-        if (FWebLink.isEmpty()) {
+    if (!isAdsCloseCorner(position.x(), position.y(), m_adsImage->width())) {
+        if (m_webLink.isEmpty()) {
             return; // no link: the picture keeps sliding
         }
-        OpenWebUrl(FWebLink);
+        openWebUrl(m_webLink);
     }
-    AdStartTimer.stop();
-    RemovePanel();
+    m_adStartTimer.stop();
+    removePanel();
 }
 
-void TAdsImageClass::RemovePanel() {
+void AdsImageClass::removePanel() {
     // The panel may be inside its own click handler: let Qt delete it once the event is done.
-    if (FAdsImage) {
-        FAdsImage->hide();
-        FAdsImage->deleteLater();
-        FAdsImage.clear();
+    if (m_adsImage) {
+        m_adsImage->hide();
+        m_adsImage->deleteLater();
+        m_adsImage.clear();
     }
 }
 

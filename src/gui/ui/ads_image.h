@@ -11,46 +11,46 @@
 
 namespace bvlc {
 
-// The update-info object of the main window: the file's content (TAdsImageData) and the
+// The update-info object of the main window: the file's content (AdsImageData) and the
 // promotional picture that slides up from the bottom edge of `aForm`.
-class TAdsImageClass : public QObject, public TAdsImageData {
+class AdsImageClass : public QObject, public AdsImageData {
     Q_OBJECT
 public:
-    TAdsImageClass(QWidget* aForm, int aWidth, int aHeight);
-    ~TAdsImageClass() override;
+    AdsImageClass(QWidget* aForm, int aWidth, int aHeight);
+    ~AdsImageClass() override;
 
     // Chooses link and picture (German falls back to English) and creates the hidden panel.
-    bool SetUpImage(bool aGerman);
-    void SetPosOffset(int x, int y);
-    void SetTopPosition(int NewPos);
-    void SetImageVisible(bool Visible);
-    void StartAnimation();
+    bool setUpImage(bool aGerman);
+    void setPosOffset(int x, int y);
+    void setTopPosition(int newPos);
+    void setImageVisible(bool visible);
+    void startAnimation();
     // True when no panel exists: never created, or already removed.
-    bool AnimationFinished() const { return FAdsImage.isNull(); }
+    bool animationFinished() const { return m_adsImage.isNull(); }
 
     // For the window and tests.
-    TAdsPicturePanel* Panel() const { return FAdsImage.data(); }
-    const QString& WebLink() const { return FWebLink; }
-    bool AnimationRunning() const { return AdStartTimer.isActive(); }
+    AdsPicturePanel* panel() const { return m_adsImage.data(); }
+    const QString& webLink() const { return m_webLink; }
+    bool animationRunning() const { return m_adStartTimer.isActive(); }
     // The panel's reaction to a click at `position` (panel coordinates).
-    void AdsImageClick(QPoint position);
+    void adsImageClick(QPoint position);
     // One slide step, as the timer runs it.
     void onSlideTick();
 
 private:
-    void CreatePicturePanel(std::span<const std::uint8_t> pictureBytes);
-    void RemovePanel();
+    void createPicturePanel(std::span<const std::uint8_t> pictureBytes);
+    void removePanel();
 
-    QWidget* FWindow;
-    int FWidth;
-    int FHeight;
-    int FPosOffsetX = 0;
-    int FPosOffsetY = 0;
-    QString FWebLink;
-    QPointer<TAdsPicturePanel> FAdsImage; // child of FWindow while it exists
+    QWidget* m_window;
+    int m_width;
+    int m_height;
+    int m_posOffsetX = 0;
+    int m_posOffsetY = 0;
+    QString m_webLink;
+    QPointer<AdsPicturePanel> m_adsImage; // child of window_ while it exists
     // A member, so that no tick can outlive the object.
-    QTimer AdStartTimer;
-    TAdsSlideMotion FMotion;
+    QTimer m_adStartTimer;
+    AdsSlideMotion m_motion;
 };
 
 } // namespace bvlc

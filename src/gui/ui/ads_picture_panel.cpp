@@ -7,7 +7,7 @@ namespace bvlc {
 
 namespace {
 
-QImage DecodeScaled(std::span<const std::uint8_t> bytes, QSize size) {
+QImage decodeScaled(std::span<const std::uint8_t> bytes, QSize size) {
     QImage decoded;
     // The format is recognised from the data itself.
     if (!decoded.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) {
@@ -18,24 +18,24 @@ QImage DecodeScaled(std::span<const std::uint8_t> bytes, QSize size) {
 
 } // namespace
 
-TAdsPicturePanel::TAdsPicturePanel(QWidget* parent, QSize size, std::span<const std::uint8_t> pictureBytes)
-    : QWidget(parent), picture_(DecodeScaled(pictureBytes, size)) {
+AdsPicturePanel::AdsPicturePanel(QWidget* parent, QSize size, std::span<const std::uint8_t> pictureBytes)
+    : QWidget(parent), m_picture(decodeScaled(pictureBytes, size)) {
     setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TAdsPicturePanel::paintEvent(QPaintEvent*) {
+void AdsPicturePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), palette().color(QPalette::Button));
-    if (!picture_.isNull()) {
-        const QPoint topLeft((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
-        painter.drawImage(topLeft, picture_);
+    if (!m_picture.isNull()) {
+        const QPoint topLeft((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+        painter.drawImage(topLeft, m_picture);
     }
 }
 
-void TAdsPicturePanel::mouseReleaseEvent(QMouseEvent* event) {
+void AdsPicturePanel::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     if (event->button() == Qt::LeftButton && rect().contains(position)) {
         emit clicked(position);

@@ -9,12 +9,12 @@ namespace bvlc {
 
 // The promotional picture: scaled to fit, centred, aspect kept, on the button-face colour. Bytes
 // that are no picture leave only the background.
-class TAdsPicturePanel : public QWidget {
+class AdsPicturePanel : public QWidget {
     Q_OBJECT
 public:
-    TAdsPicturePanel(QWidget* parent, QSize size, std::span<const std::uint8_t> pictureBytes);
+    AdsPicturePanel(QWidget* parent, QSize size, std::span<const std::uint8_t> pictureBytes);
 
-    bool HasPicture() const { return !picture_.isNull(); }
+    bool hasPicture() const { return !m_picture.isNull(); }
 
 signals:
     // A click released inside the panel, in the panel's own coordinates.
@@ -25,7 +25,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage picture_; // already scaled to the panel's size
+    QImage m_picture; // already scaled to the panel's size
 };
 
 } // namespace bvlc

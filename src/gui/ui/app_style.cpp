@@ -29,17 +29,17 @@ struct DarkColours {
     QColor linkVisited{0xb8, 0x98, 0xff};
 };
 
-void SetForAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour) {
+void setForAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour) {
     palette.setColor(QPalette::All, role, colour);
 }
 
 } // namespace
 
-QStringList AvailableStyleNames() {
+QStringList availableStyleNames() {
     return {LightStyleName, DarkStyleName};
 }
 
-QPalette LightStylePalette() {
+QPalette lightStylePalette() {
     // Fusion's own light palette, with a deeper selection and darker disabled text so that both
     // stay legible (its own are too pale on its grey).
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -54,29 +54,29 @@ QPalette LightStylePalette() {
     return palette;
 }
 
-QPalette DarkStylePalette() {
+QPalette darkStylePalette() {
     const DarkColours c;
     QPalette palette;
-    SetForAllGroups(palette, QPalette::Window, c.window);
-    SetForAllGroups(palette, QPalette::WindowText, c.text);
-    SetForAllGroups(palette, QPalette::Base, c.base);
-    SetForAllGroups(palette, QPalette::AlternateBase, c.alternateBase);
-    SetForAllGroups(palette, QPalette::ToolTipBase, c.toolTipBase);
-    SetForAllGroups(palette, QPalette::ToolTipText, c.text);
-    SetForAllGroups(palette, QPalette::PlaceholderText, c.disabledText);
-    SetForAllGroups(palette, QPalette::Text, c.text);
-    SetForAllGroups(palette, QPalette::Button, c.button);
-    SetForAllGroups(palette, QPalette::ButtonText, c.text);
-    SetForAllGroups(palette, QPalette::BrightText, QColor(0xff, 0x70, 0x70));
-    SetForAllGroups(palette, QPalette::Light, c.button.lighter(135));
-    SetForAllGroups(palette, QPalette::Midlight, c.button.lighter(115));
-    SetForAllGroups(palette, QPalette::Mid, c.window.darker(130));
-    SetForAllGroups(palette, QPalette::Dark, c.window.darker(160));
-    SetForAllGroups(palette, QPalette::Shadow, QColor(0x0c, 0x0c, 0x0e));
-    SetForAllGroups(palette, QPalette::Highlight, c.highlight);
-    SetForAllGroups(palette, QPalette::HighlightedText, Qt::white);
-    SetForAllGroups(palette, QPalette::Link, c.link);
-    SetForAllGroups(palette, QPalette::LinkVisited, c.linkVisited);
+    setForAllGroups(palette, QPalette::Window, c.window);
+    setForAllGroups(palette, QPalette::WindowText, c.text);
+    setForAllGroups(palette, QPalette::Base, c.base);
+    setForAllGroups(palette, QPalette::AlternateBase, c.alternateBase);
+    setForAllGroups(palette, QPalette::ToolTipBase, c.toolTipBase);
+    setForAllGroups(palette, QPalette::ToolTipText, c.text);
+    setForAllGroups(palette, QPalette::PlaceholderText, c.disabledText);
+    setForAllGroups(palette, QPalette::Text, c.text);
+    setForAllGroups(palette, QPalette::Button, c.button);
+    setForAllGroups(palette, QPalette::ButtonText, c.text);
+    setForAllGroups(palette, QPalette::BrightText, QColor(0xff, 0x70, 0x70));
+    setForAllGroups(palette, QPalette::Light, c.button.lighter(135));
+    setForAllGroups(palette, QPalette::Midlight, c.button.lighter(115));
+    setForAllGroups(palette, QPalette::Mid, c.window.darker(130));
+    setForAllGroups(palette, QPalette::Dark, c.window.darker(160));
+    setForAllGroups(palette, QPalette::Shadow, QColor(0x0c, 0x0c, 0x0e));
+    setForAllGroups(palette, QPalette::Highlight, c.highlight);
+    setForAllGroups(palette, QPalette::HighlightedText, Qt::white);
+    setForAllGroups(palette, QPalette::Link, c.link);
+    setForAllGroups(palette, QPalette::LinkVisited, c.linkVisited);
 
     palette.setColor(QPalette::Inactive, QPalette::Highlight, c.inactiveHighlight);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -87,24 +87,24 @@ QPalette DarkStylePalette() {
     return palette;
 }
 
-bool SetActiveStyle(const QString& name) {
-    if (!AvailableStyleNames().contains(name)) {
-        LogWarning("Unknown colour style: " + name.toStdString());
+bool setActiveStyle(const QString& name) {
+    if (!availableStyleNames().contains(name)) {
+        logWarning("Unknown colour style: " + name.toStdString());
         return false;
     }
-    if (qobject_cast<TProgramStyle*>(QApplication::style()) == nullptr)
-        QApplication::setStyle(new TProgramStyle);
-    QApplication::setPalette(name == DarkStyleName ? DarkStylePalette() : LightStylePalette());
+    if (qobject_cast<ProgramStyle*>(QApplication::style()) == nullptr)
+        QApplication::setStyle(new ProgramStyle);
+    QApplication::setPalette(name == DarkStyleName ? darkStylePalette() : lightStylePalette());
     qApp->setProperty(StyleNameProperty, name);
     return true;
 }
 
-QString ActiveStyleName() {
+QString activeStyleName() {
     const QVariant name = qApp->property(StyleNameProperty);
     return name.isValid() ? name.toString() : LightStyleName;
 }
 
-QColor ActiveStyleGridColour() {
+QColor activeStyleGridColour() {
     return QApplication::palette().color(QPalette::Base);
 }
 

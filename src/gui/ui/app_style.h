@@ -12,19 +12,19 @@ namespace bvlc {
 inline const QString LightStyleName = QStringLiteral("Windows");
 inline const QString DarkStyleName = QStringLiteral("Brantevo Dark");
 
-QStringList AvailableStyleNames();
+QStringList availableStyleNames();
 
-QPalette LightStylePalette();
-QPalette DarkStylePalette();
+QPalette lightStylePalette();
+QPalette darkStylePalette();
 
 // Switches the whole application to the named style; an unknown name leaves the active style
 // and returns false.
-bool SetActiveStyle(const QString& name);
+bool setActiveStyle(const QString& name);
 
 // The name of the style last set; "Windows" before any switch.
-QString ActiveStyleName();
+QString activeStyleName();
 
 // The background a grid draws its cells on in the active style.
-QColor ActiveStyleGridColour();
+QColor activeStyleGridColour();
 
 } // namespace bvlc

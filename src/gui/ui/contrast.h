@@ -11,10 +11,10 @@ namespace bvlc {
 inline constexpr double TextContrast = 4.5;
 inline constexpr double MarkContrast = 3.0;
 
-double ContrastRatio(const QColor& a, const QColor& b);
+double contrastRatio(const QColor& a, const QColor& b);
 
 // `colour`, made darker on light grounds or lighter on dark ones step by step until it reaches
 // `wanted` against every one of `grounds`; as near to the original as that allows.
-QColor ReadableOn(const QColor& colour, std::initializer_list<QColor> grounds, double wanted = TextContrast);
+QColor readableOn(const QColor& colour, std::initializer_list<QColor> grounds, double wanted = TextContrast);
 
 } // namespace bvlc

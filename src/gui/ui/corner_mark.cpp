@@ -7,27 +7,27 @@
 
 namespace bvlc {
 
-TCornerMark::TCornerMark(CornerSide side, QWidget* parent) : QWidget(parent), FSide(side) {
+CornerMark::CornerMark(CornerSide side, QWidget* parent) : QWidget(parent), m_side(side) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TCornerMark::SetColor(const QColor& color) {
-    if (color == FColor)
+void CornerMark::setColor(const QColor& color) {
+    if (color == m_color)
         return;
-    FColor = color;
+    m_color = color;
     update();
 }
 
-void TCornerMark::SetOpacity(int opacity) {
+void CornerMark::setOpacity(int opacity) {
     opacity = std::clamp(opacity, 0, 255);
-    if (opacity == FOpacity)
+    if (opacity == m_opacity)
         return;
-    FOpacity = opacity;
+    m_opacity = opacity;
     update();
 }
 
-void TCornerMark::paintEvent(QPaintEvent*) {
+void CornerMark::paintEvent(QPaintEvent*) {
     // Drawn for the left-top corner in a unit square and mirrored for the others: a bar a ninth
     // of the side wide, arms half the side long, a rounded outer corner a quarter in from the
     // image's outer corner.
@@ -43,12 +43,12 @@ void TCornerMark::paintEvent(QPaintEvent*) {
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(FOpacity / 255.0);
-    const bool mirrorX = FSide == CornerSide::RightTop || FSide == CornerSide::RightBottom;
-    const bool mirrorY = FSide == CornerSide::RightBottom || FSide == CornerSide::LeftBottom;
+    painter.setOpacity(m_opacity / 255.0);
+    const bool mirrorX = m_side == CornerSide::RightTop || m_side == CornerSide::RightBottom;
+    const bool mirrorY = m_side == CornerSide::RightBottom || m_side == CornerSide::LeftBottom;
     painter.translate(mirrorX ? width() : 0, mirrorY ? height() : 0);
     painter.scale(mirrorX ? -width() : width(), mirrorY ? -height() : height());
-    QPen pen(FColor, bar);
+    QPen pen(m_color, bar);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.drawPath(path);

@@ -8,24 +8,24 @@ namespace bvlc {
 
 enum class CornerSide { LeftTop, RightTop, RightBottom, LeftBottom };
 
-class TCornerMark : public QWidget {
+class CornerMark : public QWidget {
     Q_OBJECT
 public:
-    TCornerMark(CornerSide side, QWidget* parent = nullptr);
+    CornerMark(CornerSide side, QWidget* parent = nullptr);
 
-    CornerSide Side() const { return FSide; }
-    QColor Color() const { return FColor; }
-    void SetColor(const QColor& color);
-    int Opacity() const { return FOpacity; }
-    void SetOpacity(int opacity); // 0 to 255
+    CornerSide side() const { return m_side; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    int opacity() const { return m_opacity; }
+    void setOpacity(int opacity); // 0 to 255
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    CornerSide FSide;
-    QColor FColor = Qt::gray;
-    int FOpacity = 255;
+    CornerSide m_side;
+    QColor m_color = Qt::gray;
+    int m_opacity = 255;
 };
 
 } // namespace bvlc

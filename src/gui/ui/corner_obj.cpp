@@ -4,69 +4,69 @@
 
 namespace bvlc {
 
-void TCornerObj::SetColor(const QColor& color) {
-    FColor = color;
-    LayOut();
+void CornerObj::setColor(const QColor& color) {
+    m_color = color;
+    layOut();
 }
 
-void TCornerObj::SetPosition(CornerPoint position) {
-    FPosition = position;
-    LayOut();
+void CornerObj::setPosition(CornerPoint position) {
+    m_position = position;
+    layOut();
 }
 
-void TCornerObj::SetSize(CornerPoint size) {
-    FSize = size;
-    LayOut();
+void CornerObj::setSize(CornerPoint size) {
+    m_size = size;
+    layOut();
 }
 
-void TCornerObj::SetMaxX(std::int32_t maxX) {
-    FMaxX = maxX;
-    LayOut();
+void CornerObj::setMaxX(std::int32_t maxX) {
+    m_maxX = maxX;
+    layOut();
 }
 
-void TCornerObj::SetMaxY(std::int32_t maxY) {
-    FMaxY = maxY;
-    LayOut();
+void CornerObj::setMaxY(std::int32_t maxY) {
+    m_maxY = maxY;
+    layOut();
 }
 
-void TCornerObj::SetOpacity(int opacity) {
-    FOpacity = opacity;
-    LayOut();
+void CornerObj::setOpacity(int opacity) {
+    m_opacity = opacity;
+    layOut();
 }
 
-void TCornerObj::SetVisible(bool visible) {
-    FVisible = visible;
-    LayOut();
+void CornerObj::setVisible(bool visible) {
+    m_visible = visible;
+    layOut();
 }
 
-bool TCornerObj::Shrink() {
-    const bool shrinking = ShrinkCornerBox(FSize);
-    LayOut();
+bool CornerObj::shrink() {
+    const bool shrinking = shrinkCornerBox(m_size);
+    layOut();
     return shrinking;
 }
 
-void TCornerObj::LayOut() {
+void CornerObj::layOut() {
     // All four marks share one size; the first one present gives it.
-    for (TCornerMark* mark : {FMarks.topLeft, FMarks.topRight, FMarks.bottomRight, FMarks.bottomLeft}) {
+    for (CornerMark* mark : {m_marks.topLeft, m_marks.topRight, m_marks.bottomRight, m_marks.bottomLeft}) {
         if (!mark)
             continue;
         const CornerMarkPositions positions =
-            LayOutCornerMarks({FPosition, FSize, FMaxX, FMaxY}, {mark->width(), mark->height()});
-        Place(FMarks.topLeft, positions.leftTop);
-        Place(FMarks.topRight, positions.rightTop);
-        Place(FMarks.bottomRight, positions.rightBottom);
-        Place(FMarks.bottomLeft, positions.leftBottom);
+            layOutCornerMarks({m_position, m_size, m_maxX, m_maxY}, {mark->width(), mark->height()});
+        place(m_marks.topLeft, positions.leftTop);
+        place(m_marks.topRight, positions.rightTop);
+        place(m_marks.bottomRight, positions.rightBottom);
+        place(m_marks.bottomLeft, positions.leftBottom);
         return;
     }
 }
 
-void TCornerObj::Place(TCornerMark* mark, CornerPoint topLeft) const {
+void CornerObj::place(CornerMark* mark, CornerPoint topLeft) const {
     if (!mark)
         return;
     mark->move(topLeft.x, topLeft.y);
-    mark->SetColor(FColor);
-    mark->SetOpacity(FOpacity);
-    mark->setVisible(FVisible);
+    mark->setColor(m_color);
+    mark->setOpacity(m_opacity);
+    mark->setVisible(m_visible);
 }
 
 } // namespace bvlc

@@ -10,51 +10,51 @@ class QWidget;
 // again at once.
 namespace bvlc {
 
-class TCornerMark;
+class CornerMark;
 
 // The four marks; they belong to the window, the corner object only places them.
 struct CornerMarks {
-    TCornerMark* topLeft = nullptr;
-    TCornerMark* topRight = nullptr;
-    TCornerMark* bottomRight = nullptr;
-    TCornerMark* bottomLeft = nullptr;
+    CornerMark* topLeft = nullptr;
+    CornerMark* topRight = nullptr;
+    CornerMark* bottomRight = nullptr;
+    CornerMark* bottomLeft = nullptr;
 };
 
-class TCornerObj {
+class CornerObj {
 public:
-    explicit TCornerObj(const CornerMarks& marks) : FMarks(marks) {}
+    explicit CornerObj(const CornerMarks& marks) : m_marks(marks) {}
 
-    QColor Color() const { return FColor; }
-    void SetColor(const QColor& color);
-    CornerPoint Position() const { return FPosition; }
-    void SetPosition(CornerPoint position);
-    CornerPoint Size() const { return FSize; }
-    void SetSize(CornerPoint size);
-    std::int32_t MaxX() const { return FMaxX; }
-    void SetMaxX(std::int32_t maxX);
-    std::int32_t MaxY() const { return FMaxY; }
-    void SetMaxY(std::int32_t maxY);
-    int Opacity() const { return FOpacity; }
-    void SetOpacity(int opacity);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool visible);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    CornerPoint position() const { return m_position; }
+    void setPosition(CornerPoint position);
+    CornerPoint size() const { return m_size; }
+    void setSize(CornerPoint size);
+    std::int32_t maxX() const { return m_maxX; }
+    void setMaxX(std::int32_t maxX);
+    std::int32_t maxY() const { return m_maxY; }
+    void setMaxY(std::int32_t maxY);
+    int opacity() const { return m_opacity; }
+    void setOpacity(int opacity);
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible);
 
     // One tick of the shrink animation; false once the box rests at its final size.
-    bool Shrink();
+    bool shrink();
 
-    void LayOut();
+    void layOut();
 
 private:
-    void Place(TCornerMark* mark, CornerPoint topLeft) const;
+    void place(CornerMark* mark, CornerPoint topLeft) const;
 
-    CornerMarks FMarks;
-    CornerPoint FSize;
-    CornerPoint FPosition;
-    bool FVisible = false;
-    QColor FColor;
-    std::int32_t FMaxX = 0;
-    std::int32_t FMaxY = 0;
-    int FOpacity = 255;
+    CornerMarks m_marks;
+    CornerPoint m_size;
+    CornerPoint m_position;
+    bool m_visible = false;
+    QColor m_color;
+    std::int32_t m_maxX = 0;
+    std::int32_t m_maxY = 0;
+    int m_opacity = 255;
 };
 
 } // namespace bvlc

@@ -27,11 +27,11 @@ constexpr std::array Credits{
 
 } // namespace
 
-std::span<const Credit> OpenSourceCredits() {
+std::span<const Credit> openSourceCredits() {
     return Credits;
 }
 
-std::string_view ShownSourceAddress(const Credit& credit) {
+std::string_view shownSourceAddress(const Credit& credit) {
     std::string_view address = credit.sourceUrl;
     if (const auto schemeEnd = address.find("://"); schemeEnd != std::string_view::npos)
         address.remove_prefix(schemeEnd + 3);

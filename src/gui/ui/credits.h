@@ -13,9 +13,9 @@ struct Credit {
     std::string_view sourceUrl;
 };
 
-std::span<const Credit> OpenSourceCredits();
+std::span<const Credit> openSourceCredits();
 
 // The source address as shown: host and path without the scheme.
-std::string_view ShownSourceAddress(const Credit& credit);
+std::string_view shownSourceAddress(const Credit& credit);
 
 } // namespace bvlc

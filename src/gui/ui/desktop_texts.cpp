@@ -48,12 +48,12 @@ constexpr DesktopTexts English{
 
 } // namespace
 
-const DesktopTexts& DesktopTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? German : English;
+const DesktopTexts& desktopTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? German : English;
 }
 
-QLocale LocaleFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
+QLocale localeFor(InterfaceLanguage language) {
+    return isGerman(language) ? QLocale(QLocale::German, QLocale::Germany)
                               : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 

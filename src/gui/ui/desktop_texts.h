@@ -30,9 +30,9 @@ struct DesktopTexts {
     QStringView statusColumn;
 };
 
-const DesktopTexts& DesktopTextsFor(TInterfaceLanguage language);
+const DesktopTexts& desktopTextsFor(InterfaceLanguage language);
 
 // How the interface language writes numbers: "100,004" in English, "100.004" in German.
-QLocale LocaleFor(TInterfaceLanguage language);
+QLocale localeFor(InterfaceLanguage language);
 
 } // namespace bvlc

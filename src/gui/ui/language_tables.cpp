@@ -52,20 +52,20 @@ constexpr AboutTexts EnglishAbout{u"About", MakerHomePageEnglish};
 
 } // namespace
 
-const MainWindowTexts& MainWindowTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? German : English;
+const MainWindowTexts& mainWindowTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? German : English;
 }
 
-const PreferencesTexts& PreferencesTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanPreferences : EnglishPreferences;
+const PreferencesTexts& preferencesTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanPreferences : EnglishPreferences;
 }
 
-const AboutTexts& AboutTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanAbout : EnglishAbout;
+const AboutTexts& aboutTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanAbout : EnglishAbout;
 }
 
-const LicenseTexts& LicenseTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanLicense : EnglishLicense;
+const LicenseTexts& licenseTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanLicense : EnglishLicense;
 }
 
 // ---- the window as a workplace
@@ -136,8 +136,8 @@ constexpr WorkplaceTexts EnglishWorkplace{
 
 } // namespace
 
-const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanWorkplace : EnglishWorkplace;
+const WorkplaceTexts& workplaceTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanWorkplace : EnglishWorkplace;
 }
 
 // ---- the status column's words, the summary and the window's remaining texts
@@ -195,57 +195,57 @@ constexpr HostWaitTexts EnglishHostWaits{u"waiting for host \u2014 %1 s",
 
 } // namespace
 
-const HostWaitTexts& HostWaitTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanHostWaits : EnglishHostWaits;
+const HostWaitTexts& hostWaitTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanHostWaits : EnglishHostWaits;
 }
 
-const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanWords : EnglishWords;
+const WindowWordTexts& windowWordTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanWords : EnglishWords;
 }
 
-const SummaryWordTexts& GermanSummaryWords() {
+const SummaryWordTexts& germanSummaryWords() {
     return GermanSummary;
 }
 
-QStringView GermanStatusMeaning(TStatusMeaning meaning) {
+QStringView germanStatusMeaning(StatusMeaning meaning) {
     switch (meaning) {
-    case TStatusMeaning::Ok:
+    case StatusMeaning::Ok:
         return u"OK";
-    case TStatusMeaning::Dead:
+    case StatusMeaning::Dead:
         return u"tot";
-    case TStatusMeaning::ServerError:
+    case StatusMeaning::ServerError:
         return u"Server-Fehler";
-    case TStatusMeaning::TimedOut:
+    case StatusMeaning::TimedOut:
         return u"Zeitüberschreitung";
-    case TStatusMeaning::ConnectionRefused:
+    case StatusMeaning::ConnectionRefused:
         return u"Verbindung abgelehnt";
-    case TStatusMeaning::HostNotFound:
+    case StatusMeaning::HostNotFound:
         return u"Host nicht gefunden";
-    case TStatusMeaning::TlsCertificate:
+    case StatusMeaning::TlsCertificate:
         return u"TLS: Zertifikat nicht vertrauenswürdig";
-    case TStatusMeaning::TlsFailure:
+    case StatusMeaning::TlsFailure:
         return u"TLS: sichere Verbindung gescheitert";
-    case TStatusMeaning::TooManyRedirects:
+    case StatusMeaning::TooManyRedirects:
         return u"zu viele Weiterleitungen";
-    case TStatusMeaning::ConnectionFailed:
+    case StatusMeaning::ConnectionFailed:
         return u"Verbindung gescheitert";
-    case TStatusMeaning::ConnectionClosed:
+    case StatusMeaning::ConnectionClosed:
         return u"Verbindung abgebrochen";
-    case TStatusMeaning::BadAnswer:
+    case StatusMeaning::BadAnswer:
         return u"ungültige Antwort";
-    case TStatusMeaning::TryLater:
+    case StatusMeaning::TryLater:
         return u"später prüfen";
-    case TStatusMeaning::Unchecked:
+    case StatusMeaning::Unchecked:
         return u"ungeprüft";
-    case TStatusMeaning::InvalidLink:
+    case StatusMeaning::InvalidLink:
         return u"kein gültiger Link";
-    case TStatusMeaning::Unavailable:
+    case StatusMeaning::Unavailable:
         return u"nicht verfügbar";
-    case TStatusMeaning::Blocked:
+    case StatusMeaning::Blocked:
         return u"blockiert";
-    case TStatusMeaning::Suspect:
+    case StatusMeaning::Suspect:
         return u"verdächtig";
-    case TStatusMeaning::UnknownStatus:
+    case StatusMeaning::UnknownStatus:
         break;
     }
     return u"unbekannter Status";
@@ -301,15 +301,15 @@ constexpr FileColumnTexts EnglishFileColumns{
 
 } // namespace
 
-std::optional<QStringView> GermanReasonWords(std::string_view key) {
+std::optional<QStringView> germanReasonWords(std::string_view key) {
     for (const auto& [reasonKey, words] : GermanReasons)
         if (reasonKey == key)
             return words;
     return std::nullopt;
 }
 
-const FileColumnTexts& FileColumnTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? GermanFileColumns : EnglishFileColumns;
+const FileColumnTexts& fileColumnTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanFileColumns : EnglishFileColumns;
 }
 
 } // namespace bvlc

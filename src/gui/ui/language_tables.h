@@ -11,8 +11,8 @@
 // Every interface text that differs between German and English, as data.
 namespace bvlc {
 
-constexpr bool IsGerman(TInterfaceLanguage language) {
-    return language == TInterfaceLanguage::German;
+constexpr bool isGerman(InterfaceLanguage language) {
+    return language == InterfaceLanguage::German;
 }
 
 // Texts the main window shows as hints at run time.
@@ -75,10 +75,10 @@ struct AboutTexts {
     std::string_view makerLink;
 };
 
-const MainWindowTexts& MainWindowTextsFor(TInterfaceLanguage language);
-const PreferencesTexts& PreferencesTextsFor(TInterfaceLanguage language);
-const AboutTexts& AboutTextsFor(TInterfaceLanguage language);
-const LicenseTexts& LicenseTextsFor(TInterfaceLanguage language);
+const MainWindowTexts& mainWindowTextsFor(InterfaceLanguage language);
+const PreferencesTexts& preferencesTextsFor(InterfaceLanguage language);
+const AboutTexts& aboutTextsFor(InterfaceLanguage language);
+const LicenseTexts& licenseTextsFor(InterfaceLanguage language);
 
 // ---- the window as a workplace: list commands, filter bar, run control, kept list
 
@@ -112,7 +112,7 @@ struct WorkplaceTexts {
     QStringView exportNow;           // asked after listNotSaved when the window closes
 };
 
-const WorkplaceTexts& WorkplaceTextsFor(TInterfaceLanguage language);
+const WorkplaceTexts& workplaceTextsFor(InterfaceLanguage language);
 // ---- the status column's words, the summary and the window's remaining texts
 
 // The window's texts beyond its menu captions and hints.
@@ -153,17 +153,17 @@ struct HostWaitTexts {
     QStringView seconds;
 };
 
-const WindowWordTexts& WindowWordTextsFor(TInterfaceLanguage language);
-const HostWaitTexts& HostWaitTextsFor(TInterfaceLanguage language);
-const SummaryWordTexts& GermanSummaryWords();
-// The status column's German words; English comes from the core's RowStatusText.
-QStringView GermanStatusMeaning(TStatusMeaning meaning);
+const WindowWordTexts& windowWordTextsFor(InterfaceLanguage language);
+const HostWaitTexts& hostWaitTextsFor(InterfaceLanguage language);
+const SummaryWordTexts& germanSummaryWords();
+// The status column's German words; English comes from the core's rowStatusText.
+QStringView germanStatusMeaning(StatusMeaning meaning);
 
 // ---- what a verdict says beyond its status: reason, evidence, the file's name and size
 
 // German words of a reason key (core/check/reason.h); nothing for a key not on the list, which
 // is then shown as it is.
-std::optional<QStringView> GermanReasonWords(std::string_view key);
+std::optional<QStringView> germanReasonWords(std::string_view key);
 
 struct FileColumnTexts {
     QStringView name; // column headers
@@ -176,6 +176,6 @@ struct FileColumnTexts {
     QStringView suspect;
 };
 
-const FileColumnTexts& FileColumnTextsFor(TInterfaceLanguage language);
+const FileColumnTexts& fileColumnTextsFor(InterfaceLanguage language);
 
 } // namespace bvlc

@@ -15,14 +15,14 @@ namespace bvlc {
 
 namespace {
 
-QString ReadDocument(QStringView resource) {
+QString readDocument(QStringView resource) {
     QFile file(resource.toString());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
 }
 
-QPushButton* MakeButton(const QString& icon, const QString& name, QWidget* parent) {
+QPushButton* makeButton(const QString& icon, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(QIcon(icon), QString(), parent);
     button->setObjectName(name);
     return button;
@@ -33,68 +33,68 @@ QPushButton* MakeButton(const QString& icon, const QString& name, QWidget* paren
 LicenceDialog::LicenceDialog(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint),
-      agreementText_(new QTextBrowser(this)), languageLabel_(new QLabel(this)),
-      languageBox_(new QComboBox(this)),
-      acceptButton_(MakeButton(QStringLiteral(":/dialogs/accept.svg"), QStringLiteral("acceptButton"), this)),
-      declineButton_(
-          MakeButton(QStringLiteral(":/dialogs/decline.svg"), QStringLiteral("declineButton"), this)) {
+      m_agreementText(new QTextBrowser(this)), m_languageLabel(new QLabel(this)),
+      m_languageBox(new QComboBox(this)), m_acceptButton(makeButton(QStringLiteral(":/dialogs/accept.svg"),
+                                                                    QStringLiteral("acceptButton"), this)),
+      m_declineButton(
+          makeButton(QStringLiteral(":/dialogs/decline.svg"), QStringLiteral("declineButton"), this)) {
     setObjectName(QStringLiteral("LicenceDialog"));
-    agreementText_->setObjectName(QStringLiteral("agreementText"));
-    languageLabel_->setObjectName(QStringLiteral("languageLabel"));
-    languageBox_->setObjectName(QStringLiteral("languageBox"));
+    m_agreementText->setObjectName(QStringLiteral("agreementText"));
+    m_languageLabel->setObjectName(QStringLiteral("languageLabel"));
+    m_languageBox->setObjectName(QStringLiteral("languageBox"));
     setModal(true);
     setSizeGripEnabled(true);
-    agreementText_->setReadOnly(true);
-    agreementText_->setOpenLinks(false);
-    agreementText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    languageBox_->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
-    languageLabel_->setFont([font = languageLabel_->font()]() mutable {
+    m_agreementText->setReadOnly(true);
+    m_agreementText->setOpenLinks(false);
+    m_agreementText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_languageBox->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
+    m_languageLabel->setFont([font = m_languageLabel->font()]() mutable {
         font.setPointSizeF(font.pointSizeF() * 0.85);
         return font;
     }());
 
     auto* bottom = new QGridLayout;
-    bottom->addWidget(languageLabel_, 0, 0);
-    bottom->addWidget(languageBox_, 1, 0);
+    bottom->addWidget(m_languageLabel, 0, 0);
+    bottom->addWidget(m_languageBox, 1, 0);
     bottom->setColumnStretch(1, 1);
-    bottom->addWidget(acceptButton_, 1, 2);
-    bottom->addWidget(declineButton_, 1, 3);
+    bottom->addWidget(m_acceptButton, 1, 2);
+    bottom->addWidget(m_declineButton, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(agreementText_, 1);
+    layout->addWidget(m_agreementText, 1);
     layout->addLayout(bottom);
     // The designed size is the smallest; the text gains the room of a larger dialog.
     setMinimumSize(426, 345);
     resize(426, 345);
 
-    connect(languageBox_, &QComboBox::currentIndexChanged, this, &LicenceDialog::onLanguageChosen);
-    connect(acceptButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(declineButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_languageBox, &QComboBox::currentIndexChanged, this, &LicenceDialog::onLanguageChosen);
+    connect(m_acceptButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_declineButton, &QPushButton::clicked, this, &QDialog::reject);
     onLanguageChosen();
 }
 
-TInterfaceLanguage LicenceDialog::chosenLanguage() const {
-    return languageBox_->currentIndex() == 0 ? TInterfaceLanguage::German : TInterfaceLanguage::English;
+InterfaceLanguage LicenceDialog::chosenLanguage() const {
+    return m_languageBox->currentIndex() == 0 ? InterfaceLanguage::German : InterfaceLanguage::English;
 }
 
-void LicenceDialog::setChosenLanguage(TInterfaceLanguage language) {
+void LicenceDialog::setChosenLanguage(InterfaceLanguage language) {
     {
-        const QSignalBlocker quiet(languageBox_);
-        languageBox_->setCurrentIndex(IsGerman(language) ? 0 : 1);
+        const QSignalBlocker quiet(m_languageBox);
+        m_languageBox->setCurrentIndex(isGerman(language) ? 0 : 1);
     }
     onLanguageChosen();
 }
 
 void LicenceDialog::onLanguageChosen() {
-    const LicenseTexts& texts = LicenseTextsFor(chosenLanguage());
+    const LicenseTexts& texts = licenseTextsFor(chosenLanguage());
     setWindowTitle(texts.caption.toString());
-    languageLabel_->setText(texts.language.toString());
-    acceptButton_->setText(texts.accept.toString());
-    declineButton_->setText(texts.decline.toString());
-    agreementText_->setHtml(ReadDocument(texts.documentResource));
+    m_languageLabel->setText(texts.language.toString());
+    m_acceptButton->setText(texts.accept.toString());
+    m_declineButton->setText(texts.decline.toString());
+    m_agreementText->setHtml(readDocument(texts.documentResource));
 }
 
-std::optional<TInterfaceLanguage> LicenceDialog::Ask(TInterfaceLanguage preselected, QWidget* parent) {
+std::optional<InterfaceLanguage> LicenceDialog::ask(InterfaceLanguage preselected, QWidget* parent) {
     LicenceDialog dialog(parent);
     dialog.setChosenLanguage(preselected);
     if (dialog.exec() != QDialog::Accepted)
@@ -102,8 +102,8 @@ std::optional<TInterfaceLanguage> LicenceDialog::Ask(TInterfaceLanguage preselec
     return dialog.chosenLanguage();
 }
 
-TLicenseAgreementDialog LicenseFormDialog() {
-    return [](TInterfaceLanguage preselected) { return LicenceDialog::Ask(preselected, nullptr); };
+LicenseAgreementDialog licenseFormDialog() {
+    return [](InterfaceLanguage preselected) { return LicenceDialog::ask(preselected, nullptr); };
 }
 
 } // namespace bvlc

@@ -23,23 +23,23 @@ public:
     // Shows the agreement with `preselected` chosen. Accepting returns the language chosen in the
     // dialog; declining or closing the dialog returns nothing. Stores nothing; start-up's
     // first-run flow takes it as its licence dialog.
-    static std::optional<TInterfaceLanguage> Ask(TInterfaceLanguage preselected, QWidget* parent = nullptr);
+    static std::optional<InterfaceLanguage> ask(InterfaceLanguage preselected, QWidget* parent = nullptr);
 
-    TInterfaceLanguage chosenLanguage() const;
-    void setChosenLanguage(TInterfaceLanguage language);
+    InterfaceLanguage chosenLanguage() const;
+    void setChosenLanguage(InterfaceLanguage language);
 
 private:
     // Sets caption, labels, buttons and the agreement text for the selected list item.
     void onLanguageChosen();
 
-    QTextBrowser* agreementText_;
-    QLabel* languageLabel_;
-    QComboBox* languageBox_;
-    QPushButton* acceptButton_;
-    QPushButton* declineButton_;
+    QTextBrowser* m_agreementText;
+    QLabel* m_languageLabel;
+    QComboBox* m_languageBox;
+    QPushButton* m_acceptButton;
+    QPushButton* m_declineButton;
 };
 
-// LicenceDialog::Ask as start-up's licence step, centred on the screen (the main window is not shown yet).
-TLicenseAgreementDialog LicenseFormDialog();
+// LicenceDialog::ask as start-up's licence step, centred on the screen (the main window is not shown yet).
+LicenseAgreementDialog licenseFormDialog();
 
 } // namespace bvlc

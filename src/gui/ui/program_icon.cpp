@@ -6,7 +6,7 @@
 
 namespace bvlc {
 
-QIcon ProgramIcon() {
+QIcon programIcon() {
     QSvgRenderer renderer(QStringLiteral(":/dialogs/logo.svg"));
     QIcon icon;
     if (!renderer.isValid())

@@ -7,22 +7,22 @@ namespace bvlc {
 
 namespace {
 
-bool IsCheckBox(QStyle::PrimitiveElement element) {
+bool isCheckBox(QStyle::PrimitiveElement element) {
     return element == QStyle::PE_IndicatorCheckBox || element == QStyle::PE_IndicatorItemViewItemCheck;
 }
 
-bool IsDarkGround(const QPalette& palette) {
+bool isDarkGround(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
 } // namespace
 
-TProgramStyle::TProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+ProgramStyle::ProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
 
-void TProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                  const QWidget* widget) const {
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if (!IsCheckBox(element) || option == nullptr || !IsDarkGround(option->palette))
+    if (!isCheckBox(element) || option == nullptr || !isDarkGround(option->palette))
         return;
     const bool enabled = option->state.testFlag(State_Enabled);
     QColor frame = option->palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Text);

@@ -6,10 +6,10 @@ namespace bvlc {
 
 // Fusion, with check boxes whose frame shows on a dark ground: Fusion draws an unticked box's
 // frame a little darker than the window, which vanishes in the dark style.
-class TProgramStyle final : public QProxyStyle {
+class ProgramStyle final : public QProxyStyle {
     Q_OBJECT
 public:
-    TProgramStyle();
+    ProgramStyle();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

@@ -17,11 +17,11 @@ namespace bvlc {
 namespace {
 
 // The language list: item 0 is German, item 1 English.
-TInterfaceLanguage LanguageOfItem(int item) {
-    return item == 0 ? TInterfaceLanguage::German : TInterfaceLanguage::English;
+InterfaceLanguage languageOfItem(int item) {
+    return item == 0 ? InterfaceLanguage::German : InterfaceLanguage::English;
 }
 
-QSpinBox* MakeSettingBox(const TIntegerSetting& setting, const QString& name, QWidget* parent) {
+QSpinBox* makeSettingBox(const IntegerSetting& setting, const QString& name, QWidget* parent) {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
     box->setRange(setting.minimum, setting.maximum);
@@ -31,12 +31,12 @@ QSpinBox* MakeSettingBox(const TIntegerSetting& setting, const QString& name, QW
     return box;
 }
 
-template <typename Widget> Widget* Named(Widget* widget, const char* name) {
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     auto* row = new QHBoxLayout;
     for (QWidget* widget : widgets)
         row->addWidget(widget);
@@ -48,121 +48,122 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
 
 PreferencesDialog::PreferencesDialog(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      followDarkModeBox_(Named(new QCheckBox(this), "followDarkModeBox")),
-      noLocalNetworkBox_(Named(new QCheckBox(this), "noLocalNetworkBox")),
-      forceDarkModeBox_(Named(new QCheckBox(this), "forceDarkModeBox")),
-      languageLabel_(Named(new QLabel(this), "languageLabel")),
-      languageBox_(Named(new QComboBox(this), "languageBox")),
-      timeoutLabel_(Named(new QLabel(this), "timeoutLabel")),
-      timeoutBox_(MakeSettingBox(setting::CheckTimeout, QStringLiteral("timeoutBox"), this)),
-      linksAtOnceLabel_(Named(new QLabel(this), "linksAtOnceLabel")),
-      linksAtOnceBox_(MakeSettingBox(setting::CheckJobs, QStringLiteral("linksAtOnceBox"), this)),
-      perHostLabel_(Named(new QLabel(this), "perHostLabel")),
-      perHostBox_(MakeSettingBox(setting::CheckPerHost, QStringLiteral("perHostBox"), this)),
-      maxWaitLabel_(Named(new QLabel(this), "maxWaitLabel")),
-      maxWaitBox_(MakeSettingBox(setting::CheckMaxWait, QStringLiteral("maxWaitBox"), this)),
-      maxWaitUnit_(new QLabel(this)), retriesLabel_(Named(new QLabel(this), "retriesLabel")),
-      retriesBox_(MakeSettingBox(setting::CheckRetries, QStringLiteral("retriesBox"), this)),
-      hostPauseLabel_(Named(new QLabel(this), "hostPauseLabel")),
-      hostPauseBox_(MakeSettingBox(setting::CheckHostPause, QStringLiteral("hostPauseBox"), this)),
-      hostPauseUnit_(new QLabel(this)),
-      okButton_(Named(new QPushButton(QStringLiteral("OK"), this), "okButton")),
-      cancelButton_(Named(new QPushButton(this), "cancelButton")) {
+      m_followDarkModeBox(named(new QCheckBox(this), "followDarkModeBox")),
+      m_noLocalNetworkBox(named(new QCheckBox(this), "noLocalNetworkBox")),
+      m_forceDarkModeBox(named(new QCheckBox(this), "forceDarkModeBox")),
+      m_languageLabel(named(new QLabel(this), "languageLabel")),
+      m_languageBox(named(new QComboBox(this), "languageBox")),
+      m_timeoutLabel(named(new QLabel(this), "timeoutLabel")),
+      m_timeoutBox(makeSettingBox(setting::CheckTimeout, QStringLiteral("timeoutBox"), this)),
+      m_linksAtOnceLabel(named(new QLabel(this), "linksAtOnceLabel")),
+      m_linksAtOnceBox(makeSettingBox(setting::CheckJobs, QStringLiteral("linksAtOnceBox"), this)),
+      m_perHostLabel(named(new QLabel(this), "perHostLabel")),
+      m_perHostBox(makeSettingBox(setting::CheckPerHost, QStringLiteral("perHostBox"), this)),
+      m_maxWaitLabel(named(new QLabel(this), "maxWaitLabel")),
+      m_maxWaitBox(makeSettingBox(setting::CheckMaxWait, QStringLiteral("maxWaitBox"), this)),
+      m_maxWaitUnit(new QLabel(this)), m_retriesLabel(named(new QLabel(this), "retriesLabel")),
+      m_retriesBox(makeSettingBox(setting::CheckRetries, QStringLiteral("retriesBox"), this)),
+      m_hostPauseLabel(named(new QLabel(this), "hostPauseLabel")),
+      m_hostPauseBox(makeSettingBox(setting::CheckHostPause, QStringLiteral("hostPauseBox"), this)),
+      m_hostPauseUnit(new QLabel(this)),
+      m_okButton(named(new QPushButton(QStringLiteral("OK"), this), "okButton")),
+      m_cancelButton(named(new QPushButton(this), "cancelButton")) {
     setObjectName(QStringLiteral("PreferencesDialog"));
     setModal(true);
-    languageBox_->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
-    okButton_->setDefault(true);
-    applyTexts(TInterfaceLanguage::English);
+    m_languageBox->addItems({QStringLiteral("Deutsch"), QStringLiteral("English")});
+    m_okButton->setDefault(true);
+    applyTexts(InterfaceLanguage::English);
 
     auto* content = new QVBoxLayout;
-    content->addWidget(followDarkModeBox_);
+    content->addWidget(m_followDarkModeBox);
     auto* indented = new QHBoxLayout;
     indented->addSpacing(24);
-    indented->addWidget(forceDarkModeBox_);
+    indented->addWidget(m_forceDarkModeBox);
     content->addLayout(indented);
     content->addSpacing(12);
-    content->addWidget(languageLabel_);
-    content->addWidget(languageBox_);
+    content->addWidget(m_languageLabel);
+    content->addWidget(m_languageBox);
     content->addSpacing(12);
-    content->addLayout(Row({timeoutLabel_, timeoutBox_, new QLabel(QStringLiteral("s"), this)}));
-    content->addLayout(Row({linksAtOnceLabel_, linksAtOnceBox_, perHostLabel_, perHostBox_}));
-    content->addLayout(Row({maxWaitLabel_, maxWaitBox_, maxWaitUnit_}));
-    content->addLayout(Row({retriesLabel_, retriesBox_, hostPauseLabel_, hostPauseBox_, hostPauseUnit_}));
-    content->addWidget(noLocalNetworkBox_);
+    content->addLayout(row({m_timeoutLabel, m_timeoutBox, new QLabel(QStringLiteral("s"), this)}));
+    content->addLayout(row({m_linksAtOnceLabel, m_linksAtOnceBox, m_perHostLabel, m_perHostBox}));
+    content->addLayout(row({m_maxWaitLabel, m_maxWaitBox, m_maxWaitUnit}));
+    content->addLayout(
+        row({m_retriesLabel, m_retriesBox, m_hostPauseLabel, m_hostPauseBox, m_hostPauseUnit}));
+    content->addWidget(m_noLocalNetworkBox);
     content->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(okButton_);
-    buttons->addWidget(cancelButton_);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
     layout->addLayout(buttons);
     resize(420, 320);
 
-    connect(followDarkModeBox_, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_followDarkModeBox, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void PreferencesDialog::loadSettings(TInterfaceLanguage language) {
-    languageBox_->setCurrentIndex(IsGerman(language) ? 0 : 1);
+void PreferencesDialog::loadSettings(InterfaceLanguage language) {
+    m_languageBox->setCurrentIndex(isGerman(language) ? 0 : 1);
     applyTexts(language);
-    followDarkModeBox_->setChecked(ReadSetting(setting::FollowDarkMode));
-    forceDarkModeBox_->setChecked(ReadSetting(setting::ForceDarkMode));
+    m_followDarkModeBox->setChecked(readSetting(setting::FollowDarkMode));
+    m_forceDarkModeBox->setChecked(readSetting(setting::ForceDarkMode));
     onFollowDarkModeToggled();
     // A stored value outside its range shows, and is stored again, as the nearest limit.
-    timeoutBox_->setValue(ReadSetting(setting::CheckTimeout));
-    linksAtOnceBox_->setValue(ReadSetting(setting::CheckJobs));
-    perHostBox_->setValue(ReadSetting(setting::CheckPerHost));
-    maxWaitBox_->setValue(ReadSetting(setting::CheckMaxWait));
-    retriesBox_->setValue(ReadSetting(setting::CheckRetries));
-    hostPauseBox_->setValue(ReadSetting(setting::CheckHostPause));
-    noLocalNetworkBox_->setChecked(ReadSetting(setting::NoLocalNetworkRedirects));
+    m_timeoutBox->setValue(readSetting(setting::CheckTimeout));
+    m_linksAtOnceBox->setValue(readSetting(setting::CheckJobs));
+    m_perHostBox->setValue(readSetting(setting::CheckPerHost));
+    m_maxWaitBox->setValue(readSetting(setting::CheckMaxWait));
+    m_retriesBox->setValue(readSetting(setting::CheckRetries));
+    m_hostPauseBox->setValue(readSetting(setting::CheckHostPause));
+    m_noLocalNetworkBox->setChecked(readSetting(setting::NoLocalNetworkRedirects));
 }
 
-TInterfaceLanguage PreferencesDialog::storeSettings() const {
-    const TInterfaceLanguage language = LanguageOfItem(languageBox_->currentIndex());
-    WriteSetting(setting::LanguageId, LanguageIdOf(language));
-    WriteSetting(setting::CheckTimeout, timeoutBox_->value());
-    WriteSetting(setting::CheckJobs, linksAtOnceBox_->value());
-    WriteSetting(setting::CheckPerHost, perHostBox_->value());
-    WriteSetting(setting::CheckMaxWait, maxWaitBox_->value());
-    WriteSetting(setting::CheckRetries, retriesBox_->value());
-    WriteSetting(setting::CheckHostPause, hostPauseBox_->value());
-    WriteSetting(setting::FollowDarkMode, followDarkModeBox_->isChecked());
-    WriteSetting(setting::ForceDarkMode, forceDarkModeBox_->isChecked());
-    WriteSetting(setting::NoLocalNetworkRedirects, noLocalNetworkBox_->isChecked());
+InterfaceLanguage PreferencesDialog::storeSettings() const {
+    const InterfaceLanguage language = languageOfItem(m_languageBox->currentIndex());
+    writeSetting(setting::LanguageId, languageIdOf(language));
+    writeSetting(setting::CheckTimeout, m_timeoutBox->value());
+    writeSetting(setting::CheckJobs, m_linksAtOnceBox->value());
+    writeSetting(setting::CheckPerHost, m_perHostBox->value());
+    writeSetting(setting::CheckMaxWait, m_maxWaitBox->value());
+    writeSetting(setting::CheckRetries, m_retriesBox->value());
+    writeSetting(setting::CheckHostPause, m_hostPauseBox->value());
+    writeSetting(setting::FollowDarkMode, m_followDarkModeBox->isChecked());
+    writeSetting(setting::ForceDarkMode, m_forceDarkModeBox->isChecked());
+    writeSetting(setting::NoLocalNetworkRedirects, m_noLocalNetworkBox->isChecked());
     return language;
 }
 
 void PreferencesDialog::onFollowDarkModeToggled() {
-    forceDarkModeBox_->setEnabled(!followDarkModeBox_->isChecked());
+    m_forceDarkModeBox->setEnabled(!m_followDarkModeBox->isChecked());
 }
 
-void PreferencesDialog::applyTexts(TInterfaceLanguage language) {
-    const PreferencesTexts& texts = PreferencesTextsFor(language);
+void PreferencesDialog::applyTexts(InterfaceLanguage language) {
+    const PreferencesTexts& texts = preferencesTextsFor(language);
     setWindowTitle(texts.caption.toString());
-    okButton_->setText(texts.ok.toString());
-    cancelButton_->setText(texts.cancel.toString());
-    languageLabel_->setText(texts.language.toString());
-    linksAtOnceLabel_->setText(texts.linksAtOnce.toString());
-    perHostLabel_->setText(texts.perHost.toString());
-    noLocalNetworkBox_->setText(texts.noLocalNetwork.toString());
-    const WindowWordTexts& words = WindowWordTextsFor(language);
-    followDarkModeBox_->setText(words.followDarkMode.toString());
-    forceDarkModeBox_->setText(words.darkMode.toString());
-    timeoutLabel_->setText(words.timeout.toString());
-    const HostWaitTexts& waits = HostWaitTextsFor(language);
-    maxWaitLabel_->setText(waits.maxWait.toString());
-    maxWaitUnit_->setText(waits.seconds.toString());
-    retriesLabel_->setText(waits.retries.toString());
-    hostPauseLabel_->setText(waits.hostPause.toString());
-    hostPauseUnit_->setText(waits.seconds.toString());
+    m_okButton->setText(texts.ok.toString());
+    m_cancelButton->setText(texts.cancel.toString());
+    m_languageLabel->setText(texts.language.toString());
+    m_linksAtOnceLabel->setText(texts.linksAtOnce.toString());
+    m_perHostLabel->setText(texts.perHost.toString());
+    m_noLocalNetworkBox->setText(texts.noLocalNetwork.toString());
+    const WindowWordTexts& words = windowWordTextsFor(language);
+    m_followDarkModeBox->setText(words.followDarkMode.toString());
+    m_forceDarkModeBox->setText(words.darkMode.toString());
+    m_timeoutLabel->setText(words.timeout.toString());
+    const HostWaitTexts& waits = hostWaitTextsFor(language);
+    m_maxWaitLabel->setText(waits.maxWait.toString());
+    m_maxWaitUnit->setText(waits.seconds.toString());
+    m_retriesLabel->setText(waits.retries.toString());
+    m_hostPauseLabel->setText(waits.hostPause.toString());
+    m_hostPauseUnit->setText(waits.seconds.toString());
 }
 
-std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage) {
+std::optional<InterfaceLanguage> runPreferencesDialog(QWidget* parent, InterfaceLanguage currentLanguage) {
     PreferencesDialog dialog(parent);
     dialog.loadSettings(currentLanguage);
     if (dialog.exec() != QDialog::Accepted)

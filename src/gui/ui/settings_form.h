@@ -23,36 +23,36 @@ public:
     explicit PreferencesDialog(QWidget* parent = nullptr);
 
     // Fills the fields from the settings table and shows the texts of `language`.
-    void loadSettings(TInterfaceLanguage language);
+    void loadSettings(InterfaceLanguage language);
     // Stores every field in the settings table; returns the chosen language.
-    TInterfaceLanguage storeSettings() const;
+    InterfaceLanguage storeSettings() const;
 
 private:
-    void applyTexts(TInterfaceLanguage language);
+    void applyTexts(InterfaceLanguage language);
     // "Dark mode" can be chosen only while the style does not follow the system.
     void onFollowDarkModeToggled();
 
-    QCheckBox* followDarkModeBox_;
-    QCheckBox* noLocalNetworkBox_;
-    QCheckBox* forceDarkModeBox_;
-    QLabel* languageLabel_;
-    QComboBox* languageBox_;
-    QLabel* timeoutLabel_;
-    QSpinBox* timeoutBox_;
-    QLabel* linksAtOnceLabel_;
-    QSpinBox* linksAtOnceBox_;
-    QLabel* perHostLabel_;
-    QSpinBox* perHostBox_;
-    QLabel* maxWaitLabel_;
-    QSpinBox* maxWaitBox_;
-    QLabel* maxWaitUnit_;
-    QLabel* retriesLabel_;
-    QSpinBox* retriesBox_;
-    QLabel* hostPauseLabel_;
-    QSpinBox* hostPauseBox_;
-    QLabel* hostPauseUnit_;
-    QPushButton* okButton_;
-    QPushButton* cancelButton_;
+    QCheckBox* m_followDarkModeBox;
+    QCheckBox* m_noLocalNetworkBox;
+    QCheckBox* m_forceDarkModeBox;
+    QLabel* m_languageLabel;
+    QComboBox* m_languageBox;
+    QLabel* m_timeoutLabel;
+    QSpinBox* m_timeoutBox;
+    QLabel* m_linksAtOnceLabel;
+    QSpinBox* m_linksAtOnceBox;
+    QLabel* m_perHostLabel;
+    QSpinBox* m_perHostBox;
+    QLabel* m_maxWaitLabel;
+    QSpinBox* m_maxWaitBox;
+    QLabel* m_maxWaitUnit;
+    QLabel* m_retriesLabel;
+    QSpinBox* m_retriesBox;
+    QLabel* m_hostPauseLabel;
+    QSpinBox* m_hostPauseBox;
+    QLabel* m_hostPauseUnit;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };
 
 // Shows the dialog filled from the settings. On OK it stores "LanguageID", "CheckTimeout",
@@ -60,6 +60,6 @@ private:
 // and "ForceDarkMode" and returns the chosen
 // language; Cancel or closing the dialog stores nothing and returns empty. The caller then applies
 // language and style.
-std::optional<TInterfaceLanguage> RunPreferencesDialog(QWidget* parent, TInterfaceLanguage currentLanguage);
+std::optional<InterfaceLanguage> runPreferencesDialog(QWidget* parent, InterfaceLanguage currentLanguage);
 
 } // namespace bvlc

@@ -5,12 +5,12 @@
 
 namespace bvlc {
 
-bool IsStayOnTop(const QWidget& window) {
+bool isStayOnTop(const QWidget& window) {
     return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void SetStayOnTop(QWidget& window, bool onTop) {
-    if (IsStayOnTop(window) == onTop)
+void setStayOnTop(QWidget& window, bool onTop) {
+    if (isStayOnTop(window) == onTop)
         return;
     const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
     QWindow* native = window.windowHandle();
@@ -24,14 +24,14 @@ void SetStayOnTop(QWidget& window, bool onTop) {
     native->setFlags(flags);
 }
 
-TopmostSuspender::TopmostSuspender(QWidget& window) : FWindow(window), FWasOnTop(IsStayOnTop(window)) {
-    if (FWasOnTop)
-        SetStayOnTop(FWindow, false);
+TopmostSuspender::TopmostSuspender(QWidget& window) : m_window(window), m_wasOnTop(isStayOnTop(window)) {
+    if (m_wasOnTop)
+        setStayOnTop(m_window, false);
 }
 
 TopmostSuspender::~TopmostSuspender() {
-    if (FWasOnTop)
-        SetStayOnTop(FWindow, true);
+    if (m_wasOnTop)
+        setStayOnTop(m_window, true);
 }
 
 } // namespace bvlc

@@ -6,8 +6,8 @@ class QWidget;
 // window normal while a modal dialog of its own is open.
 namespace bvlc {
 
-bool IsStayOnTop(const QWidget& window);
-void SetStayOnTop(QWidget& window, bool onTop);
+bool isStayOnTop(const QWidget& window);
+void setStayOnTop(QWidget& window, bool onTop);
 
 // Makes a topmost window normal for this object's life and puts it back on top afterwards.
 class TopmostSuspender {
@@ -18,8 +18,8 @@ public:
     TopmostSuspender& operator=(const TopmostSuspender&) = delete;
 
 private:
-    QWidget& FWindow;
-    bool FWasOnTop;
+    QWidget& m_window;
+    bool m_wasOnTop;
 };
 
 } // namespace bvlc

@@ -70,8 +70,8 @@ const StoreTexts German{
 
 } // namespace
 
-const StoreTexts& StoreTextsFor(TInterfaceLanguage language) {
-    return IsGerman(language) ? German : English;
+const StoreTexts& storeTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? German : English;
 }
 
 } // namespace bvlc

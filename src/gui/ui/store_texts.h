@@ -36,6 +36,6 @@ struct StoreTexts {
     QStringView storeMigrated; // %1: where the old list went
 };
 
-const StoreTexts& StoreTextsFor(TInterfaceLanguage language);
+const StoreTexts& storeTextsFor(InterfaceLanguage language);
 
 } // namespace bvlc

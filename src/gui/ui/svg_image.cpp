@@ -5,18 +5,18 @@
 
 namespace bvlc {
 
-TSvgImage::TSvgImage(const QString& file, QWidget* parent) : QWidget(parent), FRenderer(file) {
+SvgImage::SvgImage(const QString& file, QWidget* parent) : QWidget(parent), m_renderer(file) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TSvgImage::paintEvent(QPaintEvent*) {
+void SvgImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    FRenderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    FRenderer.render(&painter, rect());
+    m_renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    m_renderer.render(&painter, rect());
 }
 
-void TSvgImage::mouseReleaseEvent(QMouseEvent* event) {
+void SvgImage::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();

@@ -6,10 +6,10 @@
 // A vector picture scaled to the widget; it reports clicks, for pictures that act as links.
 namespace bvlc {
 
-class TSvgImage : public QWidget {
+class SvgImage : public QWidget {
     Q_OBJECT
 public:
-    explicit TSvgImage(const QString& file, QWidget* parent = nullptr);
+    explicit SvgImage(const QString& file, QWidget* parent = nullptr);
 
 signals:
     void clicked();
@@ -19,7 +19,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QSvgRenderer FRenderer;
+    QSvgRenderer m_renderer;
 };
 
 } // namespace bvlc

@@ -2,7 +2,7 @@
 
 namespace bvlc {
 
-ThemeColours ThemeColoursFor(ThemeStyle style, const QPalette& palette) {
+ThemeColours themeColoursFor(ThemeStyle style, const QPalette& palette) {
     const QColor disabledLabelText = palette.color(QPalette::Disabled, QPalette::WindowText);
     if (style == ThemeStyle::Dark)
         return {QColor(0x80, 0xff, 0x80), QColor(0xff, 0x40, 0x40), QColor(0x00, 0xff, 0x00),

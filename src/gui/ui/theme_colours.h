@@ -22,6 +22,6 @@ struct ThemeColours {
 };
 
 // `palette` is the palette of the style now active; the light style takes its text colours from it.
-ThemeColours ThemeColoursFor(ThemeStyle style, const QPalette& palette);
+ThemeColours themeColoursFor(ThemeStyle style, const QPalette& palette);
 
 } // namespace bvlc

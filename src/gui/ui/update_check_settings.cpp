@@ -6,20 +6,20 @@
 
 namespace bvlc {
 
-TUpdateCheckSettings DefaultUpdateCheckSettings(std::filesystem::path updateFile, std::uint32_t appVersion,
-                                                TbvLCDataBlock& dataBlock, std::function<bool()> german,
-                                                std::function<int()> statusBarHeight) {
-    TUpdateCheckSettings settings;
-    settings.url = GetUpdateInfoUrl();
+UpdateCheckSettings defaultUpdateCheckSettings(std::filesystem::path updateFile, std::uint32_t appVersion,
+                                               DataBlock& dataBlock, std::function<bool()> german,
+                                               std::function<int()> statusBarHeight) {
+    UpdateCheckSettings settings;
+    settings.url = getUpdateInfoUrl();
     settings.updateFile = std::move(updateFile);
     settings.appVersion = appVersion;
     settings.german = std::move(german);
-    settings.now = [] { return NowTDateTime(); };
-    settings.download = InetUpdateDownloader();
+    settings.now = [] { return nowTDateTime(); };
+    settings.download = inetUpdateDownloader();
     settings.readPictureScheduledAt = [&dataBlock] { return dataBlock.pictureScheduledAt; };
     settings.storePictureScheduledAt = [&dataBlock](double pictureScheduledAt) {
         dataBlock.pictureScheduledAt = pictureScheduledAt;
-        WriteDataBlock(dataBlock);
+        writeDataBlock(dataBlock);
     };
     settings.statusBarHeight = std::move(statusBarHeight);
     return settings;

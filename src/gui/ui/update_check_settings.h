@@ -12,12 +12,12 @@
 namespace bvlc {
 
 // What the update check needs from the main window and the program.
-struct TUpdateCheckSettings {
+struct UpdateCheckSettings {
     std::string url;                  // the update-info address
     std::filesystem::path updateFile; // the local copy; empty without a data folder
     std::uint32_t appVersion = 0;     // AppFileVersionID
     std::function<bool()> german;     // CurrentLanguage is German
-    DateTimeClock now;                // local time as TDateTime
+    DateTimeClock now;                // local time as DateTime
     UpdateDownloader download;
     std::function<double()> readPictureScheduledAt; // DataBlock.pictureScheduledAt
     std::function<void(double)>
@@ -29,8 +29,8 @@ struct TUpdateCheckSettings {
 
 // The program's settings: the configured address, the network layer, the clock and the window's
 // data block (`dataBlock`, which must outlive the check), stored again whenever pictureScheduledAt changes.
-TUpdateCheckSettings DefaultUpdateCheckSettings(std::filesystem::path updateFile, std::uint32_t appVersion,
-                                                TbvLCDataBlock& dataBlock, std::function<bool()> german,
-                                                std::function<int()> statusBarHeight);
+UpdateCheckSettings defaultUpdateCheckSettings(std::filesystem::path updateFile, std::uint32_t appVersion,
+                                               DataBlock& dataBlock, std::function<bool()> german,
+                                               std::function<int()> statusBarHeight);
 
 } // namespace bvlc

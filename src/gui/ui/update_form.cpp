@@ -13,7 +13,7 @@ namespace bvlc {
 
 namespace {
 
-QLabel* CentredLabel(const QString& text, int pixelSize, QWidget* parent) {
+QLabel* centredLabel(const QString& text, int pixelSize, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font("Arial");
     font.setBold(true);
@@ -23,7 +23,7 @@ QLabel* CentredLabel(const QString& text, int pixelSize, QWidget* parent) {
     return label;
 }
 
-QPlainTextEdit* DescriptionMemo(QWidget* parent) {
+QPlainTextEdit* descriptionMemo(QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -40,8 +40,8 @@ QPlainTextEdit* DescriptionMemo(QWidget* parent) {
     return memo;
 }
 
-TSvgImage* WebSyncIcon(QWidget* parent) {
-    auto* icon = new TSvgImage(":/update/web_sync.svg", parent);
+SvgImage* webSyncIcon(QWidget* parent) {
+    auto* icon = new SvgImage(":/update/web_sync.svg", parent);
     icon->setFixedSize(120, 120);
     icon->setCursor(Qt::PointingHandCursor);
     auto* opacity = new QGraphicsOpacityEffect(icon);
@@ -52,14 +52,14 @@ TSvgImage* WebSyncIcon(QWidget* parent) {
 
 } // namespace
 
-QString ReleaseText(std::uint32_t version) {
+QString releaseText(std::uint32_t version) {
     return QStringLiteral("%1.%2.%3").arg(version >> 24).arg(version >> 16 & 0xFF).arg(version >> 8 & 0xFF);
 }
 
 UpdateDialog::UpdateDialog(QWidget* parent)
-    : QDialog(parent), m_webSyncIcon(WebSyncIcon(this)),
-      m_headingLabel(CentredLabel("Update verfügbar", 32, this)),
-      m_versionLabel(CentredLabel(QString(), 48, this)), m_descriptionText(DescriptionMemo(this)),
+    : QDialog(parent), m_webSyncIcon(webSyncIcon(this)),
+      m_headingLabel(centredLabel("Update verfügbar", 32, this)),
+      m_versionLabel(centredLabel(QString(), 48, this)), m_descriptionText(descriptionMemo(this)),
       m_okButton(new QPushButton("OK", this)), m_downloadButton(new QPushButton("Download", this)) {
     setWindowTitle("Update");
     m_webSyncIcon->setObjectName(QStringLiteral("webSyncIcon"));
@@ -92,8 +92,8 @@ UpdateDialog::UpdateDialog(QWidget* parent)
     connect(m_downloadButton, &QPushButton::clicked, this, [this] { done(DownloadResult); });
 }
 
-void UpdateDialog::SetUpdate(std::uint32_t version, const QString& text, const QString& link) {
-    m_versionLabel->setText(ReleaseText(version));
+void UpdateDialog::setUpdate(std::uint32_t version, const QString& text, const QString& link) {
+    m_versionLabel->setText(releaseText(version));
     m_descriptionText->setPlainText(text);
     m_downloadLink = link;
     m_webSyncIcon->setToolTip(link);

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace bvlc {
 
-class TSvgImage;
+class SvgImage;
 
 // The update dialog: announces a new version with its description and offers the download page.
 // Its texts are not translated.
@@ -24,14 +24,14 @@ public:
     explicit UpdateDialog(QWidget* parent);
 
     // Fills the version label (major.minor.release), the description and the link.
-    void SetUpdate(std::uint32_t version, const QString& text, const QString& link);
+    void setUpdate(std::uint32_t version, const QString& text, const QString& link);
     // The page "Download" opens.
     QString downloadLink() const { return m_downloadLink; }
 
 private:
     QString m_downloadLink;
 
-    TSvgImage* m_webSyncIcon;
+    SvgImage* m_webSyncIcon;
     QLabel* m_headingLabel;
     QLabel* m_versionLabel;
     QPlainTextEdit* m_descriptionText;
@@ -40,6 +40,6 @@ private:
 };
 
 // "1.2.3" from a packed version; the build number is left out.
-QString ReleaseText(std::uint32_t version);
+QString releaseText(std::uint32_t version);
 
 } // namespace bvlc

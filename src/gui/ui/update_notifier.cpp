@@ -10,10 +10,10 @@ namespace bvlc {
 
 namespace {
 
-constexpr int kPictureWidth = 400;
-constexpr int kPictureHeight = 200;
+constexpr int PictureWidth = 400;
+constexpr int PictureHeight = 200;
 
-QString JoinLines(const std::vector<std::string>& lines) {
+QString joinLines(const std::vector<std::string>& lines) {
     QString text;
     for (const auto& line : lines) {
         text += QString::fromStdString(line) + "\r\n";
@@ -23,103 +23,103 @@ QString JoinLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-TUpdateNotifier::TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings)
-    : FWindow(form), FSettings(std::move(settings)) {
-    FImageDelayTimer.setInterval(FSettings.tickInterval);
-    FImageDelayTimer.setSingleShot(true);
-    FShowUpdateTimer.setInterval(FSettings.tickInterval);
-    connect(&FImageDelayTimer, &QTimer::timeout, this, &TUpdateNotifier::onImageDelayElapsed);
-    connect(&FShowUpdateTimer, &QTimer::timeout, this, &TUpdateNotifier::onShowUpdateElapsed);
+UpdateNotifier::UpdateNotifier(QWidget* form, UpdateCheckSettings settings)
+    : m_window(form), m_settings(std::move(settings)) {
+    m_imageDelayTimer.setInterval(m_settings.tickInterval);
+    m_imageDelayTimer.setSingleShot(true);
+    m_showUpdateTimer.setInterval(m_settings.tickInterval);
+    connect(&m_imageDelayTimer, &QTimer::timeout, this, &UpdateNotifier::onImageDelayElapsed);
+    connect(&m_showUpdateTimer, &QTimer::timeout, this, &UpdateNotifier::onShowUpdateElapsed);
 }
 
 // The download stops at once; its result has nowhere to go once this object is gone.
-TUpdateNotifier::~TUpdateNotifier() {
-    if (FDownloadThread.joinable()) {
-        FDownloadThread.request_stop();
-        FDownloadThread.join();
+UpdateNotifier::~UpdateNotifier() {
+    if (m_downloadThread.joinable()) {
+        m_downloadThread.request_stop();
+        m_downloadThread.join();
     }
 }
 
-void TUpdateNotifier::DownloadUpdateInfo() {
-    if (FDownloadThread.joinable()) {
+void UpdateNotifier::downloadUpdateInfo() {
+    if (m_downloadThread.joinable()) {
         return; // one check per start
     }
-    FDownloadThread = std::jthread([this](const std::stop_token& stop) {
+    m_downloadThread = std::jthread([this](const std::stop_token& stop) {
         auto source =
-            FetchUpdateInfo(FSettings.url, FSettings.updateFile, FSettings.now, FSettings.download, stop);
+            fetchUpdateInfo(m_settings.url, m_settings.updateFile, m_settings.now, m_settings.download, stop);
         if (stop.stop_requested()) {
             return;
         }
         QMetaObject::invokeMethod(
-            this, [this, source = std::move(source)] { LoadUpdateInfo(source); }, Qt::QueuedConnection);
+            this, [this, source = std::move(source)] { loadUpdateInfo(source); }, Qt::QueuedConnection);
     });
 }
 
-void TUpdateNotifier::LoadUpdateInfo(const TUpdateInfoSource& source) {
+void UpdateNotifier::loadUpdateInfo(const UpdateInfoSource& source) {
     if (!source.downloaded.empty() || source.useLocalCopy) {
-        FAdsImage = std::make_unique<TAdsImageClass>(FWindow, kPictureWidth, kPictureHeight);
+        m_adsImage = std::make_unique<AdsImageClass>(m_window, PictureWidth, PictureHeight);
         // The result is not needed: an unreadable file leaves version 0 and flags 0.
         if (!source.downloaded.empty()) {
-            FAdsImage->LoadUpdFileFromStream(source.downloaded);
+            m_adsImage->loadUpdFileFromStream(source.downloaded);
         } else {
-            FAdsImage->LoadUpdFile(FSettings.updateFile);
+            m_adsImage->loadUpdFile(m_settings.updateFile);
         }
-        EvaluateUpdateInfo();
-        PlacePicture();
+        evaluateUpdateInfo();
+        placePicture();
     }
-    FImageDelayTimer.start();
+    m_imageDelayTimer.start();
     emit updateInfoEvaluated();
 }
 
-void TUpdateNotifier::EvaluateUpdateInfo() {
-    const bool german = FSettings.german();
-    const double now = FSettings.now();
-    FNewVersionID = FAdsImage->GetUpdVersion();
-    FNewVersionLink = QString::fromStdString(FAdsImage->GetUpdateLink(german));
-    FNewVersionText = JoinLines(FAdsImage->GetUpdateText(german));
+void UpdateNotifier::evaluateUpdateInfo() {
+    const bool german = m_settings.german();
+    const double now = m_settings.now();
+    m_newVersionId = m_adsImage->getUpdVersion();
+    m_newVersionLink = QString::fromStdString(m_adsImage->getUpdateLink(german));
+    m_newVersionText = joinLines(m_adsImage->getUpdateText(german));
 
-    if (IsAnnouncementDue(FNewVersionID, FSettings.appVersion, ReadAnnouncementMemory(), now)) {
-        FShowUpdateTimer.start();
+    if (isAnnouncementDue(m_newVersionId, m_settings.appVersion, readAnnouncementMemory(), now)) {
+        m_showUpdateTimer.start();
     }
 
-    const auto picture = DecidePicture(FAdsImage->GetFlags(), FSettings.readPictureScheduledAt(), now);
+    const auto picture = decidePicture(m_adsImage->getFlags(), m_settings.readPictureScheduledAt(), now);
     if (picture.step == PictureStep::ShowAndRecord) {
-        FAdsImage->SetUpImage(german);
+        m_adsImage->setUpImage(german);
     }
     if (picture.newPictureScheduledAt) {
-        FSettings.storePictureScheduledAt(*picture.newPictureScheduledAt);
+        m_settings.storePictureScheduledAt(*picture.newPictureScheduledAt);
     }
     if (picture.step == PictureStep::Drop) {
-        FAdsImage.reset();
+        m_adsImage.reset();
     }
 }
 
-void TUpdateNotifier::PlacePicture() {
-    if (FAdsImage) {
-        FAdsImage->SetPosOffset(0, FSettings.statusBarHeight());
-        FAdsImage->SetTopPosition(FWindow->height());
+void UpdateNotifier::placePicture() {
+    if (m_adsImage) {
+        m_adsImage->setPosOffset(0, m_settings.statusBarHeight());
+        m_adsImage->setTopPosition(m_window->height());
     }
 }
 
-void TUpdateNotifier::onImageDelayElapsed() {
-    FImageDelayTimer.stop();
-    if (FAdsImage) {
-        FAdsImage->SetImageVisible(true);
-        FAdsImage->StartAnimation();
+void UpdateNotifier::onImageDelayElapsed() {
+    m_imageDelayTimer.stop();
+    if (m_adsImage) {
+        m_adsImage->setImageVisible(true);
+        m_adsImage->startAnimation();
     }
 }
 
-void TUpdateNotifier::onShowUpdateElapsed() {
-    if (FAdsImage && !FAdsImage->AnimationFinished()) {
+void UpdateNotifier::onShowUpdateElapsed() {
+    if (m_adsImage && !m_adsImage->animationFinished()) {
         return; // the picture first
     }
-    FShowUpdateTimer.stop();
-    RememberAnnouncement(FNewVersionID, FSettings.now());
-    UpdateDialog dialog(FWindow);
-    dialog.SetUpdate(FNewVersionID, FNewVersionText, FNewVersionLink);
+    m_showUpdateTimer.stop();
+    rememberAnnouncement(m_newVersionId, m_settings.now());
+    UpdateDialog dialog(m_window);
+    dialog.setUpdate(m_newVersionId, m_newVersionText, m_newVersionLink);
     if (dialog.exec() == UpdateDialog::DownloadResult) {
-        OpenWebUrl(dialog.downloadLink());
-        FWindow->close();
+        openWebUrl(dialog.downloadLink());
+        m_window->close();
     }
 }
 

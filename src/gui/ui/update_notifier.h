@@ -12,29 +12,29 @@
 
 namespace bvlc {
 
-// The daily update check of the main window: downloads the update-info file in the background,
+// The daily update check of the main window: m_downloads the update-info file in the background,
 // decides on the main thread whether to announce a new version and whether to show the picture,
 // then slides the picture in and opens the update dialog once it has gone.
-class TUpdateNotifier : public QObject {
+class UpdateNotifier : public QObject {
     Q_OBJECT
 public:
-    TUpdateNotifier(QWidget* form, TUpdateCheckSettings settings);
-    ~TUpdateNotifier() override;
+    UpdateNotifier(QWidget* form, UpdateCheckSettings settings);
+    ~UpdateNotifier() override;
 
     // Starts the background download; the rest follows on the main thread when it is done.
-    void DownloadUpdateInfo();
+    void downloadUpdateInfo();
     // Ends a download under way at once; its result is dropped.
-    void StopDownload() { FDownloadThread.request_stop(); }
+    void stopDownload() { m_downloadThread.request_stop(); }
     // Places a prepared picture below the visible area (the window's first show).
-    void PlacePicture();
+    void placePicture();
 
-    TAdsImageClass* AdsImage() const { return FAdsImage.get(); }
+    AdsImageClass* adsImage() const { return m_adsImage.get(); }
     // The version the update info offers; 0 before it was read or when it was unreadable.
-    std::uint32_t NewVersionId() const { return FNewVersionID; }
+    std::uint32_t newVersionId() const { return m_newVersionId; }
     // A newer version waits to be announced, once the picture has gone.
-    bool AnnouncementPending() const { return FShowUpdateTimer.isActive(); }
+    bool announcementPending() const { return m_showUpdateTimer.isActive(); }
     // The picture's delay after the update info was evaluated is still running.
-    bool PictureDelayRunning() const { return FImageDelayTimer.isActive(); }
+    bool pictureDelayRunning() const { return m_imageDelayTimer.isActive(); }
     // One tick of the announcement's timer, as the timer runs it: the dialog, unless the picture
     // is still there.
     void onShowUpdateElapsed();
@@ -44,19 +44,19 @@ signals:
     void updateInfoEvaluated();
 
 private:
-    void LoadUpdateInfo(const TUpdateInfoSource& source);
-    void EvaluateUpdateInfo();
+    void loadUpdateInfo(const UpdateInfoSource& source);
+    void evaluateUpdateInfo();
     void onImageDelayElapsed();
 
-    QWidget* FWindow;
-    TUpdateCheckSettings FSettings;
-    std::unique_ptr<TAdsImageClass> FAdsImage;
-    std::uint32_t FNewVersionID = 0;
-    QString FNewVersionText;
-    QString FNewVersionLink;
-    QTimer FImageDelayTimer;
-    QTimer FShowUpdateTimer;
-    std::jthread FDownloadThread;
+    QWidget* m_window;
+    UpdateCheckSettings m_settings;
+    std::unique_ptr<AdsImageClass> m_adsImage;
+    std::uint32_t m_newVersionId = 0;
+    QString m_newVersionText;
+    QString m_newVersionLink;
+    QTimer m_imageDelayTimer;
+    QTimer m_showUpdateTimer;
+    std::jthread m_downloadThread;
 };
 
 } // namespace bvlc

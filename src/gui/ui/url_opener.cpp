@@ -4,15 +4,15 @@
 
 namespace bvlc {
 
-bool IsWebUrl(const QUrl& url) {
+bool isWebUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-bool OpenWebUrl(const QString& url) {
+bool openWebUrl(const QString& url) {
     // Tolerant: links as users paste them may hold blanks or unescaped characters.
     const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
-    return IsWebUrl(parsed) && QDesktopServices::openUrl(parsed);
+    return isWebUrl(parsed) && QDesktopServices::openUrl(parsed);
 }
 
 } // namespace bvlc

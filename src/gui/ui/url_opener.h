@@ -6,9 +6,9 @@
 // Opens web pages in the user's browser; anything that is not an http or https URL is refused.
 namespace bvlc {
 
-bool IsWebUrl(const QUrl& url);
+bool isWebUrl(const QUrl& url);
 
 // False when the URL is not a web URL or the desktop could not open it.
-bool OpenWebUrl(const QString& url);
+bool openWebUrl(const QString& url);
 
 } // namespace bvlc

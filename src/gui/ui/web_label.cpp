@@ -9,89 +9,89 @@ namespace bvlc {
 
 namespace {
 
-QFont BoldCopy(QFont font) {
+QFont boldCopy(QFont font) {
     font.setBold(true);
     return font;
 }
 
 } // namespace
 
-TWebLabel::TWebLabel(QWidget* parent) : QLabel(parent) {
+WebLabel::WebLabel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     setForegroundRole(QPalette::Link);
-    FNormalFont = font();
-    FHoverFont = BoldCopy(font());
+    m_normalFont = font();
+    m_hoverFont = boldCopy(font());
 }
 
-TWebLabel::TWebLabel(const QString& text, const QString& url, QWidget* parent) : TWebLabel(parent) {
+WebLabel::WebLabel(const QString& text, const QString& url, QWidget* parent) : WebLabel(parent) {
     setText(text);
-    FURL = url;
+    m_url = url;
 }
 
-void TWebLabel::setHoverFont(const QFont& font) {
-    FHoverFont = font;
-    if (FMouseAbove)
-        ShowFont(FHoverFont);
+void WebLabel::setHoverFont(const QFont& font) {
+    m_hoverFont = font;
+    if (m_mouseAbove)
+        showFont(m_hoverFont);
 }
 
-void TWebLabel::setNormalFont(const QFont& font) {
-    FNormalFont = font;
-    if (!FMouseAbove)
-        ShowFont(FNormalFont);
+void WebLabel::setNormalFont(const QFont& font) {
+    m_normalFont = font;
+    if (!m_mouseAbove)
+        showFont(m_normalFont);
 }
 
-void TWebLabel::enterEvent(QEnterEvent* event) {
+void WebLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
     if (!isEnabled())
         return;
-    FMouseAbove = true;
-    ShowFont(FHoverFont);
+    m_mouseAbove = true;
+    showFont(m_hoverFont);
 }
 
-void TWebLabel::leaveEvent(QEvent* event) {
+void WebLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
     if (!isEnabled())
         return;
-    FMouseAbove = false;
-    ShowFont(FNormalFont);
+    m_mouseAbove = false;
+    showFont(m_normalFont);
 }
 
-void TWebLabel::mouseReleaseEvent(QMouseEvent* event) {
+void WebLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Click();
+        click();
 }
 
-void TWebLabel::changeEvent(QEvent* event) {
+void WebLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     // A font that came from outside (the parent's, or a scale change) becomes the normal font;
     // the hover font follows its family and size.
-    if (event->type() != QEvent::FontChange || FApplyingOwnFont)
+    if (event->type() != QEvent::FontChange || m_applyingOwnFont)
         return;
-    FNormalFont = font();
-    FHoverFont.setFamilies(FNormalFont.families());
-    if (FNormalFont.pixelSize() > 0)
-        FHoverFont.setPixelSize(FNormalFont.pixelSize());
+    m_normalFont = font();
+    m_hoverFont.setFamilies(m_normalFont.families());
+    if (m_normalFont.pixelSize() > 0)
+        m_hoverFont.setPixelSize(m_normalFont.pixelSize());
     else
-        FHoverFont.setPointSizeF(FNormalFont.pointSizeF());
-    if (FMouseAbove)
-        ShowFont(FHoverFont);
+        m_hoverFont.setPointSizeF(m_normalFont.pointSizeF());
+    if (m_mouseAbove)
+        showFont(m_hoverFont);
 }
 
-void TWebLabel::ShowFont(const QFont& font) {
-    FApplyingOwnFont = true;
+void WebLabel::showFont(const QFont& font) {
+    m_applyingOwnFont = true;
     setFont(font);
-    FApplyingOwnFont = false;
+    m_applyingOwnFont = false;
     updateGeometry();
     update();
 }
 
-void TWebLabel::Click() {
+void WebLabel::click() {
     emit clicked();
-    if (!FURL.isEmpty())
-        OpenWebUrl(FURL);
+    if (!m_url.isEmpty())
+        openWebUrl(m_url);
 }
 
 } // namespace bvlc

@@ -8,23 +8,23 @@
 // over it.
 namespace bvlc {
 
-class TWebLabel : public QLabel {
+class WebLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TWebLabel(QWidget* parent = nullptr);
-    TWebLabel(const QString& text, const QString& url, QWidget* parent = nullptr);
+    explicit WebLabel(QWidget* parent = nullptr);
+    WebLabel(const QString& text, const QString& url, QWidget* parent = nullptr);
 
-    QString URL() const { return FURL; }
-    void setURL(const QString& url) { FURL = url; }
+    QString url() const { return m_url; }
+    void setURL(const QString& url) { m_url = url; }
 
-    QFont HoverFont() const { return FHoverFont; }
+    QFont hoverFont() const { return m_hoverFont; }
     void setHoverFont(const QFont& font);
 
     // The label's own font, returned to when the mouse leaves.
-    QFont NormalFont() const { return FNormalFont; }
+    QFont normalFont() const { return m_normalFont; }
     void setNormalFont(const QFont& font);
 
-    bool MouseAbove() const { return FMouseAbove; }
+    bool mouseAbove() const { return m_mouseAbove; }
 
 signals:
     // Runs before the URL opens, also when there is none.
@@ -37,14 +37,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ShowFont(const QFont& font);
-    void Click();
+    void showFont(const QFont& font);
+    void click();
 
-    QString FURL;
-    QFont FNormalFont;
-    QFont FHoverFont;
-    bool FMouseAbove = false;
-    bool FApplyingOwnFont = false;
+    QString m_url;
+    QFont m_normalFont;
+    QFont m_hoverFont;
+    bool m_mouseAbove = false;
+    bool m_applyingOwnFont = false;
 };
 
 } // namespace bvlc

@@ -8,12 +8,12 @@ class QWidget;
 namespace bvlc {
 
 // The bounding rectangle of all screens; empty when there is no screen.
-DesktopRect VirtualDesktopRect();
+DesktopRect virtualDesktopRect();
 
-void SaveWindowPlacement(const QWidget& window);
+void saveWindowPlacement(const QWidget& window);
 
 // Applies the stored bounds, then either maximizes (no correction) or pulls the window back
 // onto the desktop.
-void RestoreWindowPlacement(QWidget& window);
+void restoreWindowPlacement(QWidget& window);
 
 } // namespace bvlc

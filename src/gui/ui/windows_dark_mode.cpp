@@ -15,13 +15,13 @@ namespace {
 constexpr std::chrono::milliseconds PortalTimeout{500};
 
 // The portal answers with a variant that may wrap another variant.
-QVariant Unwrap(QVariant value) {
+QVariant unwrap(QVariant value) {
     while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
     return value;
 }
 
-std::optional<bool> AskPortal(QDBusConnection& bus, std::chrono::milliseconds timeout) {
+std::optional<bool> askPortal(QDBusConnection& bus, std::chrono::milliseconds timeout) {
     QDBusMessage request = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
@@ -30,7 +30,7 @@ std::optional<bool> AskPortal(QDBusConnection& bus, std::chrono::milliseconds ti
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     bool isNumber = false;
-    const uint scheme = Unwrap(reply.arguments().constFirst()).toUInt(&isNumber);
+    const uint scheme = unwrap(reply.arguments().constFirst()).toUInt(&isNumber);
     if (!isNumber)
         return std::nullopt;
     return scheme == 1;
@@ -38,7 +38,7 @@ std::optional<bool> AskPortal(QDBusConnection& bus, std::chrono::milliseconds ti
 
 } // namespace
 
-QString SessionBusAddress() {
+QString sessionBusAddress() {
     QString fromEnvironment = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
@@ -49,7 +49,7 @@ QString SessionBusAddress() {
     return QFileInfo::exists(socket) ? QStringLiteral("unix:path=") + socket : QString();
 }
 
-std::optional<bool> ReadPortalDarkMode(const QString& busAddress, std::chrono::milliseconds timeout) {
+std::optional<bool> readPortalDarkMode(const QString& busAddress, std::chrono::milliseconds timeout) {
     if (busAddress.isEmpty())
         return std::nullopt;
     // A private connection of our own: asking never starts or autolaunches a bus.
@@ -59,16 +59,16 @@ std::optional<bool> ReadPortalDarkMode(const QString& busAddress, std::chrono::m
     {
         QDBusConnection bus = QDBusConnection::connectToBus(busAddress, connectionName);
         if (bus.isConnected())
-            dark = AskPortal(bus, timeout);
+            dark = askPortal(bus, timeout);
     }
     QDBusConnection::disconnectFromBus(connectionName);
     return dark;
 }
 
-bool IsWindowsDarkMode() {
-    if (const std::optional<bool> fromHive = ReadHiveAppDarkMode())
+bool isWindowsDarkMode() {
+    if (const std::optional<bool> fromHive = readHiveAppDarkMode())
         return *fromHive;
-    return ReadPortalDarkMode(SessionBusAddress(), PortalTimeout).value_or(false);
+    return readPortalDarkMode(sessionBusAddress(), PortalTimeout).value_or(false);
 }
 
 } // namespace bvlc

@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using Ids = std::vector<std::string>;
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos)
@@ -27,42 +27,42 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 struct Expected {
-    TLinkVerdict verdict;
+    LinkVerdict verdict;
     const char* reason;
     const char* fileName;
     std::int64_t fileSize;
     const char* evidencePart;
 };
 
-void ExpectRows(const std::vector<TLinkItem>& rows, const std::vector<Expected>& expected,
+void expectRows(const std::vector<LinkItem>& rows, const std::vector<Expected>& expected,
                 const char* hoster) {
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].Link);
-        EXPECT_EQ(LinkVerdict(rows[i]), expected[i].verdict) << rows[i].Evidence;
-        EXPECT_EQ(rows[i].Reason, expected[i].reason);
-        EXPECT_EQ(rows[i].FileName, expected[i].fileName);
-        EXPECT_EQ(rows[i].FileSize, expected[i].fileSize);
-        EXPECT_NE(rows[i].Evidence.find(expected[i].evidencePart), std::string::npos) << rows[i].Evidence;
-        EXPECT_EQ(rows[i].Hoster, hoster);
+        SCOPED_TRACE(rows[i].link);
+        EXPECT_EQ(linkVerdict(rows[i]), expected[i].verdict) << rows[i].evidence;
+        EXPECT_EQ(rows[i].reason, expected[i].reason);
+        EXPECT_EQ(rows[i].fileName, expected[i].fileName);
+        EXPECT_EQ(rows[i].fileSize, expected[i].fileSize);
+        EXPECT_NE(rows[i].evidence.find(expected[i].evidencePart), std::string::npos) << rows[i].evidence;
+        EXPECT_EQ(rows[i].hoster, hoster);
     }
 }
 
 class ApiHosterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        api.setOnline("up1", "clip.mp4", 1234567);
-        api.setOnline("up2", "album.zip", 42);
-        api.setOffline("gone1");
+        m_api.setOnline("up1", "clip.mp4", 1234567);
+        m_api.setOnline("up2", "album.zip", 42);
+        m_api.setOffline("gone1");
     }
 
-    std::vector<TLinkItem> Check(const std::vector<std::string>& links, const std::string& ruleText,
-                                 std::size_t jobs = 1) {
+    std::vector<LinkItem> check(const std::vector<std::string>& links, const std::string& ruleText,
+                                std::size_t jobs = 1) {
         return test::checkWithRules(links, test::ruleSetOf(ruleText), jobs, 10s);
     }
 
-    test::NetworkTestEnvironment env;
-    test::FakeAvailabilityApi api;
+    test::NetworkTestEnvironment m_env;
+    test::FakeAvailabilityApi m_api;
 };
 
 TEST_F(ApiHosterTest, LinksOfABatchingHosterShareCallsAndEachGetsItsOwnVerdict) {
@@ -72,17 +72,17 @@ TEST_F(ApiHosterTest, LinksOfABatchingHosterShareCallsAndEachGetsItsOwnVerdict) 
         "http://batch.fake.example/about", // names no id: nothing is asked for it
     };
     const std::vector<Expected> expected = {
-        {TLinkVerdict::Ok, "", "clip.mp4", 1234567, "Batch API: file found"},
-        {TLinkVerdict::Dead, "deleted", "", 0, "Batch API: deleted: \"\"status\":\"offline\"\""},
-        {TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "the API answer does not name id lost"},
-        {TLinkVerdict::Ok, "", "album.zip", 42, "file found"},
-        {TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "the link holds no file id"},
+        {LinkVerdict::Ok, "", "clip.mp4", 1234567, "Batch API: file found"},
+        {LinkVerdict::Dead, "deleted", "", 0, "Batch API: deleted: \"\"status\":\"offline\"\""},
+        {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "the API answer does not name id lost"},
+        {LinkVerdict::Ok, "", "album.zip", 42, "file found"},
+        {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "the link holds no file id"},
     };
     for (const std::size_t jobs : {1u, 4u}) {
         SCOPED_TRACE(jobs);
-        const std::size_t before = api.calls().size();
-        ExpectRows(Check(links, api.ruleFile(), jobs), expected, "Batch API");
-        std::vector<Ids> calls = api.calls();
+        const std::size_t before = m_api.calls().size();
+        expectRows(check(links, m_api.ruleFile(), jobs), expected, "Batch API");
+        std::vector<Ids> calls = m_api.calls();
         calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(before));
         std::sort(calls.begin(), calls.end());
         EXPECT_EQ(calls, (std::vector<Ids>{{"lost", "up2"}, {"up1", "gone1"}}));
@@ -90,28 +90,28 @@ TEST_F(ApiHosterTest, LinksOfABatchingHosterShareCallsAndEachGetsItsOwnVerdict) 
 }
 
 TEST_F(ApiHosterTest, AHosterMayTakeOneIdPerCallOrReadALinePerIdOfAPostsAnswer) {
-    const std::vector<TLinkItem> single =
-        Check({"http://one.fake.example/d/up1", "http://one.fake.example/d/gone1",
+    const std::vector<LinkItem> single =
+        check({"http://one.fake.example/d/up1", "http://one.fake.example/d/gone1",
                "http://one.fake.example/d/lost"},
-              api.ruleFile());
-    ExpectRows(single,
-               {{TLinkVerdict::Ok, "", "clip.mp4", 1234567, "Object API: file found"},
-                {TLinkVerdict::Dead, "deleted", "", 0, "Object API: deleted"},
-                {TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "does not name id lost"}},
+              m_api.ruleFile());
+    expectRows(single,
+               {{LinkVerdict::Ok, "", "clip.mp4", 1234567, "Object API: file found"},
+                {LinkVerdict::Dead, "deleted", "", 0, "Object API: deleted"},
+                {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "does not name id lost"}},
                "Object API");
-    EXPECT_EQ(api.calls(), (std::vector<Ids>{{"up1"}, {"gone1"}, {"lost"}}));
+    EXPECT_EQ(m_api.calls(), (std::vector<Ids>{{"up1"}, {"gone1"}, {"lost"}}));
 
-    const std::vector<TLinkItem> lines =
-        Check({"http://lines.fake.example/get/gone1", "http://lines.fake.example/get/up1",
+    const std::vector<LinkItem> lines =
+        check({"http://lines.fake.example/get/gone1", "http://lines.fake.example/get/up1",
                "http://lines.fake.example/get/lost", "http://lines.fake.example/get/up2"},
-              api.ruleFile());
-    ExpectRows(lines,
-               {{TLinkVerdict::Dead, "deleted", "", 0, "Lines API: deleted: \"|offline|\""},
-                {TLinkVerdict::Ok, "", "clip.mp4", 1234567, "file found"},
-                {TLinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "does not name id lost"},
-                {TLinkVerdict::Ok, "", "album.zip", 42, "file found"}},
+              m_api.ruleFile());
+    expectRows(lines,
+               {{LinkVerdict::Dead, "deleted", "", 0, "Lines API: deleted: \"|offline|\""},
+                {LinkVerdict::Ok, "", "clip.mp4", 1234567, "file found"},
+                {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "does not name id lost"},
+                {LinkVerdict::Ok, "", "album.zip", 42, "file found"}},
                "Lines API");
-    const std::vector<Ids> calls = api.calls();
+    const std::vector<Ids> calls = m_api.calls();
     EXPECT_EQ(std::vector<Ids>(calls.begin() + 3, calls.end()),
               (std::vector<Ids>{{"gone1", "up1", "lost"}, {"up2"}}));
 }
@@ -123,35 +123,35 @@ TEST_F(ApiHosterTest, ACallThatFailsGivesEveryRowOfItsBatchTheCallsCause) {
         const char* name;
         std::string address; // replaces the API's address
         std::int32_t status;
-        TFailureCause cause;
-        std::optional<TLinkVerdict> decided; // none: the failure stands, as for any link not reached
+        FailureCause cause;
+        std::optional<LinkVerdict> decided; // none: the failure stands, as for any link not reached
         const char* reason;
         const char* evidencePart;
     };
     const std::vector<Case> cases = {
-        {"no answer", "http://127.0.0.1:1/json", link_status::NoResponse, TFailureCause::ConnectionRefused,
+        {"no answer", "http://127.0.0.1:1/json", link_status::NoResponse, FailureCause::ConnectionRefused,
          std::nullopt, "", "Batch API: the API call failed"},
-        {"a server error, judged by the rules", api.url("/busy"), 500, TFailureCause::None,
-         TLinkVerdict::TryLater, "temporarily", "status 500"},
-        {"an answer that is not JSON", api.url("/garbled"), 200, TFailureCause::None,
-         TLinkVerdict::UnknownStatus, "page-not-recognised", "API answer unreadable: the answer is not JSON"},
+        {"a server error, judged by the rules", m_api.url("/busy"), 500, FailureCause::None,
+         LinkVerdict::TryLater, "temporarily", "status 500"},
+        {"an answer that is not JSON", m_api.url("/garbled"), 200, FailureCause::None,
+         LinkVerdict::UnknownStatus, "page-not-recognised", "API answer unreadable: the answer is not JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<TLinkItem> rows =
-            Check(links, Replaced(api.ruleFile(), api.url("/json"), c.address));
+        const std::vector<LinkItem> rows =
+            check(links, replaced(m_api.ruleFile(), m_api.url("/json"), c.address));
         ASSERT_EQ(rows.size(), 2u);
-        for (const TLinkItem& row : rows) {
-            EXPECT_EQ(row.Result, c.status);
-            EXPECT_EQ(row.Cause, c.cause);
-            EXPECT_EQ(row.DecidedVerdict, c.decided) << row.Evidence;
-            EXPECT_EQ(row.Reason, c.reason);
-            EXPECT_NE(row.Evidence.find(c.evidencePart), std::string::npos) << row.Evidence;
-            EXPECT_EQ(row.Hoster, "Batch API");
+        for (const LinkItem& row : rows) {
+            EXPECT_EQ(row.result, c.status);
+            EXPECT_EQ(row.cause, c.cause);
+            EXPECT_EQ(row.decidedVerdict, c.decided) << row.evidence;
+            EXPECT_EQ(row.reason, c.reason);
+            EXPECT_NE(row.evidence.find(c.evidencePart), std::string::npos) << row.evidence;
+            EXPECT_EQ(row.hoster, "Batch API");
         }
     }
     // Both ids went out in one call each time the API was reached.
-    EXPECT_EQ(api.calls(), (std::vector<Ids>{{"up1", "gone1"}, {"up1", "gone1"}}));
+    EXPECT_EQ(m_api.calls(), (std::vector<Ids>{{"up1", "gone1"}, {"up1", "gone1"}}));
 }
 
 } // namespace
@@ -160,7 +160,7 @@ TEST_F(ApiHosterTest, ACallThatFailsGivesEveryRowOfItsBatchTheCallsCause) {
 namespace bvlc {
 namespace {
 
-std::string WithApiCheck(const std::string& check) {
+std::string withApiCheck(const std::string& check) {
     return R"j({"format": 1, "hosters": [{"name": "X", "hosts": ["x.example"], "check": )j" + check +
            R"j(, "rules": [{"when": {}, "then": "ok"}]}]})j";
 }
@@ -215,7 +215,7 @@ TEST(ApiHosterRuleFileTest, AMalformedApiBlockIsNamedWithThePlaceAndTheFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.check);
-        const RuleFileResult file = parseRuleText(WithApiCheck(c.check), "bad.json");
+        const RuleFileResult file = parseRuleText(withApiCheck(c.check), "bad.json");
         ASSERT_TRUE(file.error);
         EXPECT_TRUE(file.hosters.empty());
         EXPECT_EQ(file.error->rfind("bad.json: " + c.message, 0), 0u) << *file.error;
@@ -224,7 +224,7 @@ TEST(ApiHosterRuleFileTest, AMalformedApiBlockIsNamedWithThePlaceAndTheFault) {
 
 TEST(ApiHosterRuleFileTest, AWellFormedApiBlockIsReadWithItsDefaults) {
     const RuleFileResult file = parseRuleText(
-        WithApiCheck(R"j({"request": "api", "method": "POST", "url": "https://x/check", "body": "files={ids}",
+        withApiCheck(R"j({"request": "api", "method": "POST", "url": "https://x/check", "body": "files={ids}",
                           "id": "/f/(?P<id>[a-z]+)", "max_batch": 50,
                           "per_id": {"json": "$.result.files.*"}})j"),
         "good.json");

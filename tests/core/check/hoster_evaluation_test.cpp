@@ -11,7 +11,7 @@
 namespace bvlc {
 namespace {
 
-Hoster HosterOf(const std::string& rules) {
+Hoster hosterOf(const std::string& rules) {
     RuleFileResult file = parseRuleText(
         R"j({"format": 1, "hosters": [{"name": "Test Host", "hosts": ["t.example"], "rules": [)j" + rules +
             "]}]}",
@@ -21,7 +21,7 @@ Hoster HosterOf(const std::string& rules) {
 }
 
 TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
-    const Hoster hoster = HosterOf(R"j(
+    const Hoster hoster = hosterOf(R"j(
         {"when": {"status": ["500-599", 429]}, "then": "try later", "reason": "temporarily"},
         {"when": {"status": 200, "header": "(?i)^x-file-state: gone"}, "then": "dead", "reason": "deleted"},
         {"when": {"title": "(?i)^private"}, "then": "unavailable", "reason": "private"},
@@ -31,7 +31,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
     struct Case {
         int status;
         std::string url, headers, body;
-        TLinkVerdict verdict;
+        LinkVerdict verdict;
         std::string reason, name, evidence;
         std::optional<std::int64_t> size;
     };
@@ -40,17 +40,17 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          "https://t.example/f",
          "",
          "",
-         TLinkVerdict::TryLater,
+         LinkVerdict::TryLater,
          "temporarily",
          "",
          "Test Host: temporarily unavailable: status 503",
          {}},
-        {429, "https://t.example/f", "", "", TLinkVerdict::TryLater, "temporarily", "", "", {}},
+        {429, "https://t.example/f", "", "", LinkVerdict::TryLater, "temporarily", "", "", {}},
         {200,
          "https://t.example/f",
          "HTTP/1.1 200 OK\r\nX-File-State: gone for good\r\n",
          "<b>a.zip</b> (1 KB)",
-         TLinkVerdict::Dead,
+         LinkVerdict::Dead,
          "deleted",
          "",
          "Test Host: deleted: \"X-File-State: gone for good\"",
@@ -59,7 +59,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          "https://t.example/f",
          "",
          "<title>Private file</title>",
-         TLinkVerdict::Unavailable,
+         LinkVerdict::Unavailable,
          "private",
          "",
          "Test Host: private: \"Private\"",
@@ -68,20 +68,20 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          "https://t.example/login?next=/f",
          "",
          "",
-         TLinkVerdict::Unavailable,
+         LinkVerdict::Unavailable,
          "no-access",
          "",
          "Test Host: no access: \"https://t.example/login?next=/f\"",
          {}},
-        {200, "https://t.example/f", "", "<b>Holiday &amp; Co.mkv</b> (1,5 GB)", TLinkVerdict::Ok, "",
+        {200, "https://t.example/f", "", "<b>Holiday &amp; Co.mkv</b> (1,5 GB)", LinkVerdict::Ok, "",
          "Holiday & Co.mkv", "Test Host: file found: \"<b>Holiday & Co.mkv</b> (1,5 GB)\"", 1610612736},
-        {200, "https://t.example/f", "", "<b>\xC4rger.txt</b> (12 bytes)", TLinkVerdict::Ok, "",
+        {200, "https://t.example/f", "", "<b>\xC4rger.txt</b> (12 bytes)", LinkVerdict::Ok, "",
          "\u00C4rger.txt", "", 12},
         {403,
          "https://t.example/f",
          "",
          "y",
-         TLinkVerdict::UnknownStatus,
+         LinkVerdict::UnknownStatus,
          "page-not-recognised",
          "",
          "Test Host: page not recognised: status 403, https://t.example/f",
@@ -102,7 +102,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
 
 TEST(HosterEvaluationTest, EvidenceIsShortAndPrintable) {
     const Hoster hoster =
-        HosterOf(R"j({"when": {"body": "gone[^!]*"}, "then": "dead", "reason": "deleted"})j");
+        hosterOf(R"j({"when": {"body": "gone[^!]*"}, "then": "dead", "reason": "deleted"})j");
     const std::string body = "gone\r\n\x1b[31m" + std::string(100000, 'z');
     const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{200, "", "", body});
     EXPECT_LE(verdict.evidence.size(), MaxEvidenceBytes);

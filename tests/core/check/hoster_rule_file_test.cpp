@@ -35,7 +35,7 @@ const std::string MinimalFile = R"json({
 })json";
 
 // One hoster around the given rule (or with the given check), for the schema cases.
-std::string WithRule(const std::string& rule, const std::string& check = R"j({ "request": "page" })j") {
+std::string withRule(const std::string& rule, const std::string& check = R"j({ "request": "page" })j") {
     return R"j({"format": 1, "hosters": [{"name": "X", "hosts": ["x.example"], "check": )j" + check +
            R"j(, "rules": [)j" + rule + "]}]}";
 }
@@ -50,8 +50,8 @@ TEST(HosterRuleFileTest, TheDocumentedMinimalFileLoads) {
     EXPECT_EQ(hoster.maxBytes, 262144u);
     EXPECT_EQ(hoster.rules.size(), 8u);
     EXPECT_EQ(hoster.rules[0].when.statuses.size(), 2u);
-    EXPECT_EQ(hoster.rules[5].then, TLinkVerdict::Unavailable);
-    EXPECT_EQ(hoster.rules[6].then, TLinkVerdict::TryLater);
+    EXPECT_EQ(hoster.rules[5].then, LinkVerdict::Unavailable);
+    EXPECT_EQ(hoster.rules[6].then, LinkVerdict::TryLater);
     EXPECT_EQ(hoster.source, "example.json");
 }
 
@@ -89,32 +89,32 @@ TEST(HosterRuleFileTest, AFaultyFileIsNamedWithThePlaceAndTheFault) {
          "/hosters/0/hosts/0: must be a host name"},
         {R"j({"format": 1, "hosters": [{"name": "", "hosts": ["x"], "rules": []}]})j",
          "/hosters/0/name: must not be empty"},
-        {WithRule(R"j({"when": {}, "then": "gone"})j"), "/hosters/0/rules/0/then: must be one of ok, dead"},
-        {WithRule(R"j({"when": {}, "then": "dead", "reason": "vanished"})j"),
+        {withRule(R"j({"when": {}, "then": "gone"})j"), "/hosters/0/rules/0/then: must be one of ok, dead"},
+        {withRule(R"j({"when": {}, "then": "dead", "reason": "vanished"})j"),
          "/hosters/0/rules/0/reason: \"vanished\" is not a known reason"},
-        {WithRule(R"j({"when": {"body": "(unclosed"}, "then": "dead"})j"),
+        {withRule(R"j({"when": {"body": "(unclosed"}, "then": "dead"})j"),
          "/hosters/0/rules/0/when/body: pattern does not compile: missing )"},
-        {WithRule(R"j({"when": {"body": "((((((((((a{1000}){1000}){1000})))))))"}, "then": "dead"})j"),
+        {withRule(R"j({"when": {"body": "((((((((((a{1000}){1000}){1000})))))))"}, "then": "dead"})j"),
          "/hosters/0/rules/0/when/body: pattern does not compile"},
-        {WithRule(R"j({"when": {"body": ")j" + std::string(5000, 'a') + R"j("}, "then": "dead"})j"),
+        {withRule(R"j({"when": {"body": ")j" + std::string(5000, 'a') + R"j("}, "then": "dead"})j"),
          "/hosters/0/rules/0/when/body: pattern longer than 4096 characters"},
-        {WithRule(R"j({"when": {"title": "(?P<who>x)"}, "then": "ok"})j"),
+        {withRule(R"j({"when": {"title": "(?P<who>x)"}, "then": "ok"})j"),
          "/hosters/0/rules/0/when/title: named group \"who\": only name and size are known"},
-        {WithRule(R"j({"when": {"status": "5xx"}, "then": "dead"})j"),
+        {withRule(R"j({"when": {"status": "5xx"}, "then": "dead"})j"),
          "/hosters/0/rules/0/when/status: a status range is written \"500-599\""},
-        {WithRule(R"j({"when": {"status": [200, 700]}, "then": "dead"})j"),
+        {withRule(R"j({"when": {"status": [200, 700]}, "then": "dead"})j"),
          "/hosters/0/rules/0/when/status/1: statuses run from 100 to 599"},
-        {WithRule(R"j({"when": {"colour": "red"}, "then": "dead"})j"),
+        {withRule(R"j({"when": {"colour": "red"}, "then": "dead"})j"),
          "/hosters/0/rules/0/when/colour: unknown key"},
-        {WithRule(R"j({"when": {}, "then": "ok"})j", R"j({"request": "page", "max_bytes": 0})j"),
+        {withRule(R"j({"when": {}, "then": "ok"})j", R"j({"request": "page", "max_bytes": 0})j"),
          "/hosters/0/check/max_bytes: must be a whole number from 1 to 16777216"},
-        {WithRule(R"j({"when": {}, "then": "ok"})j",
+        {withRule(R"j({"when": {}, "then": "ok"})j",
                   R"j({"request": "api", "url": "https://x/{id}", "id": "[a-z]+"})j"),
          "/hosters/0/check/id: needs a group that takes the id"},
-        {WithRule(R"j({"when": {}, "then": "ok"})j",
+        {withRule(R"j({"when": {}, "then": "ok"})j",
                   R"j({"request": "api", "url": "https://x/", "id": "([a-z]+)"})j"),
          "/hosters/0/check/url: must hold {id}"},
-        {WithRule(R"j({"when": {}, "then": "ok"})j", R"j({"request": "post"})j"),
+        {withRule(R"j({"when": {}, "then": "ok"})j", R"j({"request": "post"})j"),
          "/hosters/0/check/request: must be head, page or api"},
         {R"j({"format": 1, "hosters": [{"name": "X", "hosts": ["x"], "rules": [{"when": {}, "then": "ok"}]},
                                       {"name": "X", "hosts": ["y"], "rules": [{"when": {}, "then": "ok"}]}]})j",

@@ -21,23 +21,23 @@ using test::RawServer;
 struct ProbeOutcome {
     std::string headers;
     std::int32_t status = 12345;
-    TFailureCause error = TFailureCause::Other;
+    FailureCause error = FailureCause::Other;
     std::int64_t size = 12345;
 };
 
-ProbeOutcome Probe(std::string_view link, bool useHead = true, const RequestOptions& options = {}) {
-    TProbeResult result = InetProbe(link, options, useHead);
-    return ProbeOutcome{std::move(result.Header), result.Status, result.Cause, result.FileSize};
+ProbeOutcome probe(std::string_view link, bool useHead = true, const RequestOptions& options = {}) {
+    ProbeResult result = inetProbe(link, options, useHead);
+    return ProbeOutcome{std::move(result.header), result.status, result.cause, result.fileSize};
 }
 
-RequestOptions ShortTimeout() {
+RequestOptions shortTimeout() {
     RequestOptions options;
     options.timeout = 2s;
     return options;
 }
 
 // A port on which nothing listens: bound once, then closed again.
-int UnusedPort() {
+int unusedPort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -49,51 +49,51 @@ int UnusedPort() {
     return ntohs(address.sin_port);
 }
 
-std::string RequestLine(const std::string& request) {
+std::string requestLine(const std::string& request) {
     return request.substr(0, request.find("\r\n"));
 }
 
 class InetProbeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetUserAgent();
-        server.server().Get("/file.zip", [](const httplib::Request&, httplib::Response& response) {
+        resetUserAgent();
+        m_server.server().Get("/file.zip", [](const httplib::Request&, httplib::Response& response) {
             response.set_header("X-Test", "yes");
             response.set_content(std::string(1234, 'x'), "application/zip");
         });
-        server.server().Get(R"(/status/(\d+))",
-                            [](const httplib::Request& request, httplib::Response& response) {
-                                response.status = std::stoi(request.matches[1]);
-                                response.set_content("body", "text/plain");
-                            });
-        server.server().Get(R"(/hop/(\d+))",
-                            [](const httplib::Request& request, httplib::Response& response) {
-                                const int hop = std::stoi(request.matches[1]);
-                                if (hop == 0) {
-                                    response.set_header("X-Final", "reached");
-                                    response.set_content("end", "text/plain");
-                                    return;
-                                }
-                                response.set_redirect("/hop/" + std::to_string(hop - 1), 302);
-                                response.set_header("X-Hop", std::to_string(hop));
-                            });
-        server.server().Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+        m_server.server().Get(R"(/status/(\d+))",
+                              [](const httplib::Request& request, httplib::Response& response) {
+                                  response.status = std::stoi(request.matches[1]);
+                                  response.set_content("body", "text/plain");
+                              });
+        m_server.server().Get(R"(/hop/(\d+))",
+                              [](const httplib::Request& request, httplib::Response& response) {
+                                  const int hop = std::stoi(request.matches[1]);
+                                  if (hop == 0) {
+                                      response.set_header("X-Final", "reached");
+                                      response.set_content("end", "text/plain");
+                                      return;
+                                  }
+                                  response.set_redirect("/hop/" + std::to_string(hop - 1), 302);
+                                  response.set_header("X-Hop", std::to_string(hop));
+                              });
+        m_server.server().Get("/loop", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/loop", 302);
         });
-        server.server().Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+        m_server.server().Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/passwd", 302);
         });
-        server.server().Get("/huge-headers", [](const httplib::Request&, httplib::Response& response) {
+        m_server.server().Get("/huge-headers", [](const httplib::Request&, httplib::Response& response) {
             for (int i = 0; i < 40; ++i) {
                 response.set_header("X-Filler-" + std::to_string(i), std::string(1000, 'f'));
             }
             response.set_content("x", "text/plain");
         });
-        server.start();
+        m_server.start();
     }
 
-    test::NetworkTestEnvironment environment;
-    LoopbackServer server;
+    test::NetworkTestEnvironment m_environment;
+    LoopbackServer m_server;
 };
 
 TEST_F(InetProbeTest, StatusOfTheAnswerAndHeaderTextOnlyFor200) {
@@ -104,18 +104,18 @@ TEST_F(InetProbeTest, StatusOfTheAnswerAndHeaderTextOnlyFor200) {
     for (const Case& c : {Case{"/status/204", 204}, Case{"/status/404", 404}, Case{"/status/500", 500},
                           Case{"/status/503", 503}, Case{"/missing", 404}}) {
         SCOPED_TRACE(c.path);
-        const auto outcome = Probe(server.url(c.path));
+        const auto outcome = probe(m_server.url(c.path));
         EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.error, TFailureCause::None);
+        EXPECT_EQ(outcome.error, FailureCause::None);
         EXPECT_EQ(outcome.size, 0);
         EXPECT_EQ(outcome.headers, "");
     }
 }
 
 TEST_F(InetProbeTest, OkAnswerGivesSizeAndRawHeaderText) {
-    const auto outcome = Probe(server.url("/file.zip"));
+    const auto outcome = probe(m_server.url("/file.zip"));
     EXPECT_EQ(outcome.status, 200);
-    EXPECT_EQ(outcome.error, TFailureCause::None);
+    EXPECT_EQ(outcome.error, FailureCause::None);
     EXPECT_EQ(outcome.size, 1234);
     EXPECT_TRUE(outcome.headers.starts_with("HTTP/1.1 200 OK\r\n")) << outcome.headers;
     EXPECT_NE(outcome.headers.find("\r\nX-Test: yes\r\n"), std::string::npos) << outcome.headers;
@@ -125,7 +125,7 @@ TEST_F(InetProbeTest, OkAnswerGivesSizeAndRawHeaderText) {
 }
 
 TEST_F(InetProbeTest, RedirectChainEndsWithTheFinalAnswersHeaders) {
-    const auto outcome = Probe(server.url("/hop/10"));
+    const auto outcome = probe(m_server.url("/hop/10"));
     EXPECT_EQ(outcome.status, 200);
     EXPECT_NE(outcome.headers.find("X-Final: reached\r\n"), std::string::npos) << outcome.headers;
     EXPECT_EQ(outcome.headers.find("X-Hop"), std::string::npos) << outcome.headers;
@@ -135,13 +135,13 @@ TEST_F(InetProbeTest, RedirectChainEndsWithTheFinalAnswersHeaders) {
 TEST_F(InetProbeTest, RedirectsEndOnTheRedirectsStatusWhenNotFollowed) {
     struct Case {
         std::string path;
-        TFailureCause error;
+        FailureCause error;
     };
     for (const Case& c :
-         {Case{"/hop/11", TFailureCause::TooManyRedirects}, Case{"/loop", TFailureCause::TooManyRedirects},
-          Case{"/to-file", TFailureCause::Other}}) {
+         {Case{"/hop/11", FailureCause::TooManyRedirects}, Case{"/loop", FailureCause::TooManyRedirects},
+          Case{"/to-file", FailureCause::Other}}) {
         SCOPED_TRACE(c.path);
-        const auto outcome = Probe(server.url(c.path));
+        const auto outcome = probe(m_server.url(c.path));
         EXPECT_EQ(outcome.status, 302);
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.headers, "");
@@ -149,32 +149,32 @@ TEST_F(InetProbeTest, RedirectsEndOnTheRedirectsStatusWhenNotFollowed) {
 }
 
 TEST_F(InetProbeTest, HeaderBlockOverTheLimitGivesEmptyText) {
-    const auto outcome = Probe(server.url("/huge-headers"));
+    const auto outcome = probe(m_server.url("/huge-headers"));
     EXPECT_EQ(outcome.status, 200);
     EXPECT_EQ(outcome.size, 1);
     EXPECT_EQ(outcome.headers, "");
 }
 
 TEST_F(InetProbeTest, RefusedConnectionLeavesNoResponseWithItsCause) {
-    const auto outcome = Probe("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/x");
+    const auto outcome = probe("http://127.0.0.1:" + std::to_string(unusedPort()) + "/x");
     EXPECT_EQ(outcome.status, link_status::NoResponse);
-    EXPECT_EQ(outcome.error, TFailureCause::ConnectionRefused);
+    EXPECT_EQ(outcome.error, FailureCause::ConnectionRefused);
     EXPECT_EQ(outcome.headers, "");
 }
 
 TEST_F(InetProbeTest, LinksWithoutUsableHostGiveNoUsableHost) {
     for (const char* link : {"", "http://", "http://:80/x", "not a link at all"}) {
         SCOPED_TRACE(link);
-        const auto outcome = Probe(link);
+        const auto outcome = probe(link);
         EXPECT_EQ(outcome.status, link_status::NoUsableHost);
-        EXPECT_EQ(outcome.error, TFailureCause::InvalidLink);
+        EXPECT_EQ(outcome.error, FailureCause::InvalidLink);
     }
 }
 
 TEST_F(InetProbeTest, OnlyHttpAndHttpsAreRequested) {
-    const auto outcome = Probe("ftp://127.0.0.1:" + std::to_string(server.port()) + "/file.zip");
+    const auto outcome = probe("ftp://127.0.0.1:" + std::to_string(m_server.port()) + "/file.zip");
     EXPECT_EQ(outcome.status, link_status::NoResponse);
-    EXPECT_EQ(outcome.error, TFailureCause::InvalidLink);
+    EXPECT_EQ(outcome.error, FailureCause::InvalidLink);
 }
 
 TEST(InetProbeRawTest, ServerThatNeverAnswersEndsAtTheTimeout) {
@@ -182,9 +182,9 @@ TEST(InetProbeRawTest, ServerThatNeverAnswersEndsAtTheTimeout) {
     RawServer silent("", true);
     RequestOptions options;
     options.timeout = 300ms;
-    const auto outcome = Probe(silent.url("/x"), true, options);
+    const auto outcome = probe(silent.url("/x"), true, options);
     EXPECT_EQ(outcome.status, link_status::NoResponse);
-    EXPECT_EQ(outcome.error, TFailureCause::TimedOut);
+    EXPECT_EQ(outcome.error, FailureCause::TimedOut);
 }
 
 TEST(InetProbeRawTest, AnswerWithoutReadableStatusGivesStatusUnreadable) {
@@ -192,9 +192,9 @@ TEST(InetProbeRawTest, AnswerWithoutReadableStatusGivesStatusUnreadable) {
     for (const char* reply : {"HTTP/1.1 abc Broken\r\n\r\n", "garbage that is no HTTP at all\r\n\r\n"}) {
         SCOPED_TRACE(reply);
         RawServer broken(reply);
-        const auto outcome = Probe(broken.url("/x"), true, ShortTimeout());
+        const auto outcome = probe(broken.url("/x"), true, shortTimeout());
         EXPECT_EQ(outcome.status, link_status::StatusUnreadable);
-        EXPECT_EQ(outcome.error, TFailureCause::BadAnswer);
+        EXPECT_EQ(outcome.error, FailureCause::BadAnswer);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(InetProbeRawTest, ContentLengthIsOptionalAnd64Bit) {
     for (const Case& c : {Case{"", 0}, Case{"Content-Length: 5000000000\r\n", 5'000'000'000}}) {
         SCOPED_TRACE(c.lengthHeader);
         RawServer server("HTTP/1.1 200 OK\r\nConnection: close\r\n" + c.lengthHeader + "\r\n");
-        const auto outcome = Probe(server.url("/big.iso"), true, ShortTimeout());
+        const auto outcome = probe(server.url("/big.iso"), true, shortTimeout());
         EXPECT_EQ(outcome.status, 200);
         EXPECT_EQ(outcome.size, c.size);
         EXPECT_EQ(outcome.headers, "HTTP/1.1 200 OK\r\nConnection: close\r\n" + c.lengthHeader);
@@ -218,16 +218,16 @@ TEST(InetProbeRawTest, RequestCarriesPathAndQueryButNoFragment) {
     test::NetworkTestEnvironment environment;
     RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
-    Probe(base + "/dir/file.zip?x=1&y=two#fragment", true, ShortTimeout());
-    Probe(base, true, ShortTimeout());
-    Probe("127.0.0.1:" + std::to_string(server.port()) + "\\dir\\a.bin?q=\\", true, ShortTimeout());
-    Probe(base + "/get", false, ShortTimeout());
+    probe(base + "/dir/file.zip?x=1&y=two#fragment", true, shortTimeout());
+    probe(base, true, shortTimeout());
+    probe("127.0.0.1:" + std::to_string(server.port()) + "\\dir\\a.bin?q=\\", true, shortTimeout());
+    probe(base + "/get", false, shortTimeout());
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(RequestLine(requests[0]), "HEAD /dir/file.zip?x=1&y=two HTTP/1.1");
-    EXPECT_EQ(RequestLine(requests[1]), "HEAD / HTTP/1.1");
-    EXPECT_EQ(RequestLine(requests[2]), "HEAD /dir/a.bin?q=\\ HTTP/1.1");
-    EXPECT_EQ(RequestLine(requests[3]), "GET /get HTTP/1.1");
+    EXPECT_EQ(requestLine(requests[0]), "HEAD /dir/file.zip?x=1&y=two HTTP/1.1");
+    EXPECT_EQ(requestLine(requests[1]), "HEAD / HTTP/1.1");
+    EXPECT_EQ(requestLine(requests[2]), "HEAD /dir/a.bin?q=\\ HTTP/1.1");
+    EXPECT_EQ(requestLine(requests[3]), "GET /get HTTP/1.1");
     EXPECT_NE(requests[0].find("\r\nUser-Agent: Brantevo Link Checker\r\n"), std::string::npos)
         << requests[0];
 }
@@ -245,9 +245,9 @@ TEST(InetProbeRawTest, RefusedHeadIsAskedAgainWithGetWithoutReadingTheBody) {
             }
             return RawServer::Behaviour{"HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\npartial", true};
         });
-        const auto outcome = Probe(server.url("/x"), true, ShortTimeout());
+        const auto outcome = probe(server.url("/x"), true, shortTimeout());
         EXPECT_EQ(outcome.status, 200);
-        EXPECT_EQ(outcome.error, TFailureCause::None);
+        EXPECT_EQ(outcome.error, FailureCause::None);
         EXPECT_EQ(outcome.size, 1000000);
         EXPECT_EQ(outcome.headers, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n");
         const auto requests = server.requests();
@@ -273,9 +273,9 @@ TEST(InetProbeRawTest, TheBodyOfARedirectIsNotRead) {
                 true};
         return RawServer::Behaviour{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false};
     });
-    const auto outcome = Probe(server.url("/start"), true, ShortTimeout());
+    const auto outcome = probe(server.url("/start"), true, shortTimeout());
     EXPECT_EQ(outcome.status, 200);
-    EXPECT_EQ(outcome.error, TFailureCause::None);
+    EXPECT_EQ(outcome.error, FailureCause::None);
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_TRUE(requests[2].starts_with("GET /target ")) << requests[2];
@@ -284,7 +284,7 @@ TEST(InetProbeRawTest, TheBodyOfARedirectIsNotRead) {
 TEST(InetProbeRawTest, OtherRefusalsAreNotAskedAgain) {
     test::NetworkTestEnvironment environment;
     RawServer server("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ(Probe(server.url("/x"), true, ShortTimeout()).status, 403);
+    EXPECT_EQ(probe(server.url("/x"), true, shortTimeout()).status, 403);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 

@@ -8,50 +8,50 @@
 namespace bvlc {
 namespace {
 
-TLinkItem Row(std::int32_t result, TFailureCause cause = TFailureCause::None, bool unsupported = false) {
-    TLinkItem item;
-    item.Link = "https://example.com/file";
-    item.Result = result;
-    item.Cause = cause;
-    item.Unsupported = unsupported;
+LinkItem testRow(std::int32_t result, FailureCause cause = FailureCause::None, bool unsupported = false) {
+    LinkItem item;
+    item.link = "https://example.com/file";
+    item.result = result;
+    item.cause = cause;
+    item.unsupported = unsupported;
     return item;
 }
 
 TEST(LinkVerdict, FirstMatchingRuleDecides) {
     struct Case {
-        TLinkItem item;
+        LinkItem item;
         std::string_view verdict;
     };
     const Case cases[] = {
-        {Row(200), "OK"},
-        {Row(404), "dead"},
-        {Row(410), "dead"},
-        {Row(500), "server error"},
-        {Row(link_status::NoResponse, TFailureCause::ConnectionRefused), "server error"},
-        {Row(link_status::ConnectFailed), "timed out"},
-        {Row(link_status::Unchecked), "unchecked"},
-        {Row(302), "unknown status"},
-        {Row(200, TFailureCause::None, true), "unknown status"},
-        {Row(429), "try later"},
-        {Row(503, TFailureCause::RateLimited), "try later"},
-        {Row(503), "server error"},
-        {Row(429, TFailureCause::None, true), "unknown status"},
+        {testRow(200), "OK"},
+        {testRow(404), "dead"},
+        {testRow(410), "dead"},
+        {testRow(500), "server error"},
+        {testRow(link_status::NoResponse, FailureCause::ConnectionRefused), "server error"},
+        {testRow(link_status::ConnectFailed), "timed out"},
+        {testRow(link_status::Unchecked), "unchecked"},
+        {testRow(302), "unknown status"},
+        {testRow(200, FailureCause::None, true), "unknown status"},
+        {testRow(429), "try later"},
+        {testRow(503, FailureCause::RateLimited), "try later"},
+        {testRow(503), "server error"},
+        {testRow(429, FailureCause::None, true), "unknown status"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.item.Result));
-        EXPECT_EQ(VerdictText(LinkVerdict(c.item)), c.verdict);
+        SCOPED_TRACE(std::to_string(c.item.result));
+        EXPECT_EQ(verdictText(linkVerdict(c.item)), c.verdict);
     }
 }
 
-TLinkItem Decided(std::int32_t result, TLinkVerdict verdict) {
-    TLinkItem item = Row(result, TFailureCause::None, true);
-    item.DecidedVerdict = verdict;
+LinkItem decided(std::int32_t result, LinkVerdict verdict) {
+    LinkItem item = testRow(result, FailureCause::None, true);
+    item.decidedVerdict = verdict;
     return item;
 }
 
-TLinkItem DecidedWithReason(std::int32_t result, TLinkVerdict verdict, std::string reason) {
-    TLinkItem item = Decided(result, verdict);
-    item.Reason = std::move(reason);
+LinkItem decidedWithReason(std::int32_t result, LinkVerdict verdict, std::string reason) {
+    LinkItem item = decided(result, verdict);
+    item.reason = std::move(reason);
     return item;
 }
 
@@ -59,28 +59,27 @@ TLinkItem DecidedWithReason(std::int32_t result, TLinkVerdict verdict, std::stri
 // are asked again by the next run.
 TEST(LinkVerdict, DecidedVerdictWinsAndSaysWhetherItIsFinal) {
     struct Case {
-        TLinkItem item;
+        LinkItem item;
         std::string_view verdict;
         bool isFinal;
     };
     const Case cases[] = {
-        {Decided(200, TLinkVerdict::Dead), "dead", true},
-        {Decided(403, TLinkVerdict::Unavailable), "unavailable", true},
-        {Decided(200, TLinkVerdict::Suspect), "suspect", true},
-        {Decided(503, TLinkVerdict::Blocked), "blocked", false},
-        {Decided(200, TLinkVerdict::TryLater), "try later", false},
-        {Decided(link_status::Unchecked, TLinkVerdict::Dead), "unchecked", false},
-        {DecidedWithReason(link_status::Unchecked, TLinkVerdict::Unavailable, "no-access"), "unavailable",
+        {decided(200, LinkVerdict::Dead), "dead", true},
+        {decided(403, LinkVerdict::Unavailable), "unavailable", true},
+        {decided(200, LinkVerdict::Suspect), "suspect", true},
+        {decided(503, LinkVerdict::Blocked), "blocked", false},
+        {decided(200, LinkVerdict::TryLater), "try later", false},
+        {decided(link_status::Unchecked, LinkVerdict::Dead), "unchecked", false},
+        {decidedWithReason(link_status::Unchecked, LinkVerdict::Unavailable, "no-access"), "unavailable",
          false},
-        {DecidedWithReason(link_status::Unchecked, TLinkVerdict::TryLater, "temporarily"), "try later",
-         false},
-        {Row(200), "OK", true},
-        {Row(429), "try later", false},
+        {decidedWithReason(link_status::Unchecked, LinkVerdict::TryLater, "temporarily"), "try later", false},
+        {testRow(200), "OK", true},
+        {testRow(429), "try later", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.verdict) + " " + std::to_string(c.item.Result));
-        EXPECT_EQ(VerdictText(LinkVerdict(c.item)), c.verdict);
-        EXPECT_EQ(HasFinalStatus(c.item), c.isFinal);
+        SCOPED_TRACE(std::string(c.verdict) + " " + std::to_string(c.item.result));
+        EXPECT_EQ(verdictText(linkVerdict(c.item)), c.verdict);
+        EXPECT_EQ(hasFinalStatus(c.item), c.isFinal);
     }
 }
 
@@ -100,11 +99,11 @@ TEST(Reason, KnownKeysHaveWordsAndUnknownKeysShowAsTheyAre) {
 }
 
 TEST(FailureCause, NumbersRoundTripAndUnknownNumbersAreRefused) {
-    for (std::uint8_t n = 0; n <= static_cast<std::uint8_t>(TFailureCause::Other); ++n)
-        EXPECT_EQ(static_cast<std::uint8_t>(*FailureCauseFromNumber(n)), n);
-    EXPECT_FALSE(FailureCauseFromNumber(200).has_value());
-    EXPECT_TRUE(FailureCauseKey(TFailureCause::None).empty());
-    EXPECT_EQ(FailureCauseKey(TFailureCause::HostNotFound), "host_not_found");
+    for (std::uint8_t n = 0; n <= static_cast<std::uint8_t>(FailureCause::Other); ++n)
+        EXPECT_EQ(static_cast<std::uint8_t>(*failureCauseFromNumber(n)), n);
+    EXPECT_FALSE(failureCauseFromNumber(200).has_value());
+    EXPECT_TRUE(failureCauseKey(FailureCause::None).empty());
+    EXPECT_EQ(failureCauseKey(FailureCause::HostNotFound), "host_not_found");
 }
 
 } // namespace

@@ -124,17 +124,17 @@ TEST(MegaNameTest, TheLinksKeyRevealsTheNameOrSaysWhyNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TProbeResult result = megaFileResult(liveFile(1234, c.attributes), fileLink(c.key));
-        EXPECT_EQ(result.Status, 200);
-        EXPECT_EQ(result.DecidedVerdict, TLinkVerdict::Ok);
-        EXPECT_EQ(result.FileSize, 1234);
-        EXPECT_EQ(result.FileName, c.name);
-        EXPECT_EQ(result.Reason, c.reason);
-        EXPECT_EQ(result.Hoster, "MEGA");
-        EXPECT_NE(result.Evidence.find("1234 bytes"), std::string::npos) << result.Evidence;
+        const ProbeResult result = megaFileResult(liveFile(1234, c.attributes), fileLink(c.key));
+        EXPECT_EQ(result.status, 200);
+        EXPECT_EQ(result.decidedVerdict, LinkVerdict::Ok);
+        EXPECT_EQ(result.fileSize, 1234);
+        EXPECT_EQ(result.fileName, c.name);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.hoster, "MEGA");
+        EXPECT_NE(result.evidence.find("1234 bytes"), std::string::npos) << result.evidence;
     }
-    const TProbeResult wrong = megaFileResult(liveFile(1, attributes), fileLink(wrongKey));
-    EXPECT_NE(wrong.Evidence.find("wrong key"), std::string::npos) << wrong.Evidence;
+    const ProbeResult wrong = megaFileResult(liveFile(1, attributes), fileLink(wrongKey));
+    EXPECT_NE(wrong.evidence.find("wrong key"), std::string::npos) << wrong.evidence;
 }
 
 TEST(MegaBatchTest, BodyHoldsEveryIdAsAJsonString) {
@@ -189,18 +189,18 @@ TEST(MegaBatchTest, ErrorCodesGiveStatusVerdictAndReason) {
         std::int64_t error;
         std::int64_t linkStatus;
         std::int32_t status;
-        std::optional<TLinkVerdict> verdict;
+        std::optional<LinkVerdict> verdict;
         std::string reason;
         RetryHint retry = RetryHint::None; // what the run makes of it: a rate limit, a retry
     };
     const Case cases[] = {
-        {-9, 0, 404, TLinkVerdict::Dead, "not-found"},
-        {-16, 0, 404, TLinkVerdict::Dead, "taken-down"},
-        {0, 1, 404, TLinkVerdict::Dead, "deleted"},
-        {-16, 2, 404, TLinkVerdict::Dead, "taken-down"},
-        {-3, 0, 0, TLinkVerdict::TryLater, "temporarily", RetryHint::Transient},
-        {-4, 0, 0, TLinkVerdict::TryLater, "rate-limited", RetryHint::Throttled},
-        {-11, 0, 0, TLinkVerdict::Unavailable, "no-access"},
+        {-9, 0, 404, LinkVerdict::Dead, "not-found"},
+        {-16, 0, 404, LinkVerdict::Dead, "taken-down"},
+        {0, 1, 404, LinkVerdict::Dead, "deleted"},
+        {-16, 2, 404, LinkVerdict::Dead, "taken-down"},
+        {-3, 0, 0, LinkVerdict::TryLater, "temporarily", RetryHint::Transient},
+        {-4, 0, 0, LinkVerdict::TryLater, "rate-limited", RetryHint::Throttled},
+        {-11, 0, 0, LinkVerdict::Unavailable, "no-access"},
         {-2, 0, 0, std::nullopt, ""},
         {5, 0, 0, std::nullopt, ""},
     };
@@ -210,12 +210,12 @@ TEST(MegaBatchTest, ErrorCodesGiveStatusVerdictAndReason) {
         answer.kind = MegaFileAnswer::Kind::Error;
         answer.error = c.error;
         answer.linkStatus = c.linkStatus;
-        const TProbeResult result = megaFileResult(answer, fileLink("key"));
-        EXPECT_EQ(result.Status, c.status);
-        EXPECT_EQ(result.DecidedVerdict, c.verdict);
-        EXPECT_EQ(result.Reason, c.reason);
-        EXPECT_EQ(result.Retry, c.retry);
-        EXPECT_NE(result.Evidence.find(std::to_string(c.error)), std::string::npos) << result.Evidence;
+        const ProbeResult result = megaFileResult(answer, fileLink("key"));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.decidedVerdict, c.verdict);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.retry, c.retry);
+        EXPECT_NE(result.evidence.find(std::to_string(c.error)), std::string::npos) << result.evidence;
     }
 }
 
@@ -229,12 +229,12 @@ protected:
             MegaKey32 fileKey = sampleFileKey();
             fileKey[0] = static_cast<std::uint8_t>(handle.size() + size);
             entry["s"] = size;
-            entry["k"] = "Root0000:" + test::encryptNodeKey(fileKey.data(), fileKey.size(), folderKey);
+            entry["k"] = "Root0000:" + test::encryptNodeKey(fileKey.data(), fileKey.size(), m_folderKey);
             entry["a"] =
                 test::encryptAttributes(nlohmann::json{{"n", name}}.dump(), test::foldFileKey(fileKey));
         } else {
-            MegaKey16 key = handle == "Root0000" ? folderKey : sampleFolderKey();
-            entry["k"] = "Root0000:" + test::encryptNodeKey(key.data(), key.size(), folderKey);
+            MegaKey16 key = handle == "Root0000" ? m_folderKey : sampleFolderKey();
+            entry["k"] = "Root0000:" + test::encryptNodeKey(key.data(), key.size(), m_folderKey);
             entry["a"] = test::encryptAttributes(nlohmann::json{{"n", name}}.dump(), key);
         }
         return entry.dump();
@@ -247,24 +247,24 @@ protected:
                node("File0003", "Sub00002", 0, 2400000000, "b.mkv") + "],\"ok\":[]}]";
     }
 
-    TProbeResult judge(std::string_view answer, std::string_view link) const {
+    ProbeResult judge(std::string_view answer, std::string_view link) const {
         return megaFolderResult(answer, parseMegaLink(link));
     }
 
     std::string link(std::string_view tail = "") const {
-        return "https://mega.nz/folder/Fold1234#" + test::base64UrlEncode(folderKey) + std::string(tail);
+        return "https://mega.nz/folder/Fold1234#" + test::base64UrlEncode(m_folderKey) + std::string(tail);
     }
 
-    MegaKey16 folderKey = sampleFolderKey();
+    MegaKey16 m_folderKey = sampleFolderKey();
 };
 
 TEST_F(MegaFolderTest, AnExistingFolderGivesItsNameFileCountAndSize) {
-    const TProbeResult result = judge(listing(), link());
-    EXPECT_EQ(result.Status, 200);
-    EXPECT_EQ(result.FileName, "Holiday");
-    EXPECT_EQ(result.FileSize, 3400000000);
-    EXPECT_EQ(result.Reason, "");
-    EXPECT_NE(result.Evidence.find("folder, 2 files, 3.4 GB"), std::string::npos) << result.Evidence;
+    const ProbeResult result = judge(listing(), link());
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.fileName, "Holiday");
+    EXPECT_EQ(result.fileSize, 3400000000);
+    EXPECT_EQ(result.reason, "");
+    EXPECT_NE(result.evidence.find("folder, 2 files, 3.4 GB"), std::string::npos) << result.evidence;
 }
 
 TEST_F(MegaFolderTest, NodesInsideTheFolder) {
@@ -282,11 +282,11 @@ TEST_F(MegaFolderTest, NodesInsideTheFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
-        const TProbeResult result = judge(listing(), link(c.tail));
-        EXPECT_EQ(result.Status, c.status);
-        EXPECT_EQ(result.FileName, c.name);
-        EXPECT_EQ(result.FileSize, c.size);
-        EXPECT_EQ(result.Reason, c.reason);
+        const ProbeResult result = judge(listing(), link(c.tail));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.fileName, c.name);
+        EXPECT_EQ(result.fileSize, c.size);
+        EXPECT_EQ(result.reason, c.reason);
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(MegaFolderTest, BadKeysAndBadListings) {
         std::int32_t status;
         std::string reason;
     };
-    MegaKey16 other = folderKey;
+    MegaKey16 other = m_folderKey;
     other[0] ^= 1;
     const Case cases[] = {
         {"no key", listing(), "https://mega.nz/folder/Fold1234", 200, "key-missing"},
@@ -315,10 +315,10 @@ TEST_F(MegaFolderTest, BadKeysAndBadListings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TProbeResult result = judge(c.answer, c.link);
-        EXPECT_EQ(result.Status, c.status);
-        EXPECT_EQ(result.Reason, c.reason);
-        EXPECT_EQ(result.Hoster, "MEGA");
+        const ProbeResult result = judge(c.answer, c.link);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(result.hoster, "MEGA");
     }
 }
 
@@ -328,11 +328,11 @@ TEST_F(MegaFolderTest, AListingOfAHundredThousandFiles) {
         answer += ",{\"h\":\"F" + std::to_string(i) +
                   "\",\"p\":\"Root0000\",\"t\":0,\"s\":10,\"a\":\"x\",\"k\":\"y\"}";
     answer += "]}]";
-    const TProbeResult result = judge(answer, link());
-    EXPECT_EQ(result.Status, 200);
-    EXPECT_EQ(result.FileName, "Big");
-    EXPECT_EQ(result.FileSize, 1000000);
-    EXPECT_NE(result.Evidence.find("100000 files"), std::string::npos) << result.Evidence;
+    const ProbeResult result = judge(answer, link());
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.fileName, "Big");
+    EXPECT_EQ(result.fileSize, 1000000);
+    EXPECT_NE(result.evidence.find("100000 files"), std::string::npos) << result.evidence;
 }
 
 TEST(MegaFolderUrlTest, TheFolderIdIsOneEscapedParameter) {

@@ -10,7 +10,7 @@
 namespace bvlc {
 namespace {
 
-constexpr const char* kTestDownloadDomain = "userstorage.mega.test";
+constexpr const char* TestDownloadDomain = "userstorage.mega.test";
 
 TEST(MegaLinkTest, RecognisesLinksToTheWebHostAnywhereInAnyCase) {
     struct Case {
@@ -23,7 +23,7 @@ TEST(MegaLinkTest, RecognisesLinksToTheWebHostAnywhereInAnyCase) {
           Case{"https://www.mega.nz/file/x", false}, Case{"mega.nz/file/x", false},
           Case{"https://rapidgator.net/file/x", false}}) {
         SCOPED_TRACE(c.link);
-        EXPECT_EQ(IsMegaLink(c.link), c.mega);
+        EXPECT_EQ(isMegaLink(c.link), c.mega);
     }
 }
 
@@ -37,19 +37,19 @@ TEST(MegaLinkTest, FileIdIsTheLastSegmentBeforeTheFragment) {
           Case{"https://mega.nz/#!AbCd1234!secretkey", ""}, Case{"https://mega.nz/file/", ""},
           Case{"no slash at all", "no slash at all"}, Case{"https://mega.nz/file/a#b#c", "a"}}) {
         SCOPED_TRACE(c.link);
-        EXPECT_EQ(MegaFileId(c.link), c.id);
+        EXPECT_EQ(megaFileId(c.link), c.id);
     }
 }
 
 TEST(MegaLinkTest, RequestBodyEscapesTheIdAsJson) {
-    EXPECT_EQ(MegaRequestBody("AbCd1234"), R"([{"a":"g", "g":1, "ssl":0, "p": "AbCd1234"}])");
+    EXPECT_EQ(megaRequestBody("AbCd1234"), R"([{"a":"g", "g":1, "ssl":0, "p": "AbCd1234"}])");
     const std::string hostile = R"(x"}, {"a":"d","n":"victim)";
-    const auto parsed = nlohmann::json::parse(MegaRequestBody(hostile));
+    const auto parsed = nlohmann::json::parse(megaRequestBody(hostile));
     ASSERT_TRUE(parsed.is_array());
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0]["a"], "g");
     EXPECT_EQ(parsed[0]["p"], hostile);
-    EXPECT_TRUE(nlohmann::json::accept(MegaRequestBody("bad\xFFutf8\\")));
+    EXPECT_TRUE(nlohmann::json::accept(megaRequestBody("bad\xFFutf8\\")));
 }
 
 TEST(MegaAnswerTest, AnswerTable) {
@@ -86,56 +86,56 @@ TEST(MegaAnswerTest, AnswerTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.substr(0, 80));
-        EXPECT_EQ(MegaResultOfAnswer(c.answer, kTestDownloadDomain), c.result);
+        EXPECT_EQ(megaResultOfAnswer(c.answer, TestDownloadDomain), c.result);
     }
 }
 
 class MegaProbeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.server().Post("/cs", [this](const httplib::Request& request, httplib::Response& response) {
-            const std::lock_guard lock(mutex);
-            bodies.push_back(request.body);
-            response.set_content(answer, "application/json");
+        m_server.server().Post("/cs", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::lock_guard lock(m_mutex);
+            m_bodies.push_back(request.body);
+            response.set_content(m_answer, "application/json");
         });
-        server.start();
-        environment.set("CURL_CA_BUNDLE", certificate.pemFile().string());
-        environment.set("BVLC_MEGA_API_URL", server.url("/cs"));
-        environment.set("BVLC_MEGA_DOWNLOAD_DOMAIN", kTestDownloadDomain);
+        m_server.start();
+        m_environment.set("CURL_CA_BUNDLE", m_certificate.pemFile().string());
+        m_environment.set("BVLC_MEGA_API_URL", m_server.url("/cs"));
+        m_environment.set("BVLC_MEGA_DOWNLOAD_DOMAIN", TestDownloadDomain);
     }
 
-    std::int32_t ProbeAnswering(std::string text,
+    std::int32_t probeAnswering(std::string text,
                                 std::string_view link = "https://mega.nz/file/AbCd1234#key") {
-        answer = std::move(text);
+        m_answer = std::move(text);
         RequestOptions options;
         options.timeout = 5s;
-        return InetMegaProbe(link, options).Status;
+        return inetMegaProbe(link, options).status;
     }
 
-    test::NetworkTestEnvironment environment;
-    test::TestCertificate certificate;
-    test::LoopbackServer server{certificate};
-    std::mutex mutex;
-    std::vector<std::string> bodies;
-    std::string answer;
+    test::NetworkTestEnvironment m_environment;
+    test::TestCertificate m_certificate;
+    test::LoopbackServer m_server{m_certificate};
+    std::mutex m_mutex;
+    std::vector<std::string> m_bodies;
+    std::string m_answer;
 };
 
 TEST_F(MegaProbeTest, AsksTheApiAndJudgesItsAnswer) {
-    EXPECT_EQ(ProbeAnswering(R"([{"s":5,"g":"https://gfs9.userstorage.mega.test/dl/z"}])"), 200);
-    EXPECT_EQ(ProbeAnswering("[-9]"), 404);
-    EXPECT_EQ(ProbeAnswering(R"([{"e":-16,"l":2}])"), 404);
-    EXPECT_EQ(ProbeAnswering("[-2]"), 0);
-    EXPECT_EQ(ProbeAnswering(std::string(2 << 20, '[')), 0);
-    const std::lock_guard lock(mutex);
-    ASSERT_EQ(bodies.size(), 5u);
-    EXPECT_EQ(bodies[0], R"([{"a":"g", "g":1, "ssl":0, "p": "AbCd1234"}])");
+    EXPECT_EQ(probeAnswering(R"([{"s":5,"g":"https://gfs9.userstorage.mega.test/dl/z"}])"), 200);
+    EXPECT_EQ(probeAnswering("[-9]"), 404);
+    EXPECT_EQ(probeAnswering(R"([{"e":-16,"l":2}])"), 404);
+    EXPECT_EQ(probeAnswering("[-2]"), 0);
+    EXPECT_EQ(probeAnswering(std::string(2 << 20, '[')), 0);
+    const std::lock_guard lock(m_mutex);
+    ASSERT_EQ(m_bodies.size(), 5u);
+    EXPECT_EQ(m_bodies[0], R"([{"a":"g", "g":1, "ssl":0, "p": "AbCd1234"}])");
 }
 
 TEST_F(MegaProbeTest, IdCannotChangeTheRequest) {
-    ProbeAnswering("[-9]", R"(https://mega.nz/file/x"},{"a":"d#key)");
-    const std::lock_guard lock(mutex);
-    ASSERT_EQ(bodies.size(), 1u);
-    const auto sent = nlohmann::json::parse(bodies[0]);
+    probeAnswering("[-9]", R"(https://mega.nz/file/x"},{"a":"d#key)");
+    const std::lock_guard lock(m_mutex);
+    ASSERT_EQ(m_bodies.size(), 1u);
+    const auto sent = nlohmann::json::parse(m_bodies[0]);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["a"], "g");
     EXPECT_EQ(sent[0]["p"], R"(x"},{"a":"d)");
@@ -152,21 +152,21 @@ TEST(MegaProbeOfflineTest, UnreachableApiLeavesTheLinkUnchecked) {
     environment.set("BVLC_MEGA_API_URL", "https://127.0.0.1:" + std::to_string(closedPort) + "/cs");
     RequestOptions options;
     options.timeout = 2s;
-    const TProbeResult result = InetMegaProbe("https://mega.nz/file/AbCd1234#key", options);
-    EXPECT_EQ(result.Status, 0);
-    EXPECT_EQ(result.Cause, TFailureCause::ConnectionRefused);
+    const ProbeResult result = inetMegaProbe("https://mega.nz/file/AbCd1234#key", options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.cause, FailureCause::ConnectionRefused);
 }
 
 TEST(MegaEndpointsTest, EnvironmentOverridesTheDefaults) {
     test::NetworkTestEnvironment environment;
     environment.set("BVLC_MEGA_API_URL", std::nullopt);
     environment.set("BVLC_MEGA_DOWNLOAD_DOMAIN", std::nullopt);
-    EXPECT_EQ(CurrentMegaEndpoints().apiUrl, "https://g.api.mega.co.nz/cs");
-    EXPECT_EQ(CurrentMegaEndpoints().downloadDomain, "userstorage.mega.co.nz");
+    EXPECT_EQ(currentMegaEndpoints().apiUrl, "https://g.api.mega.co.nz/cs");
+    EXPECT_EQ(currentMegaEndpoints().downloadDomain, "userstorage.mega.co.nz");
     environment.set("BVLC_MEGA_API_URL", "http://127.0.0.1:1/cs");
     environment.set("BVLC_MEGA_DOWNLOAD_DOMAIN", "dl.test");
-    EXPECT_EQ(CurrentMegaEndpoints().apiUrl, "http://127.0.0.1:1/cs");
-    EXPECT_EQ(CurrentMegaEndpoints().downloadDomain, "dl.test");
+    EXPECT_EQ(currentMegaEndpoints().apiUrl, "http://127.0.0.1:1/cs");
+    EXPECT_EQ(currentMegaEndpoints().downloadDomain, "dl.test");
 }
 
 } // namespace

@@ -9,7 +9,7 @@ using std::chrono::seconds;
 
 TEST(RetryAfter, ReadsSecondsAndHttpDatesFromTheHeaderText) {
     // Sun, 06 Nov 1994 08:49:37 GMT
-    constexpr std::time_t kNow = 784111777;
+    constexpr std::time_t Now = 784111777;
     struct Case {
         const char* headers;
         std::optional<seconds> wait;
@@ -34,7 +34,7 @@ TEST(RetryAfter, ReadsSecondsAndHttpDatesFromTheHeaderText) {
         {"HTTP/1.1 429 x\r\nRetry-After: junk\r\nRetry-After: 3\r\n", seconds(3)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RetryAfterDelay(c.headers, kNow), c.wait) << c.headers;
+        EXPECT_EQ(retryAfterDelay(c.headers, Now), c.wait) << c.headers;
 }
 
 } // namespace

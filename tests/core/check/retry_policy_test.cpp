@@ -131,11 +131,11 @@ TEST(RetryPolicy, NotesAttemptsAndWaits) {
 }
 
 TEST(RetryPolicy, AThrottledResultCarriesItsWaitAsRetryAfter) {
-    const TProbeResult result = throttledResult(0, 30s);
-    EXPECT_EQ(result.Retry, RetryHint::Throttled);
-    EXPECT_EQ(result.Cause, TFailureCause::RateLimited);
-    EXPECT_EQ(result.Header, "Retry-After: 30\r\n");
-    EXPECT_TRUE(throttledResult(0, std::nullopt).Header.empty());
+    const ProbeResult result = throttledResult(0, 30s);
+    EXPECT_EQ(result.retry, RetryHint::Throttled);
+    EXPECT_EQ(result.cause, FailureCause::RateLimited);
+    EXPECT_EQ(result.header, "Retry-After: 30\r\n");
+    EXPECT_TRUE(throttledResult(0, std::nullopt).header.empty());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST(UrlPartsTest, HostOfLinks) {
              Case{"http://exa mple.com/", ""},
          }) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(GetUrlHost(c.url), c.host);
+        EXPECT_EQ(getUrlHost(c.url), c.host);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(UrlPartsTest, PathAndParamsNeverCarryTheFragment) {
              Case{"not a url", ""},
          }) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(GetUrlPathAndParams(c.url), c.path);
+        EXPECT_EQ(getUrlPathAndParams(c.url), c.path);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(UrlPartsTest, RequestUrlKeepsSchemeAndPortAndUsesAsciiHosts) {
              Case{"", ""},
          }) {
         SCOPED_TRACE(c.url);
-        EXPECT_EQ(MakeRequestUrl(c.url), c.request);
+        EXPECT_EQ(makeRequestUrl(c.url), c.request);
     }
 }
 

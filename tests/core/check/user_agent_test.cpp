@@ -5,7 +5,7 @@
 namespace bvlc {
 namespace {
 
-constexpr const char* kSite = "https://www.brantevo.example";
+constexpr const char* Site = "https://www.brantevo.example";
 
 TEST(UserAgentTest, PlatformRows) {
     struct Case {
@@ -23,32 +23,32 @@ TEST(UserAgentTest, PlatformRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefix);
-        EXPECT_EQ(BuildUserAgent(c.facts, 1, 0, 5, "Brantevo Link Checker", "BvLC", kSite),
-                  c.prefix + "BvLC/1.0 ( Brantevo Link Checker; " + kSite + ")");
+        EXPECT_EQ(buildUserAgent(c.facts, 1, 0, 5, "Brantevo Link Checker", "BvLC", Site),
+                  c.prefix + "BvLC/1.0 ( Brantevo Link Checker; " + Site + ")");
     }
 }
 
 TEST(UserAgentTest, ReleaseNeverShowsAndZeroIsWrittenPlainly) {
     const SystemFacts linux{OsPlatform::Linux, CpuArchitecture::X64, 6, 1};
-    EXPECT_EQ(BuildUserAgent(linux, 1, 0, 5, "P", "S", "W"), BuildUserAgent(linux, 1, 0, 7, "P", "S", "W"));
-    EXPECT_EQ(BuildUserAgent(linux, 0, 10, 0, "P", "S", "W"),
+    EXPECT_EQ(buildUserAgent(linux, 1, 0, 5, "P", "S", "W"), buildUserAgent(linux, 1, 0, 7, "P", "S", "W"));
+    EXPECT_EQ(buildUserAgent(linux, 0, 10, 0, "P", "S", "W"),
               "Mozilla/5.0 (X11; Linux x86_64) S/0.10 ( P; W)");
-    EXPECT_EQ(BuildUserAgent(linux, 255, 0, 0, "", "S", ""), "Mozilla/5.0 (X11; Linux x86_64) S/255.0 ( ; )");
+    EXPECT_EQ(buildUserAgent(linux, 255, 0, 0, "", "S", ""), "Mozilla/5.0 (X11; Linux x86_64) S/255.0 ( ; )");
 }
 
 TEST(UserAgentTest, ThisBuildUsesTheLinuxRow) {
-    const SystemFacts facts = CurrentSystemFacts();
+    const SystemFacts facts = currentSystemFacts();
     EXPECT_EQ(facts.platform, OsPlatform::Linux);
-    EXPECT_TRUE(BuildUserAgent(1, 0, 1, "Brantevo Link Checker", "BvLC", kSite)
+    EXPECT_TRUE(buildUserAgent(1, 0, 1, "Brantevo Link Checker", "BvLC", Site)
                     .starts_with("Mozilla/5.0 (X11; Linux "));
 }
 
 TEST(UserAgentTest, AgentFallsBackToTheProductNameUntilSet) {
-    ResetUserAgent();
-    EXPECT_EQ(GetUserAgent(), "Brantevo Link Checker");
-    SetUserAgentInfo(1, 0, 1, "Brantevo Link Checker", "BvLC", kSite);
-    EXPECT_EQ(GetUserAgent(), BuildUserAgent(1, 0, 1, "Brantevo Link Checker", "BvLC", kSite));
-    ResetUserAgent();
+    resetUserAgent();
+    EXPECT_EQ(getUserAgent(), "Brantevo Link Checker");
+    setUserAgentInfo(1, 0, 1, "Brantevo Link Checker", "BvLC", Site);
+    EXPECT_EQ(getUserAgent(), buildUserAgent(1, 0, 1, "Brantevo Link Checker", "BvLC", Site));
+    resetUserAgent();
 }
 
 } // namespace

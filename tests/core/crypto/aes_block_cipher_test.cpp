@@ -7,28 +7,28 @@
 namespace bvlc {
 namespace {
 
-using test::FromHex;
-using test::ToArray;
+using test::fromHex;
+using test::toArray;
 
-TAESBlock Encrypt(const TAESBlock& block, std::span<const std::uint8_t> key) {
+AESBlock encrypt(const AESBlock& block, std::span<const std::uint8_t> key) {
     switch (key.size()) {
     case 16:
-        return EncryptBlock128(block, ToArray<16>(key));
+        return encryptBlock128(block, toArray<16>(key));
     case 24:
-        return EncryptBlock192(block, ToArray<24>(key));
+        return encryptBlock192(block, toArray<24>(key));
     default:
-        return EncryptBlock256(block, ToArray<32>(key));
+        return encryptBlock256(block, toArray<32>(key));
     }
 }
 
-TAESBlock Decrypt(const TAESBlock& block, std::span<const std::uint8_t> key) {
+AESBlock decrypt(const AESBlock& block, std::span<const std::uint8_t> key) {
     switch (key.size()) {
     case 16:
-        return DecryptBlock128(block, ToArray<16>(key));
+        return decryptBlock128(block, toArray<16>(key));
     case 24:
-        return DecryptBlock192(block, ToArray<24>(key));
+        return decryptBlock192(block, toArray<24>(key));
     default:
-        return DecryptBlock256(block, ToArray<32>(key));
+        return decryptBlock256(block, toArray<32>(key));
     }
 }
 
@@ -59,11 +59,11 @@ const KnownAnswer KnownAnswers[] = {
 class AesKnownAnswer : public testing::TestWithParam<KnownAnswer> {};
 
 TEST_P(AesKnownAnswer, EnciphersAndDeciphersTheStandardsExample) {
-    const auto key = FromHex(GetParam().key);
-    const auto plain = ToArray<16>(FromHex(GetParam().plain));
-    const auto cipher = ToArray<16>(FromHex(GetParam().cipher));
-    EXPECT_EQ(Encrypt(plain, key), cipher);
-    EXPECT_EQ(Decrypt(cipher, key), plain);
+    const auto key = fromHex(GetParam().key);
+    const auto plain = toArray<16>(fromHex(GetParam().plain));
+    const auto cipher = toArray<16>(fromHex(GetParam().cipher));
+    EXPECT_EQ(encrypt(plain, key), cipher);
+    EXPECT_EQ(decrypt(cipher, key), plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fips197, AesKnownAnswer, testing::ValuesIn(KnownAnswers),
@@ -71,22 +71,22 @@ INSTANTIATE_TEST_SUITE_P(Fips197, AesKnownAnswer, testing::ValuesIn(KnownAnswers
 
 // NIST SP 800-38A, F.2.1 and F.2.2: CBC-AES128, the first two blocks.
 TEST(AesCbc, ChainsBlocksAsThePublishedExample) {
-    const auto key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
-    const auto iv = ToArray<16>(FromHex("000102030405060708090a0b0c0d0e0f"));
-    const auto plain = FromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
-    const auto cipher = FromHex("7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2");
-    EXPECT_EQ(AesCbc(TAESDirection::Encipher, key, iv, plain), cipher);
-    EXPECT_EQ(AesCbc(TAESDirection::Decipher, key, iv, cipher), plain);
-    EXPECT_EQ(AesCbc(TAESDirection::Encipher, key, iv, {}), std::vector<std::uint8_t>{});
+    const auto key = fromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto iv = toArray<16>(fromHex("000102030405060708090a0b0c0d0e0f"));
+    const auto plain = fromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
+    const auto cipher = fromHex("7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2");
+    EXPECT_EQ(aesCbc(AESDirection::Encipher, key, iv, plain), cipher);
+    EXPECT_EQ(aesCbc(AESDirection::Decipher, key, iv, cipher), plain);
+    EXPECT_EQ(aesCbc(AESDirection::Encipher, key, iv, {}), std::vector<std::uint8_t>{});
 }
 
 TEST(AesCbc, RefusesPartialBlocksAndOtherKeySizes) {
-    const TAESBlock iv{};
+    const AESBlock iv{};
     const std::vector<std::uint8_t> block(16);
     EXPECT_FALSE(
-        AesCbc(TAESDirection::Encipher, std::vector<std::uint8_t>(16), iv, std::vector<std::uint8_t>(15)));
-    EXPECT_FALSE(AesCbc(TAESDirection::Decipher, std::vector<std::uint8_t>(17), iv, block));
-    EXPECT_FALSE(AesCbc(TAESDirection::Encipher, std::vector<std::uint8_t>{}, iv, block));
+        aesCbc(AESDirection::Encipher, std::vector<std::uint8_t>(16), iv, std::vector<std::uint8_t>(15)));
+    EXPECT_FALSE(aesCbc(AESDirection::Decipher, std::vector<std::uint8_t>(17), iv, block));
+    EXPECT_FALSE(aesCbc(AESDirection::Encipher, std::vector<std::uint8_t>{}, iv, block));
 }
 
 } // namespace

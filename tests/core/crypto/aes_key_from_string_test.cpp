@@ -12,7 +12,7 @@ TEST(KeyFromString, LongerStringIsFoldedWithXor) {
     for (char16_t i = 0; i < 17; ++i) {
         key.push_back(static_cast<char16_t>(0x10 + i));
     }
-    const auto bytes = KeyFromString128(key);
+    const auto bytes = keyFromString128(key);
     EXPECT_EQ(bytes[0], 0x10 ^ 0x20);
     for (std::size_t i = 1; i < 16; ++i) {
         EXPECT_EQ(bytes[i], 0x10 + i) << i;
@@ -24,7 +24,7 @@ TEST(KeyFromString, SixtyFourCharactersFoldTwiceUnder256) {
     for (char16_t i = 0; i < 64; ++i) {
         key.push_back(static_cast<char16_t>(i * 7 + 3));
     }
-    const auto bytes = KeyFromString256(key);
+    const auto bytes = keyFromString256(key);
     for (std::size_t j = 0; j < 32; ++j) {
         EXPECT_EQ(bytes[j], static_cast<std::uint8_t>((key[j] ^ key[j + 32]) & 0xff)) << j;
     }
@@ -32,7 +32,7 @@ TEST(KeyFromString, SixtyFourCharactersFoldTwiceUnder256) {
 
 TEST(KeyFromString, ShorterStringIsRepeated) {
     const std::u16string key = u"ABCDE";
-    const auto bytes = KeyFromString128(key);
+    const auto bytes = keyFromString128(key);
     const std::string expected = "ABCDEABCDEABCDEA";
     for (std::size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(bytes[i], static_cast<std::uint8_t>(expected[i])) << i;
@@ -41,29 +41,29 @@ TEST(KeyFromString, ShorterStringIsRepeated) {
 
 TEST(KeyFromString, StringOfKeyLengthIsTakenAsIs) {
     const std::u16string key = u"abcdefghijklmnopqrstuvwx";
-    const auto bytes = KeyFromString192(key);
+    const auto bytes = keyFromString192(key);
     for (std::size_t i = 0; i < 24; ++i) {
         EXPECT_EQ(bytes[i], key[i]) << i;
     }
 }
 
 TEST(KeyFromString, OnlyTheLowByteOfACharacterCounts) {
-    EXPECT_EQ(KeyFromString128(u"\u0141\u2062"), KeyFromString128(u"\u0041\u0062"));
-    EXPECT_EQ(KeyFromString256(u"\u00e9"), KeyFromString256(u"\u01e9"));
+    EXPECT_EQ(keyFromString128(u"\u0141\u2062"), keyFromString128(u"\u0041\u0062"));
+    EXPECT_EQ(keyFromString256(u"\u00e9"), keyFromString256(u"\u01e9"));
 }
 
 TEST(KeyFromString, CharacterZeroIsPartOfTheString) {
     const std::u16string withZero(u"ab\0c", 4);
-    const auto bytes = KeyFromString128(withZero);
+    const auto bytes = keyFromString128(withZero);
     EXPECT_EQ(bytes[2], 0);
     EXPECT_EQ(bytes[3], 'c');
     EXPECT_EQ(bytes[4], 'a');
-    EXPECT_NE(bytes, KeyFromString128(u"ab"));
+    EXPECT_NE(bytes, keyFromString128(u"ab"));
 }
 
 TEST(KeyFromString, EmptyStringGivesZeroKey) {
-    EXPECT_EQ(KeyFromString128(u""), TAESKey128{});
-    EXPECT_EQ(KeyFromString256(u""), TAESKey256{});
+    EXPECT_EQ(keyFromString128(u""), AESKey128{});
+    EXPECT_EQ(keyFromString256(u""), AESKey256{});
 }
 
 } // namespace

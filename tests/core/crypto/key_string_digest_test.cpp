@@ -31,7 +31,7 @@ const Utf8Case Utf8Cases[] = {
 class KeyStringUtf8 : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(KeyStringUtf8, EncodesEveryCharacter) {
-    EXPECT_EQ(KeyStringToUtf8(GetParam().key), GetParam().utf8);
+    EXPECT_EQ(keyStringToUtf8(GetParam().key), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyStringUtf8, testing::ValuesIn(Utf8Cases),
@@ -42,18 +42,18 @@ TEST(KeyStringDigest, IsSha256OfTheUtf8Bytes) {
     const std::array<std::uint8_t, 32> abc = {
         0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40, 0xde, 0x5d, 0xae, 0x22, 0x23,
         0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17, 0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
-    EXPECT_EQ(KeyStringDigest(u"abc"), abc);
+    EXPECT_EQ(keyStringDigest(u"abc"), abc);
 
     const std::u16string key = u"\u00e9\u0141";
     const std::string utf8 = "\xc3\xa9\xc5\x81";
     std::array<std::uint8_t, 32> expected{};
     EVP_Digest(utf8.data(), utf8.size(), expected.data(), nullptr, EVP_sha256(), nullptr);
-    EXPECT_EQ(KeyStringDigest(key), expected);
+    EXPECT_EQ(keyStringDigest(key), expected);
 }
 
 TEST(KeyStringDigest, SeesWholeCharactersAndTrailingZeros) {
-    EXPECT_NE(KeyStringDigest(u"\u0141"), KeyStringDigest(u"\u0041"));
-    EXPECT_NE(KeyStringDigest(std::u16string(u"ab\0", 3)), KeyStringDigest(u"ab"));
+    EXPECT_NE(keyStringDigest(u"\u0141"), keyStringDigest(u"\u0041"));
+    EXPECT_NE(keyStringDigest(std::u16string(u"ab\0", 3)), keyStringDigest(u"ab"));
 }
 
 } // namespace

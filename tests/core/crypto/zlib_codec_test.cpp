@@ -9,7 +9,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Text(std::size_t count) {
+Bytes text(std::size_t count) {
     Bytes bytes(count);
     for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>("link checker "[i % 13]);
@@ -18,8 +18,8 @@ Bytes Text(std::size_t count) {
 }
 
 TEST(ZlibCodec, RoundTripsInTheZlibFormatAtBestCompression) {
-    const Bytes data = Text(5000);
-    const Bytes packed = ZlibCompress(data);
+    const Bytes data = text(5000);
+    const Bytes packed = zlibCompress(data);
     ASSERT_GE(packed.size(), 6u);
     EXPECT_EQ(packed[0], 0x78);
     EXPECT_EQ(packed[1], 0xDA); // FLEVEL 3: level 9
@@ -29,13 +29,13 @@ TEST(ZlibCodec, RoundTripsInTheZlibFormatAtBestCompression) {
     ASSERT_EQ(uncompress(byZlib.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
     EXPECT_EQ(byZlib, data);
 
-    EXPECT_EQ(ZlibDecompress(packed, data.size()), data);
-    EXPECT_EQ(ZlibDecompress(ZlibCompress({}), 0), Bytes{});
+    EXPECT_EQ(zlibDecompress(packed, data.size()), data);
+    EXPECT_EQ(zlibDecompress(zlibCompress({}), 0), Bytes{});
 }
 
 TEST(ZlibCodec, RefusesDamagedOrOversizedStreams) {
-    const Bytes data = Text(3000);
-    const Bytes packed = ZlibCompress(data);
+    const Bytes data = text(3000);
+    const Bytes packed = zlibCompress(data);
 
     Bytes trailing = packed;
     trailing.push_back(0);
@@ -58,7 +58,7 @@ TEST(ZlibCodec, RefusesDamagedOrOversizedStreams) {
         {"not compressed at all", data, 10000},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(ZlibDecompress(c.input, c.maxSize).has_value()) << c.name;
+        EXPECT_FALSE(zlibDecompress(c.input, c.maxSize).has_value()) << c.name;
     }
 }
 

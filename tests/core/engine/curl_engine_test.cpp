@@ -22,79 +22,79 @@ namespace bvlc {
 namespace {
 
 using namespace std::chrono_literals;
-using test::EmptyAnswer;
+using test::emptyAnswer;
 using test::KeepAliveServer;
-using test::Row;
+using test::testRow;
 
 // Longer than the test program's own time-out: a stop that waited for it would fail the test.
-constexpr auto kLongerThanTheTest = 600s;
+constexpr auto LongerThanTheTest = 600s;
 
 // Bounded by the test program's time-out; the condition is what the test asserts.
-void WaitFor(const std::function<bool()>& condition) {
+void waitFor(const std::function<bool()>& condition) {
     while (!condition())
         std::this_thread::sleep_for(5ms);
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
+bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
 class CurlEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { FillHeaderRules(); }
+    void SetUp() override { fillHeaderRules(); }
 
-    std::vector<TLinkItem> Check(std::vector<TLinkItem> rows, std::chrono::milliseconds timeout,
-                                 std::shared_ptr<TProbeEngine> engine = nullptr) {
-        TCheckOptions options;
-        options.Timeout = timeout;
-        TCheckRun run(std::move(rows), options, observer, DefaultProbeServices(std::move(engine)));
-        run.RunToEnd();
-        return run.Rows();
+    std::vector<LinkItem> check(std::vector<LinkItem> rows, std::chrono::milliseconds timeout,
+                                std::shared_ptr<ProbeEngine> engine = nullptr) {
+        CheckOptions options;
+        options.timeout = timeout;
+        CheckRun run(std::move(rows), options, m_observer, defaultProbeServices(std::move(engine)));
+        run.runToEnd();
+        return run.rows();
     }
 
     // One link on a clock that jumps over the run's waits (a rate limit's, a retry's pause).
-    TLinkItem CheckWithJumps(const std::string& link) {
-        TCheckOptions options;
-        options.Timeout = 5s;
+    LinkItem checkWithJumps(const std::string& link) {
+        CheckOptions options;
+        options.timeout = 5s;
         auto clock = std::make_shared<test::JumpingClock>();
-        TProbeServices services = DefaultProbeServices();
-        services.Clock = clock;
-        TCheckRun run({Row(link)}, options, observer, std::move(services));
+        ProbeServices services = defaultProbeServices();
+        services.clock = clock;
+        CheckRun run({testRow(link)}, options, m_observer, std::move(services));
         test::runWithJumps(run, *clock);
-        return run.Rows()[0];
+        return run.rows()[0];
     }
 
-    test::NetworkTestEnvironment environment;
-    test::RecordingObserver observer;
+    test::NetworkTestEnvironment m_environment;
+    test::RecordingObserver m_observer;
 };
 
 TEST_F(CurlEngineTest, SequentialLinksShareOneConnectionFromRunToRun) {
-    KeepAliveServer server([](const std::string&) { return KeepAliveServer::Answer{EmptyAnswer("200 OK")}; });
-    const auto engine = std::make_shared<TCurlProbeEngine>();
+    KeepAliveServer server([](const std::string&) { return KeepAliveServer::Answer{emptyAnswer("200 OK")}; });
+    const auto engine = std::make_shared<CurlProbeEngine>();
     for (const std::string run : {"first", "second"}) {
-        const auto rows =
-            Check({Row(server.url("/a?" + run)), Row(server.url("/b?" + run)), Row(server.url("/c?" + run))},
-                  5s, engine);
-        for (const TLinkItem& row : rows)
-            EXPECT_EQ(row.Result, 200) << row.Link;
+        const auto rows = check({testRow(server.url("/a?" + run)), testRow(server.url("/b?" + run)),
+                                 testRow(server.url("/c?" + run))},
+                                5s, engine);
+        for (const LinkItem& row : rows)
+            EXPECT_EQ(row.result, 200) << row.link;
     }
     EXPECT_EQ(server.requests().size(), 6u);
     EXPECT_EQ(server.connections(), 1);
-    EXPECT_EQ(engine->ConnectionsOpened(), 1u);
+    EXPECT_EQ(engine->connectionsOpened(), 1u);
 }
 
 // The probe follows redirects itself; a HEAD redirect ends by itself, so the next request of the
 // chain goes over the same connection.
 TEST_F(CurlEngineTest, ARedirectChainOnOneHostKeepsItsConnection) {
     KeepAliveServer server([](const std::string& head) {
-        if (StartsWith(head, "HEAD /first "))
-            return KeepAliveServer::Answer{EmptyAnswer("301 Moved Permanently", "Location: /second\r\n")};
-        if (StartsWith(head, "HEAD /second "))
-            return KeepAliveServer::Answer{EmptyAnswer("302 Found", "Location: /final\r\n")};
-        return KeepAliveServer::Answer{EmptyAnswer("200 OK")};
+        if (startsWith(head, "HEAD /first "))
+            return KeepAliveServer::Answer{emptyAnswer("301 Moved Permanently", "Location: /second\r\n")};
+        if (startsWith(head, "HEAD /second "))
+            return KeepAliveServer::Answer{emptyAnswer("302 Found", "Location: /final\r\n")};
+        return KeepAliveServer::Answer{emptyAnswer("200 OK")};
     });
-    const auto rows = Check({Row(server.url("/first"))}, 5s);
-    EXPECT_EQ(rows[0].Result, 200);
+    const auto rows = check({testRow(server.url("/first"))}, 5s);
+    EXPECT_EQ(rows[0].result, 200);
     EXPECT_EQ(server.requests().size(), 3u);
     EXPECT_EQ(server.connections(), 1);
 }
@@ -103,17 +103,17 @@ TEST_F(CurlEngineTest, ARedirectChainOnOneHostKeepsItsConnection) {
 // own: with one, its answer (due at 1.3 s) would come in time.
 TEST_F(CurlEngineTest, AGetAfterALateHeadRefusalEndsAtTheLinksDeadline) {
     KeepAliveServer server([](const std::string& head) {
-        if (StartsWith(head, "HEAD "))
-            return KeepAliveServer::Answer{EmptyAnswer("405 Method Not Allowed"), 600ms};
-        return KeepAliveServer::Answer{EmptyAnswer("200 OK"), 700ms};
+        if (startsWith(head, "HEAD "))
+            return KeepAliveServer::Answer{emptyAnswer("405 Method Not Allowed"), 600ms};
+        return KeepAliveServer::Answer{emptyAnswer("200 OK"), 700ms};
     });
-    const auto rows = Check({Row(server.url("/late"))}, 1000ms);
-    EXPECT_EQ(rows[0].Result, link_status::NoResponse);
-    EXPECT_EQ(rows[0].Cause, TFailureCause::TimedOut);
+    const auto rows = check({testRow(server.url("/late"))}, 1000ms);
+    EXPECT_EQ(rows[0].result, link_status::NoResponse);
+    EXPECT_EQ(rows[0].cause, FailureCause::TimedOut);
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_TRUE(StartsWith(requests[0], "HEAD /late "));
-    EXPECT_TRUE(StartsWith(requests[1], "GET /late "));
+    EXPECT_TRUE(startsWith(requests[0], "HEAD /late "));
+    EXPECT_TRUE(startsWith(requests[1], "GET /late "));
     EXPECT_EQ(server.maxInFlight(), 1);
 }
 
@@ -123,22 +123,22 @@ TEST_F(CurlEngineTest, AbortAndDestructionEndAHangingTransferAtOnce) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "aborted");
         KeepAliveServer server([](const std::string&) { return KeepAliveServer::Answer{{}, {}, true}; });
-        TCheckOptions options;
-        options.Timeout = std::chrono::duration_cast<std::chrono::milliseconds>(kLongerThanTheTest);
-        const TLinkItem row = Row(server.url("/hang"));
-        auto run = std::make_unique<TCheckRun>(std::vector<TLinkItem>{row}, options, observer);
-        run->Start();
-        WaitFor([&] { return server.requests().size() == 1; });
+        CheckOptions options;
+        options.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(LongerThanTheTest);
+        const LinkItem row = testRow(server.url("/hang"));
+        auto run = std::make_unique<CheckRun>(std::vector<LinkItem>{row}, options, m_observer);
+        run->start();
+        waitFor([&] { return server.requests().size() == 1; });
         if (destroy) {
             run.reset();
         } else {
-            run->RequestAbort();
-            while (run->Poll())
-                run->WaitForActivity();
-            EXPECT_TRUE(run->Summary().Aborted);
-            EXPECT_EQ(run->Rows()[0], row); // probed again by the next run
+            run->requestAbort();
+            while (run->poll())
+                run->waitForActivity();
+            EXPECT_TRUE(run->summary().aborted);
+            EXPECT_EQ(run->rows()[0], row); // probed again by the next run
         }
-        WaitFor([&] { return server.closedByClient() == 1; });
+        waitFor([&] { return server.closedByClient() == 1; });
     }
 }
 
@@ -148,32 +148,32 @@ TEST_F(CurlEngineTest, RateLimitsAndTransientFailuresAreAskedAgainAfterTheirWait
     struct Case {
         std::string first;
         std::int32_t result;
-        TFailureCause cause;
+        FailureCause cause;
         std::size_t requests;
     };
     const Case cases[] = {
-        {EmptyAnswer("429 Too Many Requests", "Retry-After: 1\r\n"), 200, TFailureCause::None, 2},
-        {EmptyAnswer("503 Service Unavailable", "Retry-After: 1\r\n"), 200, TFailureCause::None, 2},
-        {EmptyAnswer("429 Too Many Requests", "Retry-After: 300\r\n"), 429, TFailureCause::RateLimited, 1},
-        {EmptyAnswer("429 Too Many Requests"), 200, TFailureCause::None, 2},
-        {EmptyAnswer("503 Service Unavailable"), 200, TFailureCause::None, 2},
-        {EmptyAnswer("502 Bad Gateway"), 200, TFailureCause::None, 2},
-        {"", 200, TFailureCause::None, 2}, // the connection closes without an answer
-        {EmptyAnswer("404 Not Found"), 404, TFailureCause::None, 1},
+        {emptyAnswer("429 Too Many Requests", "Retry-After: 1\r\n"), 200, FailureCause::None, 2},
+        {emptyAnswer("503 Service Unavailable", "Retry-After: 1\r\n"), 200, FailureCause::None, 2},
+        {emptyAnswer("429 Too Many Requests", "Retry-After: 300\r\n"), 429, FailureCause::RateLimited, 1},
+        {emptyAnswer("429 Too Many Requests"), 200, FailureCause::None, 2},
+        {emptyAnswer("503 Service Unavailable"), 200, FailureCause::None, 2},
+        {emptyAnswer("502 Bad Gateway"), 200, FailureCause::None, 2},
+        {"", 200, FailureCause::None, 2}, // the connection closes without an answer
+        {emptyAnswer("404 Not Found"), 404, FailureCause::None, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
         std::atomic<int> asked = 0;
         test::RawServer server([&](const std::string&) {
-            return test::RawServer::Behaviour{++asked == 1 ? c.first : EmptyAnswer("200 OK")};
+            return test::RawServer::Behaviour{++asked == 1 ? c.first : emptyAnswer("200 OK")};
         });
-        const TLinkItem row = CheckWithJumps(server.url("/busy"));
-        EXPECT_EQ(row.Result, c.result);
-        EXPECT_EQ(row.Cause, c.cause);
+        const LinkItem row = checkWithJumps(server.url("/busy"));
+        EXPECT_EQ(row.result, c.result);
+        EXPECT_EQ(row.cause, c.cause);
         EXPECT_EQ(server.requests().size(), c.requests);
-        if (c.cause == TFailureCause::RateLimited) {
-            EXPECT_EQ(LinkVerdict(row), TLinkVerdict::TryLater);
-            EXPECT_EQ(row.Evidence, "host asked to wait 300 s");
+        if (c.cause == FailureCause::RateLimited) {
+            EXPECT_EQ(linkVerdict(row), LinkVerdict::TryLater);
+            EXPECT_EQ(row.evidence, "host asked to wait 300 s");
         }
     }
 }
@@ -187,8 +187,8 @@ TEST_F(CurlEngineTest, ARedirectedLinkIsAskedAgainFromItsFirstAddress) {
         std::string evidence;
     };
     const Case cases[] = {
-        {"502 at the target", EmptyAnswer("502 Bad Gateway"), "2 attempts, waited 1 s"},
-        {"429 at the target", EmptyAnswer("429 Too Many Requests", "Retry-After: 3\r\n"),
+        {"502 at the target", emptyAnswer("502 Bad Gateway"), "2 attempts, waited 1 s"},
+        {"429 at the target", emptyAnswer("429 Too Many Requests", "Retry-After: 3\r\n"),
          "2 attempts, waited 3 s"},
     };
     for (const Case& c : cases) {
@@ -196,33 +196,33 @@ TEST_F(CurlEngineTest, ARedirectedLinkIsAskedAgainFromItsFirstAddress) {
         std::atomic<int> targetAsked = 0;
         test::RawServer server([&](const std::string& request) {
             if (request.starts_with("HEAD /start "))
-                return test::RawServer::Behaviour{EmptyAnswer("302 Found", "Location: /target\r\n")};
-            return test::RawServer::Behaviour{++targetAsked == 1 ? c.targetFirst : EmptyAnswer("200 OK")};
+                return test::RawServer::Behaviour{emptyAnswer("302 Found", "Location: /target\r\n")};
+            return test::RawServer::Behaviour{++targetAsked == 1 ? c.targetFirst : emptyAnswer("200 OK")};
         });
-        const TLinkItem row = CheckWithJumps(server.url("/start"));
-        EXPECT_EQ(row.Result, 200);
-        EXPECT_EQ(row.Evidence, c.evidence);
+        const LinkItem row = checkWithJumps(server.url("/start"));
+        EXPECT_EQ(row.result, 200);
+        EXPECT_EQ(row.evidence, c.evidence);
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), 4u);
         for (std::size_t i = 0; i < requests.size(); ++i)
-            EXPECT_TRUE(StartsWith(requests[i], i % 2 == 0 ? "HEAD /start " : "HEAD /target "))
+            EXPECT_TRUE(startsWith(requests[i], i % 2 == 0 ? "HEAD /start " : "HEAD /target "))
                 << requests[i];
     }
 }
 
 TEST_F(CurlEngineTest, BlanksAreEncodedAndControlCharactersAreNeverSent) {
-    KeepAliveServer server([](const std::string&) { return KeepAliveServer::Answer{EmptyAnswer("200 OK")}; });
-    const auto rows = Check(
-        {Row(server.url("/my file.zip?name=a b")), Row(server.url("/a\nb")), Row(server.url("/tab\there"))},
-        5s);
-    EXPECT_EQ(rows[0].Result, 200);
+    KeepAliveServer server([](const std::string&) { return KeepAliveServer::Answer{emptyAnswer("200 OK")}; });
+    const auto rows = check({testRow(server.url("/my file.zip?name=a b")), testRow(server.url("/a\nb")),
+                             testRow(server.url("/tab\there"))},
+                            5s);
+    EXPECT_EQ(rows[0].result, 200);
     for (const std::size_t refused : {1u, 2u}) {
-        EXPECT_EQ(rows[refused].Result, link_status::NoUsableHost);
-        EXPECT_EQ(rows[refused].Cause, TFailureCause::InvalidLink);
+        EXPECT_EQ(rows[refused].result, link_status::NoUsableHost);
+        EXPECT_EQ(rows[refused].cause, FailureCause::InvalidLink);
     }
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(StartsWith(requests[0], "HEAD /my%20file.zip?name=a%20b HTTP/1.1\r\n")) << requests[0];
+    EXPECT_TRUE(startsWith(requests[0], "HEAD /my%20file.zip?name=a%20b HTTP/1.1\r\n")) << requests[0];
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace bvlc::test {
 
-std::string FakeHost(std::string_view link) {
+std::string fakeHost(std::string_view link) {
     const auto start = link.find("://");
     if (start == std::string_view::npos)
         return {};
@@ -16,192 +16,192 @@ std::string FakeHost(std::string_view link) {
 }
 
 // One thread that delivers each answer when it is due.
-class FakeEngine final : public TProbeEngine {
+class FakeEngine final : public ProbeEngine {
 public:
-    explicit FakeEngine(FakeNetwork& network) : network_(network), thread_([this] { Loop(); }) {}
+    explicit FakeEngine(FakeNetwork& network) : m_network(network), m_thread([this] { loop(); }) {}
     ~FakeEngine() override {
         {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
         }
-        changed_.notify_all();
-        thread_.join();
+        m_changed.notify_all();
+        m_thread.join();
     }
 
-    Ticket Start(TProbeRequest request, Completion done) override {
-        return Enqueue({request.Link}, request.Mega, request.Deadline,
-                       [single = std::move(done)](Ticket ticket, std::size_t, TProbeResult result) {
+    Ticket start(ProbeRequest request, Completion done) override {
+        return enqueue({request.link}, request.mega, request.deadline,
+                       [single = std::move(done)](Ticket ticket, std::size_t, ProbeResult result) {
                            single(ticket, std::move(result));
                        });
     }
 
     // The batch answers when its slowest link does.
-    Ticket StartMegaBatch(MegaBatchRequest request, LinkCompletion done) override {
-        return Enqueue(request.links, true, request.deadline, std::move(done));
+    Ticket startMegaBatch(MegaBatchRequest request, LinkCompletion done) override {
+        return enqueue(request.links, true, request.deadline, std::move(done));
     }
 
-    Ticket StartApiBatch(ApiBatchRequest request, LinkCompletion done) override {
-        return Enqueue(request.links, false, request.deadline, std::move(done));
+    Ticket startApiBatch(ApiBatchRequest request, LinkCompletion done) override {
+        return enqueue(request.links, false, request.deadline, std::move(done));
     }
 
-    void Cancel(Ticket ticket) override {
-        std::lock_guard lock(mutex_);
-        const auto found = pending_.find(ticket);
-        if (found == pending_.end())
+    void cancel(Ticket ticket) override {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_pending.find(ticket);
+        if (found == m_pending.end())
             return;
-        network_.Leave(found->second.link, true);
-        pending_.erase(found);
+        m_network.leave(found->second.link, true);
+        m_pending.erase(found);
     }
 
 private:
     struct Pending {
         std::string link; // the first of the batch
         std::chrono::steady_clock::time_point dueAt;
-        std::vector<TProbeResult> results;
+        std::vector<ProbeResult> results;
         LinkCompletion done;
     };
 
-    Ticket Enqueue(const std::vector<std::string>& links, bool mega,
+    Ticket enqueue(const std::vector<std::string>& links, bool mega,
                    std::chrono::steady_clock::time_point deadline, LinkCompletion done) {
         Pending pending{links.front(), std::chrono::steady_clock::now(), {}, std::move(done)};
         for (const std::string& link : links) {
-            const FakeAnswer answer = network_.Answer(link);
+            const FakeAnswer answer = m_network.answer(link);
             if (answer.fail)
                 throw std::runtime_error("probe failed");
-            TProbeResult result;
-            result.Status = answer.status;
-            result.FileSize = answer.fileSize;
-            result.Header = answer.header;
-            result.FileName = answer.fileName;
-            result.Retry = answer.retry;
-            result.Cause = answer.cause;
+            ProbeResult result;
+            result.status = answer.status;
+            result.fileSize = answer.fileSize;
+            result.header = answer.header;
+            result.fileName = answer.fileName;
+            result.retry = answer.retry;
+            result.cause = answer.cause;
             pending.results.push_back(std::move(result));
             pending.dueAt = std::max(pending.dueAt, std::chrono::steady_clock::now() + answer.delay);
         }
         if (pending.dueAt > deadline) {
             pending.dueAt = deadline;
-            for (TProbeResult& result : pending.results) {
-                result = TProbeResult{};
-                result.Status = mega ? 0 : -3;
-                result.Cause = TFailureCause::TimedOut;
+            for (ProbeResult& result : pending.results) {
+                result = ProbeResult{};
+                result.status = mega ? 0 : -3;
+                result.cause = FailureCause::TimedOut;
             }
         }
-        network_.Enter(links);
-        std::lock_guard lock(mutex_);
-        const Ticket ticket = next_++;
-        pending_.emplace(ticket, std::move(pending));
-        changed_.notify_all();
+        m_network.enter(links);
+        std::lock_guard lock(m_mutex);
+        const Ticket ticket = m_next++;
+        m_pending.emplace(ticket, std::move(pending));
+        m_changed.notify_all();
         return ticket;
     }
 
-    void Loop() {
-        std::unique_lock lock(mutex_);
-        while (!stopping_) {
-            auto due = std::min_element(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) {
+    void loop() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            auto due = std::min_element(m_pending.begin(), m_pending.end(), [](const auto& a, const auto& b) {
                 return a.second.dueAt < b.second.dueAt;
             });
-            if (due == pending_.end()) {
-                changed_.wait(lock);
+            if (due == m_pending.end()) {
+                m_changed.wait(lock);
                 continue;
             }
             if (due->second.dueAt > std::chrono::steady_clock::now()) {
                 // A copy: Cancel may erase the entry while the wait has the lock released.
                 const auto dueAt = due->second.dueAt;
-                changed_.wait_until(lock, dueAt);
+                m_changed.wait_until(lock, dueAt);
                 continue;
             }
             const Ticket ticket = due->first;
             Pending done = std::move(due->second);
-            pending_.erase(due);
-            network_.Leave(done.link, false);
+            m_pending.erase(due);
+            m_network.leave(done.link, false);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
             for (std::size_t position = 0; position < done.results.size(); ++position)
                 done.done(ticket, position, std::move(done.results[position]));
         }
     }
 
-    FakeNetwork& network_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<Ticket, Pending> pending_;
-    Ticket next_ = 1;
-    bool stopping_ = false;
-    std::thread thread_;
+    FakeNetwork& m_network;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<Ticket, Pending> m_pending;
+    Ticket m_next = 1;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
-FakeNetwork::FakeNetwork() : engine_(std::make_shared<FakeEngine>(*this)) {}
+FakeNetwork::FakeNetwork() : m_engine(std::make_shared<FakeEngine>(*this)) {}
 
 FakeNetwork::~FakeNetwork() = default;
 
-TProbeServices FakeNetwork::Services() {
-    TProbeServices services;
-    services.IsMegaLink = [](std::string_view link) { return FakeHost(link) == "mega"; };
-    services.HostKey = [](std::string_view link) { return FakeHost(link); };
-    services.Engine = engine_;
+ProbeServices FakeNetwork::services() {
+    ProbeServices services;
+    services.isMegaLink = [](std::string_view link) { return fakeHost(link) == "mega"; };
+    services.hostKey = [](std::string_view link) { return fakeHost(link); };
+    services.engine = m_engine;
     return services;
 }
 
-std::vector<std::string> FakeNetwork::Probed() const {
-    std::lock_guard lock(mutex_);
-    return probed_;
+std::vector<std::string> FakeNetwork::probed() const {
+    std::lock_guard lock(m_mutex);
+    return m_probed;
 }
 
-std::vector<std::vector<std::string>> FakeNetwork::Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+std::vector<std::vector<std::string>> FakeNetwork::requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
-std::vector<std::string> FakeNetwork::Cancelled() const {
-    std::lock_guard lock(mutex_);
-    return cancelled_;
+std::vector<std::string> FakeNetwork::cancelled() const {
+    std::lock_guard lock(m_mutex);
+    return m_cancelled;
 }
 
-int FakeNetwork::MaxInFlight() const {
-    std::lock_guard lock(mutex_);
-    return maxInFlight_;
+int FakeNetwork::maxInFlight() const {
+    std::lock_guard lock(m_mutex);
+    return m_maxInFlight;
 }
 
-int FakeNetwork::MaxInFlightPerHost() const {
-    std::lock_guard lock(mutex_);
+int FakeNetwork::maxInFlightPerHost() const {
+    std::lock_guard lock(m_mutex);
     int most = 0;
-    for (const auto& [host, count] : maxPerHost_)
+    for (const auto& [host, count] : m_maxPerHost)
         most = std::max(most, count);
     return most;
 }
 
-FakeAnswer FakeNetwork::Answer(const std::string& link) {
-    const auto found = answers_.find(link);
-    if (found == answers_.end() || found->second.empty())
+FakeAnswer FakeNetwork::answer(const std::string& link) {
+    const auto found = m_answers.find(link);
+    if (found == m_answers.end() || found->second.empty())
         return FakeAnswer{};
-    std::lock_guard lock(mutex_);
-    const std::size_t turn = asked_[link]++;
+    std::lock_guard lock(m_mutex);
+    const std::size_t turn = m_asked[link]++;
     return found->second[std::min(turn, found->second.size() - 1)];
 }
 
-std::vector<int> FakeNetwork::HostLoadAtStart() const {
-    std::lock_guard lock(mutex_);
-    return hostLoadAtStart_;
+std::vector<int> FakeNetwork::hostLoadAtStart() const {
+    std::lock_guard lock(m_mutex);
+    return m_hostLoadAtStart;
 }
 
-void FakeNetwork::Enter(const std::vector<std::string>& links) {
-    std::lock_guard lock(mutex_);
-    probed_.insert(probed_.end(), links.begin(), links.end());
-    requests_.push_back(links);
+void FakeNetwork::enter(const std::vector<std::string>& links) {
+    std::lock_guard lock(m_mutex);
+    m_probed.insert(m_probed.end(), links.begin(), links.end());
+    m_requests.push_back(links);
     const std::string& link = links.front();
-    ++inFlight_;
-    maxInFlight_ = std::max(maxInFlight_, inFlight_);
-    const std::string host = FakeHost(link);
-    const int onHost = ++inFlightPerHost_[host];
-    maxPerHost_[host] = std::max(maxPerHost_[host], onHost);
-    hostLoadAtStart_.push_back(onHost);
+    ++m_inFlight;
+    m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
+    const std::string host = fakeHost(link);
+    const int onHost = ++m_inFlightPerHost[host];
+    m_maxPerHost[host] = std::max(m_maxPerHost[host], onHost);
+    m_hostLoadAtStart.push_back(onHost);
 }
 
-void FakeNetwork::Leave(const std::string& link, bool cancelled) {
-    std::lock_guard lock(mutex_);
-    --inFlight_;
-    --inFlightPerHost_[FakeHost(link)];
+void FakeNetwork::leave(const std::string& link, bool cancelled) {
+    std::lock_guard lock(m_mutex);
+    --m_inFlight;
+    --m_inFlightPerHost[fakeHost(link)];
     if (cancelled)
-        cancelled_.push_back(link);
+        m_cancelled.push_back(link);
 }
 
 } // namespace bvlc::test

@@ -19,48 +19,48 @@ struct FakeAnswer {
     std::string header;
     std::int64_t fileSize = 0;
     std::chrono::milliseconds delay{0};
-    TFailureCause cause = TFailureCause::None;
+    FailureCause cause = FailureCause::None;
     std::string fileName;
     bool fail = false; // the probe cannot start: the engine throws
     RetryHint retry = RetryHint::None;
 
-    static FakeAnswer Status(std::int32_t status) {
+    static FakeAnswer withStatus(std::int32_t status) {
         FakeAnswer answer;
         answer.status = status;
         return answer;
     }
     // 429 with the Retry-After value given (none: no Retry-After line).
-    static FakeAnswer Throttled(std::optional<std::string> retryAfter) {
-        FakeAnswer answer = Status(429);
+    static FakeAnswer throttled(std::optional<std::string> retryAfter) {
+        FakeAnswer answer = withStatus(429);
         answer.retry = RetryHint::Throttled;
         if (retryAfter)
             answer.header = "HTTP/1.1 429 Too Many Requests\r\nRetry-After: " + *retryAfter + "\r\n";
         return answer;
     }
-    static FakeAnswer Transient(std::int32_t status, TFailureCause cause = TFailureCause::None) {
-        FakeAnswer answer = Status(status);
+    static FakeAnswer transient(std::int32_t status, FailureCause cause = FailureCause::None) {
+        FakeAnswer answer = withStatus(status);
         answer.retry = RetryHint::Transient;
         answer.cause = cause;
         return answer;
     }
-    static FakeAnswer Throwing() {
+    static FakeAnswer throwing() {
         FakeAnswer answer;
         answer.fail = true;
         return answer;
     }
-    FakeAnswer& WithHeader(std::string text) {
+    FakeAnswer& withHeader(std::string text) {
         header = std::move(text);
         return *this;
     }
-    FakeAnswer& WithSize(std::int64_t size) {
+    FakeAnswer& withSize(std::int64_t size) {
         fileSize = size;
         return *this;
     }
-    FakeAnswer& WithName(std::string name) {
+    FakeAnswer& withName(std::string name) {
         fileName = std::move(name);
         return *this;
     }
-    FakeAnswer& WithDelay(std::chrono::milliseconds wait) {
+    FakeAnswer& withDelay(std::chrono::milliseconds wait) {
         delay = wait;
         return *this;
     }
@@ -77,41 +77,41 @@ class FakeNetwork {
 public:
     FakeNetwork();
     ~FakeNetwork();
-    void Set(const std::string& link, FakeAnswer answer) { answers_[link] = {std::move(answer)}; }
-    void Script(const std::string& link, std::vector<FakeAnswer> answers) {
-        answers_[link] = std::move(answers);
+    void set(const std::string& link, FakeAnswer answer) { m_answers[link] = {std::move(answer)}; }
+    void script(const std::string& link, std::vector<FakeAnswer> answers) {
+        m_answers[link] = std::move(answers);
     }
-    TProbeServices Services();
+    ProbeServices services();
 
-    std::vector<std::string> Probed() const;
-    std::vector<std::vector<std::string>> Requests() const;
-    std::vector<std::string> Cancelled() const;
-    int MaxInFlight() const;
-    int MaxInFlightPerHost() const;
+    std::vector<std::string> probed() const;
+    std::vector<std::vector<std::string>> requests() const;
+    std::vector<std::string> cancelled() const;
+    int maxInFlight() const;
+    int maxInFlightPerHost() const;
     // For each probe in start order, how many probes of its host were out with it.
-    std::vector<int> HostLoadAtStart() const;
+    std::vector<int> hostLoadAtStart() const;
 
 private:
     friend class FakeEngine;
-    FakeAnswer Answer(const std::string& link);
-    void Enter(const std::vector<std::string>& links);
-    void Leave(const std::string& link, bool cancelled);
+    FakeAnswer answer(const std::string& link);
+    void enter(const std::vector<std::string>& links);
+    void leave(const std::string& link, bool cancelled);
 
-    std::map<std::string, std::vector<FakeAnswer>> answers_; // written before a run only
-    mutable std::mutex mutex_;
-    std::map<std::string, std::size_t> asked_;
-    std::vector<int> hostLoadAtStart_;
-    std::vector<std::string> probed_;
-    std::vector<std::vector<std::string>> requests_;
-    std::vector<std::string> cancelled_;
-    std::map<std::string, int> inFlightPerHost_;
-    std::map<std::string, int> maxPerHost_;
-    int inFlight_ = 0;
-    int maxInFlight_ = 0;
-    std::shared_ptr<FakeEngine> engine_;
+    std::map<std::string, std::vector<FakeAnswer>> m_answers; // written before a run only
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::size_t> m_asked;
+    std::vector<int> m_hostLoadAtStart;
+    std::vector<std::string> m_probed;
+    std::vector<std::vector<std::string>> m_requests;
+    std::vector<std::string> m_cancelled;
+    std::map<std::string, int> m_inFlightPerHost;
+    std::map<std::string, int> m_maxPerHost;
+    int m_inFlight = 0;
+    int m_maxInFlight = 0;
+    std::shared_ptr<FakeEngine> m_engine;
 };
 
 // The host of a link such as "http://host/path", for the fakes.
-std::string FakeHost(std::string_view link);
+std::string fakeHost(std::string_view link);
 
 } // namespace bvlc::test

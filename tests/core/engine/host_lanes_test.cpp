@@ -21,81 +21,81 @@ namespace {
 using namespace std::chrono_literals;
 using test::FakeAnswer;
 using Strings = std::vector<std::string>;
-using test::Row;
+using test::testRow;
 
 // Runs on a clock that jumps over every wait, so that minutes of waiting take no real time.
 class HostLanesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillHeaderRules();
-        options.Jobs = 4;
-        options.PerHost = 2;
-        options.TickInterval = 20ms;
+        fillHeaderRules();
+        m_options.jobs = 4;
+        m_options.perHost = 2;
+        m_options.tickInterval = 20ms;
     }
 
-    std::vector<TLinkItem> Run(std::vector<TLinkItem> rows) {
-        TProbeServices services = network.Services();
-        services.Clock = clock;
-        TCheckRun run(std::move(rows), options, observer, std::move(services));
-        const auto start = clock->now();
-        test::runWithJumps(run, *clock);
-        runTime = clock->now() - start;
-        summary = run.Summary();
-        return run.Rows();
+    std::vector<LinkItem> Run(std::vector<LinkItem> rows) {
+        ProbeServices services = m_network.services();
+        services.clock = m_clock;
+        CheckRun run(std::move(rows), m_options, m_observer, std::move(services));
+        const auto start = m_clock->now();
+        test::runWithJumps(run, *m_clock);
+        m_runTime = m_clock->now() - start;
+        m_summary = run.summary();
+        return run.rows();
     }
 
     // The first wait shown for a row: the wait the run took from its host.
-    std::optional<std::string> FirstWaitOf(std::size_t row) const {
+    std::optional<std::string> firstWaitOf(std::size_t row) const {
         const std::string prefix = std::to_string(row) + ":";
-        for (const std::string& wait : observer.waits)
+        for (const std::string& wait : m_observer.waits)
             if (wait.starts_with(prefix))
                 return wait.substr(prefix.size());
         return std::nullopt;
     }
 
-    static std::vector<TLinkItem> Rows(const std::string& host, int count) {
-        std::vector<TLinkItem> rows;
+    static std::vector<LinkItem> hostRows(const std::string& host, int count) {
+        std::vector<LinkItem> rows;
         for (int i = 0; i < count; ++i)
-            rows.push_back(Row("http://" + host + "/" + std::to_string(i)));
+            rows.push_back(testRow("http://" + host + "/" + std::to_string(i)));
         return rows;
     }
 
-    test::LogCapture log;
-    test::FakeNetwork network;
-    test::RecordingObserver observer;
-    std::shared_ptr<test::JumpingClock> clock = std::make_shared<test::JumpingClock>();
-    TCheckOptions options;
-    TRunSummary summary;
-    std::chrono::nanoseconds runTime{0};
+    test::LogCapture m_log;
+    test::FakeNetwork m_network;
+    test::RecordingObserver m_observer;
+    std::shared_ptr<test::JumpingClock> m_clock = std::make_shared<test::JumpingClock>();
+    CheckOptions m_options;
+    RunSummary m_summary;
+    std::chrono::nanoseconds m_runTime{0};
 };
 
 TEST_F(HostLanesTest, AThrottlingHostWaitsAloneWhileTheOthersGoOn) {
-    std::vector<TLinkItem> rows{Row("http://slow/a")};
-    for (TLinkItem& row : Rows("fast", 8))
+    std::vector<LinkItem> rows{testRow("http://slow/a")};
+    for (LinkItem& row : hostRows("fast", 8))
         rows.push_back(row);
-    network.Script("http://slow/a",
-                   {FakeAnswer::Throttled("30"), FakeAnswer::Throttled("30"), FakeAnswer::Status(200)});
+    m_network.script("http://slow/a",
+                     {FakeAnswer::throttled("30"), FakeAnswer::throttled("30"), FakeAnswer::withStatus(200)});
 
     const auto result = Run(rows);
 
-    const Strings probed = network.Probed();
+    const Strings probed = m_network.probed();
     ASSERT_EQ(probed.size(), 11u);
     // Every link of the other host was asked before the throttled link's second try.
     const auto secondTry = std::find(probed.begin() + 1, probed.end(), "http://slow/a");
     EXPECT_EQ(secondTry - probed.begin(), 9);
-    EXPECT_EQ(result[0].Result, 200);
-    EXPECT_EQ(result[0].Evidence, "3 attempts, waited 60 s");
+    EXPECT_EQ(result[0].result, 200);
+    EXPECT_EQ(result[0].evidence, "3 attempts, waited 60 s");
     for (std::size_t i = 1; i < result.size(); ++i)
-        EXPECT_EQ(result[i].Result, 200);
-    EXPECT_EQ(log.Lines()[1], "info|Link check: 200 http://slow/a [unknown] (3 attempts, waited 60 s)");
-    EXPECT_EQ(log.Lines()[2], "info|Link check: 200 http://fast/0 [unknown]");
-    EXPECT_EQ(FirstWaitOf(0), "30");
-    EXPECT_GE(runTime, 60s);
-    EXPECT_LT(runTime, 61s);
-    EXPECT_EQ(observer.waitingCounts.front(), 1u);
-    EXPECT_EQ(observer.waitingCounts.back(), 0u);
-    EXPECT_NE(std::find(observer.events.begin(), observer.events.end(), "again 0 0/2"),
-              observer.events.end());
+        EXPECT_EQ(result[i].result, 200);
+    EXPECT_EQ(m_log.lines()[1], "info|Link check: 200 http://slow/a [unknown] (3 attempts, waited 60 s)");
+    EXPECT_EQ(m_log.lines()[2], "info|Link check: 200 http://fast/0 [unknown]");
+    EXPECT_EQ(firstWaitOf(0), "30");
+    EXPECT_GE(m_runTime, 60s);
+    EXPECT_LT(m_runTime, 61s);
+    EXPECT_EQ(m_observer.waitingCounts.front(), 1u);
+    EXPECT_EQ(m_observer.waitingCounts.back(), 0u);
+    EXPECT_NE(std::find(m_observer.events.begin(), m_observer.events.end(), "again 0 0/2"),
+              m_observer.events.end());
 }
 
 TEST_F(HostLanesTest, RetryAfterFormsSetTheWait) {
@@ -116,84 +116,85 @@ TEST_F(HostLanesTest, RetryAfterFormsSetTheWait) {
         SCOPED_TRACE(c.name);
         test::FakeNetwork fresh;
         test::RecordingObserver seen;
-        fresh.Script("http://h/x", {FakeAnswer::Throttled(c.retryAfter), FakeAnswer::Status(200)});
-        TProbeServices services = fresh.Services();
+        fresh.script("http://h/x", {FakeAnswer::throttled(c.retryAfter), FakeAnswer::withStatus(200)});
+        ProbeServices services = fresh.services();
         auto ownClock = std::make_shared<test::JumpingClock>(); // its wall time starts afresh
-        services.Clock = ownClock;
-        TCheckRun run({Row("http://h/x")}, options, seen, std::move(services));
+        services.clock = ownClock;
+        CheckRun run({testRow("http://h/x")}, m_options, seen, std::move(services));
         test::runWithJumps(run, *ownClock);
         ASSERT_FALSE(seen.waits.empty());
         EXPECT_EQ(seen.waits.front(), "0:" + c.wait);
-        EXPECT_EQ(run.Rows()[0].Result, 200);
+        EXPECT_EQ(run.rows()[0].result, 200);
     }
 }
 
 TEST_F(HostLanesTest, TheDefaultBackoffDoublesWhileTheHostKeepsThrottling) {
-    network.Script("http://h/x", {FakeAnswer::Throttled(std::nullopt), FakeAnswer::Throttled(std::nullopt),
-                                  FakeAnswer::Status(200)});
-    const auto result = Run({Row("http://h/x")});
-    EXPECT_EQ(result[0].Result, 200);
-    EXPECT_EQ(observer.waits, (Strings{"0:1", "0:2"}));
-    EXPECT_GE(runTime, 3s);
+    m_network.script("http://h/x", {FakeAnswer::throttled(std::nullopt), FakeAnswer::throttled(std::nullopt),
+                                    FakeAnswer::withStatus(200)});
+    const auto result = Run({testRow("http://h/x")});
+    EXPECT_EQ(result[0].result, 200);
+    EXPECT_EQ(m_observer.waits, (Strings{"0:1", "0:2"}));
+    EXPECT_GE(m_runTime, 3s);
 }
 
 TEST_F(HostLanesTest, AWaitPastTheLongestWaitEndsAsTryLaterAtOnce) {
-    options.MaxWait = 2min;
-    network.Set("http://h/x", FakeAnswer::Throttled("300"));
-    network.Set("http://h/huge", FakeAnswer::Throttled("1000000000000"));
-    const auto result = Run({Row("http://h/x"), Row("http://h/huge")});
-    EXPECT_EQ(network.Probed().size(), 2u);
-    EXPECT_EQ(LinkVerdict(result[0]), TLinkVerdict::TryLater);
-    EXPECT_EQ(result[0].Reason, "rate-limited");
-    EXPECT_EQ(result[0].Evidence, "host asked to wait 300 s");
-    EXPECT_EQ(result[1].Evidence, "host asked to wait 86400 s");
-    EXPECT_FALSE(HasFinalStatus(result[0])); // the next run asks again
+    m_options.maxWait = 2min;
+    m_network.set("http://h/x", FakeAnswer::throttled("300"));
+    m_network.set("http://h/huge", FakeAnswer::throttled("1000000000000"));
+    const auto result = Run({testRow("http://h/x"), testRow("http://h/huge")});
+    EXPECT_EQ(m_network.probed().size(), 2u);
+    EXPECT_EQ(linkVerdict(result[0]), LinkVerdict::TryLater);
+    EXPECT_EQ(result[0].reason, "rate-limited");
+    EXPECT_EQ(result[0].evidence, "host asked to wait 300 s");
+    EXPECT_EQ(result[1].evidence, "host asked to wait 86400 s");
+    EXPECT_FALSE(hasFinalStatus(result[0])); // the next run asks again
 }
 
 // When one answer asks the whole host for longer than the longest wait, its other links are not
 // held for it: those waiting, and those that come later, keep "try later" without a request.
 TEST_F(HostLanesTest, AHostAskingForTooLongEndsItsQueueAtOnce) {
-    options.Jobs = 1;
-    network.Script("http://h/0", {FakeAnswer::Throttled("0"), FakeAnswer::Status(200)});
-    network.Set("http://h/1", FakeAnswer::Throttled("600"));
-    const auto result = Run({Row("http://h/0"), Row("http://h/1"), Row("http://h/2"), Row("http://other/3")});
-    EXPECT_EQ(network.Probed(), (Strings{"http://h/0", "http://h/0", "http://h/1", "http://other/3"}));
-    EXPECT_EQ(result[0].Result, 200);
+    m_options.jobs = 1;
+    m_network.script("http://h/0", {FakeAnswer::throttled("0"), FakeAnswer::withStatus(200)});
+    m_network.set("http://h/1", FakeAnswer::throttled("600"));
+    const auto result =
+        Run({testRow("http://h/0"), testRow("http://h/1"), testRow("http://h/2"), testRow("http://other/3")});
+    EXPECT_EQ(m_network.probed(), (Strings{"http://h/0", "http://h/0", "http://h/1", "http://other/3"}));
+    EXPECT_EQ(result[0].result, 200);
     for (const std::size_t row : {1u, 2u}) {
-        EXPECT_EQ(LinkVerdict(result[row]), TLinkVerdict::TryLater);
-        EXPECT_EQ(result[row].Evidence, "host asked to wait 600 s");
+        EXPECT_EQ(linkVerdict(result[row]), LinkVerdict::TryLater);
+        EXPECT_EQ(result[row].evidence, "host asked to wait 600 s");
     }
-    EXPECT_EQ(result[3].Result, 200);
-    EXPECT_LT(runTime, 1s);
+    EXPECT_EQ(result[3].result, 200);
+    EXPECT_LT(m_runTime, 1s);
 }
 
 TEST_F(HostLanesTest, AHostThatThrottlesForeverEndsWithinTheLongestWait) {
-    options.MaxWait = 2min;
-    network.Set("http://a/x", FakeAnswer::Throttled("50"));
-    network.Set("http://b/y", FakeAnswer::Throttled(std::nullopt));
-    const auto result = Run({Row("http://a/x"), Row("http://b/y")});
-    for (const TLinkItem& row : result) {
-        EXPECT_EQ(LinkVerdict(row), TLinkVerdict::TryLater);
-        EXPECT_EQ(row.Reason, "rate-limited");
+    m_options.maxWait = 2min;
+    m_network.set("http://a/x", FakeAnswer::throttled("50"));
+    m_network.set("http://b/y", FakeAnswer::throttled(std::nullopt));
+    const auto result = Run({testRow("http://a/x"), testRow("http://b/y")});
+    for (const LinkItem& row : result) {
+        EXPECT_EQ(linkVerdict(row), LinkVerdict::TryLater);
+        EXPECT_EQ(row.reason, "rate-limited");
     }
-    EXPECT_EQ(result[0].Evidence, "host asked to wait 50 s; 3 attempts, waited 100 s");
-    EXPECT_EQ(result[1].Evidence, "host asked to wait 4 s; 3 attempts, waited 3 s");
-    EXPECT_EQ(network.Probed().size(), 6u);
-    EXPECT_LE(runTime, 2min);
+    EXPECT_EQ(result[0].evidence, "host asked to wait 50 s; 3 attempts, waited 100 s");
+    EXPECT_EQ(result[1].evidence, "host asked to wait 4 s; 3 attempts, waited 3 s");
+    EXPECT_EQ(m_network.probed().size(), 6u);
+    EXPECT_LE(m_runTime, 2min);
 }
 
 TEST_F(HostLanesTest, AThrottledHostWithAQueueGetsNoBurstWhenTheWaitEnds) {
-    options.Jobs = 16;
-    options.PerHost = 8;
-    std::vector<TLinkItem> rows = Rows("h", 50);
-    for (const TLinkItem& row : rows) {
-        network.Script(row.Link,
-                       {FakeAnswer::Throttled("2").WithDelay(10ms), FakeAnswer::Status(200).WithDelay(10ms)});
+    m_options.jobs = 16;
+    m_options.perHost = 8;
+    std::vector<LinkItem> rows = hostRows("h", 50);
+    for (const LinkItem& row : rows) {
+        m_network.script(row.link, {FakeAnswer::throttled("2").withDelay(10ms),
+                                    FakeAnswer::withStatus(200).withDelay(10ms)});
     }
     const auto result = Run(rows);
-    for (const TLinkItem& row : result)
-        EXPECT_EQ(row.Result, 200) << row.Link;
-    const std::vector<int> load = network.HostLoadAtStart();
+    for (const LinkItem& row : result)
+        EXPECT_EQ(row.result, 200) << row.link;
+    const std::vector<int> load = m_network.hostLoadAtStart();
     ASSERT_GT(load.size(), 8u);
     EXPECT_EQ(*std::max_element(load.begin(), load.begin() + 8), 8);
     // After the first answers the host had half its concurrency, or less with later throttles.
@@ -211,117 +212,118 @@ TEST_F(HostLanesTest, TransientFailuresAreAskedAgainAndFinalAnswersAreNot) {
     };
     const Case cases[] = {
         {"502 once",
-         {FakeAnswer::Transient(502), FakeAnswer::Status(200)},
+         {FakeAnswer::transient(502), FakeAnswer::withStatus(200)},
          2,
          200,
          2,
          "2 attempts, waited 1 s"},
         {"reset twice",
-         {FakeAnswer::Transient(-3, TFailureCause::ConnectionClosed),
-          FakeAnswer::Transient(-3, TFailureCause::ConnectionClosed), FakeAnswer::Status(200)},
+         {FakeAnswer::transient(-3, FailureCause::ConnectionClosed),
+          FakeAnswer::transient(-3, FailureCause::ConnectionClosed), FakeAnswer::withStatus(200)},
          2,
          200,
          3,
          "3 attempts, waited 3 s"},
-        {"504 always", {FakeAnswer::Transient(504)}, 2, 504, 3, "3 attempts, waited 3 s"},
-        {"503 always, no retries", {FakeAnswer::Transient(503)}, 0, 503, 1, ""},
-        {"404", {FakeAnswer::Status(404), FakeAnswer::Status(200)}, 2, 404, 1, ""},
-        {"500", {FakeAnswer::Status(500), FakeAnswer::Status(200)}, 2, 500, 1, ""},
+        {"504 always", {FakeAnswer::transient(504)}, 2, 504, 3, "3 attempts, waited 3 s"},
+        {"503 always, no retries", {FakeAnswer::transient(503)}, 0, 503, 1, ""},
+        {"404", {FakeAnswer::withStatus(404), FakeAnswer::withStatus(200)}, 2, 404, 1, ""},
+        {"500", {FakeAnswer::withStatus(500), FakeAnswer::withStatus(200)}, 2, 500, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::FakeNetwork fresh;
         test::RecordingObserver seen;
-        fresh.Script("http://h/x", c.answers);
-        TProbeServices services = fresh.Services();
-        services.Clock = clock;
-        TCheckOptions withRetries = options;
-        withRetries.Retries = c.retries;
-        TCheckRun run({Row("http://h/x")}, withRetries, seen, std::move(services));
-        test::runWithJumps(run, *clock);
-        EXPECT_EQ(run.Rows()[0].Result, c.result);
-        EXPECT_EQ(fresh.Probed().size(), c.probes);
-        EXPECT_EQ(run.Rows()[0].Evidence, c.evidence);
+        fresh.script("http://h/x", c.answers);
+        ProbeServices services = fresh.services();
+        services.clock = m_clock;
+        CheckOptions withRetries = m_options;
+        withRetries.retries = c.retries;
+        CheckRun run({testRow("http://h/x")}, withRetries, seen, std::move(services));
+        test::runWithJumps(run, *m_clock);
+        EXPECT_EQ(run.rows()[0].result, c.result);
+        EXPECT_EQ(fresh.probed().size(), c.probes);
+        EXPECT_EQ(run.rows()[0].evidence, c.evidence);
     }
 }
 
 TEST_F(HostLanesTest, TheRowShowsWhichRetryRuns) {
-    network.Script("http://h/x", {FakeAnswer::Transient(502)});
-    Run({Row("http://h/x")});
-    EXPECT_EQ(observer.events,
+    m_network.script("http://h/x", {FakeAnswer::transient(502)});
+    Run({testRow("http://h/x")});
+    EXPECT_EQ(m_observer.events,
               (Strings{"start 1", "row 0", "again 0 1/2", "again 0 2/2", "done 0 502", "end"}));
-    EXPECT_EQ(observer.waits, (Strings{"0:1", "0:2"}));
+    EXPECT_EQ(m_observer.waits, (Strings{"0:1", "0:2"}));
 }
 
 TEST_F(HostLanesTest, APausePerHostSpacesItsRequests) {
-    options.HostInterval = 3s;
-    options.PerHost = 4;
-    std::vector<TLinkItem> rows = Rows("h", 3);
-    rows.push_back(Row("http://other/0"));
+    m_options.hostInterval = 3s;
+    m_options.perHost = 4;
+    std::vector<LinkItem> rows = hostRows("h", 3);
+    rows.push_back(testRow("http://other/0"));
     const auto result = Run(rows);
-    EXPECT_EQ(network.Probed(), (Strings{"http://h/0", "http://other/0", "http://h/1", "http://h/2"}));
-    EXPECT_GE(runTime, 6s);
-    EXPECT_LT(runTime, 7s);
+    EXPECT_EQ(m_network.probed(), (Strings{"http://h/0", "http://other/0", "http://h/1", "http://h/2"}));
+    EXPECT_GE(m_runTime, 6s);
+    EXPECT_LT(m_runTime, 7s);
 }
 
 // A MEGA batch is one request of its host: when MEGA throttles it, the lane waits once (not once
 // per row, which would double the backoff fifty times over) and the rows go out together again,
 // while the other hosts go on.
 TEST_F(HostLanesTest, AThrottledMegaBatchSlowsItsLaneOnce) {
-    std::vector<TLinkItem> rows;
+    std::vector<LinkItem> rows;
     Strings megaLinks;
     for (int i = 0; i < 10; ++i) {
         megaLinks.push_back("http://mega/file/" + std::to_string(i));
-        rows.push_back(Row(megaLinks.back()));
-        network.Script(megaLinks.back(), {FakeAnswer::Throttled(std::nullopt), FakeAnswer::Status(200)});
+        rows.push_back(testRow(megaLinks.back()));
+        m_network.script(megaLinks.back(),
+                         {FakeAnswer::throttled(std::nullopt), FakeAnswer::withStatus(200)});
     }
-    for (TLinkItem& row : Rows("fast", 4))
+    for (LinkItem& row : hostRows("fast", 4))
         rows.push_back(row);
     const auto result = Run(rows);
-    const std::vector<Strings> requests = network.Requests();
+    const std::vector<Strings> requests = m_network.requests();
     ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests.front(), megaLinks);
     EXPECT_EQ(requests.back(), megaLinks); // after the fast host's links
     for (std::size_t i = 0; i < 10; ++i) {
-        EXPECT_EQ(result[i].Result, 200);
-        EXPECT_EQ(result[i].Evidence, "2 attempts, waited 1 s");
-        EXPECT_EQ(FirstWaitOf(i), "1");
+        EXPECT_EQ(result[i].result, 200);
+        EXPECT_EQ(result[i].evidence, "2 attempts, waited 1 s");
+        EXPECT_EQ(firstWaitOf(i), "1");
     }
-    EXPECT_GE(runTime, 1s);
-    EXPECT_LT(runTime, 2s);
+    EXPECT_GE(m_runTime, 1s);
+    EXPECT_LT(m_runTime, 2s);
 }
 
 // Rows that wait only for room in their lane give the driver no time to wake at: a probe's end
-// wakes it (a time already past would make WaitForActivity return at once, again and again).
+// wakes it (a time already past would make waitForActivity return at once, again and again).
 TEST_F(HostLanesTest, RowsWaitingForRoomSetNoWakeTime) {
-    options.PerHost = 1;
-    std::vector<TLinkItem> rows = Rows("h", 3);
-    for (const TLinkItem& row : rows)
-        network.Set(row.Link, FakeAnswer::Status(200).WithDelay(50ms));
-    TProbeServices services = network.Services();
-    services.Clock = clock;
-    TCheckRun run(std::move(rows), options, observer, std::move(services));
-    run.Start();
-    EXPECT_EQ(run.InFlightCount(), 1u);
-    EXPECT_EQ(run.NextWakeAt(), std::nullopt);
-    run.RunToEnd();
-    for (const TLinkItem& row : run.Rows())
-        EXPECT_EQ(row.Result, 200);
+    m_options.perHost = 1;
+    std::vector<LinkItem> rows = hostRows("h", 3);
+    for (const LinkItem& row : rows)
+        m_network.set(row.link, FakeAnswer::withStatus(200).withDelay(50ms));
+    ProbeServices services = m_network.services();
+    services.clock = m_clock;
+    CheckRun run(std::move(rows), m_options, m_observer, std::move(services));
+    run.start();
+    EXPECT_EQ(run.inFlightCount(), 1u);
+    EXPECT_EQ(run.nextWakeAt(), std::nullopt);
+    run.runToEnd();
+    for (const LinkItem& row : run.rows())
+        EXPECT_EQ(row.result, 200);
 }
 
 // Stop ends a wait of minutes at once, on a clock that does not jump.
 TEST_F(HostLanesTest, StopEndsAWaitAtOnce) {
-    network.Set("http://h/x", FakeAnswer::Throttled("100"));
-    network.Set("http://h/y", FakeAnswer::Status(404));
-    TProbeServices services = network.Services();
-    services.Clock = clock;
-    TCheckRun run({Row("http://h/x"), Row("http://h/y")}, options, observer, std::move(services));
-    observer.onRowWaiting = [&](std::size_t) { run.RequestAbort(); };
+    m_network.set("http://h/x", FakeAnswer::throttled("100"));
+    m_network.set("http://h/y", FakeAnswer::withStatus(404));
+    ProbeServices services = m_network.services();
+    services.clock = m_clock;
+    CheckRun run({testRow("http://h/x"), testRow("http://h/y")}, m_options, m_observer, std::move(services));
+    m_observer.onRowWaiting = [&](std::size_t) { run.requestAbort(); };
     const auto start = std::chrono::steady_clock::now();
-    run.RunToEnd();
+    run.runToEnd();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_TRUE(run.Summary().Aborted);
-    EXPECT_EQ(run.Rows()[0], Row("http://h/x")); // left as it was: the next run asks again
+    EXPECT_TRUE(run.summary().aborted);
+    EXPECT_EQ(run.rows()[0], testRow("http://h/x")); // left as it was: the next run asks again
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace bvlc {
 namespace {
 
 using namespace std::chrono_literals;
-using test::EmptyAnswer;
+using test::emptyAnswer;
 using test::KeepAliveServer;
 
 TEST(LocalNetworkAddress, LoopbackPrivateLinkLocalAndUniqueLocalAddressesAreLocal) {
@@ -35,8 +35,8 @@ TEST(LocalNetworkAddress, LoopbackPrivateLinkLocalAndUniqueLocalAddressesAreLoca
 
 // Runs in a private network in which 203.0.113.7 stands for a public host: "public.test" is pinned
 // there and "lan.test" to 127.0.0.1, both on one server that listens on every address.
-std::string RedirectsIntoTheLocalNetworkFollowTheRule() {
-    if (std::string failure = test::AddLoopbackAddress("203.0.113.7"); !failure.empty())
+std::string redirectsIntoTheLocalNetworkFollowTheRule() {
+    if (std::string failure = test::addLoopbackAddress("203.0.113.7"); !failure.empty())
         return failure;
     test::NetworkTestEnvironment environment;
     int port = 0;
@@ -44,13 +44,13 @@ std::string RedirectsIntoTheLocalNetworkFollowTheRule() {
         [&port](const std::string& head) {
             const std::string lan = "http://lan.test:" + std::to_string(port);
             if (head.starts_with("HEAD /to-lan "))
-                return KeepAliveServer::Answer{EmptyAnswer("302 Found", "Location: " + lan + "/inside\r\n")};
+                return KeepAliveServer::Answer{emptyAnswer("302 Found", "Location: " + lan + "/inside\r\n")};
             if (head.starts_with("HEAD /to-loopback-literal "))
-                return KeepAliveServer::Answer{EmptyAnswer(
+                return KeepAliveServer::Answer{emptyAnswer(
                     "301 Moved", "Location: http://127.0.0.5:" + std::to_string(port) + "/inside\r\n")};
             if (head.starts_with("HEAD /to-public "))
-                return KeepAliveServer::Answer{EmptyAnswer("302 Found", "Location: /ok\r\n")};
-            return KeepAliveServer::Answer{EmptyAnswer("200 OK")};
+                return KeepAliveServer::Answer{emptyAnswer("302 Found", "Location: /ok\r\n")};
+            return KeepAliveServer::Answer{emptyAnswer("200 OK")};
         },
         true);
     port = server.port();
@@ -73,21 +73,21 @@ std::string RedirectsIntoTheLocalNetworkFollowTheRule() {
     };
     std::string faults;
     for (const Case& c : cases) {
-        TNetworkSettings settings;
-        settings.Resolve = {"public.test" + at + ":203.0.113.7", "lan.test" + at + ":127.0.0.1"};
-        settings.PrivateAddresses = c.rule;
-        TCurlProbeEngine engine(settings);
-        std::promise<TProbeResult> finished;
-        engine.Start(TProbeRequest{c.link, false, true, std::chrono::steady_clock::now() + 5s},
-                     [&finished](TProbeEngine::Ticket, TProbeResult result) { finished.set_value(result); });
-        const TProbeResult result = finished.get_future().get();
+        NetworkSettings settings;
+        settings.resolve = {"public.test" + at + ":203.0.113.7", "lan.test" + at + ":127.0.0.1"};
+        settings.privateAddresses = c.rule;
+        CurlProbeEngine engine(settings);
+        std::promise<ProbeResult> finished;
+        engine.start(ProbeRequest{c.link, false, true, std::chrono::steady_clock::now() + 5s},
+                     [&finished](ProbeEngine::Ticket, ProbeResult result) { finished.set_value(result); });
+        const ProbeResult result = finished.get_future().get();
         const std::string label = std::to_string(static_cast<int>(c.rule)) + " " + c.link + ": ";
-        const bool blocked = result.DecidedVerdict == TLinkVerdict::Blocked;
+        const bool blocked = result.decidedVerdict == LinkVerdict::Blocked;
         if (blocked != c.blocked)
-            faults += label + (blocked ? "blocked" : "status " + std::to_string(result.Status)) + "\n";
+            faults += label + (blocked ? "blocked" : "status " + std::to_string(result.status)) + "\n";
         if (blocked &&
-            (result.Reason != "private-address" || result.Evidence.find("127.0.0.") == std::string::npos))
-            faults += label + "reason " + result.Reason + ", evidence " + result.Evidence + "\n";
+            (result.reason != "private-address" || result.evidence.find("127.0.0.") == std::string::npos))
+            faults += label + "reason " + result.reason + ", evidence " + result.evidence + "\n";
     }
     const auto requests = server.requests();
     std::size_t inside = 0;
@@ -99,7 +99,7 @@ std::string RedirectsIntoTheLocalNetworkFollowTheRule() {
 }
 
 TEST(PrivateAddresses, RequestsIntoTheLocalNetworkAreRefusedAsTheRuleSays) {
-    const test::IsolatedRun run = test::RunInPrivateNetwork(RedirectsIntoTheLocalNetworkFollowTheRule);
+    const test::IsolatedRun run = test::runInPrivateNetwork(redirectsIntoTheLocalNetworkFollowTheRule);
     if (run.skipped)
         GTEST_SKIP() << "needs network namespaces (root): " << run.fault;
     EXPECT_EQ(run.fault, "");

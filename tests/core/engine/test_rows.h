@@ -8,10 +8,10 @@
 namespace bvlc::test {
 
 // A row as intake makes it, with the result of an earlier run.
-inline TLinkItem Row(std::string link, std::int32_t result = 0) {
-    TLinkItem item;
-    item.Link = std::move(link);
-    item.Result = result;
+inline LinkItem testRow(std::string link, std::int32_t result = 0) {
+    LinkItem item;
+    item.link = std::move(link);
+    item.result = result;
     return item;
 }
 

@@ -13,83 +13,85 @@ namespace bvlc {
 namespace {
 
 // Marks hosts by a word in the link, so the tests need no host tables.
-THostSupport ClassifyByWord(std::string_view link) {
+HostKnowledge classifyByWord(std::string_view link) {
     return {link.find("good") != std::string_view::npos, link.find("bad") != std::string_view::npos};
 }
 
 class AddLinksTest : public ::testing::Test {
 protected:
-    TIntakeCounts Add(std::string_view text) { return AddLinksFromText(list, index, text, ClassifyByWord); }
-    std::vector<std::string> Links() const {
+    IntakeCounts add(std::string_view text) {
+        return addLinksFromText(m_list, m_index, text, classifyByWord);
+    }
+    std::vector<std::string> links() const {
         std::vector<std::string> links;
-        for (const TLinkItem& item : list)
-            links.push_back(item.Link);
+        for (const LinkItem& item : m_list)
+            links.push_back(item.link);
         return links;
     }
 
-    std::vector<TLinkItem> list;
-    TLinkIndex index;
+    std::vector<LinkItem> m_list;
+    LinkIndex m_index;
 };
 
 TEST_F(AddLinksTest, TakesWebLinksFromAnywhereInTextOrderAndSkipsEverythingElse) {
-    const TIntakeCounts counts = Add(" \tHTTPS://Example.com/A \r\n"
-                                     "ftp://example.com/x\n"
-                                     "example.com\r"
-                                     "see http://example.com/b\n"
-                                     "\n"
-                                     "http://example.com/c");
-    EXPECT_EQ(counts, (TIntakeCounts{3, 0, false}));
-    EXPECT_EQ(Links(), (std::vector<std::string>{"HTTPS://Example.com/A", "http://example.com/b",
+    const IntakeCounts counts = add(" \tHTTPS://Example.com/A \r\n"
+                                    "ftp://example.com/x\n"
+                                    "example.com\r"
+                                    "see http://example.com/b\n"
+                                    "\n"
+                                    "http://example.com/c");
+    EXPECT_EQ(counts, (IntakeCounts{3, 0, false}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"HTTPS://Example.com/A", "http://example.com/b",
                                                  "http://example.com/c"}));
-    for (const TLinkItem& item : list) {
-        EXPECT_EQ(item.Result, 0);
-        EXPECT_EQ(item.FileSize, 0);
+    for (const LinkItem& item : m_list) {
+        EXPECT_EQ(item.result, 0);
+        EXPECT_EQ(item.fileSize, 0);
     }
 }
 
 TEST_F(AddLinksTest, AddsARepeatedLinkOnceAndADifferentLetterCaseAgain) {
-    EXPECT_EQ(Add("http://a/x\nhttp://a/x\r\n  http://a/x  \nhttp://A/x"), (TIntakeCounts{2, 2, false}));
-    EXPECT_EQ(Links(), (std::vector<std::string>{"http://a/x", "http://A/x"}));
-    EXPECT_EQ(Add("see http://a/x and (http://A/x)."), (TIntakeCounts{0, 2, false}));
-    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(add("http://a/x\nhttp://a/x\r\n  http://a/x  \nhttp://A/x"), (IntakeCounts{2, 2, false}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"http://a/x", "http://A/x"}));
+    EXPECT_EQ(add("see http://a/x and (http://A/x)."), (IntakeCounts{0, 2, false}));
+    EXPECT_EQ(m_list.size(), 2u);
 }
 
 TEST_F(AddLinksTest, SetsHostMarksFromTheClassifier) {
-    Add("http://good.example/1\nhttp://bad.example/2\nhttp://other.example/3");
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_TRUE(list[0].Supported);
-    EXPECT_FALSE(list[0].Unsupported);
-    EXPECT_FALSE(list[1].Supported);
-    EXPECT_TRUE(list[1].Unsupported);
-    EXPECT_FALSE(list[2].Supported || list[2].Unsupported);
+    add("http://good.example/1\nhttp://bad.example/2\nhttp://other.example/3");
+    ASSERT_EQ(m_list.size(), 3u);
+    EXPECT_TRUE(m_list[0].supported);
+    EXPECT_FALSE(m_list[0].unsupported);
+    EXPECT_FALSE(m_list[1].supported);
+    EXPECT_TRUE(m_list[1].unsupported);
+    EXPECT_FALSE(m_list[2].supported || m_list[2].unsupported);
 }
 
 TEST_F(AddLinksTest, IndexFollowsRemovalsAndRebuilds) {
-    Add("http://a/1\nhttp://a/2");
-    index.Erase(list[0].Link);
-    list.erase(list.begin());
-    EXPECT_EQ(Add("http://a/1\nhttp://a/2").Added, 1u);
-    EXPECT_EQ(Links(), (std::vector<std::string>{"http://a/2", "http://a/1"}));
+    add("http://a/1\nhttp://a/2");
+    m_index.erase(m_list[0].link);
+    m_list.erase(m_list.begin());
+    EXPECT_EQ(add("http://a/1\nhttp://a/2").added, 1u);
+    EXPECT_EQ(links(), (std::vector<std::string>{"http://a/2", "http://a/1"}));
 
-    TLinkIndex rebuilt(list);
-    EXPECT_EQ(rebuilt.Size(), 2u);
-    EXPECT_TRUE(rebuilt.Contains("http://a/1"));
-    EXPECT_FALSE(rebuilt.Contains("http://a/3"));
+    LinkIndex rebuilt(m_list);
+    EXPECT_EQ(rebuilt.size(), 2u);
+    EXPECT_TRUE(rebuilt.contains("http://a/1"));
+    EXPECT_FALSE(rebuilt.contains("http://a/3"));
 }
 
 TEST_F(AddLinksTest, EmptyOrLinklessTextAddsNothing) {
-    EXPECT_EQ(Add(""), TIntakeCounts{});
-    EXPECT_EQ(Add("\r\n\n \t\nnothing here, not even http:// or www.example.com"), TIntakeCounts{});
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(index.Size(), 0u);
+    EXPECT_EQ(add(""), IntakeCounts{});
+    EXPECT_EQ(add("\r\n\n \t\nnothing here, not even http:// or www.example.com"), IntakeCounts{});
+    EXPECT_TRUE(m_list.empty());
+    EXPECT_EQ(m_index.size(), 0u);
 }
 
 TEST_F(AddLinksTest, HandlesBinaryGarbageWithoutLosingLinks) {
     std::string text("http://a/1\n");
-    static constexpr char garbage[] = "\0\xff\xfe\x80 garbage\0\r";
-    text.append(garbage, sizeof garbage - 1);
+    static constexpr char Garbage[] = "\0\xff\xfe\x80 garbage\0\r";
+    text.append(Garbage, sizeof Garbage - 1);
     text += "http://a/2";
-    EXPECT_EQ(Add(text).Added, 2u);
+    EXPECT_EQ(add(text).added, 2u);
 }
 
 // A link's marks come from its host alone: a path the URL parser refuses (a blank, a control
@@ -101,13 +103,13 @@ TEST_F(AddLinksTest, HostMarksFollowEachLinksOwnHostWhateverItsPath) {
                                   "d\n"
                                   "https://uploaded.net/file/y\n"
                                   "https://example.org/z\n";
-    EXPECT_EQ(AddLinksFromText(list, index, text, ClassifyLinkHost).Added, 5u);
+    EXPECT_EQ(addLinksFromText(m_list, m_index, text, classifyLinkHost).added, 5u);
     const std::vector<std::pair<bool, bool>> expected{
         {true, false}, {true, false}, {false, true}, {false, true}, {false, false}};
-    ASSERT_EQ(list.size(), expected.size());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(list[i].Supported, expected[i].first) << list[i].Link;
-        EXPECT_EQ(list[i].Unsupported, expected[i].second) << list[i].Link;
+    ASSERT_EQ(m_list.size(), expected.size());
+    for (std::size_t i = 0; i < m_list.size(); ++i) {
+        EXPECT_EQ(m_list[i].supported, expected[i].first) << m_list[i].link;
+        EXPECT_EQ(m_list[i].unsupported, expected[i].second) << m_list[i].link;
     }
 }
 
@@ -115,8 +117,8 @@ TEST_F(AddLinksTest, HostMarksFollowEachLinksOwnHostWhateverItsPath) {
 // memory in proportion to its size for the rest of the session.
 TEST_F(AddLinksTest, MemoryFollowsTheLinksFoundNotTheLinesRead) {
     const std::string blankLines(1'000'000, '\n');
-    EXPECT_EQ(Add(blankLines + "http://a/1" + blankLines).Added, 1u);
-    EXPECT_LT(list.capacity(), 16u);
+    EXPECT_EQ(add(blankLines + "http://a/1" + blankLines).added, 1u);
+    EXPECT_LT(m_list.capacity(), 16u);
 }
 
 // Out of memory half-way: what was taken stays, list and index agree, the counts say so, and
@@ -126,19 +128,19 @@ TEST_F(AddLinksTest, RunningOutOfMemoryKeepsWhatWasTakenAndSaysSo) {
     const HostClassifier failOnThirdHost = [&](std::string_view link) {
         if (++lookUps == 3)
             throw std::bad_alloc();
-        return ClassifyByWord(link);
+        return classifyByWord(link);
     };
-    const TIntakeCounts counts = AddLinksFromText(
-        list, index, "http://a/1 http://a/1 http://b/2 http://c/3 http://d/4", failOnThirdHost);
-    EXPECT_EQ(counts, (TIntakeCounts{2, 1, true}));
-    EXPECT_EQ(Links(), (std::vector<std::string>{"http://a/1", "http://b/2"}));
-    EXPECT_EQ(index.Size(), 2u);
-    EXPECT_EQ(Add("http://c/3"), (TIntakeCounts{1, 0, false}));
+    const IntakeCounts counts = addLinksFromText(
+        m_list, m_index, "http://a/1 http://a/1 http://b/2 http://c/3 http://d/4", failOnThirdHost);
+    EXPECT_EQ(counts, (IntakeCounts{2, 1, true}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"http://a/1", "http://b/2"}));
+    EXPECT_EQ(m_index.size(), 2u);
+    EXPECT_EQ(add("http://c/3"), (IntakeCounts{1, 0, false}));
 }
 
 TEST(IntakeCountsText, SaysWhatWasAddedAndWhatWasThereInEitherLanguage) {
     struct Case {
-        TIntakeCounts counts;
+        IntakeCounts counts;
         bool german;
         const char* text;
     };
@@ -156,10 +158,10 @@ TEST(IntakeCountsText, SaysWhatWasAddedAndWhatWasThereInEitherLanguage) {
          "Textes"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IntakeCountsText(c.counts, c.german), c.text);
-    TIntakeCounts sum{1, 2, false};
-    sum += TIntakeCounts{3, 4, true};
-    EXPECT_EQ(sum, (TIntakeCounts{4, 6, true}));
+        EXPECT_EQ(intakeCountsText(c.counts, c.german), c.text);
+    IntakeCounts sum{1, 2, false};
+    sum += IntakeCounts{3, 4, true};
+    EXPECT_EQ(sum, (IntakeCounts{4, 6, true}));
 }
 
 } // namespace

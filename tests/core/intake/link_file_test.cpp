@@ -20,25 +20,25 @@ namespace fs = std::filesystem;
 
 class LinkFileTest : public ::testing::Test {
 protected:
-    fs::path Write(const std::string& name, const std::string& bytes) {
-        const fs::path path = environment_.root() / name;
+    fs::path writeFile(const std::string& name, const std::string& bytes) {
+        const fs::path path = m_environment.root() / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    test::TempEnvironment environment_;
+    test::TempEnvironment m_environment;
 };
 
 TEST_F(LinkFileTest, ARegularFileWithinTheLimitIsReadAndDecoded) {
-    const fs::path file = Write("links.txt", "\xEF\xBB\xBFhttps://example.com/\xC3\xBC\n");
+    const fs::path file = writeFile("links.txt", "\xEF\xBB\xBFhttps://example.com/\xC3\xBC\n");
     const LinkFileRead read = readLinkFile(file, 64);
     EXPECT_FALSE(read.failure);
     EXPECT_EQ(read.text, "https://example.com/\xC3\xBC\n");
-    const LinkFileRead exact = readLinkFile(Write("exact.txt", std::string(64, 'x')), 64);
+    const LinkFileRead exact = readLinkFile(writeFile("exact.txt", std::string(64, 'x')), 64);
     EXPECT_FALSE(exact.failure) << "the limit itself is allowed";
 }
 
 TEST_F(LinkFileTest, EverythingElseIsRefusedWithItsReasonAndWithoutWaiting) {
-    const fs::path fifo = environment_.root() / "fifo";
+    const fs::path fifo = m_environment.root() / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         fs::path path;
@@ -48,11 +48,11 @@ TEST_F(LinkFileTest, EverythingElseIsRefusedWithItsReasonAndWithoutWaiting) {
     };
     const Case cases[] = {
         {fifo, LinkFileProblem::NotRegularFile, "not a regular file", "keine gew\xC3\xB6hnliche Datei"},
-        {environment_.root(), LinkFileProblem::NotRegularFile, "not a regular file", ""},
+        {m_environment.root(), LinkFileProblem::NotRegularFile, "not a regular file", ""},
         {"/dev/zero", LinkFileProblem::NotRegularFile, "not a regular file", ""},
-        {Write("big.txt", std::string((3u << 20) + 1, 'x')), LinkFileProblem::TooBig,
+        {writeFile("big.txt", std::string((3u << 20) + 1, 'x')), LinkFileProblem::TooBig,
          "too big (4 MB; the limit is 2 MB)", "zu gro\xC3\x9F (4 MB; die Grenze ist 2 MB)"},
-        {environment_.root() / "missing.txt", LinkFileProblem::Unreadable, std::strerror(ENOENT), ""},
+        {m_environment.root() / "missing.txt", LinkFileProblem::Unreadable, std::strerror(ENOENT), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
@@ -70,8 +70,8 @@ TEST_F(LinkFileTest, EverythingElseIsRefusedWithItsReasonAndWithoutWaiting) {
 TEST_F(LinkFileTest, AStreamIsReadToItsEndOrRefusedOnceItPassesTheLimit) {
     // A writer that outlives the reader would otherwise end the test program.
     std::signal(SIGPIPE, SIG_IGN);
-    constexpr std::size_t kLimit = 1u << 20;
-    for (const std::size_t length : {std::size_t{100}, kLimit, 2 * kLimit}) {
+    constexpr std::size_t Limit = 1u << 20;
+    for (const std::size_t length : {std::size_t{100}, Limit, 2 * Limit}) {
         SCOPED_TRACE(length);
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
@@ -86,10 +86,10 @@ TEST_F(LinkFileTest, AStreamIsReadToItsEndOrRefusedOnceItPassesTheLimit) {
             }
             close(ends[1]);
         });
-        const LinkFileRead read = readLinkStream(ends[0], kLimit);
+        const LinkFileRead read = readLinkStream(ends[0], Limit);
         close(ends[0]);
         writer.join();
-        if (length <= kLimit) {
+        if (length <= Limit) {
             EXPECT_FALSE(read.failure);
             EXPECT_EQ(read.text.size(), length);
         } else {

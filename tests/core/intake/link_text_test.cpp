@@ -8,30 +8,30 @@
 namespace bvlc {
 namespace {
 
-std::vector<std::string> Lines(std::string_view text) {
+std::vector<std::string> lines(std::string_view text) {
     std::vector<std::string> lines;
-    ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
+    forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
 TEST(ForEachLine, SplitsAtEveryKindOfLineBreak) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Lines(""), V{});
-    EXPECT_EQ(Lines("a"), V{"a"});
-    EXPECT_EQ(Lines("a\r\nb\rc\nd"), (V{"a", "b", "c", "d"}));
-    EXPECT_EQ(Lines("a\n"), V{"a"});
-    EXPECT_EQ(Lines("a\n\r\nb"), (V{"a", "", "b"}));
-    EXPECT_EQ(Lines("a\r\rb"), (V{"a", "", "b"}));
-    EXPECT_EQ(Lines("\n"), V{""});
-    EXPECT_EQ(Lines("a\n\rb"), (V{"a", "", "b"})); // LF CR is two breaks
+    EXPECT_EQ(lines(""), V{});
+    EXPECT_EQ(lines("a"), V{"a"});
+    EXPECT_EQ(lines("a\r\nb\rc\nd"), (V{"a", "b", "c", "d"}));
+    EXPECT_EQ(lines("a\n"), V{"a"});
+    EXPECT_EQ(lines("a\n\r\nb"), (V{"a", "", "b"}));
+    EXPECT_EQ(lines("a\r\rb"), (V{"a", "", "b"}));
+    EXPECT_EQ(lines("\n"), V{""});
+    EXPECT_EQ(lines("a\n\rb"), (V{"a", "", "b"})); // LF CR is two breaks
 }
 
 TEST(TrimLinkLine, RemovesBlanksAndControlsOnBothEnds) {
-    EXPECT_EQ(TrimLinkLine(" \t\x01http://a/ b\x1f "), "http://a/ b");
-    EXPECT_EQ(TrimLinkLine(" \t "), "");
-    EXPECT_EQ(TrimLinkLine(""), "");
+    EXPECT_EQ(trimLinkLine(" \t\x01http://a/ b\x1f "), "http://a/ b");
+    EXPECT_EQ(trimLinkLine(" \t "), "");
+    EXPECT_EQ(trimLinkLine(""), "");
     // Bytes of multi-byte UTF-8 characters are above 32 and stay.
-    EXPECT_EQ(TrimLinkLine("\xc3\xa4 "), "\xc3\xa4");
+    EXPECT_EQ(trimLinkLine("\xc3\xa4 "), "\xc3\xa4");
 }
 
 TEST(HasWebScheme, AcceptsHttpAndHttpsInAnyLetterCase) {
@@ -45,7 +45,7 @@ TEST(HasWebScheme, AcceptsHttpAndHttpsInAnyLetterCase) {
         {"", false},        {"httpx://a", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HasWebScheme(c.text), c.accepted) << c.text;
+        EXPECT_EQ(hasWebScheme(c.text), c.accepted) << c.text;
 }
 
 } // namespace

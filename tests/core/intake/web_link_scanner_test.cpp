@@ -10,9 +10,9 @@ namespace {
 
 using Links = std::vector<std::string>;
 
-Links FoundLinks(std::string_view text) {
+Links foundLinks(std::string_view text) {
     Links links;
-    ForEachWebLink(text, [&](std::string&& link) { links.push_back(std::move(link)); });
+    forEachWebLink(text, [&](std::string&& link) { links.push_back(std::move(link)); });
     return links;
 }
 
@@ -85,26 +85,26 @@ TEST(ForEachWebLink, FindsEveryLinkWhereverItStandsAndEndsItWhereTheTextDoes) {
         {"empty", "", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FoundLinks(c.text), c.links) << c.what;
+        EXPECT_EQ(foundLinks(c.text), c.links) << c.what;
 }
 
 TEST(FindWebLink, ResumesAfterTheLinkSoTheTextIsReadOnce) {
     const std::string text = "x https://h/a. y";
-    const auto found = FindWebLink(text);
+    const auto found = findWebLink(text);
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->Link, "https://h/a");
-    EXPECT_EQ(found->ResumeAt, text.find(' ', 2));
-    EXPECT_FALSE(FindWebLink(text, found->ResumeAt).has_value());
+    EXPECT_EQ(found->link, "https://h/a");
+    EXPECT_EQ(found->resumeAt, text.find(' ', 2));
+    EXPECT_FALSE(findWebLink(text, found->resumeAt).has_value());
 }
 
 TEST(ForEachWebLink, ALongLineWithoutSpacesIsOneLink) {
     const std::string path(1 << 20, 'a');
-    EXPECT_EQ(FoundLinks("https://h/" + path + "."), Links{"https://h/" + path});
+    EXPECT_EQ(foundLinks("https://h/" + path + "."), Links{"https://h/" + path});
     // A run of schemes without hosts yields nothing and ends.
     std::string schemes;
     for (int i = 0; i < 10000; ++i)
         schemes += "https://)";
-    EXPECT_EQ(FoundLinks(schemes), Links{});
+    EXPECT_EQ(foundLinks(schemes), Links{});
 }
 
 } // namespace

@@ -7,27 +7,27 @@ namespace {
 
 constexpr CornerPoint MarkSize{60, 60};
 
-int TicksUntilResting(CornerPoint size) {
+int ticksUntilResting(CornerPoint size) {
     int ticks = 1;
-    while (ShrinkCornerBox(size))
+    while (shrinkCornerBox(size))
         ++ticks;
     EXPECT_EQ(size, CornerRestingSize);
     return ticks;
 }
 
 TEST(CornerLayout, DesignedClientAreaTakesFortyTwoTicks) {
-    EXPECT_EQ(TicksUntilResting({821, 474}), 42);
+    EXPECT_EQ(ticksUntilResting({821, 474}), 42);
 }
 
 TEST(CornerLayout, ExactRestingSizeStopsOnFirstTick) {
     CornerPoint size = CornerRestingSize;
-    EXPECT_FALSE(ShrinkCornerBox(size));
+    EXPECT_FALSE(shrinkCornerBox(size));
     EXPECT_EQ(size, CornerRestingSize);
 }
 
 TEST(CornerLayout, BoxSmallerThanRestingSizeStopsAtRestingSize) {
     CornerPoint size{250, 180};
-    EXPECT_FALSE(ShrinkCornerBox(size));
+    EXPECT_FALSE(shrinkCornerBox(size));
     EXPECT_EQ(size, CornerRestingSize);
 }
 
@@ -47,7 +47,7 @@ TEST(CornerLayout, EachTickRemovesAnEighthOfTheExcessButAtLeastOnePixel) {
     };
     for (const Case& c : cases) {
         CornerPoint size = c.before;
-        EXPECT_EQ(ShrinkCornerBox(size), c.stillShrinking) << c.before.x << "x" << c.before.y;
+        EXPECT_EQ(shrinkCornerBox(size), c.stillShrinking) << c.before.x << "x" << c.before.y;
         EXPECT_EQ(size, c.after) << c.before.x << "x" << c.before.y;
     }
 }
@@ -55,7 +55,7 @@ TEST(CornerLayout, EachTickRemovesAnEighthOfTheExcessButAtLeastOnePixel) {
 TEST(CornerLayout, MarksStartAtTheCornersOfTheZone) {
     // Client 821 x 474 with a 30-pixel status bar: the zone is 821 x 444.
     const CornerBox box{{410, 222}, {821, 474}, 821, 444};
-    const CornerMarkPositions marks = LayOutCornerMarks(box, MarkSize);
+    const CornerMarkPositions marks = layOutCornerMarks(box, MarkSize);
     EXPECT_EQ(marks.leftTop, (CornerPoint{0, 0}));
     EXPECT_EQ(marks.rightTop, (CornerPoint{760, 0}));
     EXPECT_EQ(marks.rightBottom, (CornerPoint{760, 384})); // held above the status bar
@@ -64,7 +64,7 @@ TEST(CornerLayout, MarksStartAtTheCornersOfTheZone) {
 
 TEST(CornerLayout, RestingMarksFrameTheBoxAroundTheCentre) {
     const CornerBox box{{410, 222}, CornerRestingSize, 821, 444};
-    const CornerMarkPositions marks = LayOutCornerMarks(box, MarkSize);
+    const CornerMarkPositions marks = layOutCornerMarks(box, MarkSize);
     EXPECT_EQ(marks.leftTop, (CornerPoint{210, 72}));
     EXPECT_EQ(marks.rightTop.x + MarkSize.x - marks.leftTop.x, 400);
     EXPECT_EQ(marks.leftBottom.y + MarkSize.y - marks.leftTop.y, 300);
@@ -73,7 +73,7 @@ TEST(CornerLayout, RestingMarksFrameTheBoxAroundTheCentre) {
 
 TEST(CornerLayout, MarksStayInsideAWindowSmallerThanTheBox) {
     const CornerBox box{{150, 100}, CornerRestingSize, 300, 200};
-    const CornerMarkPositions marks = LayOutCornerMarks(box, MarkSize);
+    const CornerMarkPositions marks = layOutCornerMarks(box, MarkSize);
     EXPECT_EQ(marks.leftTop, (CornerPoint{0, 0}));
     EXPECT_EQ(marks.rightTop, (CornerPoint{240, 0}));
     EXPECT_EQ(marks.rightBottom, (CornerPoint{240, 140}));

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> EntryLines(const std::string& content) {
+std::vector<std::string> entryLines(const std::string& content) {
     static const std::regex entry(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[(\w+)\] (.*))");
     std::vector<std::string> lines;
     std::istringstream in(content);
@@ -36,9 +36,9 @@ std::vector<std::string> EntryLines(const std::string& content) {
 
 class LoggingSetUp : public ::testing::Test {
 protected:
-    void TearDown() override { StopLogging(); }
-    fs::path Folder() const { return environment_.dataHome() / "Brantevo/BvLC"; }
-    fs::path LogFile() const { return Folder() / "BvLinkChecker.log"; }
+    void TearDown() override { stopLogging(); }
+    fs::path Folder() const { return m_environment.dataHome() / "Brantevo/BvLC"; }
+    fs::path logFile() const { return Folder() / "BvLinkChecker.log"; }
     LogFileOptions SwitchedOff() const {
         LogFileOptions options;
         options.folder = Folder();
@@ -47,31 +47,31 @@ protected:
         return options;
     }
 
-    test::TempEnvironment environment_;
+    test::TempEnvironment m_environment;
 };
 
-TEST(LogFilePath, IsTheExecutablesNameWithLog) {
-    EXPECT_EQ(LogFilePath("/data/BvLC", "BvLinkChecker"), "/data/BvLC/BvLinkChecker.log");
-    EXPECT_EQ(LogFilePath("/data/BvLC/", "x.exe"), "/data/BvLC/x.log");
-    EXPECT_EQ(LogFilePath("/data/BvLC", "bvlc-check"), "/data/BvLC/bvlc-check.log");
+TEST(logFilePath, IsTheExecutablesNameWithLog) {
+    EXPECT_EQ(logFilePath("/data/BvLC", "BvLinkChecker"), "/data/BvLC/BvLinkChecker.log");
+    EXPECT_EQ(logFilePath("/data/BvLC/", "x.exe"), "/data/BvLC/x.log");
+    EXPECT_EQ(logFilePath("/data/BvLC", "bvlc-check"), "/data/BvLC/bvlc-check.log");
 }
 
 TEST_F(LoggingSetUp, EveryEntryReachesTheFileAtOnceWithTimeAndLevel) {
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    LogInfo("first");
-    LogWarning("second");
-    LogError("third");
+    ASSERT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    logInfo("first");
+    logWarning("second");
+    logError("third");
     spdlog::debug("never written");
 
-    // Read while the logger still holds the file: nothing waits in a buffer.
-    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())),
+    // read while the logger still holds the file: nothing waits in a buffer.
+    EXPECT_EQ(entryLines(test::readWholeFile(logFile())),
               (std::vector<std::string>{"info|first", "warning|second", "error|third"}));
 }
 
 TEST_F(LoggingSetUp, FileOpensWithAHeaderBlock) {
-    environment_.set("LANG", "de_AT.UTF-8");
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    const std::string content = test::ReadWholeFile(LogFile());
+    m_environment.set("LANG", "de_AT.UTF-8");
+    ASSERT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    const std::string content = test::readWholeFile(logFile());
     EXPECT_TRUE(content.starts_with(std::string(72, '=') + "\n")) << content;
     for (const char* fact : {"\nApplication: Brantevo Link Checker 1.0.1.0 (BvLinkChecker)\n",
                              "\nHost: ", "\nUser: ", "\nEnvironment: XDG_SESSION_TYPE=", "LANG=de_AT.UTF-8\n",
@@ -86,25 +86,25 @@ TEST_F(LoggingSetUp, RotatesPastTheSizeLimitKeepingTheNewestFilesEachWithItsHead
     options.exeName = "BvLinkChecker";
     options.maxFileSize = 4096;
     options.maxRotatedFiles = 2;
-    ASSERT_EQ(SetUpLogging(options), LogFileState::Writing);
+    ASSERT_EQ(setUpLogging(options), LogFileState::Writing);
     for (int i = 0; i < 300; ++i) {
-        LogInfo("entry " + std::to_string(i) + " " + std::string(80, '.'));
+        logInfo("entry " + std::to_string(i) + " " + std::string(80, '.'));
     }
 
-    const fs::path files[] = {LogFile(), Folder() / "BvLinkChecker.1.log", Folder() / "BvLinkChecker.2.log"};
+    const fs::path files[] = {logFile(), Folder() / "BvLinkChecker.1.log", Folder() / "BvLinkChecker.2.log"};
     for (const auto& file : files) {
         ASSERT_TRUE(fs::exists(file)) << file;
         EXPECT_LE(fs::file_size(file), 4096u + 1024u) << file; // the header comes on top of the limit
-        EXPECT_TRUE(test::ReadWholeFile(file).starts_with(std::string(72, '='))) << file;
+        EXPECT_TRUE(test::readWholeFile(file).starts_with(std::string(72, '='))) << file;
     }
     EXPECT_FALSE(fs::exists(Folder() / "BvLinkChecker.3.log"));
-    const auto newest = EntryLines(test::ReadWholeFile(LogFile()));
+    const auto newest = entryLines(test::readWholeFile(logFile()));
     ASSERT_FALSE(newest.empty());
     EXPECT_TRUE(newest.back().starts_with("info|entry 299 "));
 }
 
-std::string OpenedLine(const fs::path& file) {
-    const std::string content = test::ReadWholeFile(file);
+std::string openedLine(const fs::path& file) {
+    const std::string content = test::readWholeFile(file);
     const auto start = content.find("\nLog opened: ");
     return start == std::string::npos ? std::string()
                                       : content.substr(start, content.find('\n', start + 1) - start);
@@ -118,84 +118,84 @@ TEST_F(LoggingSetUp, HeaderOfARotatedFileTellsWhenThatFileWasOpened) {
     // The stamp counts seconds: each opening is a second after the one before.
     auto openings = std::make_shared<std::time_t>(1'800'000'000);
     options.clock = [openings] { return (*openings)++; };
-    ASSERT_EQ(SetUpLogging(options), LogFileState::Writing);
+    ASSERT_EQ(setUpLogging(options), LogFileState::Writing);
     for (int i = 0; i < 40; ++i) {
-        LogInfo(std::string(100, '.'));
+        logInfo(std::string(100, '.'));
     }
     ASSERT_TRUE(fs::exists(Folder() / "BvLinkChecker.1.log"));
     ASSERT_FALSE(fs::exists(Folder() / "BvLinkChecker.2.log")) << "rotated once, by design of the sizes";
-    const std::string first = OpenedLine(Folder() / "BvLinkChecker.1.log");
+    const std::string first = openedLine(Folder() / "BvLinkChecker.1.log");
     ASSERT_FALSE(first.empty());
-    EXPECT_NE(OpenedLine(LogFile()), first);
+    EXPECT_NE(openedLine(logFile()), first);
 }
 
 TEST_F(LoggingSetUp, NoLogFileSwitchesTheFileOffAndDropsEntries) {
-    EXPECT_EQ(SetUpLogging(SwitchedOff()), LogFileState::SwitchedOff);
-    LogError("dropped");
+    EXPECT_EQ(setUpLogging(SwitchedOff()), LogFileState::SwitchedOff);
+    logError("dropped");
     EXPECT_FALSE(fs::exists(Folder()));
 }
 
 TEST_F(LoggingSetUp, UnwritableFolderLeavesTheProgramRunningWithoutAFile) {
-    std::ofstream(environment_.dataHome() / "Brantevo") << "a file where the folder belongs";
-    EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Unavailable);
-    EXPECT_NO_THROW(LogError("goes nowhere"));
-    EXPECT_EQ(SetUpLogging("", "BvLinkChecker"), LogFileState::Unavailable);
-    EXPECT_NO_THROW(LogInfo("goes nowhere"));
+    std::ofstream(m_environment.dataHome() / "Brantevo") << "a file where the folder belongs";
+    EXPECT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Unavailable);
+    EXPECT_NO_THROW(logError("goes nowhere"));
+    EXPECT_EQ(setUpLogging("", "BvLinkChecker"), LogFileState::Unavailable);
+    EXPECT_NO_THROW(logInfo("goes nowhere"));
 }
 
 TEST_F(LoggingSetUp, RunningAgainMovesTheLogToTheNewFolder) {
-    const fs::path other = environment_.root() / "other";
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    LogInfo("into the first");
-    ASSERT_EQ(SetUpLogging(other, "BvLinkChecker"), LogFileState::Writing);
-    LogInfo("into the second");
+    const fs::path other = m_environment.root() / "other";
+    ASSERT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    logInfo("into the first");
+    ASSERT_EQ(setUpLogging(other, "BvLinkChecker"), LogFileState::Writing);
+    logInfo("into the second");
 
-    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())), std::vector<std::string>{"info|into the first"});
-    EXPECT_EQ(EntryLines(test::ReadWholeFile(other / "BvLinkChecker.log")),
+    EXPECT_EQ(entryLines(test::readWholeFile(logFile())), std::vector<std::string>{"info|into the first"});
+    EXPECT_EQ(entryLines(test::readWholeFile(other / "BvLinkChecker.log")),
               std::vector<std::string>{"info|into the second"});
 }
 
 TEST_F(LoggingSetUp, EntriesHeldBeforeSetUpReachTheFile) {
-    HoldLogEntriesUntilSetUp();
-    LogError("found before the file was open");
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    LogInfo("after");
-    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())),
+    holdLogEntriesUntilSetUp();
+    logError("found before the file was open");
+    ASSERT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    logInfo("after");
+    EXPECT_EQ(entryLines(test::readWholeFile(logFile())),
               (std::vector<std::string>{"error|found before the file was open", "info|after"}));
 }
 
 TEST_F(LoggingSetUp, HeldEntriesAreDroppedWhenTheFileIsSwitchedOff) {
-    HoldLogEntriesUntilSetUp();
-    LogError("held");
-    ASSERT_EQ(SetUpLogging(SwitchedOff()), LogFileState::SwitchedOff);
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    EXPECT_TRUE(EntryLines(test::ReadWholeFile(LogFile())).empty());
+    holdLogEntriesUntilSetUp();
+    logError("held");
+    ASSERT_EQ(setUpLogging(SwitchedOff()), LogFileState::SwitchedOff);
+    ASSERT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    EXPECT_TRUE(entryLines(test::readWholeFile(logFile())).empty());
 }
 
-// Link probes log from worker threads while the main thread may set the logger up again or stop it:
+// link probes log from worker threads while the main thread may set the logger up again or stop it:
 // an entry must never reach a logger that is being replaced (sanitizer builds catch that at once).
 TEST_F(LoggingSetUp, WorkerThreadsMayLogWhileTheLoggerIsReplaced) {
-    StopLogging(); // nothing reaches the console before the first set-up
+    stopLogging(); // nothing reaches the console before the first set-up
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
     for (int t = 0; t < 2; ++t) {
         workers.emplace_back([&stop] {
             while (!stop) {
-                LogInfo("from a worker");
+                logInfo("from a worker");
             }
         });
     }
     for (int round = 0; round < 200; ++round) {
-        EXPECT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-        StopLogging();
+        EXPECT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+        stopLogging();
     }
     stop = true;
     for (auto& worker : workers) {
         worker.join();
     }
-    ASSERT_EQ(SetUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
-    LogInfo("last");
-    EXPECT_EQ(EntryLines(test::ReadWholeFile(LogFile())).back(), "info|last");
+    ASSERT_EQ(setUpLogging(Folder(), "BvLinkChecker"), LogFileState::Writing);
+    logInfo("last");
+    EXPECT_EQ(entryLines(test::readWholeFile(logFile())).back(), "info|last");
 }
 
 } // namespace

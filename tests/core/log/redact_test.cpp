@@ -28,7 +28,7 @@ TEST(RedactUrlPassword, HidesOnlyThePassword) {
         {"not a url", "not a url"},
     };
     for (const auto& [url, expected] : cases) {
-        EXPECT_EQ(RedactUrlPassword(url), expected) << url;
+        EXPECT_EQ(redactUrlPassword(url), expected) << url;
     }
 }
 

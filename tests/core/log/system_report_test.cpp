@@ -11,7 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-SystemReportFacts Facts(std::string adapters, std::uint32_t connectivity) {
+SystemReportFacts factsWith(std::string adapters, std::uint32_t connectivity) {
     SystemReportFacts facts;
     facts.graphicsAdapterText = [adapters] { return adapters; };
     facts.networkConnectivity = [connectivity] { return connectivity; };
@@ -19,15 +19,15 @@ SystemReportFacts Facts(std::string adapters, std::uint32_t connectivity) {
 }
 
 TEST(SystemReport, WritesEveryStepInOrder) {
-    auto facts = Facts("Intel [8086:46a6] (card0) i915\r\nNVIDIA [10de:2484] (card1) nvidia", 0x40 | 0x2);
+    auto facts = factsWith("Intel [8086:46a6] (card0) i915\r\nNVIDIA [10de:2484] (card1) nvidia", 0x40 | 0x2);
     facts.screen = ScreenFacts{2560, 1440, 32, 144};
     facts.styleServiceAvailable = true;
     facts.styleServiceEnabled = true;
     test::LogCapture log;
 
-    LogSystemReport(facts);
+    logSystemReport(facts);
 
-    EXPECT_EQ(log.Text(),
+    EXPECT_EQ(log.text(),
               "info|Graphic card:Intel [8086:46a6] (card0) i915\r\nNVIDIA [10de:2484] (card1) nvidia\n"
               "info|Resolution: 2560 x 1440 (32Bit) 144 DPI\n"
               "info|Style service: available and enabled\n"
@@ -37,8 +37,8 @@ TEST(SystemReport, WritesEveryStepInOrder) {
 
 TEST(SystemReport, WithoutAdaptersScreenOrNetwork) {
     test::LogCapture log;
-    LogSystemReport(Facts("", 0));
-    EXPECT_EQ(log.Lines(), (Lines{"info|Graphic card:", "info|Style service: not available and disabled"}));
+    logSystemReport(factsWith("", 0));
+    EXPECT_EQ(log.lines(), (Lines{"info|Graphic card:", "info|Style service: not available and disabled"}));
 }
 
 TEST(SystemReport, StyleServiceTexts) {
@@ -49,19 +49,19 @@ TEST(SystemReport, StyleServiceTexts) {
         {false, false, "Style service: not available and disabled"},
     };
     for (const auto& [available, enabled, expected] : cases) {
-        auto facts = Facts("", 0);
+        auto facts = factsWith("", 0);
         facts.styleServiceAvailable = available;
         facts.styleServiceEnabled = enabled;
         test::LogCapture log;
-        LogSystemReport(facts);
-        EXPECT_EQ(log.Lines().at(1), "info|" + expected);
+        logSystemReport(facts);
+        EXPECT_EQ(log.lines().at(1), "info|" + expected);
     }
 }
 
 TEST(SystemReport, EveryNetworkFlagInItsOrder) {
     test::LogCapture log;
-    LogSystemReport(Facts("", 0xFFFFFFFF));
-    const Lines lines = log.Lines();
+    logSystemReport(factsWith("", 0xFFFFFFFF));
+    const Lines lines = log.lines();
     EXPECT_EQ(
         Lines(lines.begin() + 2, lines.end()),
         (Lines{"info|Network: IPV4 no traffic", "info|Network: IPV6 no traffic", "info|Network: IPV4 subnet",
@@ -78,9 +78,9 @@ TEST(SystemReport, AFailingStepBecomesAnErrorEntryAndTheReportGoesOn) {
     facts.screen = ScreenFacts{800, 600, 24, 96};
     test::LogCapture log;
 
-    LogSystemReport(facts);
+    logSystemReport(facts);
 
-    EXPECT_EQ(log.Lines(),
+    EXPECT_EQ(log.lines(),
               (Lines{"error|no adapters today", "info|Resolution: 800 x 600 (24Bit) 96 DPI",
                      "info|Style service: not available and disabled", "error|network list unavailable"}));
 }

@@ -6,7 +6,7 @@ namespace bvlc {
 namespace {
 
 TEST(AppVersion, PacksEachPartIntoOneByte) {
-    const auto v = PackFileVersion(1, 0, 1, 0);
+    const auto v = packFileVersion(1, 0, 1, 0);
     EXPECT_EQ(v.packed, 0x01000100u);
     EXPECT_EQ(v.major(), 1);
     EXPECT_EQ(v.minor(), 0);
@@ -15,12 +15,12 @@ TEST(AppVersion, PacksEachPartIntoOneByte) {
 }
 
 TEST(AppVersion, PartsAbove255KeepOnlyTheirLowByte) {
-    const auto v = PackFileVersion(0x101, 0x2FF, 256, 0x1234);
+    const auto v = packFileVersion(0x101, 0x2FF, 256, 0x1234);
     EXPECT_EQ(v.packed, 0x01FF0034u);
 }
 
 TEST(AppVersion, BuiltVersionIsTheProjectVersion) {
-    EXPECT_EQ(GetExeFileVersion().packed, 0x01000100u);
+    EXPECT_EQ(getExeFileVersion().packed, 0x01000100u);
 }
 
 } // namespace

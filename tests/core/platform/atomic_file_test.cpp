@@ -24,7 +24,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsPermissions) {
         const fs::path file = environment.root() / "report.csv";
         std::ofstream(file) << "old";
         fs::permissions(file, mode);
-        ASSERT_TRUE(WriteFileAtomically(file, "new").ok());
+        ASSERT_TRUE(writeFileAtomically(file, "new").ok());
         EXPECT_EQ(fs::status(file).permissions(), mode);
     }
 }

@@ -47,7 +47,7 @@ constexpr const char* Malformed = "garbage\n"
                                   "00000000000000000000000000000000 00 short\n"
                                   "\n\t\t\n";
 
-InterfaceAddress Address(const std::string& interfaceName, const std::string& text, bool up = true) {
+InterfaceAddress address(const std::string& interfaceName, const std::string& text, bool up = true) {
     InterfaceAddress address;
     address.interfaceName = interfaceName;
     address.interfaceUp = up;
@@ -58,9 +58,9 @@ InterfaceAddress Address(const std::string& interfaceName, const std::string& te
     return address;
 }
 
-const std::vector<InterfaceAddress> Loopback = {Address("lo", "127.0.0.1"), Address("lo", "::1")};
+const std::vector<InterfaceAddress> Loopback = {address("lo", "127.0.0.1"), address("lo", "::1")};
 
-std::vector<InterfaceAddress> With(std::vector<InterfaceAddress> extra) {
+std::vector<InterfaceAddress> with(std::vector<InterfaceAddress> extra) {
     extra.insert(extra.end(), Loopback.begin(), Loopback.end());
     return extra;
 }
@@ -75,15 +75,15 @@ struct Case {
 
 TEST(Connectivity, FromRoutesAndAddresses) {
     const auto dualStack =
-        With({Address("eth0", "192.168.0.5"), Address("eth0", "2001:db8::5"), Address("eth0", "fe80::5")});
-    const auto ipv4Only = With({Address("eth0", "192.168.0.5"), Address("eth0", "fe80::5")});
+        with({address("eth0", "192.168.0.5"), address("eth0", "2001:db8::5"), address("eth0", "fe80::5")});
+    const auto ipv4Only = with({address("eth0", "192.168.0.5"), address("eth0", "fe80::5")});
     const std::string ipv4Default = std::string(Ipv4Header) + Ipv4DefaultOnEth0 + Ipv4SubnetOnEth0;
     const std::string ipv6Default =
         std::string(Ipv6DefaultOnEth0) + Ipv6LinkLocalOnEth0 + Ipv6UnreachableOnLo;
     const Case cases[] = {
         {"dual stack", ipv4Default, ipv6Default, dualStack, 0x40 | 0x400},
         {"IPv4 only, IPv6 link-local", ipv4Default, ipv6Default, ipv4Only, 0x40 | 0x2},
-        {"IPv6 only", Ipv4Header, ipv6Default, With({Address("eth0", "2001:db8::5")}), 0x1 | 0x400},
+        {"IPv6 only", Ipv4Header, ipv6Default, with({address("eth0", "2001:db8::5")}), 0x1 | 0x400},
         {"empty route files", "", "", dualStack, 0x10 | 0x100},
         {"missing route files", std::nullopt, std::nullopt, dualStack, 0x10 | 0x100},
         {"malformed route files", Malformed, Malformed, dualStack, 0x10 | 0x100},
@@ -98,9 +98,9 @@ TEST(Connectivity, FromRoutesAndAddresses) {
         {"default route on an interface without an address", std::string(Ipv4Header) + Ipv4DefaultOnEth1, "",
          dualStack, 0x10 | 0x100},
         {"link-local addresses only", ipv4Default, ipv6Default,
-         With({Address("eth0", "169.254.3.4"), Address("eth0", "fe80::5")}), 0x1 | 0x2},
+         with({address("eth0", "169.254.3.4"), address("eth0", "fe80::5")}), 0x1 | 0x2},
         {"interface down", ipv4Default, ipv6Default,
-         With({Address("eth0", "192.168.0.5", false), Address("eth0", "2001:db8::5", false)}), 0},
+         with({address("eth0", "192.168.0.5", false), address("eth0", "2001:db8::5", false)}), 0},
         {"loopback only", ipv4Default, ipv6Default, Loopback, 0},
         {"no addresses", ipv4Default, ipv6Default, {}, 0},
     };
@@ -117,7 +117,7 @@ TEST(Connectivity, FromRoutesAndAddresses) {
                 std::ofstream(file) << *content;
             }
         }
-        EXPECT_EQ(GetNetworkConnectivity(sources), c.expected) << c.label;
+        EXPECT_EQ(getNetworkConnectivity(sources), c.expected) << c.label;
     }
 }
 
@@ -127,15 +127,15 @@ TEST(Connectivity, InternetMeansEitherInternetBit) {
         {0x40, true}, {0x400, true},      {0x41, true},         {0x440, true},
     };
     for (const auto& [flags, expected] : cases) {
-        EXPECT_EQ(HasInternet(flags), expected) << std::hex << flags;
+        EXPECT_EQ(hasInternet(flags), expected) << std::hex << flags;
     }
 }
 
 TEST(Connectivity, SystemInterfacesAreListedWithTheirLoopbackMark) {
-    for (const auto& address : ListInterfaceAddresses()) {
+    for (const auto& address : listInterfaceAddresses()) {
         if (address.interfaceName == "lo") {
             EXPECT_TRUE(address.loopbackInterface);
-            EXPECT_FALSE(IsRoutable(address));
+            EXPECT_FALSE(isRoutable(address));
         }
     }
 }

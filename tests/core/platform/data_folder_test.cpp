@@ -14,27 +14,27 @@ namespace fs = std::filesystem;
 
 TEST(DataFolder, IsXdgDataHomeWithTheProgramsFolders) {
     test::TempEnvironment environment;
-    EXPECT_EQ(GetAppDataFolder(), environment.dataHome().string());
-    EXPECT_EQ(AppDataPathIn("/home/ann/.local/share"), "/home/ann/.local/share/Brantevo/BvLC/");
-    EXPECT_EQ(AppDataPathIn("/srv/data/"), "/srv/data/Brantevo/BvLC/");
-    EXPECT_EQ(AppDataPathIn(""), "");
-    EXPECT_EQ(UpdateFilePathIn("/srv/data/Brantevo/BvLC/"), "/srv/data/Brantevo/BvLC/LCupdates.cdb");
-    EXPECT_EQ(UpdateFilePathIn(""), "") << "no data folder, no file in the current directory";
+    EXPECT_EQ(getAppDataFolder(), environment.dataHome().string());
+    EXPECT_EQ(appDataPathIn("/home/ann/.local/share"), "/home/ann/.local/share/Brantevo/BvLC/");
+    EXPECT_EQ(appDataPathIn("/srv/data/"), "/srv/data/Brantevo/BvLC/");
+    EXPECT_EQ(appDataPathIn(""), "");
+    EXPECT_EQ(updateFilePathIn("/srv/data/Brantevo/BvLC/"), "/srv/data/Brantevo/BvLC/LCupdates.cdb");
+    EXPECT_EQ(updateFilePathIn(""), "") << "no data folder, no file in the current directory";
     environment.set("XDG_DATA_HOME", std::nullopt);
-    EXPECT_EQ(GetAppDataFolder(), (environment.root() / "home" / ".local/share").string());
+    EXPECT_EQ(getAppDataFolder(), (environment.root() / "home" / ".local/share").string());
 }
 
 TEST(DataFolder, IsCreatedWhenMissingAndLeftAloneOnceItExists) {
     test::TempEnvironment environment;
     const std::string expected = (environment.dataHome() / "Brantevo/BvLC/").string();
 
-    const AppDataPathCreation first = CreateAppDataPath();
+    const AppDataPathCreation first = createAppDataPath();
     EXPECT_EQ(first.appDataPath, expected);
     EXPECT_TRUE(first.wasMissing);
     EXPECT_TRUE(first.created);
     EXPECT_TRUE(fs::is_directory(expected));
 
-    const AppDataPathCreation second = CreateAppDataPath();
+    const AppDataPathCreation second = createAppDataPath();
     EXPECT_EQ(second.appDataPath, expected);
     EXPECT_FALSE(second.wasMissing);
     EXPECT_FALSE(second.created);
@@ -44,7 +44,7 @@ TEST(DataFolder, FolderThatCannotBeMadeIsStillReturned) {
     test::TempEnvironment environment;
     std::ofstream(environment.dataHome() / "Brantevo") << "a file where the folder belongs";
 
-    const AppDataPathCreation creation = CreateAppDataPath();
+    const AppDataPathCreation creation = createAppDataPath();
     EXPECT_EQ(creation.appDataPath, (environment.dataHome() / "Brantevo/BvLC/").string());
     EXPECT_TRUE(creation.wasMissing);
     EXPECT_FALSE(creation.created);

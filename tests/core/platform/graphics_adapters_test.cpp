@@ -15,70 +15,70 @@ namespace fs = std::filesystem;
 // device and a driver link, whose module may carry a version.
 class SysfsTree {
 public:
-    explicit SysfsTree(const fs::path& root) : root_(root) { fs::create_directories(Drm()); }
+    explicit SysfsTree(const fs::path& root) : m_root(root) { fs::create_directories(drm()); }
 
-    fs::path Drm() const { return root_ / "class/drm"; }
+    fs::path drm() const { return m_root / "class/drm"; }
 
-    void AddCard(const std::string& card, const std::string& vendor, const std::string& device,
+    void addCard(const std::string& card, const std::string& vendor, const std::string& device,
                  const std::string& driver, const std::string& version = "") {
-        const fs::path deviceFolder = root_ / "devices" / card;
+        const fs::path deviceFolder = m_root / "devices" / card;
         fs::create_directories(deviceFolder);
-        fs::create_directories(Drm() / card);
-        fs::create_directory_symlink(deviceFolder, Drm() / card / "device");
+        fs::create_directories(drm() / card);
+        fs::create_directory_symlink(deviceFolder, drm() / card / "device");
         if (!vendor.empty()) {
-            Write(deviceFolder / "vendor", vendor + "\n");
-            Write(deviceFolder / "device", device + "\n");
+            write(deviceFolder / "vendor", vendor + "\n");
+            write(deviceFolder / "device", device + "\n");
         }
         if (!driver.empty()) {
-            const fs::path driverFolder = root_ / "bus/drivers" / driver;
-            const fs::path moduleFolder = root_ / "module" / driver;
+            const fs::path driverFolder = m_root / "bus/drivers" / driver;
+            const fs::path moduleFolder = m_root / "module" / driver;
             fs::create_directories(driverFolder);
             fs::create_directories(moduleFolder);
             if (!fs::exists(driverFolder / "module")) {
                 fs::create_directory_symlink(moduleFolder, driverFolder / "module");
             }
             if (!version.empty()) {
-                Write(moduleFolder / "version", version + "\n");
+                write(moduleFolder / "version", version + "\n");
             }
             fs::create_directory_symlink(driverFolder, deviceFolder / "driver");
         }
     }
 
-    void AddOther(const std::string& name) { fs::create_directories(Drm() / name); }
+    void addOther(const std::string& name) { fs::create_directories(drm() / name); }
 
 private:
-    static void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
-    fs::path root_;
+    static void write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+    fs::path m_root;
 };
 
 class GraphicsAdapters : public ::testing::Test {
 protected:
-    test::TempEnvironment environment_;
-    SysfsTree sysfs_{environment_.root() / "sys"};
+    test::TempEnvironment m_environment;
+    SysfsTree m_sysfs{m_environment.root() / "sys"};
 };
 
 TEST_F(GraphicsAdapters, OneEntryPerCardInCardOrderJoinedByCrLf) {
-    sysfs_.AddCard("card10", "0x1234", "0x1111", "bochs-drm");
-    sysfs_.AddCard("card0", "0x8086", "0x46a6", "i915");
-    sysfs_.AddCard("card1", "0x10de", "0x2484", "nvidia", "535.54.03");
-    sysfs_.AddCard("card2", "0xabcd", "0x0001", "");
-    sysfs_.AddCard("card3", "", "", "vc4");
-    sysfs_.AddOther("card0-HDMI-A-1");
-    sysfs_.AddOther("card1-DP-1");
-    sysfs_.AddOther("renderD128");
-    sysfs_.AddOther("version");
+    m_sysfs.addCard("card10", "0x1234", "0x1111", "bochs-drm");
+    m_sysfs.addCard("card0", "0x8086", "0x46a6", "i915");
+    m_sysfs.addCard("card1", "0x10de", "0x2484", "nvidia", "535.54.03");
+    m_sysfs.addCard("card2", "0xabcd", "0x0001", "");
+    m_sysfs.addCard("card3", "", "", "vc4");
+    m_sysfs.addOther("card0-HDMI-A-1");
+    m_sysfs.addOther("card1-DP-1");
+    m_sysfs.addOther("renderD128");
+    m_sysfs.addOther("version");
 
-    EXPECT_EQ(GetGraphicsAdapterText(sysfs_.Drm()), "Intel [8086:46a6] (card0) i915\r\n"
-                                                    "NVIDIA [10de:2484] (card1) nvidia 535.54.03\r\n"
-                                                    "[abcd:0001] (card2)\r\n"
-                                                    "Display device (card3) vc4\r\n"
-                                                    "QEMU [1234:1111] (card10) bochs-drm");
+    EXPECT_EQ(getGraphicsAdapterText(m_sysfs.drm()), "Intel [8086:46a6] (card0) i915\r\n"
+                                                     "NVIDIA [10de:2484] (card1) nvidia 535.54.03\r\n"
+                                                     "[abcd:0001] (card2)\r\n"
+                                                     "Display device (card3) vc4\r\n"
+                                                     "QEMU [1234:1111] (card10) bochs-drm");
 }
 
 TEST_F(GraphicsAdapters, NoCardGivesNothing) {
-    sysfs_.AddOther("card0-HDMI-A-1");
-    EXPECT_EQ(GetGraphicsAdapterText(sysfs_.Drm()), "");
-    EXPECT_EQ(GetGraphicsAdapterText(environment_.root() / "missing"), "");
+    m_sysfs.addOther("card0-HDMI-A-1");
+    EXPECT_EQ(getGraphicsAdapterText(m_sysfs.drm()), "");
+    EXPECT_EQ(getGraphicsAdapterText(m_environment.root() / "missing"), "");
 }
 
 } // namespace

@@ -23,24 +23,24 @@ TEST(SetFileAside, TakesTheNextFreeNameAndKeepsEveryEarlierFile) {
     };
     for (std::size_t i = 0; i < expectedNames.size(); ++i) {
         std::ofstream(file) << "damaged " << i;
-        const TSetAsideResult moved = SetFileAside(file, ".damaged-", stamp);
-        EXPECT_EQ(moved.MovedTo, environment.dataHome() / expectedNames[i]) << moved.Error;
+        const SetAsideResult moved = setFileAside(file, ".damaged-", stamp);
+        EXPECT_EQ(moved.movedTo, environment.dataHome() / expectedNames[i]) << moved.error;
         EXPECT_FALSE(fs::exists(file));
     }
     for (std::size_t i = 0; i < expectedNames.size(); ++i)
-        EXPECT_EQ(test::ReadWholeFile(environment.dataHome() / expectedNames[i]),
+        EXPECT_EQ(test::readWholeFile(environment.dataHome() / expectedNames[i]),
                   "damaged " + std::to_string(i));
 }
 
 TEST(SetFileAside, MissingFileGivesTheReason) {
     test::TempEnvironment environment;
-    const TSetAsideResult moved = SetFileAside(environment.dataHome() / "none", ".damaged-", "x");
-    EXPECT_TRUE(moved.MovedTo.empty());
-    EXPECT_NE(moved.Error.find("No such file or directory"), std::string::npos) << moved.Error;
+    const SetAsideResult moved = setFileAside(environment.dataHome() / "none", ".damaged-", "x");
+    EXPECT_TRUE(moved.movedTo.empty());
+    EXPECT_NE(moved.error.find("No such file or directory"), std::string::npos) << moved.error;
 }
 
 TEST(FileNameTimeStamp, IsDateDashTime) {
-    EXPECT_TRUE(std::regex_match(FileNameTimeStamp(), std::regex(R"(20\d{6}-\d{6})")));
+    EXPECT_TRUE(std::regex_match(fileNameTimeStamp(), std::regex(R"(20\d{6}-\d{6})")));
 }
 
 } // namespace

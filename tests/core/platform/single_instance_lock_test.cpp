@@ -16,9 +16,9 @@ namespace {
 constexpr std::string_view LockName = "BrantevoLC_test";
 
 // Exit status of a child that tries the lock: its state's number.
-int TryLockInChild() {
+int tryLockInChild() {
     test::ChildProcess child([] { return static_cast<int>(SingleInstanceLock(LockName).state()); });
-    return child.Wait().value_or(-1);
+    return child.wait().value_or(-1);
 }
 
 TEST(SingleInstanceLock, ASecondProcessFindsItHeldUntilTheFirstLetsGo) {
@@ -26,16 +26,16 @@ TEST(SingleInstanceLock, ASecondProcessFindsItHeldUntilTheFirstLetsGo) {
     {
         SingleInstanceLock first(LockName);
         ASSERT_EQ(first.state(), SingleInstanceLock::State::Acquired);
-        EXPECT_EQ(TryLockInChild(), 1);
+        EXPECT_EQ(tryLockInChild(), 1);
     }
-    EXPECT_EQ(TryLockInChild(), 0);
+    EXPECT_EQ(tryLockInChild(), 0);
 }
 
 // Only a folder no one else may write to can hold the lock: the runtime folder when it is one,
 // else a folder of the user's cache made private for it, never the shared temp folder.
 TEST(SingleInstanceLock, LivesInAFolderOnlyTheUserCanWriteTo) {
     test::TempEnvironment environment;
-    EXPECT_EQ(SingleInstanceLockFile(), environment.runtimeDir() / "BrantevoLC_1.0.lock");
+    EXPECT_EQ(singleInstanceLockFile(), environment.runtimeDir() / "BrantevoLC_1.0.lock");
 
     environment.set("TMPDIR", environment.root().string());
     const auto shared = environment.root() / "shared";
@@ -48,12 +48,12 @@ TEST(SingleInstanceLock, LivesInAFolderOnlyTheUserCanWriteTo) {
           std::optional<std::string>(shared.string())}) {
         SCOPED_TRACE(runtime.value_or("(none)"));
         environment.set("XDG_RUNTIME_DIR", runtime);
-        EXPECT_EQ(SingleInstanceLockFile(), privateFolder / "BrantevoLC_1.0.lock");
+        EXPECT_EQ(singleInstanceLockFile(), privateFolder / "BrantevoLC_1.0.lock");
         EXPECT_EQ(std::filesystem::status(privateFolder).permissions(), std::filesystem::perms::owner_all);
     }
     std::filesystem::permissions(privateFolder, std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::add);
-    EXPECT_EQ(SingleInstanceLockFile(), std::filesystem::path()) << "a folder others may write to is refused";
+    EXPECT_EQ(singleInstanceLockFile(), std::filesystem::path()) << "a folder others may write to is refused";
     SingleInstanceLock lock(LockName);
     EXPECT_EQ(lock.state(), SingleInstanceLock::State::Unavailable);
     EXPECT_FALSE(lock.problem().empty());
@@ -72,9 +72,9 @@ TEST(SingleInstanceLock, ALockFileOfAnotherUserStopsNobody) {
     }
     fchmod(planted, 0666);
     ASSERT_EQ(flock(planted, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(TryLockInChild(), static_cast<int>(SingleInstanceLock::State::Foreign));
+    EXPECT_EQ(tryLockInChild(), static_cast<int>(SingleInstanceLock::State::Foreign));
     SingleInstanceLock lock(LockName);
-    EXPECT_FALSE(lock.AnotherInstanceRuns());
+    EXPECT_FALSE(lock.anotherInstanceRuns());
     EXPECT_NE(lock.problem().find("another user"), std::string::npos) << lock.problem();
     close(planted);
 }
@@ -84,7 +84,7 @@ TEST(SingleInstanceLock, AFileThatCannotBeOpenedStopsNobody) {
     std::filesystem::create_directory(environment.runtimeDir() / "BrantevoLC_test.lock");
     SingleInstanceLock lock(LockName);
     EXPECT_EQ(lock.state(), SingleInstanceLock::State::Unavailable);
-    EXPECT_FALSE(lock.AnotherInstanceRuns());
+    EXPECT_FALSE(lock.anotherInstanceRuns());
 }
 
 } // namespace

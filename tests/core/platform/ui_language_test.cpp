@@ -14,7 +14,7 @@ TEST(UILanguageCode, TakesTheLanguageOfALocaleName) {
         {"C.UTF-8", ""},       {"POSIX", ""},         {"", ""},        {"_AT", ""},      {"d3_XX", ""},
     };
     for (const auto& [locale, expected] : cases) {
-        EXPECT_EQ(UILanguageCodeOf(locale), expected) << locale;
+        EXPECT_EQ(uiLanguageCodeOf(locale), expected) << locale;
     }
 }
 
@@ -39,7 +39,7 @@ TEST(UILanguageCode, VariablesCountInPosixOrder) {
         environment.set("LC_ALL", c.lcAll);
         environment.set("LC_MESSAGES", c.lcMessages);
         environment.set("LANG", c.lang);
-        EXPECT_EQ(GetUILanguageCode(), c.expected)
+        EXPECT_EQ(getUiLanguageCode(), c.expected)
             << c.language.value_or("-") << " " << c.lcAll.value_or("-") << " " << c.lcMessages.value_or("-")
             << " " << c.lang.value_or("-");
     }

@@ -44,46 +44,46 @@ TEST(ResultCsv, TextCellsAreQuotedAndDefusedAsNeeded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
-        EXPECT_EQ(CsvTextCell(c.text), c.cell);
+        EXPECT_EQ(csvTextCell(c.text), c.cell);
     }
 }
 
 TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
-    TLinkItem unsupported = test::ResultRow("https://u.example/f", 200, TFailureCause::None, 1234);
-    unsupported.Unsupported = true;
-    TLinkItem supported = test::ResultRow("https://s.example/f", 404);
-    supported.Supported = true;
+    LinkItem unsupported = test::resultRow("https://u.example/f", 200, FailureCause::None, 1234);
+    unsupported.unsupported = true;
+    LinkItem supported = test::resultRow("https://s.example/f", 404);
+    supported.supported = true;
     struct Case {
-        TLinkItem item;
+        LinkItem item;
         std::string_view record;
     };
-    TLinkItem decided =
-        test::DecidedRow(200, TLinkVerdict::Unavailable, "premium-only", "body: Premium users only");
-    decided.FileName = "movie.mkv";
-    decided.FileSize = 1536;
-    decided.Hoster = "Example Files";
+    LinkItem decided =
+        test::decidedRow(200, LinkVerdict::Unavailable, "premium-only", "body: Premium users only");
+    decided.fileName = "movie.mkv";
+    decided.fileSize = 1536;
+    decided.hoster = "Example Files";
     const Case cases[] = {
-        {test::ResultRow("https://a.example/", 200, TFailureCause::None, 99),
+        {test::resultRow("https://a.example/", 200, FailureCause::None, 99),
          "https://a.example/,200,OK,unknown,99,,,,,"},
         {supported, "https://s.example/f,404,dead,supported,0,,,,,"},
         {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,,,,,"},
-        {test::ResultRow("https://t.example/", -3, TFailureCause::TimedOut),
+        {test::resultRow("https://t.example/", -3, FailureCause::TimedOut),
          "https://t.example/,-3,timed out,unknown,0,timed_out,,,,"},
-        {test::ResultRow("https://c.example/", -3, TFailureCause::ConnectionRefused),
+        {test::resultRow("https://c.example/", -3, FailureCause::ConnectionRefused),
          "https://c.example/,-3,connection refused,unknown,0,connection_refused,,,,"},
-        {test::ResultRow("https://h.example/", -3, TFailureCause::HostNotFound),
+        {test::resultRow("https://h.example/", -3, FailureCause::HostNotFound),
          "https://h.example/,-3,host not found,unknown,0,host_not_found,,,,"},
-        {test::ResultRow("https://r.example/", 429, TFailureCause::RateLimited),
+        {test::resultRow("https://r.example/", 429, FailureCause::RateLimited),
          "https://r.example/,429,try later,unknown,0,rate_limited,,,,"},
-        {test::ResultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,"},
+        {test::resultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,"},
         {decided, "https://files.example/f/1,200,unavailable,unknown,1536,,premium-only,body: Premium users "
                   "only,movie.mkv,Example Files"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.item.Link);
-        const std::string record = ResultCsvRecord(c.item);
+        SCOPED_TRACE(c.item.link);
+        const std::string record = resultCsvRecord(c.item);
         EXPECT_EQ(record, c.record);
-        const auto json = nlohmann::json::parse(ResultJsonLine(c.item));
+        const auto json = nlohmann::json::parse(resultJsonLine(c.item));
         std::vector<std::string> cells;
         std::istringstream split(record);
         for (std::string cell; std::getline(split, cell, ',');)
@@ -106,47 +106,47 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
 // Evidence, names and hosters come from servers and rule files: a cell of theirs must neither
 // break the record nor run as a formula, and a JSON line stays one valid line.
 TEST(ResultCsv, TextFromServersStaysInItsCell) {
-    TLinkItem item = test::DecidedRow(200, TLinkVerdict::Dead, "deleted", "title: \"Gone\", sorry\r\nx");
-    item.FileName = "=cmd|' /C calc'!A0.zip";
-    item.Hoster = "Bad\xff Host";
-    EXPECT_EQ(ResultCsvRecord(item), "https://files.example/f/1,200,dead,unknown,0,,deleted,"
+    LinkItem item = test::decidedRow(200, LinkVerdict::Dead, "deleted", "title: \"Gone\", sorry\r\nx");
+    item.fileName = "=cmd|' /C calc'!A0.zip";
+    item.hoster = "Bad\xff Host";
+    EXPECT_EQ(resultCsvRecord(item), "https://files.example/f/1,200,dead,unknown,0,,deleted,"
                                      "\"title: \"\"Gone\"\", sorry\r\nx\",'=cmd|' /C calc'!A0.zip,"
                                      "Bad\xef\xbf\xbd Host");
-    const std::string line = ResultJsonLine(item);
+    const std::string line = resultJsonLine(item);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     const auto json = nlohmann::json::parse(line);
     EXPECT_EQ(json.at("evidence"), "title: \"Gone\", sorry\r\nx");
-    EXPECT_EQ(json.at("file_name"), item.FileName);
+    EXPECT_EQ(json.at("file_name"), item.fileName);
     EXPECT_EQ(json.at("hoster"), "Bad\xef\xbf\xbd Host");
 }
 
 TEST(ResultCsv, FileHasTheHeaderAndOneCrLfRecordPerRow) {
-    const std::vector<TLinkItem> rows = {test::ResultRow("https://a.example/", 200),
-                                         test::ResultRow("https://b.example/\nx", 500)};
-    EXPECT_EQ(ExportedResults(rows, TExportFormat::Csv),
+    const std::vector<LinkItem> rows = {test::resultRow("https://a.example/", 200),
+                                        test::resultRow("https://b.example/\nx", 500)};
+    EXPECT_EQ(exportedResults(rows, ExportFormat::Csv),
               "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster\r\n"
               "https://a.example/,200,OK,unknown,0,,,,,\r\n"
               "\"https://b.example/\nx\",500,server error,unknown,0,,,,,\r\n");
-    EXPECT_EQ(ExportedResults({}, TExportFormat::Csv),
+    EXPECT_EQ(exportedResults({}, ExportFormat::Csv),
               "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster\r\n");
 }
 
 TEST(ResultJsonLines, OneParsableLinePerRowInOrder) {
-    auto rows = test::ManyRows(20);
-    rows.push_back(test::ResultRow("https://x.example/\n\xff", 200));
-    const std::string text = ExportedResults(rows, TExportFormat::JsonLines);
+    auto rows = test::manyRows(20);
+    rows.push_back(test::resultRow("https://x.example/\n\xff", 200));
+    const std::string text = exportedResults(rows, ExportFormat::JsonLines);
     std::istringstream lines(text);
     std::string line;
     std::size_t index = 0;
     while (std::getline(lines, line)) {
         ASSERT_LT(index, rows.size());
-        EXPECT_EQ(line, ResultJsonLine(rows[index]));
+        EXPECT_EQ(line, resultJsonLine(rows[index]));
         EXPECT_TRUE(nlohmann::json::accept(line));
         ++index;
     }
     EXPECT_EQ(index, rows.size());
     EXPECT_TRUE(text.ends_with('\n'));
-    EXPECT_EQ(ExportedResults({}, TExportFormat::JsonLines), "");
+    EXPECT_EQ(exportedResults({}, ExportFormat::JsonLines), "");
 }
 
 TEST(ValidUtf8, ReplacesEachByteOutsideAWellFormedSequence) {
@@ -166,19 +166,19 @@ TEST(ValidUtf8, ReplacesEachByteOutsideAWellFormedSequence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
-        EXPECT_EQ(RepairUtf8(c.bytes), c.valid);
+        EXPECT_EQ(repairUtf8(c.bytes), c.valid);
     }
 }
 
 class ExportFile : public testing::Test {
 protected:
-    test::TempEnvironment environment;
-    fs::path folder = environment.dataHome();
-    std::vector<TLinkItem> rows = test::ManyRows(50);
+    test::TempEnvironment m_environment;
+    fs::path m_folder = m_environment.dataHome();
+    std::vector<LinkItem> m_rows = test::manyRows(50);
 
-    std::vector<std::string> FolderNames() const {
+    std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
+        for (const auto& entry : fs::directory_iterator(m_folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -186,38 +186,38 @@ protected:
 };
 
 TEST_F(ExportFile, WritesEachFormatAndReplacesAnEarlierExport) {
-    const fs::path target = folder / "results.out";
+    const fs::path target = m_folder / "results.out";
     std::ofstream(target) << "earlier";
-    for (const TExportFormat format : {TExportFormat::Csv, TExportFormat::JsonLines}) {
-        ASSERT_TRUE(ExportResults(target, rows, format).ok());
-        EXPECT_EQ(test::ReadWholeFile(target), ExportedResults(rows, format));
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::JsonLines}) {
+        ASSERT_TRUE(exportResults(target, m_rows, format).ok());
+        EXPECT_EQ(test::readWholeFile(target), exportedResults(m_rows, format));
     }
-    EXPECT_EQ(FolderNames(), std::vector<std::string>{"results.out"});
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"results.out"});
 }
 
 TEST_F(ExportFile, UnwritablePlaceGivesTheReasonAndLeavesNothingBehind) {
-    std::ofstream(folder / "plain") << "x";
-    fs::create_directory(folder / "taken");
-    std::ofstream(folder / "taken" / "inside") << "y";
+    std::ofstream(m_folder / "plain") << "x";
+    fs::create_directory(m_folder / "taken");
+    std::ofstream(m_folder / "taken" / "inside") << "y";
     struct Case {
         fs::path target;
         std::string_view reason;
     };
     const Case cases[] = {
-        {folder / "plain" / "results.csv", "Not a directory"},
-        {folder / "missing" / "results.csv", "No such file or directory"},
-        {folder / "taken", "Is a directory"},
+        {m_folder / "plain" / "results.csv", "Not a directory"},
+        {m_folder / "missing" / "results.csv", "No such file or directory"},
+        {m_folder / "taken", "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.string());
-        const TFileWriteResult result = ExportResults(c.target, rows, TExportFormat::Csv);
+        const FileWriteResult result = exportResults(c.target, m_rows, ExportFormat::Csv);
         EXPECT_FALSE(result.ok());
-        EXPECT_NE(result.Error.find(c.target.parent_path().string()), std::string::npos) << result.Error;
-        EXPECT_NE(result.Error.find(c.reason), std::string::npos) << result.Error;
+        EXPECT_NE(result.error.find(c.target.parent_path().string()), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
     }
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"plain", "taken"}));
-    EXPECT_EQ(test::ReadWholeFile(folder / "plain"), "x");
-    EXPECT_EQ(test::ReadWholeFile(folder / "taken" / "inside"), "y");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"plain", "taken"}));
+    EXPECT_EQ(test::readWholeFile(m_folder / "plain"), "x");
+    EXPECT_EQ(test::readWholeFile(m_folder / "taken" / "inside"), "y");
 }
 
 } // namespace

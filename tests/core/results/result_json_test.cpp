@@ -11,32 +11,32 @@
 namespace bvlc {
 namespace {
 
-TLinkItem Row(std::int32_t result, TFailureCause cause = TFailureCause::None) {
-    return test::ResultRow("https://example.com/file", result, cause);
+LinkItem testRow(std::int32_t result, FailureCause cause = FailureCause::None) {
+    return test::resultRow("https://example.com/file", result, cause);
 }
 
 TEST(ResultJson, CarriesTheCauseOnlyWhenThereIsOne) {
     const auto failed =
-        nlohmann::json::parse(ResultJsonLine(Row(link_status::NoResponse, TFailureCause::TimedOut)));
+        nlohmann::json::parse(resultJsonLine(testRow(link_status::NoResponse, FailureCause::TimedOut)));
     EXPECT_EQ(failed.at("error"), "timed_out");
     EXPECT_EQ(failed.at("status"), -3);
     EXPECT_EQ(failed.at("verdict"), "timed out");
 
-    const auto ok = nlohmann::json::parse(ResultJsonLine(Row(200)));
+    const auto ok = nlohmann::json::parse(resultJsonLine(testRow(200)));
     EXPECT_FALSE(ok.contains("error"));
     EXPECT_EQ(ok.at("link"), "https://example.com/file");
     EXPECT_EQ(ok.at("host_support"), "unknown");
 }
 
 TEST(ResultJson, CarriesWhatTheHostersRulesFound) {
-    TLinkItem item = Row(200);
-    item.DecidedVerdict = TLinkVerdict::Dead;
-    item.Reason = "abuse";
-    item.Evidence = "body: DMCA notice";
-    item.FileName = "clip.mp4";
-    item.FileSize = 734003200;
-    item.Hoster = "Example Files";
-    const auto decided = nlohmann::ordered_json::parse(ResultJsonLine(item));
+    LinkItem item = testRow(200);
+    item.decidedVerdict = LinkVerdict::Dead;
+    item.reason = "abuse";
+    item.evidence = "body: DMCA notice";
+    item.fileName = "clip.mp4";
+    item.fileSize = 734003200;
+    item.hoster = "Example Files";
+    const auto decided = nlohmann::ordered_json::parse(resultJsonLine(item));
     std::vector<std::string> keys;
     for (const auto& [key, value] : decided.items())
         keys.push_back(key);
@@ -49,15 +49,15 @@ TEST(ResultJson, CarriesWhatTheHostersRulesFound) {
     EXPECT_EQ(decided.at("file_size"), 734003200);
     EXPECT_EQ(decided.at("hoster"), "Example Files");
 
-    const auto plain = nlohmann::json::parse(ResultJsonLine(Row(200)));
+    const auto plain = nlohmann::json::parse(resultJsonLine(testRow(200)));
     for (const char* key : {"reason", "evidence", "file_name", "hoster"})
         EXPECT_EQ(plain.at(key), "") << key << " is there, empty, when nothing is known";
 }
 
 TEST(ResultJson, StaysValidForLinksWithControlAndNonUtf8Bytes) {
-    TLinkItem item = Row(0);
-    item.Link = "http://127.0.0.1/\x01\xff\"";
-    const std::string line = ResultJsonLine(item);
+    LinkItem item = testRow(0);
+    item.link = "http://127.0.0.1/\x01\xff\"";
+    const std::string line = resultJsonLine(item);
     EXPECT_EQ(line.find('\x01'), std::string::npos);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(line).at("link"), "http://127.0.0.1/\x01\xEF\xBF\xBD\"");

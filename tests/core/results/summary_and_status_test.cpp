@@ -7,167 +7,165 @@
 namespace bvlc {
 namespace {
 
-TLinkItem Unsupported(std::int32_t result) {
-    TLinkItem item = test::ResultRow("https://u.example/", result);
-    item.Unsupported = true;
+LinkItem unsupported(std::int32_t result) {
+    LinkItem item = test::resultRow("https://u.example/", result);
+    item.unsupported = true;
     return item;
 }
 
-const std::vector<TLinkItem>& MixedRows() {
-    static const std::vector<TLinkItem> rows = {
-        test::ResultRow("a", 200),
-        test::ResultRow("b", 206),
-        test::ResultRow("c", 404),
-        test::ResultRow("d", 500),
-        test::ResultRow("e", -1),
-        test::ResultRow("f", 302),
-        test::ResultRow("g", 429),
-        test::ResultRow("h", 503, TFailureCause::RateLimited),
-        test::ResultRow("i", 0),
-        Unsupported(200),
-        Unsupported(0),
+const std::vector<LinkItem>& mixedRows() {
+    static const std::vector<LinkItem> Rows = {
+        test::resultRow("a", 200),
+        test::resultRow("b", 206),
+        test::resultRow("c", 404),
+        test::resultRow("d", 500),
+        test::resultRow("e", -1),
+        test::resultRow("f", 302),
+        test::resultRow("g", 429),
+        test::resultRow("h", 503, FailureCause::RateLimited),
+        test::resultRow("i", 0),
+        unsupported(200),
+        unsupported(0),
     };
-    return rows;
+    return Rows;
 }
 
 TEST(SummaryCounts, CountsEachVerdictUnderItsHeading) {
-    TSummaryCounts expected;
-    expected.Ok = 2;
-    expected.Dead = 1;
-    expected.Errors = 4; // 500, -1, 302, and 200 on an unsupported host
-    expected.TryLater = 2;
-    expected.Unchecked = 2;
-    const TSummaryCounts counts = CountSummary(MixedRows());
+    SummaryCounts expected;
+    expected.ok = 2;
+    expected.dead = 1;
+    expected.errors = 4; // 500, -1, 302, and 200 on an unsupported host
+    expected.tryLater = 2;
+    expected.unchecked = 2;
+    const SummaryCounts counts = countSummary(mixedRows());
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(counts.Total(), static_cast<std::int64_t>(MixedRows().size()));
-    EXPECT_EQ(SummaryText(counts), "2 OK · 1 dead · 4 errors · 2 try later · 2 unchecked");
-    EXPECT_EQ(SummaryText(TSummaryCounts{}), "0 OK · 0 dead · 0 errors · 0 try later · 0 unchecked");
-    TSummaryCounts one;
-    one.Add(test::ResultRow("x", 500));
-    EXPECT_EQ(SummaryText(one), "0 OK · 0 dead · 1 error · 0 try later · 0 unchecked");
+    EXPECT_EQ(counts.total(), static_cast<std::int64_t>(mixedRows().size()));
+    EXPECT_EQ(summaryText(counts), "2 OK · 1 dead · 4 errors · 2 try later · 2 unchecked");
+    EXPECT_EQ(summaryText(SummaryCounts{}), "0 OK · 0 dead · 0 errors · 0 try later · 0 unchecked");
+    SummaryCounts one;
+    one.add(test::resultRow("x", 500));
+    EXPECT_EQ(summaryText(one), "0 OK · 0 dead · 1 error · 0 try later · 0 unchecked");
 }
 
 TEST(SummaryCounts, DecidedVerdictsHaveTheirHeadings) {
-    std::vector<TLinkItem> rows = MixedRows();
-    rows.push_back(test::DecidedRow(200, TLinkVerdict::Unavailable, "premium-only"));
-    rows.push_back(test::DecidedRow(200, TLinkVerdict::Unavailable, "private"));
-    rows.push_back(test::DecidedRow(200, TLinkVerdict::Suspect, "page-says-gone"));
-    rows.push_back(test::DecidedRow(403, TLinkVerdict::Blocked, "bot-check"));
-    rows.push_back(test::DecidedRow(200, TLinkVerdict::Dead, "deleted"));
-    const TSummaryCounts counts = CountSummary(rows);
-    EXPECT_EQ(counts.Unavailable, 2);
-    EXPECT_EQ(counts.Suspect, 1);
-    EXPECT_EQ(counts.TryLater, 3) << "a bot check is asked again, like a rate limit";
-    EXPECT_EQ(counts.Dead, 2);
-    EXPECT_EQ(counts.Total(), static_cast<std::int64_t>(rows.size()));
-    EXPECT_EQ(counts.NotOk(), counts.Total() - counts.Ok - counts.Unchecked);
-    EXPECT_EQ(SummaryText(counts),
+    std::vector<LinkItem> rows = mixedRows();
+    rows.push_back(test::decidedRow(200, LinkVerdict::Unavailable, "premium-only"));
+    rows.push_back(test::decidedRow(200, LinkVerdict::Unavailable, "private"));
+    rows.push_back(test::decidedRow(200, LinkVerdict::Suspect, "page-says-gone"));
+    rows.push_back(test::decidedRow(403, LinkVerdict::Blocked, "bot-check"));
+    rows.push_back(test::decidedRow(200, LinkVerdict::Dead, "deleted"));
+    const SummaryCounts counts = countSummary(rows);
+    EXPECT_EQ(counts.unavailable, 2);
+    EXPECT_EQ(counts.suspect, 1);
+    EXPECT_EQ(counts.tryLater, 3) << "a bot check is asked again, like a rate limit";
+    EXPECT_EQ(counts.dead, 2);
+    EXPECT_EQ(counts.total(), static_cast<std::int64_t>(rows.size()));
+    EXPECT_EQ(counts.notOk(), counts.total() - counts.ok - counts.unchecked);
+    EXPECT_EQ(summaryText(counts),
               "2 OK · 2 dead · 2 unavailable · 1 suspect · 4 errors · 3 try later · 2 unchecked");
 }
 
 TEST(SummaryCounts, FollowsRowChangesLikeARecount) {
-    std::vector<TLinkItem> rows = MixedRows();
-    TSummaryCounts counts = CountSummary(rows);
-    const auto change = [&](std::size_t index, TLinkItem now) {
-        counts.Remove(rows[index]);
+    std::vector<LinkItem> rows = mixedRows();
+    SummaryCounts counts = countSummary(rows);
+    const auto change = [&](std::size_t index, LinkItem now) {
+        counts.remove(rows[index]);
         rows[index] = std::move(now);
-        counts.Add(rows[index]);
+        counts.add(rows[index]);
     };
-    change(8, test::ResultRow("i", 200));
-    change(2, test::ResultRow("c", -3, TFailureCause::ConnectionRefused));
-    change(6, test::ResultRow("g", 0));
-    counts.Remove(rows.back());
+    change(8, test::resultRow("i", 200));
+    change(2, test::resultRow("c", -3, FailureCause::ConnectionRefused));
+    change(6, test::resultRow("g", 0));
+    counts.remove(rows.back());
     rows.pop_back();
-    EXPECT_EQ(counts, CountSummary(rows));
-    EXPECT_EQ(counts.Ok, 3);
-    EXPECT_EQ(counts.Dead, 0);
+    EXPECT_EQ(counts, countSummary(rows));
+    EXPECT_EQ(counts.ok, 3);
+    EXPECT_EQ(counts.dead, 0);
 }
 
 TEST(RowStatus, SaysWhatTheVerdictAndTheCauseMean) {
     struct Case {
-        TLinkItem item;
+        LinkItem item;
         std::optional<std::int32_t> code;
-        TStatusMeaning meaning;
+        StatusMeaning meaning;
         std::string_view text;
     };
     const Case cases[] = {
-        {test::ResultRow("", 200), 200, TStatusMeaning::Ok, "200 OK"},
-        {test::ResultRow("", 404), 404, TStatusMeaning::Dead, "404 dead"},
-        {test::ResultRow("", 500), 500, TStatusMeaning::ServerError, "500 server error"},
-        {test::ResultRow("", 429), 429, TStatusMeaning::TryLater, "429 try later"},
-        {test::ResultRow("", 503, TFailureCause::RateLimited), 503, TStatusMeaning::TryLater,
-         "503 try later"},
-        {test::ResultRow("", 0), std::nullopt, TStatusMeaning::Unchecked, "unchecked"},
-        {test::ResultRow("", 302), 302, TStatusMeaning::UnknownStatus, "302 unknown status"},
-        {Unsupported(200), 200, TStatusMeaning::UnknownStatus, "200 unknown status"},
-        {Unsupported(0), std::nullopt, TStatusMeaning::Unchecked, "unchecked"},
+        {test::resultRow("", 200), 200, StatusMeaning::Ok, "200 OK"},
+        {test::resultRow("", 404), 404, StatusMeaning::Dead, "404 dead"},
+        {test::resultRow("", 500), 500, StatusMeaning::ServerError, "500 server error"},
+        {test::resultRow("", 429), 429, StatusMeaning::TryLater, "429 try later"},
+        {test::resultRow("", 503, FailureCause::RateLimited), 503, StatusMeaning::TryLater, "503 try later"},
+        {test::resultRow("", 0), std::nullopt, StatusMeaning::Unchecked, "unchecked"},
+        {test::resultRow("", 302), 302, StatusMeaning::UnknownStatus, "302 unknown status"},
+        {unsupported(200), 200, StatusMeaning::UnknownStatus, "200 unknown status"},
+        {unsupported(0), std::nullopt, StatusMeaning::Unchecked, "unchecked"},
         // A cause tells apart what the verdict lumps together.
-        {test::ResultRow("", -1, TFailureCause::TimedOut), std::nullopt, TStatusMeaning::TimedOut,
+        {test::resultRow("", -1, FailureCause::TimedOut), std::nullopt, StatusMeaning::TimedOut,
          "timed out (10 s)"},
-        {test::ResultRow("", -3, TFailureCause::TimedOut), std::nullopt, TStatusMeaning::TimedOut,
+        {test::resultRow("", -3, FailureCause::TimedOut), std::nullopt, StatusMeaning::TimedOut,
          "timed out (10 s)"},
-        {test::ResultRow("", -3, TFailureCause::ConnectionRefused), std::nullopt,
-         TStatusMeaning::ConnectionRefused, "connection refused"},
-        {test::ResultRow("", -1, TFailureCause::HostNotFound), std::nullopt, TStatusMeaning::HostNotFound,
+        {test::resultRow("", -3, FailureCause::ConnectionRefused), std::nullopt,
+         StatusMeaning::ConnectionRefused, "connection refused"},
+        {test::resultRow("", -1, FailureCause::HostNotFound), std::nullopt, StatusMeaning::HostNotFound,
          "host not found"},
-        {test::ResultRow("", -1, TFailureCause::TlsCertificate), std::nullopt, TStatusMeaning::TlsCertificate,
+        {test::resultRow("", -1, FailureCause::TlsCertificate), std::nullopt, StatusMeaning::TlsCertificate,
          "TLS: certificate not trusted"},
-        {test::ResultRow("", -1, TFailureCause::TlsFailure), std::nullopt, TStatusMeaning::TlsFailure,
+        {test::resultRow("", -1, FailureCause::TlsFailure), std::nullopt, StatusMeaning::TlsFailure,
          "TLS: secure connection failed"},
-        {test::ResultRow("", 301, TFailureCause::TooManyRedirects), 301, TStatusMeaning::TooManyRedirects,
+        {test::resultRow("", 301, FailureCause::TooManyRedirects), 301, StatusMeaning::TooManyRedirects,
          "301 too many redirects"},
-        {test::ResultRow("", -1, TFailureCause::ConnectionFailed), std::nullopt,
-         TStatusMeaning::ConnectionFailed, "connection failed"},
-        {test::ResultRow("", -3, TFailureCause::ConnectionClosed), std::nullopt,
-         TStatusMeaning::ConnectionClosed, "connection closed"},
-        {test::ResultRow("", -4, TFailureCause::BadAnswer), std::nullopt, TStatusMeaning::BadAnswer,
+        {test::resultRow("", -1, FailureCause::ConnectionFailed), std::nullopt,
+         StatusMeaning::ConnectionFailed, "connection failed"},
+        {test::resultRow("", -3, FailureCause::ConnectionClosed), std::nullopt,
+         StatusMeaning::ConnectionClosed, "connection closed"},
+        {test::resultRow("", -4, FailureCause::BadAnswer), std::nullopt, StatusMeaning::BadAnswer,
          "bad answer"},
-        {test::ResultRow("", -2, TFailureCause::InvalidLink), std::nullopt, TStatusMeaning::InvalidLink,
+        {test::resultRow("", -2, FailureCause::InvalidLink), std::nullopt, StatusMeaning::InvalidLink,
          "not a valid link"},
         // Rows without a usable cause keep their verdict's words.
-        {test::ResultRow("", -1), std::nullopt, TStatusMeaning::TimedOut, "timed out (10 s)"},
-        {test::ResultRow("", -3), std::nullopt, TStatusMeaning::ServerError, "server error"},
-        {test::ResultRow("", -3, TFailureCause::Other), std::nullopt, TStatusMeaning::ServerError,
+        {test::resultRow("", -1), std::nullopt, StatusMeaning::TimedOut, "timed out (10 s)"},
+        {test::resultRow("", -3), std::nullopt, StatusMeaning::ServerError, "server error"},
+        {test::resultRow("", -3, FailureCause::Other), std::nullopt, StatusMeaning::ServerError,
          "server error"},
         // The verdict rules come first: a stale cause does not override an answer.
-        {test::ResultRow("", 200, TFailureCause::TimedOut), 200, TStatusMeaning::Ok, "200 OK"},
-        {test::ResultRow("", 404, TFailureCause::ConnectionClosed), 404, TStatusMeaning::Dead, "404 dead"},
+        {test::resultRow("", 200, FailureCause::TimedOut), 200, StatusMeaning::Ok, "200 OK"},
+        {test::resultRow("", 404, FailureCause::ConnectionClosed), 404, StatusMeaning::Dead, "404 dead"},
         // A hoster's rules decide, and their reason follows the verdict's words.
-        {test::DecidedRow(200, TLinkVerdict::Dead, "deleted"), 200, TStatusMeaning::Dead,
-         "200 dead — deleted"},
-        {test::DecidedRow(302, TLinkVerdict::Dead, "abuse"), 302, TStatusMeaning::Dead,
+        {test::decidedRow(200, LinkVerdict::Dead, "deleted"), 200, StatusMeaning::Dead, "200 dead — deleted"},
+        {test::decidedRow(302, LinkVerdict::Dead, "abuse"), 302, StatusMeaning::Dead,
          "302 dead — taken down for abuse"},
-        {test::DecidedRow(200, TLinkVerdict::Unavailable, "premium-only"), 200, TStatusMeaning::Unavailable,
+        {test::decidedRow(200, LinkVerdict::Unavailable, "premium-only"), 200, StatusMeaning::Unavailable,
          "200 unavailable — premium only"},
-        {test::DecidedRow(403, TLinkVerdict::Blocked, "bot-check"), 403, TStatusMeaning::Blocked,
+        {test::decidedRow(403, LinkVerdict::Blocked, "bot-check"), 403, StatusMeaning::Blocked,
          "403 blocked — bot check"},
-        {test::DecidedRow(200, TLinkVerdict::Suspect, "page-says-gone"), 200, TStatusMeaning::Suspect,
+        {test::decidedRow(200, LinkVerdict::Suspect, "page-says-gone"), 200, StatusMeaning::Suspect,
          "200 suspect — page says the file is gone"},
-        {test::DecidedRow(200, TLinkVerdict::UnknownStatus, "page-not-recognised"), 200,
-         TStatusMeaning::UnknownStatus, "200 unknown status — page not recognised"},
-        {test::DecidedRow(200, TLinkVerdict::Ok, ""), 200, TStatusMeaning::Ok, "200 OK"},
-        {test::DecidedRow(200, TLinkVerdict::Dead, "no-such-key"), 200, TStatusMeaning::Dead,
+        {test::decidedRow(200, LinkVerdict::UnknownStatus, "page-not-recognised"), 200,
+         StatusMeaning::UnknownStatus, "200 unknown status — page not recognised"},
+        {test::decidedRow(200, LinkVerdict::Ok, ""), 200, StatusMeaning::Ok, "200 OK"},
+        {test::decidedRow(200, LinkVerdict::Dead, "no-such-key"), 200, StatusMeaning::Dead,
          "200 dead — no-such-key"},
         {[] {
-             TLinkItem item = Unsupported(-1);
-             item.Cause = TFailureCause::HostNotFound;
+             LinkItem item = unsupported(-1);
+             item.cause = FailureCause::HostNotFound;
              return item;
          }(),
-         std::nullopt, TStatusMeaning::UnknownStatus, "unknown status"},
+         std::nullopt, StatusMeaning::UnknownStatus, "unknown status"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.item.Result));
-        const TRowStatus status = RowStatus(c.item);
-        EXPECT_EQ(status.HttpCode, c.code);
-        EXPECT_EQ(status.Meaning, c.meaning);
-        EXPECT_EQ(status.Reason, c.item.Reason);
-        EXPECT_EQ(RowStatusText(status, 10), c.text);
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.item.result));
+        const RowStatus status = rowStatus(c.item);
+        EXPECT_EQ(status.httpCode, c.code);
+        EXPECT_EQ(status.meaning, c.meaning);
+        EXPECT_EQ(status.reason, c.item.reason);
+        EXPECT_EQ(rowStatusText(status, 10), c.text);
     }
 }
 
 TEST(RowStatus, TimeOutWithoutAKnownLimitLeavesTheSecondsOut) {
-    EXPECT_EQ(RowStatusText({std::nullopt, TStatusMeaning::TimedOut, {}}, 0), "timed out");
-    EXPECT_EQ(RowStatusText({std::nullopt, TStatusMeaning::TimedOut, {}}, 30), "timed out (30 s)");
+    EXPECT_EQ(rowStatusText({std::nullopt, StatusMeaning::TimedOut, {}}, 0), "timed out");
+    EXPECT_EQ(rowStatusText({std::nullopt, StatusMeaning::TimedOut, {}}, 30), "timed out (30 s)");
 }
 
 } // namespace

@@ -12,16 +12,16 @@ constexpr std::string_view Name = "AppsUseLightTheme";
 
 TEST(HiveAppDarkMode, ReadsTheStoredNumberAndLeavesTheRestToTheDesktop) {
     test::TempEnvironment environment;
-    EXPECT_EQ(ReadHiveAppDarkMode(), std::nullopt);
+    EXPECT_EQ(readHiveAppDarkMode(), std::nullopt);
 
-    RegWriteInteger(PersonalizeKey, Name, 0);
-    EXPECT_EQ(ReadHiveAppDarkMode(), true);
-    RegWriteInteger(PersonalizeKey, Name, 1);
-    EXPECT_EQ(ReadHiveAppDarkMode(), false);
+    regWriteInteger(PersonalizeKey, Name, 0);
+    EXPECT_EQ(readHiveAppDarkMode(), true);
+    regWriteInteger(PersonalizeKey, Name, 1);
+    EXPECT_EQ(readHiveAppDarkMode(), false);
 
     // A value of another form counts as missing rather than as 0 (dark).
-    RegWriteString(PersonalizeKey, Name, "1");
-    EXPECT_EQ(ReadHiveAppDarkMode(), std::nullopt);
+    regWriteString(PersonalizeKey, Name, "1");
+    EXPECT_EQ(readHiveAppDarkMode(), std::nullopt);
 }
 
 } // namespace

@@ -20,25 +20,25 @@ TEST(AppDataPath, FirstStartCreatesItAndRecordsThatOnce) {
     test::TempEnvironment environment;
     const std::string expected = (environment.dataHome() / "Brantevo/BvLC/").string();
 
-    EXPECT_EQ(PrepareAppDataPath(), expected);
+    EXPECT_EQ(prepareAppDataPath(), expected);
     EXPECT_TRUE(fs::is_directory(expected));
-    EXPECT_TRUE(RegReadBool(LastKey, "ForceDirectories"));
-    EXPECT_TRUE(RegValueExists(LastKey, "AppDataPath"));
+    EXPECT_TRUE(regReadBool(LastKey, "ForceDirectories"));
+    EXPECT_TRUE(regValueExists(LastKey, "AppDataPath"));
 
-    RegDeleteValue(LastKey, "AppDataPath");
-    RegDeleteValue(LastKey, "ForceDirectories");
-    EXPECT_EQ(PrepareAppDataPath(), expected);
-    EXPECT_FALSE(RegValueExists(LastKey, "AppDataPath"));
-    EXPECT_FALSE(RegValueExists(LastKey, "ForceDirectories"));
+    regDeleteValue(LastKey, "AppDataPath");
+    regDeleteValue(LastKey, "ForceDirectories");
+    EXPECT_EQ(prepareAppDataPath(), expected);
+    EXPECT_FALSE(regValueExists(LastKey, "AppDataPath"));
+    EXPECT_FALSE(regValueExists(LastKey, "ForceDirectories"));
 }
 
 TEST(AppDataPath, FolderThatCannotBeMadeIsRecordedAsFailed) {
     test::TempEnvironment environment;
     std::ofstream(environment.dataHome() / "Brantevo") << "a file where the folder belongs";
 
-    EXPECT_EQ(PrepareAppDataPath(), (environment.dataHome() / "Brantevo/BvLC/").string());
-    EXPECT_TRUE(RegValueExists(LastKey, "ForceDirectories"));
-    EXPECT_FALSE(RegReadBool(LastKey, "ForceDirectories"));
+    EXPECT_EQ(prepareAppDataPath(), (environment.dataHome() / "Brantevo/BvLC/").string());
+    EXPECT_TRUE(regValueExists(LastKey, "ForceDirectories"));
+    EXPECT_FALSE(regReadBool(LastKey, "ForceDirectories"));
 }
 
 } // namespace

@@ -15,19 +15,19 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint64_t Salt = 0x1234abcd5678ef01ull;
 
-TbvLCDataBlock SampleBlock() {
-    TbvLCDataBlock block;
+DataBlock sampleBlock() {
+    DataBlock block;
     block.licenceAccepted = true;
     block.firstStartedAt = 45658.75;
     block.pictureScheduledAt = 45660.125;
-    block.Value2 = 77;
-    block.String2[0] = 2;
-    block.String2[1] = 'o';
-    block.String2[2] = 'k';
+    block.value2 = 77;
+    block.string2[0] = 2;
+    block.string2[1] = 'o';
+    block.string2[2] = 'k';
     return block;
 }
 
-Bytes SaltBytes(std::uint64_t salt) {
+Bytes saltBytes(std::uint64_t salt) {
     Bytes bytes;
     for (int k = 0; k < 8; ++k) {
         bytes.push_back(static_cast<std::uint8_t>(salt >> (8 * k)));
@@ -36,45 +36,45 @@ Bytes SaltBytes(std::uint64_t salt) {
 }
 
 // A value with a proper salt head whose enciphered part carries `plain` under `key`.
-Bytes ValueWith(std::span<const std::uint8_t> plain, const std::u16string& key) {
-    Bytes value = SaltBytes(Salt);
-    EncryptStreamAES(plain, value, key, TAESKeySize::ks256);
+Bytes valueWith(std::span<const std::uint8_t> plain, const std::u16string& key) {
+    Bytes value = saltBytes(Salt);
+    encryptStreamAes(plain, value, key, AESKeySize::Ks256);
     return value;
 }
 
 TEST(DataBlockCodec, RoundTripsAndStartsWithItsSalt) {
-    const Bytes value = EncodeDataValue(SampleBlock(), Salt);
-    EXPECT_EQ(Bytes(value.begin(), value.begin() + 8), SaltBytes(Salt));
-    const auto decoded = DecodeDataValue(value);
+    const Bytes value = encodeDataValue(sampleBlock(), Salt);
+    EXPECT_EQ(Bytes(value.begin(), value.begin() + 8), saltBytes(Salt));
+    const auto decoded = decodeDataValue(value);
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, SampleBlock());
+    EXPECT_EQ(*decoded, sampleBlock());
 }
 
 TEST(DataBlockCodec, PlaintextIsTheRecordCompressedAtLevelNine) {
-    const Bytes value = EncodeDataValue(SampleBlock(), Salt);
+    const Bytes value = encodeDataValue(sampleBlock(), Salt);
     Bytes compressed;
     ASSERT_EQ(
-        DecryptStreamAES(std::span(value).subspan(8), compressed, BuildSaltedKey(Salt), TAESKeySize::ks256),
-        TAESDecryptResult::Deciphered);
-    const TDataBlockBytes record = SerializeDataBlock(SampleBlock());
-    EXPECT_EQ(compressed, ZlibCompress(record, 9));
+        decryptStreamAes(std::span(value).subspan(8), compressed, buildSaltedKey(Salt), AESKeySize::Ks256),
+        AESDecryptResult::Deciphered);
+    const DataBlockBytes record = serializeDataBlock(sampleBlock());
+    EXPECT_EQ(compressed, zlibCompress(record, 9));
 }
 
 TEST(DataBlockCodec, EveryWriteDiffersYetReadsTheSame) {
-    const Bytes first = EncodeDataValue(SampleBlock(), DrawDataSalt());
-    Bytes second = EncodeDataValue(SampleBlock(), DrawDataSalt());
+    const Bytes first = encodeDataValue(sampleBlock(), drawDataSalt());
+    Bytes second = encodeDataValue(sampleBlock(), drawDataSalt());
     // Equal salts happen once in 2^64; draw again rather than fail on that.
     if (second == first) {
-        second = EncodeDataValue(SampleBlock(), DrawDataSalt());
+        second = encodeDataValue(sampleBlock(), drawDataSalt());
     }
     EXPECT_NE(first, second);
-    EXPECT_EQ(DecodeDataValue(first), SampleBlock());
-    EXPECT_EQ(DecodeDataValue(second), SampleBlock());
+    EXPECT_EQ(decodeDataValue(first), sampleBlock());
+    EXPECT_EQ(decodeDataValue(second), sampleBlock());
 }
 
 TEST(DataBlockCodec, SaltWordsStayBelowTheirLimit) {
     for (int draw = 0; draw < 1000; ++draw) {
-        const std::uint64_t salt = DrawDataSalt();
+        const std::uint64_t salt = drawDataSalt();
         for (int word = 0; word < 4; ++word) {
             ASSERT_LT((salt >> (16 * word)) & 0xffff, 0xffffu);
         }
@@ -82,15 +82,15 @@ TEST(DataBlockCodec, SaltWordsStayBelowTheirLimit) {
 }
 
 TEST(DataBlockCodec, EveryCutShortValueIsUnreadable) {
-    const Bytes value = EncodeDataValue(SampleBlock(), Salt);
+    const Bytes value = encodeDataValue(sampleBlock(), Salt);
     for (std::size_t keep = 0; keep < value.size(); ++keep) {
         const Bytes cut(value.begin(), value.begin() + static_cast<std::ptrdiff_t>(keep));
-        EXPECT_FALSE(DecodeDataValue(cut).has_value()) << "cut to " << keep << " bytes";
+        EXPECT_FALSE(decodeDataValue(cut).has_value()) << "cut to " << keep << " bytes";
     }
 }
 
 TEST(DataBlockCodec, FlippedBytesNeverGiveAnotherRecord) {
-    const Bytes value = EncodeDataValue(SampleBlock(), Salt);
+    const Bytes value = encodeDataValue(sampleBlock(), Salt);
     const std::size_t lengthField = 8 + 32;
     const std::size_t firstBlockEnd = 8 + AESStreamHeaderSize + 16;
     // Salt, digest and the first block always break the value; a changed length field or a bit
@@ -102,20 +102,20 @@ TEST(DataBlockCodec, FlippedBytesNeverGiveAnotherRecord) {
         for (const std::uint8_t mask : {0x01, 0x80}) {
             Bytes flipped = value;
             flipped[i] ^= mask;
-            const auto decoded = DecodeDataValue(flipped);
+            const auto decoded = decodeDataValue(flipped);
             if (mustBreak(i)) {
                 EXPECT_FALSE(decoded.has_value()) << "byte " << i;
             } else if (decoded) {
-                EXPECT_EQ(*decoded, SampleBlock()) << "byte " << i;
+                EXPECT_EQ(*decoded, sampleBlock()) << "byte " << i;
             }
         }
     }
 }
 
 TEST(DataBlockCodec, DamagedValuesAreUnreadable) {
-    const TDataBlockBytes record = SerializeDataBlock(SampleBlock());
-    const Bytes compressed = ZlibCompress(record, 9);
-    TKeyMaterial otherMaterial = BuiltInKeyMaterial();
+    const DataBlockBytes record = serializeDataBlock(sampleBlock());
+    const Bytes compressed = zlibCompress(record, 9);
+    KeyMaterial otherMaterial = builtInKeyMaterial();
     std::swap(otherMaterial.saltTable[0x2a], otherMaterial.saltTable[0x26]); // '*' and '&'
     const Bytes shortRecord(record.begin(), record.begin() + 1000);
     Bytes longRecord(record.begin(), record.end());
@@ -128,20 +128,20 @@ TEST(DataBlockCodec, DamagedValuesAreUnreadable) {
         Bytes value;
     } cases[] = {
         {"empty", {}},
-        {"salt alone", SaltBytes(Salt)},
-        {"other key string", ValueWith(compressed, u"some other key")},
-        {"other key material", ValueWith(compressed, BuildSaltedKey(Salt, otherMaterial))},
-        {"valid cipher, not zlib", ValueWith(record, BuildSaltedKey(Salt))},
-        {"record too short", ValueWith(ZlibCompress(shortRecord, 9), BuildSaltedKey(Salt))},
-        {"record too long", ValueWith(ZlibCompress(longRecord, 9), BuildSaltedKey(Salt))},
-        {"bytes after the zlib stream", ValueWith(trailing, BuildSaltedKey(Salt))},
-        {"empty plaintext", ValueWith({}, BuildSaltedKey(Salt))},
+        {"salt alone", saltBytes(Salt)},
+        {"other key string", valueWith(compressed, u"some other key")},
+        {"other key material", valueWith(compressed, buildSaltedKey(Salt, otherMaterial))},
+        {"valid cipher, not zlib", valueWith(record, buildSaltedKey(Salt))},
+        {"record too short", valueWith(zlibCompress(shortRecord, 9), buildSaltedKey(Salt))},
+        {"record too long", valueWith(zlibCompress(longRecord, 9), buildSaltedKey(Salt))},
+        {"bytes after the zlib stream", valueWith(trailing, buildSaltedKey(Salt))},
+        {"empty plaintext", valueWith({}, buildSaltedKey(Salt))},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(DecodeDataValue(c.value).has_value()) << c.name;
+        EXPECT_FALSE(decodeDataValue(c.value).has_value()) << c.name;
     }
     // The control: the same construction with the right pieces reads.
-    EXPECT_EQ(DecodeDataValue(ValueWith(compressed, BuildSaltedKey(Salt))), SampleBlock());
+    EXPECT_EQ(decodeDataValue(valueWith(compressed, buildSaltedKey(Salt))), sampleBlock());
 }
 
 } // namespace

@@ -17,58 +17,58 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes StoredData() {
-    return RegReadStream(reg::SettingsKey, DataValueName).value_or(Bytes{});
+    return regReadStream(reg::SettingsKey, DataValueName).value_or(Bytes{});
 }
 
 class DataBlockStore : public testing::Test {
 protected:
-    test::TempEnvironment environment;
+    test::TempEnvironment m_environment;
 };
 
 TEST_F(DataBlockStore, FirstLoadStoresAZeroBlockStampedWithNow) {
-    const TbvLCDataBlock block = LoadStoredDataBlock();
+    const DataBlock block = loadStoredDataBlock();
 
     EXPECT_FALSE(block.licenceAccepted);
-    EXPECT_EQ(block.Value1, 0);
+    EXPECT_EQ(block.value1, 0);
     EXPECT_GT(block.firstStartedAt, 45658.0);
-    const auto stored = DecodeDataValue(StoredData());
+    const auto stored = decodeDataValue(StoredData());
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, block);
 }
 
 TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
-    TbvLCDataBlock written;
+    DataBlock written;
     written.licenceAccepted = true;
     written.pictureScheduledAt = 45700.5;
-    ASSERT_TRUE(WriteDataBlock(written));
+    ASSERT_TRUE(writeDataBlock(written));
 
-    EXPECT_EQ(LoadStoredDataBlock(), written);
+    EXPECT_EQ(loadStoredDataBlock(), written);
 }
 
 TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
-    TbvLCDataBlock block;
-    ASSERT_TRUE(WriteDataBlock(block));
+    DataBlock block;
+    ASSERT_TRUE(writeDataBlock(block));
     const double firstStart = block.firstStartedAt;
     ASSERT_GE(firstStart, 1.0);
 
     block.pictureScheduledAt = 45800.0;
-    ASSERT_TRUE(WriteDataBlock(block));
-    const std::optional<TbvLCDataBlock> readBack = ReadDataBlock();
+    ASSERT_TRUE(writeDataBlock(block));
+    const std::optional<DataBlock> readBack = readDataBlock();
     ASSERT_TRUE(readBack.has_value());
     EXPECT_EQ(readBack->firstStartedAt, firstStart);
     EXPECT_EQ(readBack->pictureScheduledAt, 45800.0);
 }
 
 TEST_F(DataBlockStore, TwoWritesStoreDifferentBytesThatReadTheSame) {
-    TbvLCDataBlock block;
+    DataBlock block;
     block.licenceAccepted = true;
-    ASSERT_TRUE(WriteDataBlock(block));
+    ASSERT_TRUE(writeDataBlock(block));
     const Bytes first = StoredData();
-    ASSERT_TRUE(WriteDataBlock(block));
+    ASSERT_TRUE(writeDataBlock(block));
     const Bytes second = StoredData();
     EXPECT_NE(first, second);
-    EXPECT_EQ(DecodeDataValue(first), block);
-    EXPECT_EQ(DecodeDataValue(second), block);
+    EXPECT_EQ(decodeDataValue(first), block);
+    EXPECT_EQ(decodeDataValue(second), block);
 }
 
 TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
@@ -78,59 +78,59 @@ TEST_F(DataBlockStore, UnreadableValueLoadsAsZeroAndIsLeftAlone) {
         Bytes value;
     } cases[] = {{"empty", {}}, {"damaged", damaged}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(RegWriteStream(reg::SettingsKey, DataValueName, c.value)) << c.name;
-        EXPECT_EQ(ReadDataBlock(), std::nullopt) << c.name;
+        ASSERT_TRUE(regWriteStream(reg::SettingsKey, DataValueName, c.value)) << c.name;
+        EXPECT_EQ(readDataBlock(), std::nullopt) << c.name;
 
-        EXPECT_EQ(LoadStoredDataBlock(), TbvLCDataBlock{}) << c.name;
+        EXPECT_EQ(loadStoredDataBlock(), DataBlock{}) << c.name;
         EXPECT_EQ(StoredData(), c.value) << "nothing stored before the dialog: " << c.name;
     }
 }
 
 TEST_F(DataBlockStore, FailedWriteIsLoggedAsWarning) {
     // A configuration folder below a plain file can never be created.
-    const auto blocker = environment.root() / "unwritable";
+    const auto blocker = m_environment.root() / "unwritable";
     std::ofstream(blocker) << "not a folder";
-    environment.set("XDG_CONFIG_HOME", blocker.string());
+    m_environment.set("XDG_CONFIG_HOME", blocker.string());
 
     test::LogCapture log;
-    TbvLCDataBlock block;
-    EXPECT_FALSE(WriteDataBlock(block));
-    const auto lines = log.Lines();
+    DataBlock block;
+    EXPECT_FALSE(writeDataBlock(block));
+    const auto lines = log.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "warning|Error writing \"Data\" to registry"),
               lines.end())
-        << log.Text();
+        << log.text();
     EXPECT_GE(block.firstStartedAt, 1.0) << "the block in memory stays valid";
 }
 
 TEST_F(DataBlockStore, ResetSettingsDeletesOnlyTheFirstRunValues) {
     for (const auto name : {"FollowDarkMode", "ForceDarkMode", "NoLogFile"}) {
-        RegWriteBool(reg::SettingsKey, name, true);
+        regWriteBool(reg::SettingsKey, name, true);
     }
-    RegWriteInteger(reg::SettingsKey, "LanguageID", 7);
-    RegWriteInteger(reg::SettingsKey, "CheckTimeout", 12);
-    RegWriteInteger(reg::SettingsKey, "InstallDate", 45658);
-    RegWriteFloat(reg::LastKey, "UpdateCheck", 45658.5);
-    RegWriteFloat(reg::LastKey, "UpdateInfo", 45658.5);
-    RegWriteInteger(reg::LastKey, "UpdateInfoVersion", 0x01000200);
-    RegWriteInteger(reg::PositionsKey, "MainForm_Top", 10);
-    TbvLCDataBlock block;
-    WriteDataBlock(block);
+    regWriteInteger(reg::SettingsKey, "LanguageID", 7);
+    regWriteInteger(reg::SettingsKey, "CheckTimeout", 12);
+    regWriteInteger(reg::SettingsKey, "InstallDate", 45658);
+    regWriteFloat(reg::LastKey, "UpdateCheck", 45658.5);
+    regWriteFloat(reg::LastKey, "UpdateInfo", 45658.5);
+    regWriteInteger(reg::LastKey, "UpdateInfoVersion", 0x01000200);
+    regWriteInteger(reg::PositionsKey, "MainForm_Top", 10);
+    DataBlock block;
+    writeDataBlock(block);
 
-    ResetSettings();
+    resetSettings();
 
     for (const auto name : {"FollowDarkMode", "ForceDarkMode", "LanguageID"}) {
-        EXPECT_FALSE(RegValueExists(reg::SettingsKey, name)) << name;
+        EXPECT_FALSE(regValueExists(reg::SettingsKey, name)) << name;
     }
     for (const auto name : {"UpdateCheck", "UpdateInfo", "UpdateInfoVersion"}) {
-        EXPECT_FALSE(RegValueExists(reg::LastKey, name)) << name;
+        EXPECT_FALSE(regValueExists(reg::LastKey, name)) << name;
     }
     for (const auto name : {"NoLogFile", "CheckTimeout", "InstallDate", "Data"}) {
-        EXPECT_TRUE(RegValueExists(reg::SettingsKey, name)) << name;
+        EXPECT_TRUE(regValueExists(reg::SettingsKey, name)) << name;
     }
-    EXPECT_TRUE(RegValueExists(reg::PositionsKey, "MainForm_Top"));
+    EXPECT_TRUE(regValueExists(reg::PositionsKey, "MainForm_Top"));
 
-    ResetSettings(); // nothing left to delete: still fine
-    EXPECT_TRUE(RegValueExists(reg::SettingsKey, "InstallDate"));
+    resetSettings(); // nothing left to delete: still fine
+    EXPECT_TRUE(regValueExists(reg::SettingsKey, "InstallDate"));
 }
 
 } // namespace

@@ -8,24 +8,24 @@
 namespace bvlc {
 namespace {
 
-TbvLCDataBlock DistinctBlock() {
-    TbvLCDataBlock block;
+DataBlock distinctBlock() {
+    DataBlock block;
     block.licenceAccepted = true;
-    block.Bool3 = true;
+    block.bool3 = true;
     block.firstStartedAt = 45658.25;
     block.pictureScheduledAt = 45700.5;
-    block.Date4 = -1.5;
-    block.Value1 = 0x01020304;
-    block.Value4 = -2;
-    block.BigValue1 = 0x0102030405060708;
-    block.BigValue4 = -3;
-    block.String1[0] = 3;
-    block.String1[1] = 'a';
-    block.String4[255] = 0x7f;
+    block.date4 = -1.5;
+    block.value1 = 0x01020304;
+    block.value4 = -2;
+    block.bigValue1 = 0x0102030405060708;
+    block.bigValue4 = -3;
+    block.string1[0] = 3;
+    block.string1[1] = 'a';
+    block.string4[255] = 0x7f;
     return block;
 }
 
-std::uint64_t ReadLittleEndian(const TDataBlockBytes& bytes, std::size_t offset, std::size_t size) {
+std::uint64_t readLittleEndian(const DataBlockBytes& bytes, std::size_t offset, std::size_t size) {
     std::uint64_t value = 0;
     for (std::size_t k = 0; k < size; ++k) {
         value |= static_cast<std::uint64_t>(bytes[offset + k]) << (8 * k);
@@ -34,7 +34,7 @@ std::uint64_t ReadLittleEndian(const TDataBlockBytes& bytes, std::size_t offset,
 }
 
 TEST(DataBlockLayout, FieldsSitAtTheirStoredOffsetsLittleEndian) {
-    const TDataBlockBytes bytes = SerializeDataBlock(DistinctBlock());
+    const DataBlockBytes bytes = serializeDataBlock(distinctBlock());
     const struct {
         const char* field;
         std::size_t offset;
@@ -61,25 +61,25 @@ TEST(DataBlockLayout, FieldsSitAtTheirStoredOffsetsLittleEndian) {
         {"String4 last byte", 852 + 255, 1, 0x7f},
     };
     for (const auto& f : fields) {
-        EXPECT_EQ(ReadLittleEndian(bytes, f.offset, f.size), f.value) << f.field;
+        EXPECT_EQ(readLittleEndian(bytes, f.offset, f.size), f.value) << f.field;
     }
     EXPECT_EQ(bytes.size(), 1108u);
 }
 
 TEST(DataBlockLayout, RoundTripsEveryField) {
-    const TbvLCDataBlock block = DistinctBlock();
-    EXPECT_EQ(DeserializeDataBlock(SerializeDataBlock(block)), block);
-    EXPECT_EQ(SerializeDataBlock(TbvLCDataBlock{}), TDataBlockBytes{});
+    const DataBlock block = distinctBlock();
+    EXPECT_EQ(deserializeDataBlock(serializeDataBlock(block)), block);
+    EXPECT_EQ(serializeDataBlock(DataBlock{}), DataBlockBytes{});
 }
 
 TEST(DataBlockLayout, AnyNonzeroBooleanByteIsTrue) {
-    TDataBlockBytes bytes{};
+    DataBlockBytes bytes{};
     bytes[0] = 0x80;
     bytes[3] = 0x01;
-    const TbvLCDataBlock block = DeserializeDataBlock(bytes);
+    const DataBlock block = deserializeDataBlock(bytes);
     EXPECT_TRUE(block.licenceAccepted);
-    EXPECT_FALSE(block.Bool2);
-    EXPECT_TRUE(block.Bool4);
+    EXPECT_FALSE(block.bool2);
+    EXPECT_TRUE(block.bool4);
 }
 
 } // namespace

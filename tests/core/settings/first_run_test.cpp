@@ -14,36 +14,36 @@
 namespace bvlc {
 namespace {
 
-TbvLCDataBlock StoredBlock() {
-    return DecodeDataValue(
-               RegReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{}))
-        .value_or(TbvLCDataBlock{});
+DataBlock storedBlock() {
+    return decodeDataValue(
+               regReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{}))
+        .value_or(DataBlock{});
 }
 
-std::optional<std::int32_t> StoredLanguageId() {
-    if (!RegValueExists(reg::SettingsKey, "LanguageID")) {
+std::optional<std::int32_t> storedLanguageId() {
+    if (!regValueExists(reg::SettingsKey, "LanguageID")) {
         return std::nullopt;
     }
-    return RegReadInteger(reg::SettingsKey, "LanguageID");
+    return regReadInteger(reg::SettingsKey, "LanguageID");
 }
 
 // Stands in for the licence dialog: notes what the flow had done when it opened, then picks a
 // language and accepts or declines.
 class FakeLicenseDialog {
 public:
-    FakeLicenseDialog(bool accepts, std::int32_t choice) : accepts_(accepts), choice_(choice) {}
+    FakeLicenseDialog(bool accepts, std::int32_t choice) : m_accepts(accepts), m_choice(choice) {}
 
-    TLicenseAgreementDialog Dialog() {
-        return [this](TInterfaceLanguage preselectedLanguage) -> std::optional<TInterfaceLanguage> {
+    LicenseAgreementDialog Dialog() {
+        return [this](InterfaceLanguage preselectedLanguage) -> std::optional<InterfaceLanguage> {
             ++shown;
-            preselected = LanguageIdOf(preselectedLanguage);
-            dataStored = RegValueExists(reg::SettingsKey, DataValueName);
-            languageIdAtDialog = StoredLanguageId();
-            forceDarkModeAtDialog = RegValueExists(reg::SettingsKey, "ForceDarkMode");
-            updateCheckAtDialog = RegValueExists(reg::LastKey, "UpdateCheck");
-            if (!accepts_)
+            preselected = languageIdOf(preselectedLanguage);
+            dataStored = regValueExists(reg::SettingsKey, DataValueName);
+            languageIdAtDialog = storedLanguageId();
+            forceDarkModeAtDialog = regValueExists(reg::SettingsKey, "ForceDarkMode");
+            updateCheckAtDialog = regValueExists(reg::LastKey, "UpdateCheck");
+            if (!m_accepts)
                 return std::nullopt;
-            return InterfaceLanguageFromId(choice_);
+            return interfaceLanguageFromId(m_choice);
         };
     }
 
@@ -55,16 +55,16 @@ public:
     bool updateCheckAtDialog = true;
 
 private:
-    bool accepts_;
-    std::int32_t choice_;
+    bool m_accepts;
+    std::int32_t m_choice;
 };
 
 class FirstRun : public testing::Test {
 protected:
     FirstRun() {
         environment.set("LANGUAGE", "de_AT");
-        RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
-        RegWriteFloat(reg::LastKey, "UpdateCheck", 45658.5);
+        regWriteBool(reg::SettingsKey, "ForceDarkMode", true);
+        regWriteFloat(reg::LastKey, "UpdateCheck", 45658.5);
     }
 
     test::TempEnvironment environment;
@@ -72,8 +72,8 @@ protected:
 
 TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
     FakeLicenseDialog dialog(true, 9);
-    const DataBlockStartUp startUp = LoadDataBlock(dialog.Dialog());
-    EXPECT_EQ(startUp.decision, TStartUpDecision::Continue);
+    const DataBlockStartUp startUp = loadDataBlock(dialog.Dialog());
+    EXPECT_EQ(startUp.decision, StartUpDecision::Continue);
 
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_TRUE(dialog.dataStored) << "a fresh block is stored before the dialog";
@@ -82,73 +82,73 @@ TEST_F(FirstRun, FirstStartResetsLoadsDefaultsAndStoresTheAcceptance) {
     EXPECT_EQ(dialog.languageIdAtDialog, 7) << "LoadSettings took the system language";
     EXPECT_EQ(dialog.preselected, 7);
 
-    EXPECT_EQ(startUp.language, TInterfaceLanguage::English);
-    EXPECT_EQ(StoredLanguageId(), 9) << "the dialog's choice is stored on acceptance";
+    EXPECT_EQ(startUp.language, InterfaceLanguage::English);
+    EXPECT_EQ(storedLanguageId(), 9) << "the dialog's choice is stored on acceptance";
     EXPECT_TRUE(startUp.block.licenceAccepted);
-    EXPECT_FALSE(FirstRunNeeded(startUp.block));
-    EXPECT_EQ(StoredBlock(), startUp.block);
+    EXPECT_FALSE(firstRunNeeded(startUp.block));
+    EXPECT_EQ(storedBlock(), startUp.block);
 }
 
 TEST_F(FirstRun, DeclinedStartQuitsStoresNoChoiceAndAsksAgainNextTime) {
     FakeLicenseDialog declining(false, 9);
-    EXPECT_EQ(LoadDataBlock(declining.Dialog()).decision, TStartUpDecision::Quit);
-    EXPECT_EQ(StoredLanguageId(), 7) << "only LoadSettings' default, not the declined choice";
-    const TbvLCDataBlock stored = StoredBlock();
+    EXPECT_EQ(loadDataBlock(declining.Dialog()).decision, StartUpDecision::Quit);
+    EXPECT_EQ(storedLanguageId(), 7) << "only LoadSettings' default, not the declined choice";
+    const DataBlock stored = storedBlock();
     EXPECT_FALSE(stored.licenceAccepted);
     EXPECT_GE(stored.firstStartedAt, 1.0);
 
     FakeLicenseDialog accepting(true, 7);
-    const DataBlockStartUp next = LoadDataBlock(accepting.Dialog());
-    EXPECT_EQ(next.decision, TStartUpDecision::Continue);
+    const DataBlockStartUp next = loadDataBlock(accepting.Dialog());
+    EXPECT_EQ(next.decision, StartUpDecision::Continue);
     EXPECT_EQ(accepting.shown, 1);
-    EXPECT_EQ(next.language, TInterfaceLanguage::German);
+    EXPECT_EQ(next.language, InterfaceLanguage::German);
     EXPECT_EQ(next.block.firstStartedAt, stored.firstStartedAt) << "the first start's date stays";
 }
 
 TEST_F(FirstRun, AcceptedOnceNeverAsksAgainNorResets) {
     FakeLicenseDialog first(true, 7);
-    const DataBlockStartUp accepted = LoadDataBlock(first.Dialog());
-    ASSERT_EQ(accepted.decision, TStartUpDecision::Continue);
-    RegWriteInteger(reg::SettingsKey, "LanguageID", 9);
-    RegWriteBool(reg::SettingsKey, "ForceDarkMode", true);
+    const DataBlockStartUp accepted = loadDataBlock(first.Dialog());
+    ASSERT_EQ(accepted.decision, StartUpDecision::Continue);
+    regWriteInteger(reg::SettingsKey, "LanguageID", 9);
+    regWriteBool(reg::SettingsKey, "ForceDarkMode", true);
 
     FakeLicenseDialog later(false, 7);
-    const DataBlockStartUp again = LoadDataBlock(later.Dialog());
-    EXPECT_EQ(again.decision, TStartUpDecision::Continue);
+    const DataBlockStartUp again = loadDataBlock(later.Dialog());
+    EXPECT_EQ(again.decision, StartUpDecision::Continue);
     EXPECT_EQ(later.shown, 0);
     EXPECT_EQ(again.block, accepted.block);
     EXPECT_EQ(again.language, std::nullopt) << "the language is left to the settings step";
-    EXPECT_EQ(StoredLanguageId(), 9);
-    EXPECT_TRUE(RegValueExists(reg::SettingsKey, "ForceDarkMode"));
+    EXPECT_EQ(storedLanguageId(), 9);
+    EXPECT_TRUE(regValueExists(reg::SettingsKey, "ForceDarkMode"));
 }
 
 TEST_F(FirstRun, UnreadableDataRunsTheFlowAgain) {
     FakeLicenseDialog first(true, 7);
-    ASSERT_EQ(LoadDataBlock(first.Dialog()).decision, TStartUpDecision::Continue);
+    ASSERT_EQ(loadDataBlock(first.Dialog()).decision, StartUpDecision::Continue);
     std::vector<std::uint8_t> value =
-        RegReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{});
+        regReadStream(reg::SettingsKey, DataValueName).value_or(std::vector<std::uint8_t>{});
     ASSERT_FALSE(value.empty());
     value[value.size() / 2] ^= 0x40;
-    RegWriteStream(reg::SettingsKey, DataValueName, value);
+    regWriteStream(reg::SettingsKey, DataValueName, value);
 
     FakeLicenseDialog asked(false, 7);
-    const DataBlockStartUp again = LoadDataBlock(asked.Dialog());
-    EXPECT_EQ(again.decision, TStartUpDecision::Quit);
+    const DataBlockStartUp again = loadDataBlock(asked.Dialog());
+    EXPECT_EQ(again.decision, StartUpDecision::Quit);
     EXPECT_EQ(asked.shown, 1);
-    EXPECT_EQ(again.block, TbvLCDataBlock{});
+    EXPECT_EQ(again.block, DataBlock{});
 }
 
 TEST_F(FirstRun, MissingDialogCountsAsDeclined) {
-    const DataBlockStartUp startUp = LoadDataBlock(TLicenseAgreementDialog{});
-    EXPECT_EQ(startUp.decision, TStartUpDecision::Quit);
+    const DataBlockStartUp startUp = loadDataBlock(LicenseAgreementDialog{});
+    EXPECT_EQ(startUp.decision, StartUpDecision::Quit);
     EXPECT_FALSE(startUp.block.licenceAccepted);
-    EXPECT_FALSE(StoredBlock().licenceAccepted);
+    EXPECT_FALSE(storedBlock().licenceAccepted);
 }
 
 TEST_F(FirstRun, AnyChoiceOtherThanGermanMeansEnglish) {
     FakeLicenseDialog dialog(true, 1031);
-    EXPECT_EQ(ShowLicenseAgreement(TInterfaceLanguage::German, dialog.Dialog()), TInterfaceLanguage::English);
-    EXPECT_EQ(StoredLanguageId(), 9);
+    EXPECT_EQ(showLicenseAgreement(InterfaceLanguage::German, dialog.Dialog()), InterfaceLanguage::English);
+    EXPECT_EQ(storedLanguageId(), 9);
 }
 
 } // namespace

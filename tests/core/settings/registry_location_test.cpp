@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string AccountHome() {
+std::string accountHome() {
     const passwd* entry = getpwuid(getuid());
     return entry ? entry->pw_dir : "";
 }
@@ -31,13 +31,13 @@ TEST(RegistryLocation, FollowsTheXdgRules) {
         {std::nullopt, home.string(), home / ".config/Brantevo/registry.db"},
         {"", home.string(), home / ".config/Brantevo/registry.db"},
         {"relative/cfg", home.string(), home / ".config/Brantevo/registry.db"}, // relative: ignored
-        {std::nullopt, std::nullopt, fs::path(AccountHome()) / ".config/Brantevo/registry.db"},
-        {std::nullopt, "relative-home", fs::path(AccountHome()) / ".config/Brantevo/registry.db"},
+        {std::nullopt, std::nullopt, fs::path(accountHome()) / ".config/Brantevo/registry.db"},
+        {std::nullopt, "relative-home", fs::path(accountHome()) / ".config/Brantevo/registry.db"},
     };
     for (const auto& c : cases) {
         environment.set("XDG_CONFIG_HOME", c.xdgConfigHome);
         environment.set("HOME", c.home);
-        EXPECT_EQ(hive::RegistryDbPath(), c.expected)
+        EXPECT_EQ(hive::registryDbPath(), c.expected)
             << c.xdgConfigHome.value_or("<unset>") << " / " << c.home.value_or("<unset>");
     }
 }
@@ -45,7 +45,7 @@ TEST(RegistryLocation, FollowsTheXdgRules) {
 TEST(RegistryLocation, DataHomeDefaultsToLocalShare) {
     test::TempEnvironment environment;
     environment.set("XDG_DATA_HOME", std::nullopt);
-    EXPECT_EQ(XdgDataHome(), environment.root() / "home" / ".local/share");
+    EXPECT_EQ(xdgDataHome(), environment.root() / "home" / ".local/share");
 }
 
 } // namespace

@@ -11,34 +11,34 @@
 namespace bvlc {
 namespace {
 
-using test::QueryHive;
+using test::queryHive;
 
 constexpr std::string_view Key = "\\Software\\Brantevo\\Test\\Values";
 constexpr std::string_view OtherKey = "\\Software\\Brantevo\\Other";
 constexpr std::string_view Name = "Value";
 
-std::string Text(bool value) {
+std::string text(bool value) {
     return value ? "true" : "false";
 }
-std::string Text(double value) {
+std::string text(double value) {
     std::ostringstream out;
     out.precision(17);
     out << value;
     return out.str();
 }
-std::string Text(const std::vector<std::uint8_t>& bytes) {
+std::string text(const std::vector<std::uint8_t>& bytes) {
     std::string text = "[";
     for (auto byte : bytes) {
         text += (text.size() > 1 ? " " : "") + std::to_string(byte);
     }
     return text + "]";
 }
-std::string Text(std::optional<std::int32_t> value) {
+std::string text(std::optional<std::int32_t> value) {
     return value ? std::to_string(*value) : "none";
 }
 
-std::string KeyCount(std::string_view path) {
-    return QueryHive("SELECT count(*) FROM reg_keys WHERE path = '" + std::string(path) + "'");
+std::string keyCount(std::string_view path) {
+    return queryHive("SELECT count(*) FROM reg_keys WHERE path = '" + std::string(path) + "'");
 }
 
 enum class State { Present, MissingKey, MissingValue, WrongForm };
@@ -57,7 +57,7 @@ struct Operation {
     std::string present, missing, wrongForm;
     bool creates = false; // writers create the key; everything else must not
 
-    const std::string& Expected(State state) const {
+    const std::string& expected(State state) const {
         switch (state) {
         case State::Present:
             return present;
@@ -69,80 +69,80 @@ struct Operation {
     }
 };
 
-void StoreString() {
-    RegWriteString(Key, Name, "text");
+void storeString() {
+    regWriteString(Key, Name, "text");
 }
 
 // Writers give whether they wrote, then what reads back, whatever was there before.
-std::string WriterOutcome(const std::function<bool()>& write, const std::function<std::string()>& readBack) {
+std::string writerOutcome(const std::function<bool()>& write, const std::function<std::string()>& readBack) {
     const bool written = write();
-    return Text(written) + "," + readBack();
+    return text(written) + "," + readBack();
 }
 
-std::vector<Operation> Operations() {
-    const auto storeInteger = [] { RegWriteInteger(Key, Name, -123456); };
+std::vector<Operation> operations() {
+    const auto storeInteger = [] { regWriteInteger(Key, Name, -123456); };
     return {
-        {"RegValueExists", storeInteger, StoreString, [] { return Text(RegValueExists(Key, Name)); }, "true",
+        {"RegValueExists", storeInteger, storeString, [] { return text(regValueExists(Key, Name)); }, "true",
          "false", "true"},
-        {"RegReadBool", [] { RegWriteBool(Key, Name, true); }, StoreString,
-         [] { return Text(RegReadBool(Key, Name)); }, "true", "false", "false"},
-        {"RegReadInteger", storeInteger, [] { RegWriteFloat(Key, Name, 3.0); },
-         [] { return std::to_string(RegReadInteger(Key, Name)); }, "-123456", "0", "0"},
-        {"RegReadDword", storeInteger, StoreString, [] { return Text(RegReadDword(Key, Name)); }, "-123456",
+        {"RegReadBool", [] { regWriteBool(Key, Name, true); }, storeString,
+         [] { return text(regReadBool(Key, Name)); }, "true", "false", "false"},
+        {"RegReadInteger", storeInteger, [] { regWriteFloat(Key, Name, 3.0); },
+         [] { return std::to_string(regReadInteger(Key, Name)); }, "-123456", "0", "0"},
+        {"RegReadDword", storeInteger, storeString, [] { return text(regReadDword(Key, Name)); }, "-123456",
          "none", "none"},
-        {"RegReadFloat", [] { RegWriteFloat(Key, Name, 45658.75); },
+        {"RegReadFloat", [] { regWriteFloat(Key, Name, 45658.75); },
          [] {
-             RegWriteStream(Key, Name, std::vector<std::uint8_t>{1, 2, 3, 4});
+             regWriteStream(Key, Name, std::vector<std::uint8_t>{1, 2, 3, 4});
          },
-         [] { return Text(RegReadFloat(Key, Name)); }, "45658.75", "0", "0"},
+         [] { return text(regReadFloat(Key, Name)); }, "45658.75", "0", "0"},
         {"RegReadStream",
          [] {
-             RegWriteStream(Key, Name, std::vector<std::uint8_t>{1, 2, 255});
+             regWriteStream(Key, Name, std::vector<std::uint8_t>{1, 2, 255});
          },
          storeInteger,
          [] {
-             const auto stream = RegReadStream(Key, Name);
-             return Text(stream.has_value()) + "," + Text(stream.value_or(std::vector<std::uint8_t>{}));
+             const auto stream = regReadStream(Key, Name);
+             return text(stream.has_value()) + "," + text(stream.value_or(std::vector<std::uint8_t>{}));
          },
          "true,[1 2 255]", "false,[]", "false,[]"},
-        {"RegWriteBool", StoreString, StoreString,
+        {"RegWriteBool", storeString, storeString,
          [] {
-             return WriterOutcome([] { return RegWriteBool(Key, Name, false); },
-                                  [] { return Text(RegReadDword(Key, Name)); });
+             return writerOutcome([] { return regWriteBool(Key, Name, false); },
+                                  [] { return text(regReadDword(Key, Name)); });
          },
          "true,0", "true,0", "true,0", true},
-        {"RegWriteInteger", StoreString, StoreString,
+        {"RegWriteInteger", storeString, storeString,
          [] {
-             return WriterOutcome([] { return RegWriteInteger(Key, Name, 77); },
-                                  [] { return Text(RegReadDword(Key, Name)); });
+             return writerOutcome([] { return regWriteInteger(Key, Name, 77); },
+                                  [] { return text(regReadDword(Key, Name)); });
          },
          "true,77", "true,77", "true,77", true},
-        {"RegWriteFloat", StoreString, StoreString,
+        {"RegWriteFloat", storeString, storeString,
          [] {
-             return WriterOutcome([] { return RegWriteFloat(Key, Name, -0.5); },
-                                  [] { return Text(RegReadFloat(Key, Name)); });
+             return writerOutcome([] { return regWriteFloat(Key, Name, -0.5); },
+                                  [] { return text(regReadFloat(Key, Name)); });
          },
          "true,-0.5", "true,-0.5", "true,-0.5", true},
         {"RegWriteString", storeInteger, storeInteger,
          [] {
-             return WriterOutcome(
-                 [] { return RegWriteString(Key, Name, "Grüße"); },
-                 [] { return QueryHive("SELECT type || ':' || data FROM reg_values WHERE name = 'Value'"); });
+             return writerOutcome(
+                 [] { return regWriteString(Key, Name, "Grüße"); },
+                 [] { return queryHive("SELECT type || ':' || data FROM reg_values WHERE name = 'Value'"); });
          },
          "true,1:Grüße", "true,1:Grüße", "true,1:Grüße", true},
-        {"RegWriteStream", StoreString, StoreString,
+        {"RegWriteStream", storeString, storeString,
          [] {
-             return WriterOutcome(
+             return writerOutcome(
                  [] {
-                     return RegWriteStream(Key, Name, std::vector<std::uint8_t>{9, 0, 8});
+                     return regWriteStream(Key, Name, std::vector<std::uint8_t>{9, 0, 8});
                  },
-                 [] { return Text(RegReadStream(Key, Name).value_or(std::vector<std::uint8_t>{})); });
+                 [] { return text(regReadStream(Key, Name).value_or(std::vector<std::uint8_t>{})); });
          },
          "true,[9 0 8]", "true,[9 0 8]", "true,[9 0 8]", true},
-        {"RegDeleteValue", storeInteger, StoreString,
+        {"RegDeleteValue", storeInteger, storeString,
          [] {
-             const bool deleted = RegDeleteValue(Key, Name);
-             return Text(deleted) + "," + Text(RegValueExists(Key, Name));
+             const bool deleted = regDeleteValue(Key, Name);
+             return text(deleted) + "," + text(regValueExists(Key, Name));
          },
          "true,false", "false,false", "true,false"},
     };
@@ -154,18 +154,18 @@ void PrintTo(const Operation& operation, std::ostream* out) {
 
 class RegistryFunction : public ::testing::TestWithParam<std::tuple<Operation, State>> {
 protected:
-    test::TempEnvironment environment_;
+    test::TempEnvironment m_environment;
 };
 
 TEST_P(RegistryFunction, GivesTheOutcomeOfItsState) {
     const auto& [operation, state] = GetParam();
-    RegWriteInteger(OtherKey, "Unrelated", 1); // the hive exists in every state
+    regWriteInteger(OtherKey, "Unrelated", 1); // the hive exists in every state
     switch (state) {
     case State::Present:
         operation.storeRight();
         break;
     case State::MissingValue:
-        RegWriteInteger(Key, "SomethingElse", 5);
+        regWriteInteger(Key, "SomethingElse", 5);
         break;
     case State::WrongForm:
         operation.storeWrong();
@@ -174,88 +174,88 @@ TEST_P(RegistryFunction, GivesTheOutcomeOfItsState) {
         break;
     }
 
-    EXPECT_EQ(operation.run(), operation.Expected(state));
+    EXPECT_EQ(operation.run(), operation.expected(state));
     if (state == State::MissingKey) {
-        EXPECT_EQ(KeyCount(Key), operation.creates ? "1" : "0");
+        EXPECT_EQ(keyCount(Key), operation.creates ? "1" : "0");
     }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<RegistryFunction::ParamType>& info) {
+std::string caseName(const ::testing::TestParamInfo<RegistryFunction::ParamType>& info) {
     return std::get<0>(info.param).label + "_" + StateNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStates, RegistryFunction,
-                         ::testing::Combine(::testing::ValuesIn(Operations()),
+                         ::testing::Combine(::testing::ValuesIn(operations()),
                                             ::testing::Values(State::Present, State::MissingKey,
                                                               State::MissingValue, State::WrongForm)),
-                         CaseName);
+                         caseName);
 
 class Registry : public ::testing::Test {
 protected:
-    test::TempEnvironment environment_;
+    test::TempEnvironment m_environment;
 };
 
 TEST_F(Registry, ReadersAndDeleteOnAHiveThatDoesNotExistCreateNothing) {
-    EXPECT_FALSE(RegValueExists(Key, Name));
-    EXPECT_EQ(RegReadInteger(Key, Name), 0);
-    EXPECT_FALSE(RegDeleteValue(Key, Name));
-    EXPECT_FALSE(std::filesystem::exists(environment_.configHome() / "Brantevo"));
+    EXPECT_FALSE(regValueExists(Key, Name));
+    EXPECT_EQ(regReadInteger(Key, Name), 0);
+    EXPECT_FALSE(regDeleteValue(Key, Name));
+    EXPECT_FALSE(std::filesystem::exists(m_environment.configHome() / "Brantevo"));
 }
 
 TEST_F(Registry, WritersCreateTheKeyAndEveryParent) {
-    ASSERT_TRUE(RegWriteInteger("\\Software\\Brantevo\\BvLinkChecker1\\Settings", "CheckTimeout", 10));
-    EXPECT_EQ(QueryHive("SELECT group_concat(path, '|') FROM (SELECT path FROM reg_keys ORDER BY path)"),
+    ASSERT_TRUE(regWriteInteger("\\Software\\Brantevo\\BvLinkChecker1\\Settings", "CheckTimeout", 10));
+    EXPECT_EQ(queryHive("SELECT group_concat(path, '|') FROM (SELECT path FROM reg_keys ORDER BY path)"),
               "\\Software|\\Software\\Brantevo|\\Software\\Brantevo\\BvLinkChecker1|"
               "\\Software\\Brantevo\\BvLinkChecker1\\Settings");
-    EXPECT_TRUE(std::filesystem::exists(environment_.configHome() / "Brantevo" / "registry.db"));
+    EXPECT_TRUE(std::filesystem::exists(m_environment.configHome() / "Brantevo" / "registry.db"));
 }
 
 TEST_F(Registry, KeyPathsAndValueNamesIgnoreLetterCase) {
-    ASSERT_TRUE(RegWriteInteger("\\Software\\Brantevo\\Test", "CheckTimeout", 10));
-    EXPECT_EQ(RegReadInteger("\\SOFTWARE\\brantevo\\TEST", "checktimeout"), 10);
-    ASSERT_TRUE(RegWriteInteger("\\software\\BRANTEVO\\test", "CHECKTIMEOUT", 20));
-    EXPECT_EQ(QueryHive("SELECT count(*) FROM reg_values"), "1");
-    EXPECT_EQ(QueryHive("SELECT count(*) FROM reg_keys"), "3");
-    EXPECT_EQ(RegReadInteger("\\Software\\Brantevo\\Test", "CheckTimeout"), 20);
+    ASSERT_TRUE(regWriteInteger("\\Software\\Brantevo\\Test", "CheckTimeout", 10));
+    EXPECT_EQ(regReadInteger("\\SOFTWARE\\brantevo\\TEST", "checktimeout"), 10);
+    ASSERT_TRUE(regWriteInteger("\\software\\BRANTEVO\\test", "CHECKTIMEOUT", 20));
+    EXPECT_EQ(queryHive("SELECT count(*) FROM reg_values"), "1");
+    EXPECT_EQ(queryHive("SELECT count(*) FROM reg_keys"), "3");
+    EXPECT_EQ(regReadInteger("\\Software\\Brantevo\\Test", "CheckTimeout"), 20);
 }
 
 TEST_F(Registry, KeyPathsAreStoredWithOneLeadingBackslash) {
-    ASSERT_TRUE(RegWriteInteger("Software\\Brantevo\\Test\\", "A", 1));
-    EXPECT_EQ(RegReadInteger("\\Software\\Brantevo\\Test", "A"), 1);
-    EXPECT_EQ(QueryHive("SELECT key FROM reg_values"), "\\Software\\Brantevo\\Test");
+    ASSERT_TRUE(regWriteInteger("Software\\Brantevo\\Test\\", "A", 1));
+    EXPECT_EQ(regReadInteger("\\Software\\Brantevo\\Test", "A"), 1);
+    EXPECT_EQ(queryHive("SELECT key FROM reg_values"), "\\Software\\Brantevo\\Test");
 }
 
 TEST_F(Registry, PathsWithoutAKeyNameAreRefused) {
     for (std::string_view path : {"", "\\", "\\Software\\\\Brantevo"}) {
-        EXPECT_FALSE(RegWriteInteger(path, "A", 1)) << path;
-        EXPECT_FALSE(RegValueExists(path, "A")) << path;
+        EXPECT_FALSE(regWriteInteger(path, "A", 1)) << path;
+        EXPECT_FALSE(regValueExists(path, "A")) << path;
     }
 }
 
 TEST_F(Registry, FloatIsEightLittleEndianBytesOfBinary) {
-    ASSERT_TRUE(RegWriteFloat(Key, Name, 1.0));
-    EXPECT_EQ(QueryHive("SELECT type || ':' || hex(data) FROM reg_values"), "3:000000000000F03F");
+    ASSERT_TRUE(regWriteFloat(Key, Name, 1.0));
+    EXPECT_EQ(queryHive("SELECT type || ':' || hex(data) FROM reg_values"), "3:000000000000F03F");
 }
 
 TEST_F(Registry, BooleanIsADwordAndAnyNonzeroNumberReadsTrue) {
-    ASSERT_TRUE(RegWriteBool(Key, Name, true));
-    EXPECT_EQ(QueryHive("SELECT type || ':' || typeof(data) || ':' || data FROM reg_values"), "4:integer:1");
-    RegWriteInteger(Key, Name, -7);
-    EXPECT_TRUE(RegReadBool(Key, Name));
+    ASSERT_TRUE(regWriteBool(Key, Name, true));
+    EXPECT_EQ(queryHive("SELECT type || ':' || typeof(data) || ':' || data FROM reg_values"), "4:integer:1");
+    regWriteInteger(Key, Name, -7);
+    EXPECT_TRUE(regReadBool(Key, Name));
 }
 
 TEST_F(Registry, EmptyStreamIsStoredButReadsAsNothing) {
-    ASSERT_TRUE(RegWriteStream(Key, Name, std::span<const std::uint8_t>{}));
-    EXPECT_TRUE(RegValueExists(Key, Name));
-    EXPECT_EQ(RegReadStream(Key, Name), std::nullopt);
+    ASSERT_TRUE(regWriteStream(Key, Name, std::span<const std::uint8_t>{}));
+    EXPECT_TRUE(regValueExists(Key, Name));
+    EXPECT_EQ(regReadStream(Key, Name), std::nullopt);
 }
 
 // Rows as an administrator might enter them with the sqlite3 tool.
 struct HandEditedRow {
     std::string typeAndData; // SQL for the two columns
-    std::string dword;       // RegReadDword
-    std::string floatValue;  // RegReadFloat
-    std::string stream;      // RegReadStream
+    std::string dword;       // regReadDword
+    std::string floatValue;  // regReadFloat
+    std::string stream;      // regReadStream
 };
 
 TEST_F(Registry, HandEditedRowsAreReadOnlyInTheirOwnForm) {
@@ -275,16 +275,16 @@ TEST_F(Registry, HandEditedRowsAreReadOnlyInTheirOwnForm) {
         {"7, x'01'", "none", "0", "[]"},
     };
     for (const auto& row : rows) {
-        RegWriteInteger(OtherKey, "Unrelated", 1);
-        test::ExecuteOnHive("DELETE FROM reg_values WHERE name = 'Value'");
-        test::ExecuteOnHive("INSERT INTO reg_values VALUES('" + std::string(Key) + "', 'Value', " +
+        regWriteInteger(OtherKey, "Unrelated", 1);
+        test::executeOnHive("DELETE FROM reg_values WHERE name = 'Value'");
+        test::executeOnHive("INSERT INTO reg_values VALUES('" + std::string(Key) + "', 'Value', " +
                             row.typeAndData + ")");
         const std::vector<std::uint8_t> stream =
-            RegReadStream(Key, Name).value_or(std::vector<std::uint8_t>{});
-        EXPECT_EQ(Text(RegReadDword(Key, Name)), row.dword) << row.typeAndData;
-        EXPECT_EQ(Text(RegReadFloat(Key, Name)), row.floatValue) << row.typeAndData;
-        EXPECT_EQ(Text(stream), row.stream) << row.typeAndData;
-        EXPECT_TRUE(RegValueExists(Key, Name)) << row.typeAndData;
+            regReadStream(Key, Name).value_or(std::vector<std::uint8_t>{});
+        EXPECT_EQ(text(regReadDword(Key, Name)), row.dword) << row.typeAndData;
+        EXPECT_EQ(text(regReadFloat(Key, Name)), row.floatValue) << row.typeAndData;
+        EXPECT_EQ(text(stream), row.stream) << row.typeAndData;
+        EXPECT_TRUE(regValueExists(Key, Name)) << row.typeAndData;
     }
 }
 

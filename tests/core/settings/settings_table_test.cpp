@@ -15,7 +15,7 @@ using reg::SettingsKey;
 
 class SettingsTableTest : public ::testing::Test {
 protected:
-    test::TempEnvironment environment_;
+    test::TempEnvironment m_environment;
 };
 
 TEST_F(SettingsTableTest, IntegerReadsArePulledIntoTheRangeAndMissingOnesAreTheDefault) {
@@ -25,47 +25,47 @@ TEST_F(SettingsTableTest, IntegerReadsArePulledIntoTheRangeAndMissingOnesAreTheD
     };
     for (const Case c :
          {Case{std::nullopt, 10}, Case{1, 1}, Case{30, 30}, Case{0, 1}, Case{100, 30}, Case{-7, 1}}) {
-        RegDeleteValue(SettingsKey, "CheckTimeout");
+        regDeleteValue(SettingsKey, "CheckTimeout");
         if (c.stored)
-            RegWriteInteger(SettingsKey, "CheckTimeout", *c.stored);
-        EXPECT_EQ(ReadSetting(setting::CheckTimeout), c.read) << c.stored.value_or(-999);
+            regWriteInteger(SettingsKey, "CheckTimeout", *c.stored);
+        EXPECT_EQ(readSetting(setting::CheckTimeout), c.read) << c.stored.value_or(-999);
     }
 }
 
 TEST_F(SettingsTableTest, ParallelRunDefaultsAndRanges) {
-    EXPECT_EQ(ReadSetting(setting::CheckJobs), 8);
-    EXPECT_EQ(ReadSetting(setting::CheckPerHost), 4);
-    RegWriteInteger(SettingsKey, "CheckJobs", 51);
-    RegWriteInteger(SettingsKey, "CheckPerHost", 0);
-    EXPECT_EQ(ReadSetting(setting::CheckJobs), 50);
-    EXPECT_EQ(ReadSetting(setting::CheckPerHost), 1);
-    WriteSetting(setting::CheckJobs, 99);
-    WriteSetting(setting::CheckPerHost, 1);
-    EXPECT_EQ(RegReadDword(SettingsKey, "CheckJobs"), 50) << "a write is pulled into the range";
-    EXPECT_EQ(RegReadDword(SettingsKey, "CheckPerHost"), 1);
+    EXPECT_EQ(readSetting(setting::CheckJobs), 8);
+    EXPECT_EQ(readSetting(setting::CheckPerHost), 4);
+    regWriteInteger(SettingsKey, "CheckJobs", 51);
+    regWriteInteger(SettingsKey, "CheckPerHost", 0);
+    EXPECT_EQ(readSetting(setting::CheckJobs), 50);
+    EXPECT_EQ(readSetting(setting::CheckPerHost), 1);
+    writeSetting(setting::CheckJobs, 99);
+    writeSetting(setting::CheckPerHost, 1);
+    EXPECT_EQ(regReadDword(SettingsKey, "CheckJobs"), 50) << "a write is pulled into the range";
+    EXPECT_EQ(regReadDword(SettingsKey, "CheckPerHost"), 1);
 }
 
 TEST_F(SettingsTableTest, ValueInAnotherFormCountsAsMissing) {
-    RegWriteString(SettingsKey, "CheckTimeout", "25");
-    RegWriteString(SettingsKey, "FollowDarkMode", "0");
-    EXPECT_FALSE(IsSettingStored(setting::CheckTimeout));
-    EXPECT_EQ(ReadSetting(setting::CheckTimeout), 10);
-    EXPECT_FALSE(IsSettingStored(setting::FollowDarkMode));
-    EXPECT_TRUE(ReadSetting(setting::FollowDarkMode));
+    regWriteString(SettingsKey, "CheckTimeout", "25");
+    regWriteString(SettingsKey, "FollowDarkMode", "0");
+    EXPECT_FALSE(isSettingStored(setting::CheckTimeout));
+    EXPECT_EQ(readSetting(setting::CheckTimeout), 10);
+    EXPECT_FALSE(isSettingStored(setting::FollowDarkMode));
+    EXPECT_TRUE(readSetting(setting::FollowDarkMode));
 }
 
 TEST_F(SettingsTableTest, BooleansAreStoredAsDwords) {
-    EXPECT_FALSE(ReadSetting(setting::NoLogFile));
-    ASSERT_TRUE(WriteSetting(setting::NoLogFile, true));
-    EXPECT_EQ(RegReadDword(SettingsKey, "NoLogFile"), 1);
-    EXPECT_TRUE(ReadSetting(setting::NoLogFile));
-    RegWriteInteger(SettingsKey, "ForceDarkMode", 0);
-    EXPECT_TRUE(IsSettingStored(setting::ForceDarkMode));
-    EXPECT_FALSE(ReadSetting(setting::ForceDarkMode));
-    RegWriteBool(SettingsKey, "FollowDarkMode", false);
-    DeleteSetting(setting::FollowDarkMode);
-    EXPECT_FALSE(IsSettingStored(setting::FollowDarkMode));
-    EXPECT_TRUE(ReadSetting(setting::FollowDarkMode)) << "the default again";
+    EXPECT_FALSE(readSetting(setting::NoLogFile));
+    ASSERT_TRUE(writeSetting(setting::NoLogFile, true));
+    EXPECT_EQ(regReadDword(SettingsKey, "NoLogFile"), 1);
+    EXPECT_TRUE(readSetting(setting::NoLogFile));
+    regWriteInteger(SettingsKey, "ForceDarkMode", 0);
+    EXPECT_TRUE(isSettingStored(setting::ForceDarkMode));
+    EXPECT_FALSE(readSetting(setting::ForceDarkMode));
+    regWriteBool(SettingsKey, "FollowDarkMode", false);
+    deleteSetting(setting::FollowDarkMode);
+    EXPECT_FALSE(isSettingStored(setting::FollowDarkMode));
+    EXPECT_TRUE(readSetting(setting::FollowDarkMode)) << "the default again";
 }
 
 } // namespace

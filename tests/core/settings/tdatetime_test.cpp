@@ -10,7 +10,7 @@
 namespace bvlc {
 namespace {
 
-TEST(TDateTime, EncodesCalendarDates) {
+TEST(DateTime, EncodesCalendarDates) {
     struct Case {
         int year;
         unsigned month, day, hour, minute, second, millisecond;
@@ -27,77 +27,77 @@ TEST(TDateTime, EncodesCalendarDates) {
         {1899, 12, 29, 6, 0, 0, 0, -1.25}, // before the epoch the fraction still counts forward
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(EncodeTDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond),
+        EXPECT_DOUBLE_EQ(encodeTDateTime(c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond),
                          c.expected)
             << c.year << "-" << c.month << "-" << c.day << " " << c.hour;
     }
 }
 
-TEST(TDateTime, DayNumberIsTheIntegralPart) {
-    EXPECT_EQ(DayNumber(45658.0), 45658);
-    EXPECT_EQ(DayNumber(45658.99999), 45658);
-    EXPECT_EQ(DayNumber(EncodeTDateTime(1899, 12, 29, 6)), -1);
+TEST(DateTime, DayNumberIsTheIntegralPart) {
+    EXPECT_EQ(dayNumber(45658.0), 45658);
+    EXPECT_EQ(dayNumber(45658.99999), 45658);
+    EXPECT_EQ(dayNumber(encodeTDateTime(1899, 12, 29, 6)), -1);
 }
 
-TEST(TDateTime, DayNumberOfADamagedDateIsDefined) {
-    constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+TEST(DateTime, DayNumberOfADamagedDateIsDefined) {
+    constexpr auto Lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr auto Highest = std::numeric_limits<std::int32_t>::max();
     const struct {
         double value;
         std::int32_t expected;
     } cases[] = {
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {-std::numeric_limits<double>::quiet_NaN(), 0},
-        {std::numeric_limits<double>::infinity(), highest},
-        {-std::numeric_limits<double>::infinity(), lowest},
-        {1e300, highest},
-        {-1e300, lowest},
-        {2147483647.9, highest},
-        {2147483648.0, highest},
-        {-2147483648.5, lowest},
-        {-2147483649.0, lowest},
-        {2147483646.5, highest - 1},
-        {-2147483647.5, lowest + 1},
+        {std::numeric_limits<double>::infinity(), Highest},
+        {-std::numeric_limits<double>::infinity(), Lowest},
+        {1e300, Highest},
+        {-1e300, Lowest},
+        {2147483647.9, Highest},
+        {2147483648.0, Highest},
+        {-2147483648.5, Lowest},
+        {-2147483649.0, Lowest},
+        {2147483646.5, Highest - 1},
+        {-2147483647.5, Lowest + 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DayNumber(c.value), c.expected) << c.value;
+        EXPECT_EQ(dayNumber(c.value), c.expected) << c.value;
 }
 
 // Switches the process's time zone and back.
 class TimeZone {
 public:
     explicit TimeZone(const std::string& tz) {
-        environment_.set("TZ", tz);
+        m_environment.set("TZ", tz);
         tzset();
     }
 
 private:
     struct ReloadOnExit {
         ~ReloadOnExit() { tzset(); }
-    } reload_; // destroyed after environment_ has put TZ back
-    test::TempEnvironment environment_;
+    } m_reload; // destroyed after environment_ has put TZ back
+    test::TempEnvironment m_environment;
 };
 
-TEST(TDateTime, PointsInTimeCountInLocalTime) {
+TEST(DateTime, PointsInTimeCountInLocalTime) {
     using namespace std::chrono;
     const auto newYear2025Utc = sys_days{year{2025} / January / 1};
     {
         TimeZone utc("UTC0");
-        EXPECT_DOUBLE_EQ(ToTDateTime(newYear2025Utc + hours(12) + milliseconds(864)), 45658.50001);
+        EXPECT_DOUBLE_EQ(toTDateTime(newYear2025Utc + hours(12) + milliseconds(864)), 45658.50001);
     }
     {
         TimeZone twoHoursEast("XYZ-2");
-        EXPECT_DOUBLE_EQ(ToTDateTime(newYear2025Utc - hours(1)), 45658.0 + 1.0 / 24);
-        EXPECT_EQ(DayNumber(ToTDateTime(newYear2025Utc - hours(1))), 45658);
+        EXPECT_DOUBLE_EQ(toTDateTime(newYear2025Utc - hours(1)), 45658.0 + 1.0 / 24);
+        EXPECT_EQ(dayNumber(toTDateTime(newYear2025Utc - hours(1))), 45658);
     }
 }
 
-TEST(TDateTime, NowIsToday) {
-    const auto before = TodayDayNumber();
-    const double now = NowTDateTime();
+TEST(DateTime, NowIsToday) {
+    const auto before = todayDayNumber();
+    const double now = nowTDateTime();
     EXPECT_GT(now, 45658.0);
-    EXPECT_GE(DayNumber(now), before);
-    EXPECT_LE(DayNumber(now), TodayDayNumber());
+    EXPECT_GE(dayNumber(now), before);
+    EXPECT_LE(dayNumber(now), todayDayNumber());
 }
 
 } // namespace

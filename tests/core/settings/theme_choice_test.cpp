@@ -23,7 +23,7 @@ TEST(ThemeChoice, FollowsTheSystemOrTheForcedChoice) {
         {false, false, false, ThemeStyle::Light},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseThemeStyle({c.follow, c.force}, c.systemDark), c.expected)
+        EXPECT_EQ(chooseThemeStyle({c.follow, c.force}, c.systemDark), c.expected)
             << "follow " << c.follow << " force " << c.force << " system dark " << c.systemDark;
 }
 

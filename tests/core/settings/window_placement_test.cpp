@@ -23,7 +23,7 @@ class WindowPlacementCorrection : public testing::TestWithParam<PlacementCase> {
 
 TEST_P(WindowPlacementCorrection, PullsTheWindowBackOntoTheDesktop) {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(CorrectWindowPlacement(c.stored, c.desktop), c.expected);
+    EXPECT_EQ(correctWindowPlacement(c.stored, c.desktop), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,8 +53,8 @@ TEST(WindowPlacement, StoredBoundsReplaceOnlyTheDesignedOnesThatWereStored) {
     StoredWindowPlacement stored;
     stored.left = -40;
     stored.width = 1000;
-    EXPECT_EQ(MergeStoredBounds(stored, {10, 20, 821, 540}), (WindowBounds{-40, 20, 1000, 540}));
-    EXPECT_EQ(MergeStoredBounds({}, {10, 20, 821, 540}), (WindowBounds{10, 20, 821, 540}));
+    EXPECT_EQ(mergeStoredBounds(stored, {10, 20, 821, 540}), (WindowBounds{-40, 20, 1000, 540}));
+    EXPECT_EQ(mergeStoredBounds({}, {10, 20, 821, 540}), (WindowBounds{10, 20, 821, 540}));
 }
 
 } // namespace

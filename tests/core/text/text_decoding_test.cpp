@@ -35,7 +35,7 @@ TEST(DecodeLinkFileText, ByteOrderMarkChoosesTheEncodingElseUtf8ThenLatin1) {
         {"zero bytes stay", "a\0b"s, "a\0b"s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DecodeLinkFileText(c.bytes), c.text) << c.name;
+        EXPECT_EQ(decodeLinkFileText(c.bytes), c.text) << c.name;
     }
 }
 
@@ -58,16 +58,16 @@ TEST(DecodeLinkFileText, BrokenUnitsBecomeReplacementCharacters) {
          "a" + replacement + "b"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DecodeLinkFileText(c.bytes), c.text) << c.name;
+        EXPECT_EQ(decodeLinkFileText(c.bytes), c.text) << c.name;
     }
 }
 
 TEST(IsValidUtf8, AcceptsEveryPlaneAndRejectsWhatUtf8Forbids) {
-    EXPECT_TRUE(IsValidUtf8(""));
-    EXPECT_TRUE(IsValidUtf8("\x7F\xC2\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"));
-    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
-    EXPECT_FALSE(IsValidUtf8("\xE0\x80\x80"));     // overlong
-    EXPECT_FALSE(IsValidUtf8("\x80"));             // continuation without a lead
+    EXPECT_TRUE(isValidUtf8(""));
+    EXPECT_TRUE(isValidUtf8("\x7F\xC2\x80\xEF\xBF\xBF\xF4\x8F\xBF\xBF"));
+    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
+    EXPECT_FALSE(isValidUtf8("\xE0\x80\x80"));     // overlong
+    EXPECT_FALSE(isValidUtf8("\x80"));             // continuation without a lead
 }
 
 } // namespace

@@ -24,7 +24,7 @@ TEST(SplitTextLines, BreaksByteOrderMarkAndTrailingBreak) {
     };
     for (const auto& c : cases) {
         const std::vector<std::uint8_t> bytes(c.text.begin(), c.text.end());
-        EXPECT_EQ(SplitTextLines(bytes), c.lines) << c.text;
+        EXPECT_EQ(splitTextLines(bytes), c.lines) << c.text;
     }
 }
 

@@ -15,31 +15,31 @@ namespace {
 // The program's downloader against a loopback server that serves a file made by the writer.
 TEST(UpdateDownloadLoopback, DownloadsSavesAndReadsTheServedFile) {
     test::NetworkTestEnvironment env;
-    TUpdateInfoPayload payload;
+    UpdateInfoPayload payload;
     payload.version = 0x02000000;
     payload.flags = 0x81;
     payload.section(UpdSection::Links) = {'A', '\n', 'B'};
-    const auto file = BuildUpdateInfoFile(payload, 42);
+    const auto file = buildUpdateInfoFile(payload, 42);
 
     test::LoopbackServer server;
     std::atomic<int> requests = 0;
-    test::ServeFile(server, "/LCupdates.cdb", file, requests);
+    test::serveFile(server, "/LCupdates.cdb", file, requests);
     server.start();
 
     const auto localCopy = env.root() / "LCupdates.cdb";
     const DateTimeClock clock = [] { return 45658.5; };
     const auto source =
-        FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());
+        fetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, inetUpdateDownloader());
     const auto again =
-        FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());
+        fetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, inetUpdateDownloader());
 
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(source.downloaded, file);
     EXPECT_TRUE(again.useLocalCopy);
-    TAdsImageData reader;
-    ASSERT_TRUE(reader.LoadUpdFile(localCopy));
-    EXPECT_EQ(reader.GetUpdVersion(), 0x02000000u);
-    EXPECT_EQ(reader.GetUpdateLink(false), "B");
+    AdsImageData reader;
+    ASSERT_TRUE(reader.loadUpdFile(localCopy));
+    EXPECT_EQ(reader.getUpdVersion(), 0x02000000u);
+    EXPECT_EQ(reader.getUpdateLink(false), "B");
 }
 
 TEST(UpdateDownloadLoopback, ServerErrorKeepsTheOldCopy) {
@@ -52,15 +52,15 @@ TEST(UpdateDownloadLoopback, ServerErrorKeepsTheOldCopy) {
     });
     server.start();
     const auto localCopy = env.root() / "LCupdates.cdb";
-    ASSERT_TRUE(ReplaceFileAtomically(localCopy, ByteVector{7}).ok());
+    ASSERT_TRUE(replaceFileAtomically(localCopy, ByteVector{7}).ok());
     const DateTimeClock clock = [] { return 45658.5; };
     const auto source =
-        FetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, InetUpdateDownloader());
+        fetchUpdateInfo(server.url("/LCupdates.cdb"), localCopy, clock, inetUpdateDownloader());
     EXPECT_TRUE(source.downloaded.empty());
     EXPECT_TRUE(source.useLocalCopy);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"error|Download update info error 404/0"});
-    TAdsImageData reader;
-    EXPECT_FALSE(reader.LoadUpdFile(localCopy));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"error|Download update info error 404/0"});
+    AdsImageData reader;
+    EXPECT_FALSE(reader.loadUpdFile(localCopy));
 }
 
 } // namespace

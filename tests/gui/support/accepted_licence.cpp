@@ -6,14 +6,14 @@
 
 namespace bvlc::test {
 
-void StoreAcceptedLicence() {
-    TbvLCDataBlock block;
+void storeAcceptedLicence() {
+    DataBlock block;
     block.licenceAccepted = true;
-    ASSERT_TRUE(WriteDataBlock(block));
+    ASSERT_TRUE(writeDataBlock(block));
 }
 
-TLicenseAgreementDialog LicenceNeverAsked() {
-    return [](TInterfaceLanguage) -> std::optional<TInterfaceLanguage> {
+LicenseAgreementDialog licenceNeverAsked() {
+    return [](InterfaceLanguage) -> std::optional<InterfaceLanguage> {
         ADD_FAILURE() << "the licence agreement was asked again";
         return std::nullopt;
     };

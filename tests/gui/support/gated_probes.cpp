@@ -9,93 +9,93 @@
 namespace bvlc::test {
 
 // Answers on a thread of its own, as a real engine does, once the gate is open.
-class GateEngine final : public TProbeEngine {
+class GateEngine final : public ProbeEngine {
 public:
-    GateEngine() : thread_([this] { Loop(); }) {}
+    GateEngine() : m_thread([this] { loop(); }) {}
     ~GateEngine() override {
         {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
         }
-        changed_.notify_all();
-        thread_.join();
+        m_changed.notify_all();
+        m_thread.join();
     }
     GateEngine(const GateEngine&) = delete;
     GateEngine& operator=(const GateEngine&) = delete;
 
-    Ticket Start(TProbeRequest, Completion done) override {
-        const std::lock_guard lock(mutex_);
-        const Ticket ticket = next_++;
-        pending_.emplace(ticket, std::move(done));
-        changed_.notify_all();
+    Ticket start(ProbeRequest, Completion done) override {
+        const std::lock_guard lock(m_mutex);
+        const Ticket ticket = m_next++;
+        m_pending.emplace(ticket, std::move(done));
+        m_changed.notify_all();
         return ticket;
     }
 
-    Ticket StartMegaBatch(MegaBatchRequest, LinkCompletion) override {
+    Ticket startMegaBatch(MegaBatchRequest, LinkCompletion) override {
         throw std::logic_error("the gated probes have no MEGA links");
     }
 
-    Ticket StartApiBatch(ApiBatchRequest, LinkCompletion) override {
+    Ticket startApiBatch(ApiBatchRequest, LinkCompletion) override {
         throw std::logic_error("the gated probes have no api hosters");
     }
 
-    void Cancel(Ticket ticket) override {
-        const std::lock_guard lock(mutex_);
-        pending_.erase(ticket);
+    void cancel(Ticket ticket) override {
+        const std::lock_guard lock(m_mutex);
+        m_pending.erase(ticket);
     }
 
-    void Open() {
+    void open() {
         {
-            const std::lock_guard lock(mutex_);
-            open_ = true;
+            const std::lock_guard lock(m_mutex);
+            m_open = true;
         }
-        changed_.notify_all();
+        m_changed.notify_all();
     }
 
 private:
-    void Loop() {
-        std::unique_lock lock(mutex_);
-        while (!stopping_) {
-            if (!open_ || pending_.empty()) {
-                changed_.wait(lock);
+    void loop() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (!m_open || m_pending.empty()) {
+                m_changed.wait(lock);
                 continue;
             }
-            auto first = pending_.begin();
+            auto first = m_pending.begin();
             const Ticket ticket = first->first;
             Completion done = std::move(first->second);
-            pending_.erase(first);
+            m_pending.erase(first);
             // Under the lock, as the real engine does: no completion once Cancel has returned.
-            TProbeResult answer;
-            answer.Status = 200;
+            ProbeResult answer;
+            answer.status = 200;
             done(ticket, answer);
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<Ticket, Completion> pending_;
-    Ticket next_ = 1;
-    bool open_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<Ticket, Completion> m_pending;
+    Ticket m_next = 1;
+    bool m_open = false;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
-GatedProbes::GatedProbes() : engine_(std::make_shared<GateEngine>()) {}
+GatedProbes::GatedProbes() : m_engine(std::make_shared<GateEngine>()) {}
 
 GatedProbes::~GatedProbes() {
-    Open();
+    open();
 }
 
-TProbeServices GatedProbes::Services() const {
-    TProbeServices services;
-    services.IsMegaLink = [](std::string_view) { return false; };
-    services.HostKey = [](std::string_view link) { return std::string(link); };
-    services.Engine = engine_;
+ProbeServices GatedProbes::services() const {
+    ProbeServices services;
+    services.isMegaLink = [](std::string_view) { return false; };
+    services.hostKey = [](std::string_view link) { return std::string(link); };
+    services.engine = m_engine;
     return services;
 }
 
-void GatedProbes::Open() {
-    engine_->Open();
+void GatedProbes::open() {
+    m_engine->open();
 }
 
 } // namespace bvlc::test

@@ -17,11 +17,11 @@ public:
     GatedProbes(const GatedProbes&) = delete;
     GatedProbes& operator=(const GatedProbes&) = delete;
 
-    TProbeServices Services() const;
-    void Open();
+    ProbeServices services() const;
+    void open();
 
 private:
-    std::shared_ptr<GateEngine> engine_;
+    std::shared_ptr<GateEngine> m_engine;
 };
 
 } // namespace bvlc::test

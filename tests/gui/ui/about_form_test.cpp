@@ -18,7 +18,7 @@ namespace {
 
 TEST(AboutCredits, NameTheLibrariesTheProgramLinks) {
     std::set<std::string_view> names;
-    for (const Credit& credit : OpenSourceCredits())
+    for (const Credit& credit : openSourceCredits())
         names.insert(credit.name);
     const std::set<std::string_view> linked{"Qt",  "libcurl", "zlib",          "OpenSSL", "spdlog",
                                             "fmt", "SQLite",  "nlohmann-json", "libidn2"};
@@ -28,40 +28,40 @@ TEST(AboutCredits, NameTheLibrariesTheProgramLinks) {
 TEST(AboutCredits, EachGroupLinksItsLicenceAndItsSource) {
     AboutDialog about;
     const QList<QGroupBox*> groups = about.findChildren<QGroupBox*>();
-    ASSERT_EQ(static_cast<std::size_t>(groups.size()), OpenSourceCredits().size());
+    ASSERT_EQ(static_cast<std::size_t>(groups.size()), openSourceCredits().size());
     std::size_t index = 0;
-    for (const Credit& credit : OpenSourceCredits()) {
+    for (const Credit& credit : openSourceCredits()) {
         const QGroupBox* group = groups[static_cast<qsizetype>(index++)];
         EXPECT_EQ(group->title().toStdString(), credit.name);
-        const QList<TWebLabel*> links = group->findChildren<TWebLabel*>();
+        const QList<WebLabel*> links = group->findChildren<WebLabel*>();
         ASSERT_EQ(links.size(), 2) << credit.name;
         EXPECT_EQ(links[0]->text().toStdString(), credit.licenseName);
-        EXPECT_EQ(links[0]->URL().toStdString(), credit.licenseUrl);
-        EXPECT_EQ(links[1]->URL().toStdString(), credit.sourceUrl);
-        EXPECT_EQ(links[1]->text().toStdString(), ShownSourceAddress(credit));
+        EXPECT_EQ(links[0]->url().toStdString(), credit.licenseUrl);
+        EXPECT_EQ(links[1]->url().toStdString(), credit.sourceUrl);
+        EXPECT_EQ(links[1]->text().toStdString(), shownSourceAddress(credit));
         EXPECT_FALSE(links[1]->text().contains(QStringLiteral("://")));
-        for (const TWebLabel* link : links)
-            EXPECT_TRUE(link->URL().startsWith(QStringLiteral("https://"))) << link->URL().toStdString();
+        for (const WebLabel* link : links)
+            EXPECT_TRUE(link->url().startsWith(QStringLiteral("https://"))) << link->url().toStdString();
     }
 }
 
 TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
     struct Case {
-        TInterfaceLanguage language;
+        InterfaceLanguage language;
         QString caption;
         QString link;
     };
     const Case cases[] = {
-        {TInterfaceLanguage::German, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.com/?BLC")},
-        {TInterfaceLanguage::English, QStringLiteral("About"),
+        {InterfaceLanguage::German, QStringLiteral("Über"), QStringLiteral("https://www.brantevo.com/?BLC")},
+        {InterfaceLanguage::English, QStringLiteral("About"),
          QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
-        {InterfaceLanguageFromId(8), QStringLiteral("About"),
+        {interfaceLanguageFromId(8), QStringLiteral("About"),
          QStringLiteral("https://www.brantevo.com/eng/index.html?BLC")},
     };
     for (const Case& c : cases) {
         test::UrlCapture capture;
         AboutDialog about;
-        about.ApplyLanguage(c.language);
+        about.applyLanguage(c.language);
         EXPECT_EQ(about.windowTitle(), c.caption);
         EXPECT_EQ(about.makerLink(), c.link);
         auto* makerHost = about.findChild<QWidget*>(QStringLiteral("MakerHostLabel"));
@@ -75,7 +75,7 @@ TEST(About, CaptionAndMakerLinkFollowTheLanguage) {
 
 TEST(About, ShowsTheVersionItIsGiven) {
     AboutDialog about;
-    about.SetVersion(QStringLiteral("1.0.1"));
+    about.setVersion(QStringLiteral("1.0.1"));
     EXPECT_EQ(about.findChild<QLabel*>(QStringLiteral("versionLabel"))->text(), QStringLiteral("1.0.1"));
 }
 

@@ -13,7 +13,7 @@
 namespace bvlc {
 namespace {
 
-double Luminance(const QColor& colour) {
+double luminance(const QColor& colour) {
     auto channel = [](double value) {
         value /= 255.0;
         return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
@@ -22,9 +22,9 @@ double Luminance(const QColor& colour) {
            0.0722 * channel(colour.blue());
 }
 
-double Contrast(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
@@ -44,54 +44,54 @@ constexpr RolePair TextOnBackground[] = {
     {"link", QPalette::Link, QPalette::Base},
 };
 
-void ExpectReadable(const QPalette& palette, const char* styleName) {
+void expectReadable(const QPalette& palette, const char* styleName) {
     for (const RolePair& pair : TextOnBackground) {
-        const double contrast = Contrast(palette.color(QPalette::Active, pair.foreground),
-                                         palette.color(QPalette::Active, pair.background));
-        EXPECT_GE(contrast, 4.5) << styleName << ": " << pair.name;
+        const double ratio = contrast(palette.color(QPalette::Active, pair.foreground),
+                                      palette.color(QPalette::Active, pair.background));
+        EXPECT_GE(ratio, 4.5) << styleName << ": " << pair.name;
     }
     // Disabled text must look disabled and still be legible.
     for (QPalette::ColorRole background : {QPalette::Window, QPalette::Base, QPalette::Button}) {
-        const double contrast = Contrast(palette.color(QPalette::Disabled, QPalette::Text),
-                                         palette.color(QPalette::Disabled, background));
-        EXPECT_GE(contrast, 2.0) << styleName << ": disabled text";
-        EXPECT_LT(contrast, Contrast(palette.color(QPalette::Active, QPalette::Text),
-                                     palette.color(QPalette::Active, background)))
+        const double ratio = contrast(palette.color(QPalette::Disabled, QPalette::Text),
+                                      palette.color(QPalette::Disabled, background));
+        EXPECT_GE(ratio, 2.0) << styleName << ": disabled text";
+        EXPECT_LT(ratio, contrast(palette.color(QPalette::Active, QPalette::Text),
+                                  palette.color(QPalette::Active, background)))
             << styleName << ": disabled text stands out less than enabled text";
     }
 }
 
 TEST(AppStyle, BothPalettesKeepEveryTextReadable) {
-    ExpectReadable(LightStylePalette(), "Windows");
-    ExpectReadable(DarkStylePalette(), "Brantevo Dark");
+    expectReadable(lightStylePalette(), "Windows");
+    expectReadable(darkStylePalette(), "Brantevo Dark");
 }
 
 TEST(AppStyle, DarkPaletteHasNoLightSurface) {
-    const QPalette dark = DarkStylePalette();
+    const QPalette dark = darkStylePalette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase,
                                          QPalette::Button, QPalette::ToolTipBase})
-            EXPECT_LT(Luminance(dark.color(group, role)), 0.05) << "group " << group << " role " << role;
+            EXPECT_LT(luminance(dark.color(group, role)), 0.05) << "group " << group << " role " << role;
 }
 
 TEST(AppStyle, SwitchesTheApplicationByNameAndRefusesUnknownNames) {
-    ASSERT_TRUE(SetActiveStyle(DarkStyleName));
-    EXPECT_EQ(ActiveStyleName(), DarkStyleName);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), DarkStylePalette().color(QPalette::Window));
+    ASSERT_TRUE(setActiveStyle(DarkStyleName));
+    EXPECT_EQ(activeStyleName(), DarkStyleName);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), darkStylePalette().color(QPalette::Window));
     const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
 
-    EXPECT_FALSE(SetActiveStyle(QStringLiteral("Carbon")));
-    EXPECT_EQ(ActiveStyleName(), DarkStyleName);
+    EXPECT_FALSE(setActiveStyle(QStringLiteral("Carbon")));
+    EXPECT_EQ(activeStyleName(), DarkStyleName);
 
-    ASSERT_TRUE(SetActiveStyle(LightStyleName));
-    EXPECT_EQ(ActiveStyleName(), LightStyleName);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), LightStylePalette().color(QPalette::Window));
+    ASSERT_TRUE(setActiveStyle(LightStyleName));
+    EXPECT_EQ(activeStyleName(), LightStyleName);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), lightStylePalette().color(QPalette::Window));
 }
 
 TEST(ThemeColours, TableForEachStyle) {
-    const QPalette light = LightStylePalette();
+    const QPalette light = lightStylePalette();
     const ThemeColours expectedLight{QColor(0x00, 0x80, 0x00),
                                      QColor(0xa0, 0x00, 0x00),
                                      QColor(0x00, 0xc0, 0x00),
@@ -99,9 +99,9 @@ TEST(ThemeColours, TableForEachStyle) {
                                      light.color(QPalette::WindowText),
                                      8,
                                      light.color(QPalette::Disabled, QPalette::WindowText)};
-    EXPECT_EQ(ThemeColoursFor(ThemeStyle::Light, light), expectedLight);
+    EXPECT_EQ(themeColoursFor(ThemeStyle::Light, light), expectedLight);
 
-    const QPalette dark = DarkStylePalette();
+    const QPalette dark = darkStylePalette();
     const ThemeColours expectedDark{QColor(0x80, 0xff, 0x80),
                                     QColor(0xff, 0x40, 0x40),
                                     QColor(0x00, 0xff, 0x00),
@@ -109,7 +109,7 @@ TEST(ThemeColours, TableForEachStyle) {
                                     QColor(0xe0, 0xe0, 0xe0),
                                     4,
                                     dark.color(QPalette::Disabled, QPalette::WindowText)};
-    EXPECT_EQ(ThemeColoursFor(ThemeStyle::Dark, dark), expectedDark);
+    EXPECT_EQ(themeColoursFor(ThemeStyle::Dark, dark), expectedDark);
 }
 
 } // namespace

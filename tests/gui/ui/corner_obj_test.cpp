@@ -10,26 +10,26 @@ namespace bvlc {
 namespace {
 
 CornerMarks MarksIn(QWidget& zone) {
-    return {new TCornerMark(CornerSide::LeftTop, &zone), new TCornerMark(CornerSide::RightTop, &zone),
-            new TCornerMark(CornerSide::RightBottom, &zone), new TCornerMark(CornerSide::LeftBottom, &zone)};
+    return {new CornerMark(CornerSide::LeftTop, &zone), new CornerMark(CornerSide::RightTop, &zone),
+            new CornerMark(CornerSide::RightBottom, &zone), new CornerMark(CornerSide::LeftBottom, &zone)};
 }
 
 struct CornerFixture {
     QWidget zone;
     CornerMarks marks = MarksIn(zone);
-    TCornerObj corners{marks};
+    CornerObj corners{marks};
 
     CornerFixture() {
-        for (TCornerMark* mark : {marks.topLeft, marks.topRight, marks.bottomRight, marks.bottomLeft})
+        for (CornerMark* mark : {marks.topLeft, marks.topRight, marks.bottomRight, marks.bottomLeft})
             mark->resize(60, 60);
         zone.resize(821, 444);
-        corners.SetColor(Qt::gray);
-        corners.SetOpacity(180);
-        corners.SetVisible(true);
-        corners.SetPosition({410, 222});
-        corners.SetMaxX(821);
-        corners.SetMaxY(444);
-        corners.SetSize({821, 474});
+        corners.setColor(Qt::gray);
+        corners.setOpacity(180);
+        corners.setVisible(true);
+        corners.setPosition({410, 222});
+        corners.setMaxX(821);
+        corners.setMaxY(444);
+        corners.setSize({821, 474});
         zone.show();
     }
 };
@@ -40,7 +40,7 @@ TEST(CornerObj, MarksStartAtTheZoneCornersAndGlideToTheResting400By300Box) {
     EXPECT_EQ(f.marks.bottomRight->geometry().bottomRight(), QPoint(819, 443));
 
     int ticks = 1;
-    while (f.corners.Shrink())
+    while (f.corners.shrink())
         ++ticks;
     EXPECT_EQ(ticks, 42);
     const QRect framed = f.marks.topLeft->geometry().united(f.marks.bottomRight->geometry());
@@ -52,17 +52,17 @@ TEST(CornerObj, MarksStartAtTheZoneCornersAndGlideToTheResting400By300Box) {
 
 TEST(CornerObj, EveryPropertyWriteLaysOutAtOnce) {
     CornerFixture f;
-    f.corners.SetSize({400, 300});
-    f.corners.SetPosition({500, 300});
+    f.corners.setSize({400, 300});
+    f.corners.setPosition({500, 300});
     EXPECT_EQ(f.marks.topLeft->pos(), QPoint(300, 150));
-    f.corners.SetMaxX(600);
+    f.corners.setMaxX(600);
     EXPECT_EQ(f.marks.topRight->pos().x(), 540); // held inside the new right limit
-    f.corners.SetColor(Qt::red);
-    f.corners.SetOpacity(90);
-    f.corners.SetVisible(false);
-    for (TCornerMark* mark : {f.marks.topLeft, f.marks.topRight, f.marks.bottomRight, f.marks.bottomLeft}) {
-        EXPECT_EQ(mark->Color(), QColor(Qt::red));
-        EXPECT_EQ(mark->Opacity(), 90);
+    f.corners.setColor(Qt::red);
+    f.corners.setOpacity(90);
+    f.corners.setVisible(false);
+    for (CornerMark* mark : {f.marks.topLeft, f.marks.topRight, f.marks.bottomRight, f.marks.bottomLeft}) {
+        EXPECT_EQ(mark->color(), QColor(Qt::red));
+        EXPECT_EQ(mark->opacity(), 90);
         EXPECT_FALSE(mark->isVisible());
     }
 }

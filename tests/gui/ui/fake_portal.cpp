@@ -5,21 +5,21 @@
 namespace bvlc::test {
 
 PrivateBus::PrivateBus() {
-    FDaemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address=1")});
-    if (!FDaemon.waitForStarted(5000))
+    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--print-address=1")});
+    if (!m_daemon.waitForStarted(5000))
         return;
-    while (!FDaemon.canReadLine() && FDaemon.waitForReadyRead(5000)) {
+    while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
     }
-    FAddress = QString::fromUtf8(FDaemon.readLine()).trimmed();
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
 }
 
 PrivateBus::~PrivateBus() {
-    if (FDaemon.state() != QProcess::NotRunning) {
-        FDaemon.terminate();
-        if (!FDaemon.waitForFinished(3000)) {
-            FDaemon.kill();
-            FDaemon.waitForFinished(3000);
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(3000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(3000);
         }
     }
 }
@@ -28,25 +28,25 @@ QDBusVariant FakePortalSettings::Read(const QString& nameSpace, const QString& k
     if (nameSpace != u"org.freedesktop.appearance" || key != u"color-scheme")
         return QDBusVariant(QVariant());
     // Portals wrap the value in a second variant.
-    return QDBusVariant(QVariant::fromValue(QDBusVariant(FColorScheme)));
+    return QDBusVariant(QVariant::fromValue(QDBusVariant(m_colorScheme)));
 }
 
 FakePortal::FakePortal(const QString& busAddress, uint colorScheme)
-    : FConnectionName(QStringLiteral("fake-portal")),
-      FSettings(std::make_unique<FakePortalSettings>(colorScheme)) {
-    FThread.start();
-    FSettings->moveToThread(&FThread);
-    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, FConnectionName);
-    FRegistered = bus.isConnected() &&
-                  bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
-                  bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), FSettings.get(),
-                                     QDBusConnection::ExportAllSlots);
+    : m_connectionName(QStringLiteral("fake-portal")),
+      m_settings(std::make_unique<FakePortalSettings>(colorScheme)) {
+    m_thread.start();
+    m_settings->moveToThread(&m_thread);
+    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, m_connectionName);
+    m_registered = bus.isConnected() &&
+                   bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
+                   bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_settings.get(),
+                                      QDBusConnection::ExportAllSlots);
 }
 
 FakePortal::~FakePortal() {
-    QDBusConnection::disconnectFromBus(FConnectionName);
-    FThread.quit();
-    FThread.wait();
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_thread.quit();
+    m_thread.wait();
 }
 
 } // namespace bvlc::test

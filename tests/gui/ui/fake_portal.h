@@ -19,11 +19,11 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     // Empty when the daemon did not start.
-    const QString& address() const { return FAddress; }
+    const QString& address() const { return m_address; }
 
 private:
-    QProcess FDaemon;
-    QString FAddress;
+    QProcess m_daemon;
+    QString m_address;
 };
 
 // Answers the desktop portal's settings reads with one colour scheme, from a thread of its own
@@ -32,13 +32,13 @@ class FakePortalSettings : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
-    explicit FakePortalSettings(uint colorScheme) : FColorScheme(colorScheme) {}
+    explicit FakePortalSettings(uint colorScheme) : m_colorScheme(colorScheme) {}
 
 public slots:
     QDBusVariant Read(const QString& nameSpace, const QString& key);
 
 private:
-    uint FColorScheme;
+    uint m_colorScheme;
 };
 
 class FakePortal {
@@ -48,13 +48,13 @@ public:
     FakePortal(const FakePortal&) = delete;
     FakePortal& operator=(const FakePortal&) = delete;
 
-    bool registered() const { return FRegistered; }
+    bool registered() const { return m_registered; }
 
 private:
-    QString FConnectionName;
-    QThread FThread;
-    std::unique_ptr<FakePortalSettings> FSettings;
-    bool FRegistered = false;
+    QString m_connectionName;
+    QThread m_thread;
+    std::unique_ptr<FakePortalSettings> m_settings;
+    bool m_registered = false;
 };
 
 } // namespace bvlc::test

@@ -27,33 +27,33 @@
 namespace bvlc {
 namespace {
 
-using test::WhenModalShows;
+using test::whenModalShows;
 
 // Every translated caption and text field of the main window, in one list, found by name as the
 // user finds them on the screen. The hints are those the connectivity icon and the grid show.
-QStringList Texts(test::MainWindowTest& t) {
+QStringList texts(test::MainWindowTest& t) {
     QStringList texts;
     t.window().addLinksFromText(QStringLiteral("https://example.com/hint"));
     LinkListModel& model = t.model();
     const auto statusHint = [&model](std::int32_t result) {
-        TLinkItem item = model.rows()[0];
-        item.Result = result;
+        LinkItem item = model.rows()[0];
+        item.result = result;
         model.storeResult(0, item);
         return model.index(0, LinkListModel::StatusColumn).data(Qt::ToolTipRole).toString();
     };
     const auto hostHint = [&model](bool supported, bool unsupported) {
-        TLinkItem item = model.rows()[0];
-        item.Supported = supported;
-        item.Unsupported = unsupported;
-        item.Result = 0;
+        LinkItem item = model.rows()[0];
+        item.supported = supported;
+        item.unsupported = unsupported;
+        item.result = 0;
         model.storeResult(0, item);
         return model.index(0, LinkListModel::HostColumn).data(Qt::ToolTipRole).toString();
     };
-    const auto hint = t.statusBar().Connectivity()->hintText;
+    const auto hint = t.statusBar().connectivity()->hintText;
     texts << hint();
-    t.internet_ = false;
+    t.m_internet = false;
     texts << hint();
-    t.internet_ = true;
+    t.m_internet = true;
     texts << statusHint(link_status::OpenFailed) << statusHint(200) << statusHint(404) << statusHint(503)
           << hostHint(true, false) << hostHint(false, true) << hostHint(false, false);
     for (const char* menu : {"fileMenu", "editMenu", "settingsMenu", "helpMenu"}) {
@@ -66,7 +66,7 @@ QStringList Texts(test::MainWindowTest& t) {
         if (QString::fromLatin1(menu) == QStringLiteral("helpMenu"))
             texts << t.action("checkAction").text();
     }
-    texts << t.Child<QLabel>("dropZoneCaption")->text() << t.Child<QLabel>("dropZoneHint")->text();
+    texts << t.child<QLabel>("dropZoneCaption")->text() << t.child<QLabel>("dropZoneHint")->text();
     return texts;
 }
 
@@ -132,27 +132,27 @@ const QStringList English{
 using MainWindowLooks = test::MainWindowTest;
 
 TEST_F(MainWindowLooks, SwitchingTheLanguageChangesEveryCaptionBothWays) {
-    window().setInterfaceLanguage(TInterfaceLanguage::German);
-    EXPECT_EQ(Texts(*this), German);
-    window().setInterfaceLanguage(TInterfaceLanguage::English);
-    EXPECT_EQ(Texts(*this), English);
-    window().setInterfaceLanguage(TInterfaceLanguage::German);
-    EXPECT_EQ(Texts(*this), German);
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    EXPECT_EQ(texts(*this), German);
+    window().setInterfaceLanguage(InterfaceLanguage::English);
+    EXPECT_EQ(texts(*this), English);
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    EXPECT_EQ(texts(*this), German);
 }
 
 TEST_F(MainWindowLooks, DropZoneLabelsStayCentredAfterALanguageSwitch) {
-    window().setInterfaceLanguage(TInterfaceLanguage::German);
-    const QLabel& label = *Child<QLabel>("dropZoneCaption");
-    EXPECT_NEAR(label.x() + label.width() / 2, Child<QWidget>("dropZone")->width() / 2, 1);
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    const QLabel& label = *child<QLabel>("dropZoneCaption");
+    EXPECT_NEAR(label.x() + label.width() / 2, child<QWidget>("dropZone")->width() / 2, 1);
 }
 
 TEST_F(MainWindowLooks, PreferencesOkAppliesLanguageAndStyleAndCancelChangesNothing) {
-    RegWriteBool(reg::SettingsKey, "FollowDarkMode", false);
-    window().setInterfaceLanguage(TInterfaceLanguage::English);
+    regWriteBool(reg::SettingsKey, "FollowDarkMode", false);
+    window().setInterfaceLanguage(InterfaceLanguage::English);
     window().applyTheme();
     ASSERT_FALSE(window().isDarkStyle());
     const auto answer = [](const char* button) {
-        WhenModalShows<PreferencesDialog>([button](PreferencesDialog* dialog) {
+        whenModalShows<PreferencesDialog>([button](PreferencesDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             dialog->findChild<QComboBox*>(QStringLiteral("languageBox"))->setCurrentIndex(0);
             dialog->findChild<QCheckBox*>(QStringLiteral("forceDarkModeBox"))->setChecked(true);
@@ -161,19 +161,19 @@ TEST_F(MainWindowLooks, PreferencesOkAppliesLanguageAndStyleAndCancelChangesNoth
     };
     answer("cancelButton");
     window().showPreferences();
-    EXPECT_EQ(window().interfaceLanguage(), TInterfaceLanguage::English);
-    EXPECT_EQ(Texts(*this), English);
+    EXPECT_EQ(window().interfaceLanguage(), InterfaceLanguage::English);
+    EXPECT_EQ(texts(*this), English);
     EXPECT_FALSE(window().isDarkStyle());
 
-    RecreateWindow(); // a fresh list for the texts
+    recreateWindow(); // a fresh list for the texts
     answer("okButton");
     window().showPreferences();
-    EXPECT_EQ(window().interfaceLanguage(), TInterfaceLanguage::German);
-    EXPECT_EQ(Texts(*this), German);
+    EXPECT_EQ(window().interfaceLanguage(), InterfaceLanguage::German);
+    EXPECT_EQ(texts(*this), German);
     EXPECT_TRUE(window().isDarkStyle());
-    EXPECT_EQ(ActiveStyleName(), DarkStyleName);
-    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "LanguageID"), 7);
-    SetActiveStyle(LightStyleName);
+    EXPECT_EQ(activeStyleName(), DarkStyleName);
+    EXPECT_EQ(regReadInteger(reg::SettingsKey, "LanguageID"), 7);
+    setActiveStyle(LightStyleName);
 }
 
 struct Recoloured {
@@ -184,25 +184,25 @@ struct Recoloured {
     friend bool operator==(const Recoloured&, const Recoloured&) = default;
 };
 
-Recoloured ReadRecoloured(test::MainWindowTest& t) {
-    const TImageLists& icons = t.window().icons();
-    return {icons.StatusBarIconImageList.FixedColor(status_bar_icon::Web),
-            icons.StatusBarIconImageList.FixedColor(status_bar_icon::WebOff),
-            icons.LinkStatusImageList.FixedColor(status_icon::FirstPing),
-            icons.LinkStatusImageList.FixedColor(status_icon::FirstPing + 4),
-            icons.MenuIconImageList.FixedColor(menu_icon::CheckEnabled),
-            icons.MenuIconImageList.FixedColor(menu_icon::CheckDisabled),
-            icons.MenuIconImageList.FixedColor(menu_icon::Copy),
-            icons.MenuIconImageList.FixedColor(menu_icon::Link),
-            t.Child<TSvgPicture>("watermark")->Opacity(),
-            t.Child<QLabel>("dropZoneCaption")->palette().color(QPalette::WindowText),
-            t.Child<QLabel>("dropZoneHint")->palette().color(QPalette::WindowText),
+Recoloured readRecoloured(test::MainWindowTest& t) {
+    const ImageLists& icons = t.window().icons();
+    return {icons.statusBarIconImageList.fixedColor(status_bar_icon::Web),
+            icons.statusBarIconImageList.fixedColor(status_bar_icon::WebOff),
+            icons.linkStatusImageList.fixedColor(status_icon::FirstPing),
+            icons.linkStatusImageList.fixedColor(status_icon::FirstPing + 4),
+            icons.menuIconImageList.fixedColor(menu_icon::CheckEnabled),
+            icons.menuIconImageList.fixedColor(menu_icon::CheckDisabled),
+            icons.menuIconImageList.fixedColor(menu_icon::Copy),
+            icons.menuIconImageList.fixedColor(menu_icon::Link),
+            t.child<SvgPicture>("watermark")->opacity(),
+            t.child<QLabel>("dropZoneCaption")->palette().color(QPalette::WindowText),
+            t.child<QLabel>("dropZoneHint")->palette().color(QPalette::WindowText),
             t.window().isDarkStyle()};
 }
 
 // What the window shows for a style: every recoloured target, from the style's colour table.
 Recoloured Expected(ThemeStyle style, const QPalette& palette, std::optional<QColor> disabledCheck) {
-    const ThemeColours c = ThemeColoursFor(style, palette);
+    const ThemeColours c = themeColoursFor(style, palette);
     return {c.internetAvailable, c.internetNotAvailable, c.pingFrames,     c.pingFrames,
             c.checkEnabled,      disabledCheck,          c.editCommands,   c.editCommands,
             c.watermarkOpacity,  c.dropZoneLabels,       c.dropZoneLabels, style == ThemeStyle::Dark};
@@ -211,17 +211,17 @@ Recoloured Expected(ThemeStyle style, const QPalette& palette, std::optional<QCo
 TEST_F(MainWindowLooks, RecolouringIsCompleteInBothDirections) {
     // The disabled Check icon keeps its designed colour in both styles.
     const std::optional<QColor> designedDisabledCheck =
-        window().icons().MenuIconImageList.FixedColor(menu_icon::CheckDisabled);
-    const Recoloured light = Expected(ThemeStyle::Light, LightStylePalette(), designedDisabledCheck);
-    const Recoloured dark = Expected(ThemeStyle::Dark, DarkStylePalette(), designedDisabledCheck);
+        window().icons().menuIconImageList.fixedColor(menu_icon::CheckDisabled);
+    const Recoloured light = Expected(ThemeStyle::Light, lightStylePalette(), designedDisabledCheck);
+    const Recoloured dark = Expected(ThemeStyle::Dark, darkStylePalette(), designedDisabledCheck);
     ASSERT_NE(light, dark);
-    RegWriteBool(reg::SettingsKey, "FollowDarkMode", false);
+    regWriteBool(reg::SettingsKey, "FollowDarkMode", false);
     for (bool forceDark : {false, true, false}) {
-        RegWriteBool(reg::SettingsKey, "ForceDarkMode", forceDark);
+        regWriteBool(reg::SettingsKey, "ForceDarkMode", forceDark);
         window().applyTheme();
-        EXPECT_EQ(ReadRecoloured(*this), forceDark ? dark : light) << "dark " << forceDark;
+        EXPECT_EQ(readRecoloured(*this), forceDark ? dark : light) << "dark " << forceDark;
         // The grid's header sits on the style's button-shadow colour.
-        const QPalette active = forceDark ? DarkStylePalette() : LightStylePalette();
+        const QPalette active = forceDark ? darkStylePalette() : lightStylePalette();
         EXPECT_EQ(grid().horizontalHeader()->palette().color(QPalette::Button), active.color(QPalette::Dark))
             << "dark " << forceDark;
     }
@@ -240,29 +240,29 @@ TEST_F(MainWindowLooks, ThemeFollowsTheSystemWhenAskedTo) {
         {true, false, 0, true},
         {true, false, std::nullopt, false},
     };
-    environment_.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    m_environment.set("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     for (const Case& c : cases) {
-        RegWriteBool(reg::SettingsKey, "FollowDarkMode", c.follow);
-        RegWriteBool(reg::SettingsKey, "ForceDarkMode", c.force);
+        regWriteBool(reg::SettingsKey, "FollowDarkMode", c.follow);
+        regWriteBool(reg::SettingsKey, "ForceDarkMode", c.force);
         if (c.appsUseLightTheme)
-            RegWriteInteger(PersonalizeKey, "AppsUseLightTheme", *c.appsUseLightTheme);
+            regWriteInteger(PersonalizeKey, "AppsUseLightTheme", *c.appsUseLightTheme);
         else
-            RegDeleteValue(PersonalizeKey, "AppsUseLightTheme");
+            regDeleteValue(PersonalizeKey, "AppsUseLightTheme");
         window().applyTheme();
         EXPECT_EQ(window().isDarkStyle(), c.dark) << c.follow << c.force;
     }
-    SetActiveStyle(LightStyleName);
+    setActiveStyle(LightStyleName);
 }
 
 TEST_F(MainWindowLooks, CornersStartAtTheZoneEdgesAndComeToRestAroundItsCentre) {
-    RecreateWindow(false);
+    recreateWindow(false);
     window().resize(821, 474 + window().menuBar()->sizeHint().height());
     window().show(); // the corners take the client area here; the shrinking ticks follow
-    QTimer& timer = *Child<QTimer>("cornerTimer");
+    QTimer& timer = *child<QTimer>("cornerTimer");
     ASSERT_TRUE(timer.isActive());
-    const QWidget& topLeft = *Child<QWidget>("cornerTopLeft");
-    const QWidget& bottomRight = *Child<QWidget>("cornerBottomRight");
-    const QWidget& zone = *Child<QWidget>("dropZone");
+    const QWidget& topLeft = *child<QWidget>("cornerTopLeft");
+    const QWidget& bottomRight = *child<QWidget>("cornerBottomRight");
+    const QWidget& zone = *child<QWidget>("dropZone");
     EXPECT_EQ(topLeft.pos(), QPoint(0, 0));
     EXPECT_EQ(bottomRight.geometry().bottom(), zone.height() - 1); // stands on the status bar
 
@@ -287,19 +287,19 @@ TEST_F(MainWindowLooks, CornersStartAtTheZoneEdgesAndComeToRestAroundItsCentre) 
 TEST_F(MainWindowLooks, StayOnTopSurvivesAModalDialog) {
     action("stayOnTopAction").trigger();
     ASSERT_TRUE(action("stayOnTopAction").isChecked());
-    EXPECT_TRUE(IsStayOnTop(window()));
+    EXPECT_TRUE(isStayOnTop(window()));
     bool topmostWhileOpen = true;
-    WhenModalShows<AboutDialog>([this, &topmostWhileOpen](AboutDialog* about) {
+    whenModalShows<AboutDialog>([this, &topmostWhileOpen](AboutDialog* about) {
         ASSERT_NE(about, nullptr);
-        topmostWhileOpen = IsStayOnTop(window());
+        topmostWhileOpen = isStayOnTop(window());
         about->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
     });
     window().showAbout();
     EXPECT_FALSE(topmostWhileOpen);
-    EXPECT_TRUE(IsStayOnTop(window()));
+    EXPECT_TRUE(isStayOnTop(window()));
     EXPECT_TRUE(action("stayOnTopAction").isChecked());
     action("stayOnTopAction").trigger();
-    EXPECT_FALSE(IsStayOnTop(window()));
+    EXPECT_FALSE(isStayOnTop(window()));
 }
 
 } // namespace

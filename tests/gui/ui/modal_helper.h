@@ -11,7 +11,7 @@ namespace bvlc::test {
 
 // Runs `action` on the next modal dialog once it is shown (the dialog's own loop runs it).
 // If no dialog comes within the time limit, the action gets nullptr.
-template <typename Dialog> void WhenModalShows(std::function<void(Dialog*)> action, int limitMs = 5000) {
+template <typename Dialog> void whenModalShows(std::function<void(Dialog*)> action, int limitMs = 5000) {
     auto* timer = new QTimer;
     auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, waited, action, limitMs] {

@@ -19,10 +19,10 @@
 namespace bvlc {
 namespace {
 
-using test::WhenModalShows;
+using test::whenModalShows;
 
-constexpr TInterfaceLanguage German = TInterfaceLanguage::German;
-constexpr TInterfaceLanguage English = TInterfaceLanguage::English;
+constexpr InterfaceLanguage German = InterfaceLanguage::German;
+constexpr InterfaceLanguage English = InterfaceLanguage::English;
 
 struct StoredSettings {
     std::int32_t language;
@@ -32,54 +32,54 @@ struct StoredSettings {
     std::int32_t jobs = 8;
     std::int32_t perHost = 4;
 
-    static StoredSettings Read() {
-        return {RegReadInteger(reg::SettingsKey, "LanguageID"),
-                RegReadInteger(reg::SettingsKey, "CheckTimeout"),
-                RegReadBool(reg::SettingsKey, "FollowDarkMode"),
-                RegReadBool(reg::SettingsKey, "ForceDarkMode"),
-                RegReadInteger(reg::SettingsKey, "CheckJobs"),
-                RegReadInteger(reg::SettingsKey, "CheckPerHost")};
+    static StoredSettings read() {
+        return {regReadInteger(reg::SettingsKey, "LanguageID"),
+                regReadInteger(reg::SettingsKey, "CheckTimeout"),
+                regReadBool(reg::SettingsKey, "FollowDarkMode"),
+                regReadBool(reg::SettingsKey, "ForceDarkMode"),
+                regReadInteger(reg::SettingsKey, "CheckJobs"),
+                regReadInteger(reg::SettingsKey, "CheckPerHost")};
     }
-    void Write() const {
-        RegWriteInteger(reg::SettingsKey, "LanguageID", language);
-        RegWriteInteger(reg::SettingsKey, "CheckTimeout", timeout);
-        RegWriteBool(reg::SettingsKey, "FollowDarkMode", follow);
-        RegWriteBool(reg::SettingsKey, "ForceDarkMode", force);
-        RegWriteInteger(reg::SettingsKey, "CheckJobs", jobs);
-        RegWriteInteger(reg::SettingsKey, "CheckPerHost", perHost);
+    void write() const {
+        regWriteInteger(reg::SettingsKey, "LanguageID", language);
+        regWriteInteger(reg::SettingsKey, "CheckTimeout", timeout);
+        regWriteBool(reg::SettingsKey, "FollowDarkMode", follow);
+        regWriteBool(reg::SettingsKey, "ForceDarkMode", force);
+        regWriteInteger(reg::SettingsKey, "CheckJobs", jobs);
+        regWriteInteger(reg::SettingsKey, "CheckPerHost", perHost);
     }
     friend bool operator==(const StoredSettings&, const StoredSettings&) = default;
 };
 
-template <typename Widget> Widget& Part(const QDialog& dialog, const char* name) {
+template <typename Widget> Widget& part(const QDialog& dialog, const char* name) {
     Widget* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return *widget;
 }
 
-QCheckBox& Follow(const QDialog& d) {
-    return Part<QCheckBox>(d, "followDarkModeBox");
+QCheckBox& follow(const QDialog& d) {
+    return part<QCheckBox>(d, "followDarkModeBox");
 }
-QCheckBox& Force(const QDialog& d) {
-    return Part<QCheckBox>(d, "forceDarkModeBox");
+QCheckBox& force(const QDialog& d) {
+    return part<QCheckBox>(d, "forceDarkModeBox");
 }
-QComboBox& Language(const QDialog& d) {
-    return Part<QComboBox>(d, "languageBox");
+QComboBox& language(const QDialog& d) {
+    return part<QComboBox>(d, "languageBox");
 }
-QSpinBox& Timeout(const QDialog& d) {
-    return Part<QSpinBox>(d, "timeoutBox");
+QSpinBox& timeout(const QDialog& d) {
+    return part<QSpinBox>(d, "timeoutBox");
 }
-QSpinBox& Jobs(const QDialog& d) {
-    return Part<QSpinBox>(d, "linksAtOnceBox");
+QSpinBox& jobs(const QDialog& d) {
+    return part<QSpinBox>(d, "linksAtOnceBox");
 }
-QSpinBox& PerHost(const QDialog& d) {
-    return Part<QSpinBox>(d, "perHostBox");
+QSpinBox& perHost(const QDialog& d) {
+    return part<QSpinBox>(d, "perHostBox");
 }
-QPushButton& Ok(const QDialog& d) {
-    return Part<QPushButton>(d, "okButton");
+QPushButton& ok(const QDialog& d) {
+    return part<QPushButton>(d, "okButton");
 }
-QPushButton& Cancel(const QDialog& d) {
-    return Part<QPushButton>(d, "cancelButton");
+QPushButton& cancel(const QDialog& d) {
+    return part<QPushButton>(d, "cancelButton");
 }
 
 TEST(Preferences, TranslatesItselfByTheLanguage) {
@@ -87,105 +87,105 @@ TEST(Preferences, TranslatesItselfByTheLanguage) {
     PreferencesDialog dialog;
     dialog.loadSettings(German);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Optionen"));
-    EXPECT_EQ(Ok(dialog).text(), QStringLiteral("OK"));
-    EXPECT_EQ(Cancel(dialog).text(), QStringLiteral("Abbrechen"));
-    EXPECT_EQ(Part<QLabel>(dialog, "languageLabel").text(), QStringLiteral("Sprache"));
-    EXPECT_EQ(Part<QLabel>(dialog, "linksAtOnceLabel").text(), QStringLiteral("Gleichzeitig geprüfte Links"));
-    EXPECT_EQ(Part<QLabel>(dialog, "perHostLabel").text(), QStringLiteral("davon pro Host"));
+    EXPECT_EQ(ok(dialog).text(), QStringLiteral("OK"));
+    EXPECT_EQ(cancel(dialog).text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(part<QLabel>(dialog, "languageLabel").text(), QStringLiteral("Sprache"));
+    EXPECT_EQ(part<QLabel>(dialog, "linksAtOnceLabel").text(), QStringLiteral("Gleichzeitig geprüfte Links"));
+    EXPECT_EQ(part<QLabel>(dialog, "perHostLabel").text(), QStringLiteral("davon pro Host"));
     dialog.loadSettings(English);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
-    EXPECT_EQ(Cancel(dialog).text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(Part<QLabel>(dialog, "languageLabel").text(), QStringLiteral("Language"));
-    EXPECT_EQ(Part<QLabel>(dialog, "linksAtOnceLabel").text(), QStringLiteral("Links checked at once"));
-    EXPECT_EQ(Part<QLabel>(dialog, "perHostLabel").text(), QStringLiteral("per host"));
-    EXPECT_EQ(Follow(dialog).text(), QStringLiteral("Follow the system's dark mode"));
-    EXPECT_EQ(Force(dialog).text(), QStringLiteral("Dark mode"));
-    EXPECT_EQ(Part<QLabel>(dialog, "timeoutLabel").text(), QStringLiteral("Timeout"));
+    EXPECT_EQ(cancel(dialog).text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(part<QLabel>(dialog, "languageLabel").text(), QStringLiteral("Language"));
+    EXPECT_EQ(part<QLabel>(dialog, "linksAtOnceLabel").text(), QStringLiteral("Links checked at once"));
+    EXPECT_EQ(part<QLabel>(dialog, "perHostLabel").text(), QStringLiteral("per host"));
+    EXPECT_EQ(follow(dialog).text(), QStringLiteral("Follow the system's dark mode"));
+    EXPECT_EQ(force(dialog).text(), QStringLiteral("Dark mode"));
+    EXPECT_EQ(part<QLabel>(dialog, "timeoutLabel").text(), QStringLiteral("Timeout"));
     dialog.loadSettings(German);
-    EXPECT_EQ(Follow(dialog).text(), QStringLiteral("Dem Dunkelmodus des Systems folgen"));
-    EXPECT_EQ(Force(dialog).text(), QStringLiteral("Dunkelmodus"));
-    EXPECT_EQ(Part<QLabel>(dialog, "timeoutLabel").text(), QStringLiteral("Zeitlimit"));
+    EXPECT_EQ(follow(dialog).text(), QStringLiteral("Dem Dunkelmodus des Systems folgen"));
+    EXPECT_EQ(force(dialog).text(), QStringLiteral("Dunkelmodus"));
+    EXPECT_EQ(part<QLabel>(dialog, "timeoutLabel").text(), QStringLiteral("Zeitlimit"));
 }
 
 TEST(Preferences, ShowsTheStoredValuesAndOkStoresWhatIsShown) {
     test::TempEnvironment env;
-    StoredSettings{7, 20, false, true, 12, 3}.Write();
-    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+    StoredSettings{7, 20, false, true, 12, 3}.write();
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Optionen"));
-        EXPECT_EQ(Language(*dialog).currentIndex(), 0);
-        EXPECT_FALSE(Follow(*dialog).isChecked());
-        EXPECT_TRUE(Force(*dialog).isChecked());
-        EXPECT_TRUE(Force(*dialog).isEnabled());
-        EXPECT_EQ(Timeout(*dialog).value(), 20);
-        EXPECT_EQ(Jobs(*dialog).value(), 12);
-        EXPECT_EQ(PerHost(*dialog).value(), 3);
+        EXPECT_EQ(language(*dialog).currentIndex(), 0);
+        EXPECT_FALSE(follow(*dialog).isChecked());
+        EXPECT_TRUE(force(*dialog).isChecked());
+        EXPECT_TRUE(force(*dialog).isEnabled());
+        EXPECT_EQ(timeout(*dialog).value(), 20);
+        EXPECT_EQ(jobs(*dialog).value(), 12);
+        EXPECT_EQ(perHost(*dialog).value(), 3);
 
-        Follow(*dialog).click(); // follow the system: "Dark mode" greys out and keeps its tick
-        EXPECT_FALSE(Force(*dialog).isEnabled());
-        EXPECT_TRUE(Force(*dialog).isChecked());
-        Language(*dialog).setCurrentIndex(1);
-        Timeout(*dialog).setValue(5);
-        Jobs(*dialog).setValue(1);
-        PerHost(*dialog).setValue(50);
-        Ok(*dialog).click();
+        follow(*dialog).click(); // follow the system: "Dark mode" greys out and keeps its tick
+        EXPECT_FALSE(force(*dialog).isEnabled());
+        EXPECT_TRUE(force(*dialog).isChecked());
+        language(*dialog).setCurrentIndex(1);
+        timeout(*dialog).setValue(5);
+        jobs(*dialog).setValue(1);
+        perHost(*dialog).setValue(50);
+        ok(*dialog).click();
     });
-    EXPECT_EQ(RunPreferencesDialog(nullptr, German), std::optional<TInterfaceLanguage>(English));
-    EXPECT_EQ(StoredSettings::Read(), (StoredSettings{9, 5, true, true, 1, 50}));
+    EXPECT_EQ(runPreferencesDialog(nullptr, German), std::optional<InterfaceLanguage>(English));
+    EXPECT_EQ(StoredSettings::read(), (StoredSettings{9, 5, true, true, 1, 50}));
 }
 
 TEST(Preferences, OkWithoutChangesStillStoresEveryValue) {
     test::TempEnvironment env;
-    RegWriteBool(reg::SettingsKey, "FollowDarkMode", true);
-    RegWriteInteger(reg::SettingsKey, "CheckTimeout", 10);
-    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+    regWriteBool(reg::SettingsKey, "FollowDarkMode", true);
+    regWriteInteger(reg::SettingsKey, "CheckTimeout", 10);
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
-        EXPECT_FALSE(Force(*dialog).isEnabled());
-        Ok(*dialog).click();
+        EXPECT_FALSE(force(*dialog).isEnabled());
+        ok(*dialog).click();
     });
-    EXPECT_EQ(RunPreferencesDialog(nullptr, English), std::optional<TInterfaceLanguage>(English));
+    EXPECT_EQ(runPreferencesDialog(nullptr, English), std::optional<InterfaceLanguage>(English));
     for (const char* name : {"ForceDarkMode", "CheckJobs", "CheckPerHost"})
-        EXPECT_TRUE(RegValueExists(reg::SettingsKey, name)) << name;
-    EXPECT_EQ(StoredSettings::Read(), (StoredSettings{9, 10, true, false, 8, 4}));
+        EXPECT_TRUE(regValueExists(reg::SettingsKey, name)) << name;
+    EXPECT_EQ(StoredSettings::read(), (StoredSettings{9, 10, true, false, 8, 4}));
 }
 
 TEST(Preferences, CancelOrClosingStoresNothing) {
     const std::function<void(PreferencesDialog*)> endings[] = {
-        [](PreferencesDialog* dialog) { Cancel(*dialog).click(); },
+        [](PreferencesDialog* dialog) { cancel(*dialog).click(); },
         [](PreferencesDialog* dialog) { dialog->close(); },
     };
     for (const auto& end : endings) {
         test::TempEnvironment env;
         const StoredSettings before{9, 10, true, false};
-        before.Write();
-        WhenModalShows<PreferencesDialog>([&end](PreferencesDialog* dialog) {
+        before.write();
+        whenModalShows<PreferencesDialog>([&end](PreferencesDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
-            Language(*dialog).setCurrentIndex(0);
-            Follow(*dialog).click();
-            Timeout(*dialog).setValue(3);
-            Jobs(*dialog).setValue(2);
+            language(*dialog).setCurrentIndex(0);
+            follow(*dialog).click();
+            timeout(*dialog).setValue(3);
+            jobs(*dialog).setValue(2);
             end(dialog);
         });
-        EXPECT_EQ(RunPreferencesDialog(nullptr, English), std::nullopt);
-        EXPECT_EQ(StoredSettings::Read(), before);
+        EXPECT_EQ(runPreferencesDialog(nullptr, English), std::nullopt);
+        EXPECT_EQ(StoredSettings::read(), before);
     }
 }
 
 // On by default: a public page may not lead a check into the local network.
 TEST(Preferences, TheLocalNetworkRuleIsShownStoredAndUsed) {
     test::TempEnvironment env;
-    EXPECT_EQ(PrivateAddressRuleFromSettings(), PrivateAddressRule::RefuseAfterPublic);
-    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+    EXPECT_EQ(privateAddressRuleFromSettings(), PrivateAddressRule::RefuseAfterPublic);
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
-        QCheckBox& box = Part<QCheckBox>(*dialog, "noLocalNetworkBox");
+        QCheckBox& box = part<QCheckBox>(*dialog, "noLocalNetworkBox");
         EXPECT_EQ(box.text(), QStringLiteral("Don't follow links into the local network"));
         EXPECT_TRUE(box.isChecked());
         box.click();
-        Ok(*dialog).click();
+        ok(*dialog).click();
     });
-    ASSERT_TRUE(RunPreferencesDialog(nullptr, English));
-    EXPECT_FALSE(RegReadBool(reg::SettingsKey, "NoLocalNetworkRedirects"));
-    EXPECT_EQ(PrivateAddressRuleFromSettings(), PrivateAddressRule::Allow);
+    ASSERT_TRUE(runPreferencesDialog(nullptr, English));
+    EXPECT_FALSE(regReadBool(reg::SettingsKey, "NoLocalNetworkRedirects"));
+    EXPECT_EQ(privateAddressRuleFromSettings(), PrivateAddressRule::Allow);
 }
 
 TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit) {
@@ -195,25 +195,25 @@ TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit
         std::int32_t shown;
         QSpinBox& (*box)(const QDialog&);
     };
-    for (const Case c : {Case{"CheckTimeout", 0, 1, Timeout}, Case{"CheckTimeout", 100, 30, Timeout},
-                         Case{"CheckTimeout", -7, 1, Timeout}, Case{"CheckJobs", 0, 1, Jobs},
-                         Case{"CheckJobs", 51, 50, Jobs}, Case{"CheckPerHost", 99, 50, PerHost}}) {
+    for (const Case c : {Case{"CheckTimeout", 0, 1, timeout}, Case{"CheckTimeout", 100, 30, timeout},
+                         Case{"CheckTimeout", -7, 1, timeout}, Case{"CheckJobs", 0, 1, jobs},
+                         Case{"CheckJobs", 51, 50, jobs}, Case{"CheckPerHost", 99, 50, perHost}}) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.stored));
         test::TempEnvironment env;
-        RegWriteInteger(reg::SettingsKey, c.name, c.stored);
-        const TCheckOptions used = CheckOptionsFromSettings();
-        const std::int32_t usedValue = c.box == Timeout
-                                           ? static_cast<std::int32_t>(used.Timeout.count() / 1000)
-                                       : c.box == Jobs ? static_cast<std::int32_t>(used.Jobs)
-                                                       : static_cast<std::int32_t>(used.PerHost);
+        regWriteInteger(reg::SettingsKey, c.name, c.stored);
+        const CheckOptions used = checkOptionsFromSettings();
+        const std::int32_t usedValue = c.box == timeout
+                                           ? static_cast<std::int32_t>(used.timeout.count() / 1000)
+                                       : c.box == jobs ? static_cast<std::int32_t>(used.jobs)
+                                                       : static_cast<std::int32_t>(used.perHost);
         EXPECT_EQ(usedValue, c.shown) << "the run uses what Preferences shows";
-        WhenModalShows<PreferencesDialog>([&c](PreferencesDialog* dialog) {
+        whenModalShows<PreferencesDialog>([&c](PreferencesDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(c.box(*dialog).value(), c.shown);
-            Ok(*dialog).click();
+            ok(*dialog).click();
         });
-        ASSERT_TRUE(RunPreferencesDialog(nullptr, English));
-        EXPECT_EQ(RegReadInteger(reg::SettingsKey, c.name), c.shown);
+        ASSERT_TRUE(runPreferencesDialog(nullptr, English));
+        EXPECT_EQ(regReadInteger(reg::SettingsKey, c.name), c.shown);
     }
 }
 
@@ -221,32 +221,32 @@ TEST(Preferences, StoredValuesOutsideTheirRangeShowAreUsedAndAreStoredAsTheLimit
 // (pulled into their ranges).
 TEST(Preferences, WaitsRetriesAndPausePerHostAreShownAndStored) {
     test::TempEnvironment env;
-    RegWriteInteger(reg::SettingsKey, "CheckMaxWait", 300);
-    RegWriteInteger(reg::SettingsKey, "CheckRetries", 9);
-    WhenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+    regWriteInteger(reg::SettingsKey, "CheckMaxWait", 300);
+    regWriteInteger(reg::SettingsKey, "CheckRetries", 9);
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(Part<QLabel>(*dialog, "maxWaitLabel").text(),
+        EXPECT_EQ(part<QLabel>(*dialog, "maxWaitLabel").text(),
                   QStringLiteral("Wait for a throttling host up to"));
-        EXPECT_EQ(Part<QLabel>(*dialog, "retriesLabel").text(), QStringLiteral("Retries"));
-        EXPECT_EQ(Part<QLabel>(*dialog, "hostPauseLabel").text(), QStringLiteral("Pause per host"));
-        EXPECT_EQ(Part<QSpinBox>(*dialog, "maxWaitBox").value(), 300);
-        EXPECT_EQ(Part<QSpinBox>(*dialog, "retriesBox").value(), 5);
-        EXPECT_EQ(Part<QSpinBox>(*dialog, "hostPauseBox").value(), 0);
-        Part<QSpinBox>(*dialog, "maxWaitBox").setValue(60);
-        Part<QSpinBox>(*dialog, "hostPauseBox").setValue(11);
-        Ok(*dialog).click();
+        EXPECT_EQ(part<QLabel>(*dialog, "retriesLabel").text(), QStringLiteral("Retries"));
+        EXPECT_EQ(part<QLabel>(*dialog, "hostPauseLabel").text(), QStringLiteral("Pause per host"));
+        EXPECT_EQ(part<QSpinBox>(*dialog, "maxWaitBox").value(), 300);
+        EXPECT_EQ(part<QSpinBox>(*dialog, "retriesBox").value(), 5);
+        EXPECT_EQ(part<QSpinBox>(*dialog, "hostPauseBox").value(), 0);
+        part<QSpinBox>(*dialog, "maxWaitBox").setValue(60);
+        part<QSpinBox>(*dialog, "hostPauseBox").setValue(11);
+        ok(*dialog).click();
     });
-    ASSERT_TRUE(RunPreferencesDialog(nullptr, English));
-    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckMaxWait"), 60);
-    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckRetries"), 5);
-    EXPECT_EQ(RegReadInteger(reg::SettingsKey, "CheckHostPause"), 10);
+    ASSERT_TRUE(runPreferencesDialog(nullptr, English));
+    EXPECT_EQ(regReadInteger(reg::SettingsKey, "CheckMaxWait"), 60);
+    EXPECT_EQ(regReadInteger(reg::SettingsKey, "CheckRetries"), 5);
+    EXPECT_EQ(regReadInteger(reg::SettingsKey, "CheckHostPause"), 10);
 
     PreferencesDialog german;
     german.loadSettings(German);
-    EXPECT_EQ(Part<QLabel>(german, "maxWaitLabel").text(),
+    EXPECT_EQ(part<QLabel>(german, "maxWaitLabel").text(),
               QStringLiteral("Auf drosselnden Host warten bis zu"));
-    EXPECT_EQ(Part<QLabel>(german, "retriesLabel").text(), QStringLiteral("Wiederholungen"));
-    EXPECT_EQ(Part<QLabel>(german, "hostPauseLabel").text(), QStringLiteral("Pause pro Host"));
+    EXPECT_EQ(part<QLabel>(german, "retriesLabel").text(), QStringLiteral("Wiederholungen"));
+    EXPECT_EQ(part<QLabel>(german, "hostPauseLabel").text(), QStringLiteral("Pause pro Host"));
 }
 
 } // namespace

@@ -13,8 +13,8 @@ TEST(StayOnTop, SwitchesOnAndOffWithoutMovingOrHidingTheWindow) {
     window.show();
     const QPoint position = window.pos();
     for (bool onTop : {true, false, true}) {
-        SetStayOnTop(window, onTop);
-        EXPECT_EQ(IsStayOnTop(window), onTop);
+        setStayOnTop(window, onTop);
+        EXPECT_EQ(isStayOnTop(window), onTop);
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.pos(), position);
     }
@@ -23,19 +23,19 @@ TEST(StayOnTop, SwitchesOnAndOffWithoutMovingOrHidingTheWindow) {
 TEST(StayOnTop, ModalDialogTimeMakesATopmostWindowNormalAndRestoresIt) {
     QWidget window;
     window.show();
-    SetStayOnTop(window, true);
+    setStayOnTop(window, true);
     {
         TopmostSuspender suspended(window);
-        EXPECT_FALSE(IsStayOnTop(window));
+        EXPECT_FALSE(isStayOnTop(window));
     }
-    EXPECT_TRUE(IsStayOnTop(window));
+    EXPECT_TRUE(isStayOnTop(window));
 
-    SetStayOnTop(window, false);
+    setStayOnTop(window, false);
     {
         TopmostSuspender suspended(window);
-        EXPECT_FALSE(IsStayOnTop(window));
+        EXPECT_FALSE(isStayOnTop(window));
     }
-    EXPECT_FALSE(IsStayOnTop(window)); // a normal window stays normal
+    EXPECT_FALSE(isStayOnTop(window)); // a normal window stays normal
 }
 
 } // namespace

@@ -12,17 +12,17 @@
 namespace bvlc {
 namespace {
 
-void Click(TWebLabel& label) {
+void click(WebLabel& label) {
     label.resize(200, 30);
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 TEST(WebLabel, ClickRunsTheHandlerThenOpensTheWebAddress) {
     test::UrlCapture capture;
-    TWebLabel label(QStringLiteral("curl"), QStringLiteral("https://github.com/curl/curl"));
+    WebLabel label(QStringLiteral("curl"), QStringLiteral("https://github.com/curl/curl"));
     bool openedBeforeHandler = true;
-    QObject::connect(&label, &TWebLabel::clicked, [&] { openedBeforeHandler = !capture.opened.isEmpty(); });
-    Click(label);
+    QObject::connect(&label, &WebLabel::clicked, [&] { openedBeforeHandler = !capture.opened.isEmpty(); });
+    click(label);
     EXPECT_FALSE(openedBeforeHandler);
     ASSERT_EQ(capture.opened.size(), 1);
     EXPECT_EQ(capture.opened.front(), QUrl(QStringLiteral("https://github.com/curl/curl")));
@@ -34,9 +34,9 @@ TEST(WebLabel, EmptyOrNonWebAddressRunsTheHandlerAndOpensNothing) {
     for (const QString& url :
          {QString(), QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:alert(1)"),
           QStringLiteral("not a url"), QStringLiteral("https://")}) {
-        TWebLabel label(QStringLiteral("x"), url);
-        QSignalSpy clicks(&label, &TWebLabel::clicked);
-        Click(label);
+        WebLabel label(QStringLiteral("x"), url);
+        QSignalSpy clicks(&label, &WebLabel::clicked);
+        click(label);
         EXPECT_EQ(clicks.size(), 1) << url.toStdString();
     }
     EXPECT_TRUE(capture.opened.isEmpty());
@@ -44,14 +44,14 @@ TEST(WebLabel, EmptyOrNonWebAddressRunsTheHandlerAndOpensNothing) {
 
 TEST(WebLabel, OnlyTheLeftButtonClicks) {
     test::UrlCapture capture;
-    TWebLabel label(QStringLiteral("x"), QStringLiteral("http://127.0.0.1/"));
+    WebLabel label(QStringLiteral("x"), QStringLiteral("http://127.0.0.1/"));
     label.resize(200, 30);
     QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_TRUE(capture.opened.isEmpty());
 }
 
 TEST(WebLabel, HoverFontWhileTheMouseIsAboveOnlyWhenEnabled) {
-    TWebLabel label(QStringLiteral("x"), QString());
+    WebLabel label(QStringLiteral("x"), QString());
     QFont normal = label.font();
     normal.setPixelSize(12);
     label.setNormalFont(normal);
@@ -61,28 +61,28 @@ TEST(WebLabel, HoverFontWhileTheMouseIsAboveOnlyWhenEnabled) {
 
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(&label, &enter);
-    EXPECT_TRUE(label.MouseAbove());
+    EXPECT_TRUE(label.mouseAbove());
     EXPECT_TRUE(label.font().bold());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&label, &leave);
-    EXPECT_FALSE(label.MouseAbove());
+    EXPECT_FALSE(label.mouseAbove());
     EXPECT_FALSE(label.font().bold());
     EXPECT_EQ(label.font().pixelSize(), 12);
 
     label.setEnabled(false);
     QApplication::sendEvent(&label, &enter);
-    EXPECT_FALSE(label.MouseAbove());
+    EXPECT_FALSE(label.mouseAbove());
     EXPECT_FALSE(label.font().bold());
 }
 
 TEST(WebLabel, AFontFromOutsideBecomesTheNormalFontAndSizesTheHoverFont) {
-    TWebLabel label(QStringLiteral("x"), QString());
+    WebLabel label(QStringLiteral("x"), QString());
     QFont bigger = label.font();
     bigger.setPixelSize(30);
     label.setFont(bigger);
-    EXPECT_EQ(label.NormalFont().pixelSize(), 30);
-    EXPECT_EQ(label.HoverFont().pixelSize(), 30);
-    EXPECT_TRUE(label.HoverFont().bold());
+    EXPECT_EQ(label.normalFont().pixelSize(), 30);
+    EXPECT_EQ(label.hoverFont().pixelSize(), 30);
+    EXPECT_TRUE(label.hoverFont().bold());
 }
 
 } // namespace

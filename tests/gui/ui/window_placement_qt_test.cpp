@@ -13,13 +13,13 @@
 namespace bvlc {
 namespace {
 
-void Store(const char* name, std::int32_t value) {
-    RegWriteInteger(reg::PositionsKey, name, value);
+void store(const char* name, std::int32_t value) {
+    regWriteInteger(reg::PositionsKey, name, value);
 }
 
 TEST(WindowPlacementQt, DesktopIsTheBoundingRectangleOfAllScreens) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const DesktopRect desktop = VirtualDesktopRect();
+    const DesktopRect desktop = virtualDesktopRect();
     EXPECT_EQ(desktop.left, screen.left());
     EXPECT_EQ(desktop.right, screen.left() + screen.width());
     EXPECT_EQ(desktop.bottom, screen.top() + screen.height());
@@ -27,13 +27,13 @@ TEST(WindowPlacementQt, DesktopIsTheBoundingRectangleOfAllScreens) {
 
 TEST(WindowPlacementQt, RestorePullsAnOffDesktopWindowBack) {
     test::TempEnvironment env;
-    Store("MainForm_Top", -300);
-    Store("MainForm_Left", 50000);
-    Store("MainForm_Width", 500);
-    Store("MainForm_Height", 350);
+    store("MainForm_Top", -300);
+    store("MainForm_Left", 50000);
+    store("MainForm_Width", 500);
+    store("MainForm_Height", 350);
     QWidget window;
-    RestoreWindowPlacement(window);
-    const DesktopRect desktop = VirtualDesktopRect();
+    restoreWindowPlacement(window);
+    const DesktopRect desktop = virtualDesktopRect();
     EXPECT_EQ(window.frameGeometry().top(), desktop.top);
     EXPECT_EQ(window.frameGeometry().left(), desktop.right - 500);
     EXPECT_EQ(window.frameGeometry().size(), QSize(500, 350));
@@ -42,22 +42,22 @@ TEST(WindowPlacementQt, RestorePullsAnOffDesktopWindowBack) {
 
 TEST(WindowPlacementQt, MissingValuesKeepTheDesignedBounds) {
     test::TempEnvironment env;
-    Store("MainForm_Left", 40);
+    store("MainForm_Left", 40);
     QWidget window;
     window.setGeometry(10, 70, 420, 310);
-    RestoreWindowPlacement(window);
+    restoreWindowPlacement(window);
     EXPECT_EQ(window.geometry(), QRect(40, 70, 420, 310));
 }
 
 TEST(WindowPlacementQt, MaximizedIsRestoredWithoutCorrectingTheStoredBounds) {
     test::TempEnvironment env;
-    Store("MainForm_Top", -5000);
-    Store("MainForm_Left", -5000);
-    Store("MainForm_Width", 500);
-    Store("MainForm_Height", 350);
-    RegWriteBool(reg::PositionsKey, "MainForm_Maximized", true);
+    store("MainForm_Top", -5000);
+    store("MainForm_Left", -5000);
+    store("MainForm_Width", 500);
+    store("MainForm_Height", 350);
+    regWriteBool(reg::PositionsKey, "MainForm_Maximized", true);
     QWidget window;
-    RestoreWindowPlacement(window);
+    restoreWindowPlacement(window);
     EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
     window.setWindowState(Qt::WindowNoState);
     EXPECT_EQ(window.geometry().topLeft(), QPoint(-5000, -5000));
@@ -67,15 +67,15 @@ TEST(WindowPlacementQt, SaveWritesTheNormalBoundsAndTheMonitors) {
     test::TempEnvironment env;
     QWidget window;
     window.setGeometry(30, 40, 420, 310);
-    SaveWindowPlacement(window);
-    EXPECT_EQ(RegReadInteger(reg::PositionsKey, "MainForm_Left"), 30);
-    EXPECT_EQ(RegReadInteger(reg::PositionsKey, "MainForm_Top"), 40);
-    EXPECT_EQ(RegReadInteger(reg::PositionsKey, "MainForm_Width"), 420);
-    EXPECT_EQ(RegReadInteger(reg::PositionsKey, "MainForm_Height"), 310);
-    EXPECT_TRUE(RegValueExists(reg::PositionsKey, "MainForm_Maximized"));
-    EXPECT_FALSE(RegReadBool(reg::PositionsKey, "MainForm_Maximized"));
-    EXPECT_EQ(RegReadInteger(reg::PositionsKey, "MainForm_Monitor"), 0);
-    EXPECT_EQ(RegReadInteger(reg::PositionsKey, "PrimaryMonitor"), 0);
+    saveWindowPlacement(window);
+    EXPECT_EQ(regReadInteger(reg::PositionsKey, "MainForm_Left"), 30);
+    EXPECT_EQ(regReadInteger(reg::PositionsKey, "MainForm_Top"), 40);
+    EXPECT_EQ(regReadInteger(reg::PositionsKey, "MainForm_Width"), 420);
+    EXPECT_EQ(regReadInteger(reg::PositionsKey, "MainForm_Height"), 310);
+    EXPECT_TRUE(regValueExists(reg::PositionsKey, "MainForm_Maximized"));
+    EXPECT_FALSE(regReadBool(reg::PositionsKey, "MainForm_Maximized"));
+    EXPECT_EQ(regReadInteger(reg::PositionsKey, "MainForm_Monitor"), 0);
+    EXPECT_EQ(regReadInteger(reg::PositionsKey, "PrimaryMonitor"), 0);
 }
 
 } // namespace

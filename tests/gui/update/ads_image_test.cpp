@@ -13,34 +13,34 @@
 namespace bvlc {
 namespace {
 
-constexpr std::string_view kLinks = "https://example.com/de\r\nhttps://example.com/en";
+constexpr std::string_view Links = "https://example.com/de\r\nhttps://example.com/en";
 
 class AdsImageTest : public ::testing::Test {
 protected:
     AdsImageTest() {
-        form.resize(800, 600);
-        form.show();
+        m_form.resize(800, 600);
+        m_form.show();
     }
-    std::unique_ptr<TAdsImageClass> Load(const ByteVector& file) {
-        auto ads = std::make_unique<TAdsImageClass>(&form, 400, 200);
-        EXPECT_TRUE(ads->LoadUpdFileFromStream(file));
+    std::unique_ptr<AdsImageClass> load(const ByteVector& file) {
+        auto ads = std::make_unique<AdsImageClass>(&m_form, 400, 200);
+        EXPECT_TRUE(ads->loadUpdFileFromStream(file));
         return ads;
     }
     // A picture that is resting in the form: status bar 30, client height 600.
-    std::unique_ptr<TAdsImageClass> ShownPicture(std::string_view links = kLinks) {
-        auto ads = Load(test::UpdateFile(1, 0x80, {}, test::SolidPng({40, 20}, Qt::red), links));
-        EXPECT_TRUE(ads->SetUpImage(false));
-        ads->SetPosOffset(0, 30);
-        ads->SetTopPosition(form.height());
-        ads->SetImageVisible(true);
+    std::unique_ptr<AdsImageClass> shownPicture(std::string_view links = Links) {
+        auto ads = load(test::updateFile(1, 0x80, {}, test::solidPng({40, 20}, Qt::red), links));
+        EXPECT_TRUE(ads->setUpImage(false));
+        ads->setPosOffset(0, 30);
+        ads->setTopPosition(m_form.height());
+        ads->setImageVisible(true);
         return ads;
     }
-    QWidget form;
-    test::UrlCapture browser;
+    QWidget m_form;
+    test::UrlCapture m_browser;
 };
 
 TEST_F(AdsImageTest, PictureChoiceFallsBackToEnglish) {
-    const auto red = test::SolidPng({40, 20}, Qt::red);
+    const auto red = test::solidPng({40, 20}, Qt::red);
     struct Case {
         ByteVector ger, eng;
         bool german;
@@ -52,18 +52,18 @@ TEST_F(AdsImageTest, PictureChoiceFallsBackToEnglish) {
                           {red, {}, false, false},
                           {{}, {}, true, false}};
     for (const auto& c : cases) {
-        auto ads = Load(test::UpdateFile(1, 0x80, c.ger, c.eng, kLinks));
-        EXPECT_EQ(ads->SetUpImage(c.german), c.panel);
-        EXPECT_EQ(ads->Panel() != nullptr, c.panel);
-        EXPECT_EQ(ads->AnimationFinished(), !c.panel);
-        EXPECT_EQ(ads->WebLink(), c.german ? "https://example.com/de" : "https://example.com/en");
+        auto ads = load(test::updateFile(1, 0x80, c.ger, c.eng, Links));
+        EXPECT_EQ(ads->setUpImage(c.german), c.panel);
+        EXPECT_EQ(ads->panel() != nullptr, c.panel);
+        EXPECT_EQ(ads->animationFinished(), !c.panel);
+        EXPECT_EQ(ads->webLink(), c.german ? "https://example.com/de" : "https://example.com/en");
     }
 }
 
 TEST_F(AdsImageTest, PanelStartsHiddenBelowTheViewAndFitsThePicture) {
-    auto ads = Load(test::UpdateFile(1, 0x80, test::SolidPng({100, 100}, Qt::red), {}, kLinks));
-    ASSERT_TRUE(ads->SetUpImage(true));
-    auto* panel = ads->Panel();
+    auto ads = load(test::updateFile(1, 0x80, test::solidPng({100, 100}, Qt::red), {}, Links));
+    ASSERT_TRUE(ads->setUpImage(true));
+    auto* panel = ads->panel();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panel->geometry(), QRect(8, 608, 400, 200));
     EXPECT_EQ(panel->cursor().shape(), Qt::PointingHandCursor);
@@ -75,26 +75,26 @@ TEST_F(AdsImageTest, PanelStartsHiddenBelowTheViewAndFitsThePicture) {
 }
 
 TEST_F(AdsImageTest, BytesThatAreNoPictureShowOnlyTheBackground) {
-    auto ads = Load(test::UpdateFile(1, 0x80, {}, test::TextBytes("no picture here"), kLinks));
-    ASSERT_TRUE(ads->SetUpImage(false));
-    EXPECT_FALSE(ads->Panel()->HasPicture());
-    const QImage shown = ads->Panel()->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(200, 100), ads->Panel()->palette().color(QPalette::Button));
+    auto ads = load(test::updateFile(1, 0x80, {}, test::textBytes("no picture here"), Links));
+    ASSERT_TRUE(ads->setUpImage(false));
+    EXPECT_FALSE(ads->panel()->hasPicture());
+    const QImage shown = ads->panel()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(200, 100), ads->panel()->palette().color(QPalette::Button));
 }
 
 TEST_F(AdsImageTest, SlidesToRestAboveTheStatusBarAndIsRemoved) {
-    auto ads = ShownPicture();
-    ads->StartAnimation();
-    EXPECT_TRUE(ads->AnimationRunning());
-    QPointer<QWidget> panel = ads->Panel();
+    auto ads = shownPicture();
+    ads->startAnimation();
+    EXPECT_TRUE(ads->animationRunning());
+    QPointer<QWidget> panel = ads->panel();
     int restingTicks = 0;
-    for (int tick = 0; tick < 1000 && !ads->AnimationFinished(); ++tick) {
+    for (int tick = 0; tick < 1000 && !ads->animationFinished(); ++tick) {
         ads->onSlideTick();
         restingTicks += panel && panel->y() == 362 ? 1 : 0;
     }
     EXPECT_EQ(restingTicks, 101); // arriving, then 100 ticks of rest
-    EXPECT_TRUE(ads->AnimationFinished());
-    EXPECT_FALSE(ads->AnimationRunning());
+    EXPECT_TRUE(ads->animationFinished());
+    EXPECT_FALSE(ads->animationRunning());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(panel.isNull());
 }
@@ -107,36 +107,36 @@ TEST_F(AdsImageTest, ClickRegions) {
         bool removes;
     };
     const Case cases[] = {
-        {{380, 5}, kLinks, true, true},   // just left of the corner square
-        {{381, 5}, kLinks, false, true},  // inside the corner square
-        {{399, 19}, kLinks, false, true}, // its lower right pixel
-        {{200, 100}, kLinks, true, true},
+        {{380, 5}, Links, true, true},   // just left of the corner square
+        {{381, 5}, Links, false, true},  // inside the corner square
+        {{399, 19}, Links, false, true}, // its lower right pixel
+        {{200, 100}, Links, true, true},
         {{200, 100}, "https://only.example/", false, false}, // one line: no link, keeps sliding
         {{390, 5}, "https://only.example/", false, true},
         {{200, 100}, "\r\njavascript:alert(1)", false, true}, // not a web link: never opened
     };
     for (const auto& c : cases) {
-        browser.opened.clear();
-        auto ads = ShownPicture(c.links);
-        ads->StartAnimation();
-        QTest::mouseClick(ads->Panel(), Qt::LeftButton, {}, c.at);
-        ASSERT_EQ(browser.opened.size(), c.opens ? 1 : 0) << c.at.x() << "," << c.at.y();
+        m_browser.opened.clear();
+        auto ads = shownPicture(c.links);
+        ads->startAnimation();
+        QTest::mouseClick(ads->panel(), Qt::LeftButton, {}, c.at);
+        ASSERT_EQ(m_browser.opened.size(), c.opens ? 1 : 0) << c.at.x() << "," << c.at.y();
         if (c.opens) {
-            EXPECT_EQ(browser.opened[0], QUrl("https://example.com/en"));
+            EXPECT_EQ(m_browser.opened[0], QUrl("https://example.com/en"));
         }
-        EXPECT_EQ(ads->AnimationFinished(), c.removes) << c.at.x() << "," << c.at.y();
-        EXPECT_EQ(ads->AnimationRunning(), !c.removes) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(ads->animationFinished(), c.removes) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(ads->animationRunning(), !c.removes) << c.at.x() << "," << c.at.y();
     }
 }
 
 TEST_F(AdsImageTest, NoTickReachesAGoneObject) {
-    auto ads = ShownPicture();
-    QPointer<QWidget> panel = ads->Panel();
-    ads->StartAnimation();
+    auto ads = shownPicture();
+    QPointer<QWidget> panel = ads->panel();
+    ads->startAnimation();
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->y() < 600; })) << "the timer moves the picture";
     ads.reset();
     // A timer left running in the window would tick into freed memory.
-    const QList<QTimer*> timers = form.findChildren<QTimer*>();
+    const QList<QTimer*> timers = m_form.findChildren<QTimer*>();
     EXPECT_TRUE(
         std::none_of(timers.begin(), timers.end(), [](const QTimer* timer) { return timer->isActive(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

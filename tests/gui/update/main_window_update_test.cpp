@@ -32,61 +32,61 @@ TEST(MainWindowUpdate, PictureSlidesInThenTheDialogAnnouncesTheNewVersion) {
     test::NetworkTestEnvironment env;
     test::LogCapture log;
     test::UrlCapture browser;
-    const auto file = test::UpdateFile(0x09080700, 0x80, {}, test::SolidPng({400, 200}, Qt::darkGreen),
+    const auto file = test::updateFile(0x09080700, 0x80, {}, test::solidPng({400, 200}, Qt::darkGreen),
                                        "https://example.com/de\r\nhttps://example.com/en");
     test::LoopbackServer server;
     std::atomic<int> requests = 0;
-    test::ServeFile(server, "/LCupdates.cdb", file, requests);
+    test::serveFile(server, "/LCupdates.cdb", file, requests);
     server.start();
     env.set("BVLC_UPDATE_URL", server.url("/LCupdates.cdb"));
     // The licence was accepted and the picture last shown days ago.
-    TbvLCDataBlock block;
+    DataBlock block;
     block.licenceAccepted = true;
-    block.pictureScheduledAt = NowTDateTime() - 3;
-    ASSERT_TRUE(WriteDataBlock(block));
+    block.pictureScheduledAt = nowTDateTime() - 3;
+    ASSERT_TRUE(writeDataBlock(block));
 
-    const std::unique_ptr<MainWindow> started = startMainWindow(test::LicenceNeverAsked());
+    const std::unique_ptr<MainWindow> started = startMainWindow(test::licenceNeverAsked());
     ASSERT_NE(started, nullptr);
     MainWindow& form = *started;
-    auto& check = *form.findChild<TUpdateNotifier*>(QStringLiteral("updateNotifier"));
+    auto& check = *form.findChild<UpdateNotifier*>(QStringLiteral("updateNotifier"));
     form.resize(900, 700);
     form.show();
-    ASSERT_TRUE(test::WaitUntil([&] { return check.AdsImage() && check.AdsImage()->AnimationRunning(); }));
-    auto* ads = check.AdsImage();
+    ASSERT_TRUE(test::waitUntil([&] { return check.adsImage() && check.adsImage()->animationRunning(); }));
+    auto* ads = check.adsImage();
     EXPECT_EQ(requests, 1);
-    EXPECT_TRUE(ads->Panel()->isVisible());
-    EXPECT_TRUE(check.AnnouncementPending());
-    const std::optional<TbvLCDataBlock> read = ReadDataBlock();
+    EXPECT_TRUE(ads->panel()->isVisible());
+    EXPECT_TRUE(check.announcementPending());
+    const std::optional<DataBlock> read = readDataBlock();
     ASSERT_TRUE(read.has_value());
-    const TbvLCDataBlock& stored = *read;
+    const DataBlock& stored = *read;
     EXPECT_GT(stored.pictureScheduledAt, block.pictureScheduledAt); // this showing is recorded
     EXPECT_EQ(form.dataBlock().pictureScheduledAt, stored.pictureScheduledAt)
         << "in the window's block, which was stored";
 
     // It rests just above the status bar, then leaves; only then the dialog comes.
     const int restingTop =
-        form.height() - (200 + form.findChild<TLinkStatusBar*>(QStringLiteral("statusBar"))->height() + 8);
-    ASSERT_TRUE(test::WaitUntil([&] { return ads->Panel() && ads->Panel()->y() == restingTop; }));
+        form.height() - (200 + form.findChild<LinkStatusBar*>(QStringLiteral("statusBar"))->height() + 8);
+    ASSERT_TRUE(test::waitUntil([&] { return ads->panel() && ads->panel()->y() == restingTop; }));
     bool answered = false;
     QString version;
-    test::WhenModalShows<UpdateDialog>(
+    test::whenModalShows<UpdateDialog>(
         [&](UpdateDialog* dialog) {
             ASSERT_NE(dialog, nullptr);
-            EXPECT_TRUE(ads->AnimationFinished());
+            EXPECT_TRUE(ads->animationFinished());
             version = dialog->findChild<QLabel*>(QStringLiteral("versionLabel"))->text();
             answered = true;
             dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         },
         30000);
-    while (!ads->AnimationFinished()) {
+    while (!ads->animationFinished()) {
         ads->onSlideTick();
     }
-    ASSERT_TRUE(test::WaitUntil([&] { return answered; }));
+    ASSERT_TRUE(test::waitUntil([&] { return answered; }));
     EXPECT_EQ(version, "9.8.7");
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(browser.opened.isEmpty());
-    EXPECT_EQ(RegReadInteger(reg::LastKey, "UpdateInfoVersion"), 0x090807);
-    EXPECT_GT(RegReadFloat(reg::LastKey, "UpdateCheck"), 0.0);
+    EXPECT_EQ(regReadInteger(reg::LastKey, "UpdateInfoVersion"), 0x090807);
+    EXPECT_GT(regReadFloat(reg::LastKey, "UpdateCheck"), 0.0);
 }
 
 } // namespace

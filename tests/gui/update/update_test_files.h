@@ -11,7 +11,7 @@
 namespace bvlc::test {
 
 // A PNG of one colour, as picture bytes for a section.
-inline ByteVector SolidPng(QSize size, QColor colour) {
+inline ByteVector solidPng(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
@@ -21,22 +21,22 @@ inline ByteVector SolidPng(QSize size, QColor colour) {
     return {bytes.begin(), bytes.end()};
 }
 
-inline ByteVector TextBytes(std::string_view text) {
+inline ByteVector textBytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
 // An update-info file announcing `version`, with pictures and links as given.
-inline ByteVector UpdateFile(std::uint32_t version, std::uint64_t flags, ByteVector pictureGer,
+inline ByteVector updateFile(std::uint32_t version, std::uint64_t flags, ByteVector pictureGer,
                              ByteVector pictureEng, std::string_view links) {
-    TUpdateInfoPayload payload;
+    UpdateInfoPayload payload;
     payload.version = version;
     payload.flags = flags;
     payload.section(UpdSection::ImgGer) = std::move(pictureGer);
     payload.section(UpdSection::ImgEng) = std::move(pictureEng);
-    payload.section(UpdSection::TxtGer) = TextBytes("Neu\r\nSchneller");
-    payload.section(UpdSection::TxtEng) = TextBytes("New\nFaster");
-    payload.section(UpdSection::Links) = TextBytes(links);
-    return BuildUpdateInfoFile(payload, 0xC0FFEE);
+    payload.section(UpdSection::TxtGer) = textBytes("Neu\r\nSchneller");
+    payload.section(UpdSection::TxtEng) = textBytes("New\nFaster");
+    payload.section(UpdSection::Links) = textBytes(links);
+    return buildUpdateInfoFile(payload, 0xC0FFEE);
 }
 
 } // namespace bvlc::test

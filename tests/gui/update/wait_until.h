@@ -7,7 +7,7 @@
 namespace bvlc::test {
 
 // Lets the event loop run until `done` holds; false when the time limit passed first.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
