@@ -39,32 +39,6 @@ std::optional<StatusMeaning> meaningOfCause(FailureCause cause) {
     return std::nullopt;
 }
 
-StatusMeaning meaningOfVerdict(LinkVerdict verdict) {
-    switch (verdict) {
-    case LinkVerdict::Ok:
-        return StatusMeaning::Ok;
-    case LinkVerdict::Dead:
-        return StatusMeaning::Dead;
-    case LinkVerdict::ServerError:
-        return StatusMeaning::ServerError;
-    case LinkVerdict::TimedOut:
-        return StatusMeaning::TimedOut;
-    case LinkVerdict::Unchecked:
-        return StatusMeaning::Unchecked;
-    case LinkVerdict::TryLater:
-        return StatusMeaning::TryLater;
-    case LinkVerdict::Unavailable:
-        return StatusMeaning::Unavailable;
-    case LinkVerdict::Blocked:
-        return StatusMeaning::Blocked;
-    case LinkVerdict::Suspect:
-        return StatusMeaning::Suspect;
-    case LinkVerdict::UnknownStatus:
-        break;
-    }
-    return StatusMeaning::UnknownStatus;
-}
-
 // Verdicts that a failure cause can say more about.
 bool causeMayExplain(LinkVerdict verdict, const LinkItem& item) {
     switch (verdict) {
@@ -154,7 +128,7 @@ RowStatus rowStatus(const LinkItem& item) {
     if (item.result >= 100)
         status.httpCode = item.result;
     const LinkVerdict verdict = linkVerdict(item);
-    status.meaning = meaningOfVerdict(verdict);
+    status.meaning = statusMeaningOf(verdict);
     if (causeMayExplain(verdict, item))
         status.meaning = meaningOfCause(item.cause).value_or(status.meaning);
     status.reason = item.reason;
