@@ -11,8 +11,8 @@ namespace bvlc {
 std::string prepareAppDataPath() {
     AppDataPathCreation creation = createAppDataPath();
     if (creation.wasMissing) {
-        regWriteString(reg::LastKey, "AppDataPath", creation.appDataPath);
-        regWriteBool(reg::LastKey, "ForceDirectories", creation.created);
+        regWriteString(reg::LastKey, reg::last::AppDataPath, creation.appDataPath);
+        regWriteBool(reg::LastKey, reg::last::ForceDirectories, creation.created);
     }
     return std::move(creation.appDataPath);
 }

@@ -54,7 +54,8 @@ void resetSettings() {
     deleteSetting(setting::FollowDarkMode);
     deleteSetting(setting::ForceDarkMode);
     deleteSetting(setting::LanguageId);
-    for (const auto name : {"UpdateCheck", "UpdateInfo", "UpdateInfoVersion"}) {
+    for (const std::string_view name :
+         {reg::last::UpdateCheck, reg::last::UpdateInfo, reg::last::UpdateInfoVersion}) {
         regDeleteValue(reg::LastKey, name);
     }
 }

@@ -13,8 +13,6 @@ namespace bvlc {
 
 namespace {
 
-constexpr const char* UpdateCheckValue = "UpdateCheck";
-
 ByteVector downloadLogged(const std::string& url, const DateTimeClock& now, const UpdateDownloader& download,
                           const std::stop_token& stop) {
     UpdateDownloadResult result;
@@ -29,7 +27,7 @@ ByteVector downloadLogged(const std::string& url, const DateTimeClock& now, cons
                  std::to_string(result.errorCode));
         return {};
     }
-    regWriteFloat(reg::LastKey, UpdateCheckValue, now());
+    regWriteFloat(reg::LastKey, reg::last::UpdateCheck, now());
     return std::move(result.body);
 }
 
@@ -45,7 +43,7 @@ UpdateInfoSource fetchUpdateInfo(const std::string& url, const std::filesystem::
                                  const DateTimeClock& now, const UpdateDownloader& download,
                                  const std::stop_token& stop) {
     UpdateInfoSource source;
-    const double lastCheck = regReadFloat(reg::LastKey, UpdateCheckValue);
+    const double lastCheck = regReadFloat(reg::LastKey, reg::last::UpdateCheck);
     if (wholeDay(now()) != wholeDay(lastCheck)) {
         source.downloaded = downloadLogged(url, now, download, stop);
         // Without a data folder there is no local copy: the body is used but kept nowhere.

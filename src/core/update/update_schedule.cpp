@@ -26,12 +26,13 @@ PictureDecision decidePicture(std::uint64_t flags, double pictureScheduledAt, do
 }
 
 AnnouncementMemory readAnnouncementMemory() {
-    return {regReadFloat(reg::LastKey, "UpdateInfo"), regReadInteger(reg::LastKey, "UpdateInfoVersion")};
+    return {regReadFloat(reg::LastKey, reg::last::UpdateInfo),
+            regReadInteger(reg::LastKey, reg::last::UpdateInfoVersion)};
 }
 
 void rememberAnnouncement(std::uint32_t version, double now) {
-    regWriteFloat(reg::LastKey, "UpdateInfo", now);
-    regWriteInteger(reg::LastKey, "UpdateInfoVersion", announcedRelease(version));
+    regWriteFloat(reg::LastKey, reg::last::UpdateInfo, now);
+    regWriteInteger(reg::LastKey, reg::last::UpdateInfoVersion, announcedRelease(version));
 }
 
 } // namespace bvlc
