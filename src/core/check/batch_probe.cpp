@@ -6,7 +6,7 @@ namespace bvlc {
 
 std::vector<ProbeResult> runBatchProbeUntilStopped(BatchProbe& probe, const std::stop_token& stop) {
     std::vector<ProbeResult> results;
-    const auto keep = [&results](const std::vector<BatchProbe::Finding>& findings) {
+    const auto keep = [&results](std::vector<BatchProbe::Finding>&& findings) {
         for (auto& [position, result] : findings) {
             if (results.size() <= position)
                 results.resize(position + 1);
