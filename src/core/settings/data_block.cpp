@@ -11,11 +11,11 @@ class LayoutWriter {
 public:
     explicit LayoutWriter(DataBlockBytes& bytes) : m_bytes(bytes) {}
 
-    void Put(bool value) { putUnsigned(value ? 1u : 0u, 1); }
-    void Put(double value) { putUnsigned(std::bit_cast<std::uint64_t>(value), 8); }
-    void Put(std::int32_t value) { putUnsigned(static_cast<std::uint32_t>(value), 4); }
-    void Put(std::int64_t value) { putUnsigned(static_cast<std::uint64_t>(value), 8); }
-    void Put(const ShortString& value) {
+    void put(bool value) { putUnsigned(value ? 1u : 0u, 1); }
+    void put(double value) { putUnsigned(std::bit_cast<std::uint64_t>(value), 8); }
+    void put(std::int32_t value) { putUnsigned(static_cast<std::uint32_t>(value), 4); }
+    void put(std::int64_t value) { putUnsigned(static_cast<std::uint64_t>(value), 8); }
+    void put(const ShortString& value) {
         std::copy(value.begin(), value.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_offset));
         m_offset += value.size();
     }
@@ -36,13 +36,13 @@ class LayoutReader {
 public:
     explicit LayoutReader(const DataBlockBytes& bytes) : m_bytes(bytes) {}
 
-    void Get(bool& value) { value = getUnsigned(1) != 0; }
-    void Get(double& value) { value = std::bit_cast<double>(getUnsigned(8)); }
-    void Get(std::int32_t& value) {
+    void get(bool& value) { value = getUnsigned(1) != 0; }
+    void get(double& value) { value = std::bit_cast<double>(getUnsigned(8)); }
+    void get(std::int32_t& value) {
         value = static_cast<std::int32_t>(static_cast<std::uint32_t>(getUnsigned(4)));
     }
-    void Get(std::int64_t& value) { value = static_cast<std::int64_t>(getUnsigned(8)); }
-    void Get(ShortString& value) {
+    void get(std::int64_t& value) { value = static_cast<std::int64_t>(getUnsigned(8)); }
+    void get(ShortString& value) {
         std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_offset), value.size(), value.begin());
         m_offset += value.size();
     }
@@ -90,14 +90,14 @@ template <typename Block, typename Visitor> void visitFields(Block& block, Visit
 DataBlockBytes serializeDataBlock(const DataBlock& block) {
     DataBlockBytes bytes{};
     LayoutWriter writer(bytes);
-    visitFields(block, [&](const auto& field) { writer.Put(field); });
+    visitFields(block, [&](const auto& field) { writer.put(field); });
     return bytes;
 }
 
 DataBlock deserializeDataBlock(const DataBlockBytes& bytes) {
     DataBlock block;
     LayoutReader reader(bytes);
-    visitFields(block, [&](auto& field) { reader.Get(field); });
+    visitFields(block, [&](auto& field) { reader.get(field); });
     return block;
 }
 
