@@ -61,7 +61,7 @@ std::vector<std::string> loadHosterRulesFrom(const QString& dataFolder) {
     return std::move(loaded.errors);
 }
 
-void logSystemReport() {
+void logSystemAndScreen() {
     SystemReportFacts facts;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
         const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
@@ -71,7 +71,7 @@ void logSystemReport() {
     // Qt's style engine is always there and on: both styles are drawn by Fusion.
     facts.styleServiceAvailable = true;
     facts.styleServiceEnabled = true;
-    logSystemReport(facts);
+    bvlc::logSystemReport(facts);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ std::unique_ptr<MainWindow> startMainWindow(const LicenseAgreementDialog& licens
     if (!start)
         return nullptr;
     auto window = std::make_unique<MainWindow>(std::move(*start));
-    logSystemReport();
+    logSystemAndScreen();
     // The picture's delay starts once the update info is evaluated, after the background download.
     window->startUpdateCheck();
     return window;
