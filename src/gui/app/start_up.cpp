@@ -89,11 +89,9 @@ std::optional<ProgramStart> prepareProgram(const LicenseAgreementDialog& license
     if (dataBlock.decision == StartUpDecision::Quit)
         return std::nullopt;
     start.dataBlock = dataBlock.block;
-    if (dataBlock.language)
-        start.language = *dataBlock.language;
     setUpNetwork();
     fillHeaderRules();
-    start.language = loadSettings();
+    start.language = loadSettings(); // also the language a first run has just stored
     // Before any link is classified: a host with rules is supported.
     start.skippedHosterRules = loadHosterRulesFrom(start.dataFolder);
     return start;
