@@ -61,24 +61,30 @@ void complain(const std::string& text) {
     std::fprintf(stderr, "bvlc-check: %s\n", text.c_str());
 }
 
+struct LinksRead {
+    std::vector<LinkItem> list;
+    bool allRead = true; // false when an input could not be read or memory ran out
+};
+
 // Reads every input into one list; an unreadable input is named and the others still count.
 // What intake took is told on standard error, as the window's status bar tells it.
-bool readLinks(const std::vector<std::string>& inputs, std::vector<LinkItem>& list) {
+LinksRead readLinks(const std::vector<std::string>& inputs) {
+    LinksRead read;
     LinkIndex index;
     const HostClassifier classify = classifyLinkHost;
     IntakeCounts counts;
-    bool allRead = true;
     for (const std::string& name : inputs) {
-        const LinkFileRead read = cli::readInput(name);
-        if (read.failure) {
-            complain("cannot read '" + name + "': " + linkFileFailureText(*read.failure, false));
-            allRead = false;
+        const LinkFileRead input = cli::readInput(name);
+        if (input.failure) {
+            complain("cannot read '" + name + "': " + linkFileFailureText(*input.failure, false));
+            read.allRead = false;
             continue;
         }
-        counts += addLinksFromText(list, index, read.text, classify);
+        counts += addLinksFromText(read.list, index, input.text, classify);
     }
     std::fprintf(stderr, "%s\n", intakeCountsText(counts, false).c_str());
-    return allRead && !counts.outOfMemory;
+    read.allRead = read.allRead && !counts.outOfMemory;
+    return read;
 }
 
 // The store's rows joined to the list, or nothing (and why, told on standard error) when the
@@ -113,8 +119,9 @@ int check(const cli::CliOptions& options) {
     if (options.command == cli::Command::TestRules)
         return cli::testRuleSamples(options.inputs, options.jobs, options.timeout);
 
-    std::vector<LinkItem> list;
-    const bool allRead = readLinks(options.inputs, list);
+    LinksRead read = readLinks(options.inputs);
+    std::vector<LinkItem> list = std::move(read.list);
+    const bool allRead = read.allRead;
 
     CheckOptions checkOptions;
     checkOptions.jobs = options.jobs;

@@ -42,12 +42,12 @@ namespace bvlc {
 // the run's clock (ProbeServices::Clock).
 //
 // The run never blocks its driver except in waitForActivity and runToEnd:
-//  - a window calls Start(), then Poll() from its event loop: from a timer every tick interval
+//  - a window calls start(), then poll() from its event loop: from a timer every tick interval
 //    (for the animation) and whenever the wake handler, which runs on the engine's thread, has
 //    posted a call to the window's thread. requestAbort() (Esc) may be called at any time.
-//  - a command-line program calls runToEnd(), or alternates Poll() and waitForActivity().
-// Observer calls come only from Start() and Poll(), so they arrive on the driver's thread; a run
-// over rows that are all final ends inside Start(). The window stores each rowFinished item into
+//  - a command-line program calls runToEnd(), or alternates poll() and waitForActivity().
+// Observer calls come only from start() and poll(), so they arrive on the driver's thread; a run
+// over rows that are all final ends inside start(). The window stores each rowFinished item into
 // its list at that index; rows it appends during the run are not part of the snapshot and are
 // not visited.
 //
@@ -62,11 +62,11 @@ public:
     CheckRun(const CheckRun&) = delete;
     CheckRun& operator=(const CheckRun&) = delete;
 
-    // Set before Start(). Called on the engine's thread when there is something for Poll (a probe
+    // Set before start(). Called on the engine's thread when there is something for poll (a probe
     // ended, an abort was asked for).
     void setWakeHandler(std::function<void()> handler) { m_inbox->setWakeHandler(std::move(handler)); }
 
-    // Set before Start(): probe exactly the rows marked here, whatever their status, and pass
+    // Set before start(): probe exactly the rows marked here, whatever their status, and pass
     // over the others (Check again). Without it, rows with a final status are passed over.
     void probeOnly(std::vector<bool> chosenRows) { m_chosenRows = std::move(chosenRows); }
 

@@ -23,8 +23,8 @@ class LinkProbe {
 public:
     using Clock = std::chrono::steady_clock;
     enum class Next {
-        Transfer, // run Easy() and call Finished
-        Wait,     // call Resume at wakeAt() (for a probe that must pause between its requests)
+        Transfer, // run easy() and call finished
+        Wait,     // call resume at wakeAt() (for a probe that must pause between its requests)
         Done,     // takeResult
     };
 

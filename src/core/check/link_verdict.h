@@ -15,7 +15,7 @@ namespace bvlc {
 // none of these (a redirect left standing) is unknown.
 LinkVerdict linkVerdict(const LinkItem& item);
 
-// The row's decidedVerdict is the one LinkVerdict gives: it is set, and the row has a status or
+// The row's decidedVerdict is the one linkVerdict gives: it is set, and the row has a status or
 // the verdict carries a reason.
 bool hasDecidedVerdict(const LinkItem& item);
 

@@ -24,7 +24,7 @@ struct LinkFileFailure {
     int errorNumber = 0;     // Unreadable: the errno value
 };
 
-// A link file's text as UTF-8 (decoded by DecodeLinkFileText), or why there is none.
+// A link file's text as UTF-8 (decoded by decodeLinkFileText), or why there is none.
 struct LinkFileRead {
     std::string text;
     std::optional<LinkFileFailure> failure;

@@ -25,7 +25,7 @@ std::optional<DataBlock> readDataBlock() {
     }
 }
 
-bool writeDataBlock(DataBlock& block) {
+std::optional<DataBlock> writeDataBlock(DataBlock block) {
     if (block.firstStartedAt < 1.0) {
         block.firstStartedAt = nowTDateTime();
     }
@@ -37,17 +37,19 @@ bool writeDataBlock(DataBlock& block) {
     }
     if (!stored) {
         logWarning("Error writing \"Data\" to registry");
+        return std::nullopt;
     }
-    return stored;
+    return block;
 }
 
 DataBlock loadStoredDataBlock() {
     if (regValueExists(reg::SettingsKey, DataValueName)) {
         return readDataBlock().value_or(DataBlock{});
     }
+    // Unstored, the block still carries the start it was made for.
     DataBlock block;
-    writeDataBlock(block);
-    return block;
+    block.firstStartedAt = nowTDateTime();
+    return writeDataBlock(block).value_or(block);
 }
 
 void resetSettings() {

@@ -12,9 +12,10 @@ bool firstRunNeeded(const DataBlock& block) {
     return !block.licenceAccepted;
 }
 
-void markLicenceAccepted(DataBlock& block) {
+DataBlock markLicenceAccepted(DataBlock block) {
     block.licenceAccepted = true;
-    writeDataBlock(block);
+    // A failed store was logged; this start goes on accepted, and the next one asks again.
+    return writeDataBlock(block).value_or(block);
 }
 
 std::optional<InterfaceLanguage> showLicenseAgreement(InterfaceLanguage preselected,
@@ -39,7 +40,7 @@ DataBlockStartUp runFirstRunFlow(DataBlock block, const LicenseAgreementDialog& 
         return startUp;
     }
     startUp.language = chosen;
-    markLicenceAccepted(startUp.block);
+    startUp.block = markLicenceAccepted(startUp.block);
     return startUp;
 }
 

@@ -24,8 +24,8 @@ enum class StartUpDecision {
 // The licence agreement has not been accepted (or "Data" was unreadable).
 bool firstRunNeeded(const DataBlock& block);
 
-// Records the acceptance in the block and stores it.
-void markLicenceAccepted(DataBlock& block);
+// `block` with the acceptance recorded, stored.
+DataBlock markLicenceAccepted(DataBlock block);
 
 // Runs the dialog with `preselected` chosen. Accepted: the choice (German or English), stored as
 // "LanguageID". Declined or no dialog: nothing, and nothing stored.

@@ -10,6 +10,7 @@
 #include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
 #include "gui/app/link_list_model.h"
+#include "gui/app/link_session.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/menu_bar_style.h"
 #include "gui/app/results_keeper.h"
@@ -70,23 +71,22 @@ CornerMark* makeCorner(QWidget* parent, const QString& name, CornerSide side) {
 
 } // namespace
 
-MainWindow::MainWindow(ProgramStart start, QWidget* parent)
+MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session, QWidget* parent)
     : QMainWindow(parent), m_language(start.language), m_versionId(start.versionId),
       m_versionText(std::move(start.versionText)), m_dataFolder(std::move(start.dataFolder)),
-      m_dataBlock(start.dataBlock) {
+      m_dataBlock(start.dataBlock), m_links(&session->links()), m_checker(&session->checker()),
+      m_keeper(&session->keeper()) {
+    // The window's first child, so the list goes before the widgets that show it, as it always has.
+    session.release()->setParent(this);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Brantevo Link Checker"));
     setFont(windowFont());
     setMinimumSize(scaled(400), scaled(300));
-    m_links = new LinkListModel(this);
     m_view = new LinkFilterProxy(*m_links, this);
     m_undoStack = new QUndoStack(this);
     m_undoStack->setObjectName(QStringLiteral("undoStack"));
     m_fileIntake =
         new FileIntake([this](std::vector<FileText> files) { takeFileTexts(std::move(files)); }, this);
-    m_checker = new CheckController(*m_links, this);
-    m_keeper = new ResultsKeeper(
-        *m_links, [this] { return isCheckRunning(); }, this);
     createActions();
     createWorkplaceActions();
     createResultsActions();
@@ -103,7 +103,6 @@ MainWindow::MainWindow(ProgramStart start, QWidget* parent)
     connect(m_checker, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
     connect(m_checker, &CheckController::runEnded, this, &MainWindow::onCheckFinished);
     connect(m_links, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
-    connect(m_checker, &CheckController::resultStored, m_keeper, &ResultsKeeper::keepRow);
     // A results store that cannot be written is told as any failed save of the list.
     connect(m_keeper, &ResultsKeeper::writeFailed, this,
             [this](const QString& detail) { tellListSave({detail.toStdString()}); });

@@ -37,6 +37,7 @@ class ApplicationKeys;
 class CheckController;
 class LinkFilterProxy;
 class LinkListModel;
+class LinkSession;
 class ResultsKeeper;
 struct StoreStart;
 class CornerMark;
@@ -48,15 +49,17 @@ class MenuBarStyle;
 class SvgPicture;
 class UpdateNotifier;
 
-// The main window. It owns its widgets, actions and the link list; the grid and the status bar
-// observe the list, the check controller runs on it. Widgets and actions carry object names
-// ("checkAction", "linkGrid", ...) by which tests and style code find them.
+// The main window: widgets and commands around the link session start-up hands it (the list, the
+// check controller running on it, the results keeper); the grid and the status bar observe the
+// list. Widgets and actions carry object names ("checkAction", "linkGrid", ...) by which tests
+// and style code find them.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // A window for the program as its start-up prepared it (see start_up.h): in the language, the
-    // styles and the settings found, with the list kept in the data folder's results store.
-    explicit MainWindow(ProgramStart start, QWidget* parent = nullptr);
+    // styles and the settings found, showing `session`'s list (which it takes over), kept in the
+    // data folder's results store.
+    MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Downloads the update info in the background; the picture it may offer follows later.

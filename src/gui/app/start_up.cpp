@@ -14,6 +14,7 @@
 #include "core/settings/app_data_path.h"
 #include "core/settings/load_settings.h"
 #include "core/settings/settings_table.h"
+#include "gui/app/link_session.h"
 #include "gui/app/main_window.h"
 #include "gui/ui/program_icon.h"
 
@@ -101,7 +102,7 @@ std::unique_ptr<MainWindow> startMainWindow(const LicenseAgreementDialog& licens
     std::optional<ProgramStart> start = prepareProgram(licenseDialog);
     if (!start)
         return nullptr;
-    auto window = std::make_unique<MainWindow>(std::move(*start));
+    auto window = std::make_unique<MainWindow>(std::move(*start), std::make_unique<LinkSession>());
     logSystemAndScreen();
     // The picture's delay starts once the update info is evaluated, after the background download.
     window->startUpdateCheck();

@@ -19,7 +19,7 @@ UpdateCheckSettings defaultUpdateCheckSettings(std::filesystem::path updateFile,
     settings.readPictureScheduledAt = [&dataBlock] { return dataBlock.pictureScheduledAt; };
     settings.storePictureScheduledAt = [&dataBlock](double pictureScheduledAt) {
         dataBlock.pictureScheduledAt = pictureScheduledAt;
-        writeDataBlock(dataBlock);
+        dataBlock = writeDataBlock(dataBlock).value_or(dataBlock);
     };
     settings.statusBarHeight = std::move(statusBarHeight);
     return settings;

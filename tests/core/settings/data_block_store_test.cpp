@@ -40,17 +40,20 @@ TEST_F(DataBlockStore, LaterLoadReadsTheStoredRecord) {
     DataBlock written;
     written.licenceAccepted = true;
     written.pictureScheduledAt = 45700.5;
-    ASSERT_TRUE(writeDataBlock(written));
+    const std::optional<DataBlock> stored = writeDataBlock(written);
+    ASSERT_TRUE(stored.has_value());
 
-    EXPECT_EQ(loadStoredDataBlock(), written);
+    EXPECT_EQ(loadStoredDataBlock(), *stored);
+    EXPECT_EQ(stored->pictureScheduledAt, 45700.5);
 }
 
 TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
-    DataBlock block;
-    ASSERT_TRUE(writeDataBlock(block));
-    const double firstStart = block.firstStartedAt;
+    const std::optional<DataBlock> first = writeDataBlock(DataBlock{});
+    ASSERT_TRUE(first.has_value());
+    const double firstStart = first->firstStartedAt;
     ASSERT_GE(firstStart, 1.0);
 
+    DataBlock block = *first;
     block.pictureScheduledAt = 45800.0;
     ASSERT_TRUE(writeDataBlock(block));
     const std::optional<DataBlock> readBack = readDataBlock();
@@ -60,9 +63,11 @@ TEST_F(DataBlockStore, DateOfFirstStartSurvivesLaterWrites) {
 }
 
 TEST_F(DataBlockStore, TwoWritesStoreDifferentBytesThatReadTheSame) {
-    DataBlock block;
-    block.licenceAccepted = true;
-    ASSERT_TRUE(writeDataBlock(block));
+    DataBlock unstamped;
+    unstamped.licenceAccepted = true;
+    const std::optional<DataBlock> stamped = writeDataBlock(unstamped);
+    ASSERT_TRUE(stamped.has_value());
+    const DataBlock& block = *stamped;
     const Bytes first = StoredData();
     ASSERT_TRUE(writeDataBlock(block));
     const Bytes second = StoredData();
@@ -93,13 +98,12 @@ TEST_F(DataBlockStore, FailedWriteIsLoggedAsWarning) {
     m_environment.set("XDG_CONFIG_HOME", blocker.string());
 
     test::LogCapture log;
-    DataBlock block;
-    EXPECT_FALSE(writeDataBlock(block));
+    EXPECT_FALSE(writeDataBlock(DataBlock{}));
     const auto lines = log.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "warning|Error writing \"Data\" to registry"),
               lines.end())
         << log.text();
-    EXPECT_GE(block.firstStartedAt, 1.0) << "the block in memory stays valid";
+    EXPECT_GE(loadStoredDataBlock().firstStartedAt, 1.0) << "start-up's block stays valid unstored";
 }
 
 TEST_F(DataBlockStore, ResetSettingsDeletesOnlyTheFirstRunValues) {

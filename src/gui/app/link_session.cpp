@@ -1,0 +1,18 @@
+#include "gui/app/link_session.h"
+
+#include "gui/app/check_controller.h"
+#include "gui/app/link_list_model.h"
+#include "gui/app/results_keeper.h"
+
+namespace bvlc {
+
+LinkSession::LinkSession(QObject* parent)
+    : QObject(parent), m_links(new LinkListModel(this)), m_checker(new CheckController(*m_links, this)),
+      // A run holds row numbers: the whole list is not replaced under it.
+      m_keeper(new ResultsKeeper(
+          *m_links, [checker = m_checker] { return checker->isRunning(); }, this)) {
+    setObjectName(QStringLiteral("linkSession"));
+    connect(m_checker, &CheckController::resultStored, m_keeper, &ResultsKeeper::keepRow);
+}
+
+} // namespace bvlc

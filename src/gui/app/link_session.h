@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+namespace bvlc {
+
+class CheckController;
+class LinkListModel;
+class ResultsKeeper;
+
+// The list the window shows and what works on it: the check controller runs over the list, and
+// the results keeper stores every result the controller reports. Start-up makes it and hands it
+// to the window, which composes widgets and commands around it.
+class LinkSession final : public QObject {
+    Q_OBJECT
+public:
+    explicit LinkSession(QObject* parent = nullptr);
+
+    LinkListModel& links() const { return *m_links; }
+    CheckController& checker() const { return *m_checker; }
+    ResultsKeeper& keeper() const { return *m_keeper; }
+
+private:
+    // Children of the session, so the list outlives neither of the others' connections to it.
+    LinkListModel* m_links;
+    CheckController* m_checker;
+    ResultsKeeper* m_keeper;
+};
+
+} // namespace bvlc
