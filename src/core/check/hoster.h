@@ -14,8 +14,9 @@ class RE2;
 }
 
 namespace bvlc {
-// Every body pattern of a hoster in one automaton: one pass over a page tells which of them can
-// match at all, so that the rest need no pass of their own.
+// Every body pattern of a hoster, prepared to be ruled out together: the literals each needs are
+// sought in one quick pass over a page (and, when many patterns remain, one automaton pass tells
+// which of them match), so that a pattern that cannot match needs no pass of its own.
 struct BodyPatternSet;
 } // namespace bvlc
 

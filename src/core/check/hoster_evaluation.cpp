@@ -128,8 +128,9 @@ std::string evidence(const Hoster& hoster, const std::string& reason, LinkVerdic
 RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
     const std::string_view title = pageTitle(answer.body);
     const std::optional<std::vector<bool>> possible =
-        hoster.bodySet ? bodyPatternsThatMatch(*hoster.bodySet, hoster.rules.size(), answer.body)
-                       : std::nullopt;
+        hoster.bodySet
+            ? std::optional(bodyPatternsThatMatch(*hoster.bodySet, hoster.rules.size(), answer.body))
+            : std::nullopt;
     for (std::size_t i = 0; i < hoster.rules.size(); ++i) {
         const HosterRule& rule = hoster.rules[i];
         if (possible && !(*possible)[i])

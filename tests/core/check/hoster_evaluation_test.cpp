@@ -100,6 +100,84 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
     }
 }
 
+// The body patterns are ruled out together before any is tried alone (a literal filter, and an
+// automaton when many remain): the verdicts must be exactly those of trying every rule alone.
+TEST(HosterEvaluationTest, RulingPatternsOutTogetherDecidesAsTryingEachAlone) {
+    const Hoster hoster = hosterOf(R"j(
+        {"when": {"status": 404}, "then": "dead", "reason": "not-found"},
+        {"when": {"status": 403, "body": "(?i)access denied"}, "then": "blocked", "reason": "bot-check"},
+        {"when": {"body": "(?i)file (was|has been) (deleted|removed)"}, "then": "dead", "reason": "deleted"},
+        {"when": {"body": "(?i)caf\u00e9 ferm\u00e9"}, "then": "try later", "reason": "maintenance"},
+        {"when": {"body": "(?i)gesch\u00e4ft"}, "then": "try later", "reason": "temporarily"},
+        {"when": {"body": "\\bPRIVATE\\b"}, "then": "unavailable", "reason": "private"},
+        {"when": {"body": "^\\s*$"}, "then": "dead", "reason": "expired"},
+        {"when": {"header": "(?i)^x-premium: 1", "body": "(?i)premium|vip"}, "then": "unavailable", "reason": "premium-only"},
+        {"when": {"body": "<h1>(?P<name>[^<]+)</h1>.*?(?P<size>[0-9]+ [KMG]B)"}, "then": "ok"},
+        {"when": {"body": "[0-9]+ files? (left|remaining)"}, "then": "unknown", "reason": "temporarily"},
+        {"when": {"body": "(?i)<h1>(?P<name>[^<]+)</h1>"}, "then": "unknown", "reason": "taken-down"})j");
+    ASSERT_TRUE(hoster.bodySet);
+    Hoster alone = hoster;
+    alone.bodySet = nullptr;
+    struct Case {
+        int status;
+        std::string headers, body;
+        LinkVerdict verdict;
+        std::string reason, name;
+    };
+    const std::string far(300000, 'x');
+    const std::vector<Case> cases = {
+        {404, "", "File was deleted", LinkVerdict::Dead, "not-found", ""},
+        // The bot-check rule's pattern matches, its status does not: it must not decide.
+        {200, "", "Access denied. The file has been removed.", LinkVerdict::Dead, "deleted", ""},
+        {403, "", "ACCESS DENIED; the file has been removed", LinkVerdict::Blocked, "bot-check", ""},
+        {200, "", "The FILE HAS BEEN REMOVED", LinkVerdict::Dead, "deleted", ""},
+        {200, "", "file  was deleted", LinkVerdict::UnknownStatus, "page-not-recognised", ""},
+        {200, "", "Caf\xC3\xA9 ferm\xC3\xA9 today", LinkVerdict::TryLater, "maintenance", ""},
+        {200, "", "CAF\xC3\xA9 FERM\xC3\xA9", LinkVerdict::TryLater, "maintenance", ""},
+        {200, "",
+         "GESCH\xC3\xA4"
+         "FT",
+         LinkVerdict::TryLater, "temporarily", ""},
+        // Patterns match bytes read as Latin-1, folded as Latin-1: the pattern's C3 (A-tilde) matches
+        // E3 (a-tilde), so the filter must let that through as well.
+        {200, "",
+         "gesch\xE3\xA4"
+         "ft",
+         LinkVerdict::TryLater, "temporarily", ""},
+        {200, "",
+         "GESCH\xC4"
+         "FT",
+         LinkVerdict::UnknownStatus, "page-not-recognised", ""},
+        {200, "", "this is PRIVATE.", LinkVerdict::Unavailable, "private", ""},
+        {200, "", "PRIVATELY", LinkVerdict::UnknownStatus, "page-not-recognised", ""},
+        {200, "", "", LinkVerdict::Dead, "expired", ""},
+        {200, "", " \r\n\t ", LinkVerdict::Dead, "expired", ""},
+        {200, "", "VIP only", LinkVerdict::UnknownStatus, "page-not-recognised", ""},
+        {200, "X-Premium: 1\r\n", "VIP only", LinkVerdict::Unavailable, "premium-only", ""},
+        // Two later rules match: the earlier, whose groups fill name and size, decides.
+        {200, "", "<h1>a.zip</h1>" + far + "12 MB, 3 files left", LinkVerdict::Ok, "", "a.zip"},
+        {200, "", "<h1>a.zip</h1> no size, 3 files left", LinkVerdict::UnknownStatus, "temporarily", ""},
+        {200, "", "<H1>b.zip</H1>", LinkVerdict::UnknownStatus, "taken-down", "b.zip"},
+        // An earlier rule's words far behind a later rule's match still decide.
+        {200, "", "<h1>a.zip</h1> 1 KB" + far + "file was removed", LinkVerdict::Dead, "deleted", ""},
+        {200, "", far + "caf", LinkVerdict::UnknownStatus, "page-not-recognised", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 60));
+        const PageAnswer answer{c.status, "https://t.example/f", c.headers, c.body};
+        const RuleVerdict verdict = evaluateHoster(hoster, answer);
+        const RuleVerdict expected = evaluateHoster(alone, answer);
+        EXPECT_EQ(verdict.verdict, c.verdict);
+        EXPECT_EQ(verdict.reason, c.reason);
+        EXPECT_EQ(verdict.fileName, c.name);
+        EXPECT_EQ(verdict.verdict, expected.verdict);
+        EXPECT_EQ(verdict.reason, expected.reason);
+        EXPECT_EQ(verdict.evidence, expected.evidence);
+        EXPECT_EQ(verdict.fileName, expected.fileName);
+        EXPECT_EQ(verdict.fileSize, expected.fileSize);
+    }
+}
+
 TEST(HosterEvaluationTest, EvidenceIsShortAndPrintable) {
     const Hoster hoster =
         hosterOf(R"j({"when": {"body": "gone[^!]*"}, "then": "dead", "reason": "deleted"})j");
