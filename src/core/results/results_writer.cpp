@@ -16,25 +16,33 @@ ResultsWriter::~ResultsWriter() {
     m_thread.join();
 }
 
+// Only the first rows of a batch wake the thread: while it gathers a batch it waits for a stop
+// or a flush alone, and a wake-up per result would cost a run a thread switch per link.
 void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
+    bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
+        wasEmpty = m_pending.empty();
         for (StoredRow& row : rows) {
             std::string link = row.item.link;
             m_pending.rows.insert_or_assign(std::move(link), std::move(row));
         }
     }
-    m_wake.notify_all();
+    if (wasEmpty)
+        m_wake.notify_all();
 }
 
 void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
+    bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
+        wasEmpty = m_pending.empty();
         // The new list holds every earlier result: the rows queued before it are in it.
         m_pending.rows.clear();
         m_pending.wholeList = std::move(rows);
     }
-    m_wake.notify_all();
+    if (wasEmpty)
+        m_wake.notify_all();
 }
 
 StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
