@@ -23,10 +23,8 @@ void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
     {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
-        for (StoredRow& row : rows) {
-            std::string link = row.item.link;
-            m_pending.rows.insert_or_assign(std::move(link), std::move(row));
-        }
+        for (StoredRow& row : rows)
+            m_pending.put(std::move(row));
     }
     if (wasEmpty)
         m_wake.notify_all();
@@ -38,7 +36,7 @@ void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
         // The new list holds every earlier result: the rows queued before it are in it.
-        m_pending.rows.clear();
+        m_pending.clearRows();
         m_pending.wholeList = std::move(rows);
     }
     if (wasEmpty)
@@ -115,20 +113,29 @@ StoreStep ResultsWriter::write(const Pending& batch) {
     }
     if (batch.rows.empty())
         return {};
-    std::vector<StoredRow> rows;
-    rows.reserve(batch.rows.size());
-    for (const auto& [link, row] : batch.rows)
-        rows.push_back(row);
-    return m_store->writeRows(rows);
+    return m_store->writeRows(batch.rows);
 }
 
 // Newer values queued meanwhile win; a whole list queued meanwhile makes the batch obsolete.
 void ResultsWriter::putBack(Pending batch) {
     if (m_pending.wholeList)
         return;
-    for (auto& [link, row] : m_pending.rows)
-        batch.rows.insert_or_assign(link, std::move(row));
+    for (StoredRow& row : m_pending.rows)
+        batch.put(std::move(row));
     m_pending = std::move(batch);
+}
+
+void ResultsWriter::Pending::put(StoredRow row) {
+    const auto [place, added] = placeOf.try_emplace(row.item.link, rows.size());
+    if (added)
+        rows.push_back(std::move(row));
+    else
+        rows[place->second] = std::move(row);
+}
+
+void ResultsWriter::Pending::clearRows() {
+    rows.clear();
+    placeOf.clear();
 }
 
 void ResultsWriter::report(const StoreStep& step) {
