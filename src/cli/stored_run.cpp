@@ -66,13 +66,16 @@ std::vector<LinkItem> StoredRun::rowsToProbe() const {
     return rows;
 }
 
-LinkItem StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime now) {
-    LinkItem recorded = recordCheck(m_joined.rows.at(index), checked, now);
-    if (!recorded.history.addedAt)
-        recorded.history.addedAt = now;
-    m_writer.storeRows({StoredRow{m_joined.positions.at(index), recorded}});
-    m_joined.rows[index] = recorded;
-    return recorded;
+const LinkItem& StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime now) {
+    LinkItem& row = m_joined.rows.at(index);
+    row = recordCheck(row, checked, now);
+    if (!row.history.addedAt)
+        row.history.addedAt = now;
+    // One copy for the writer's thread; an initializer list would copy the row twice.
+    std::vector<StoredRow> stored;
+    stored.push_back(StoredRow{m_joined.positions.at(index), row});
+    m_writer.storeRows(std::move(stored));
+    return row;
 }
 
 } // namespace bvlc::cli

@@ -37,7 +37,7 @@ public:
     // The list index of the check run's row `probedIndex`.
     std::size_t rowOfProbed(std::size_t probedIndex) const { return m_probed.at(probedIndex); }
     // The row as the check at `now` leaves it; queued for the store.
-    LinkItem record(std::size_t index, const LinkItem& checked, StoreTime now);
+    const LinkItem& record(std::size_t index, const LinkItem& checked, StoreTime now);
     // Everything in the store, or why not.
     StoreStep finish(std::chrono::milliseconds wait) { return m_writer.flush(wait); }
 

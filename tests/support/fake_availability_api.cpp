@@ -5,8 +5,15 @@ namespace bvlc::test {
 FakeAvailabilityApi::FakeAvailabilityApi() {
     httplib::Server& http = m_server.server();
     http.Get("/json", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::vector<std::string> ids = noteCall(request.get_param_value("ids"), ',');
+        if (takeThrottledCall()) {
+            response.status = 429;
+            response.set_header("Retry-After", "1");
+            response.set_content("slow down", "text/plain");
+            return;
+        }
         std::string entries;
-        for (const std::string& id : noteCall(request.get_param_value("ids"), ',')) {
+        for (const std::string& id : ids) {
             std::lock_guard lock(m_mutex);
             const auto found = m_files.find(id);
             if (found == m_files.end())
@@ -51,6 +58,19 @@ FakeAvailabilityApi::FakeAvailabilityApi() {
         response.set_content("try again later", "text/plain");
     });
     m_server.start();
+}
+
+void FakeAvailabilityApi::throttleNextCalls(int calls) {
+    std::lock_guard lock(m_mutex);
+    m_throttledCalls = calls;
+}
+
+bool FakeAvailabilityApi::takeThrottledCall() {
+    std::lock_guard lock(m_mutex);
+    if (m_throttledCalls <= 0)
+        return false;
+    --m_throttledCalls;
+    return true;
 }
 
 void FakeAvailabilityApi::setOnline(const std::string& id, const std::string& name, std::int64_t size) {

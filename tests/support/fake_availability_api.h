@@ -16,6 +16,7 @@ namespace bvlc::test {
 //   GET  /object?id=a    {"result":{"files":{"a":{"status":"offline"}}}}
 //   POST /lines          body "ids=a;b": a line "a|online|x.zip|12" per id
 // and two that fail: GET /garbled (200, not JSON) and GET /busy (500, "try again later").
+// /json can be told to throttle its next calls.
 // An id it was not told about is left out of its answers. It notes the ids of every call.
 class FakeAvailabilityApi {
 public:
@@ -23,6 +24,8 @@ public:
 
     void setOnline(const std::string& id, const std::string& name, std::int64_t size);
     void setOffline(const std::string& id);
+    // The next `calls` calls of /json are answered 429 with "Retry-After: 1" (and noted).
+    void throttleNextCalls(int calls);
 
     std::string url(std::string_view path) const { return m_server.url(path); }
     // The ids each call asked about, call by call.
@@ -41,6 +44,7 @@ private:
         std::int64_t size = 0;
     };
 
+    bool takeThrottledCall();
     std::vector<std::string> noteCall(std::string_view ids, char separator);
     std::string entryJson(const std::string& id, const File& file) const;
 
@@ -48,6 +52,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, File> m_files;
     std::vector<std::vector<std::string>> m_calls;
+    int m_throttledCalls = 0;
 };
 
 } // namespace bvlc::test

@@ -3,6 +3,7 @@
 #include "core/check/check_engine.h"
 #include "core/check/curl_probe_engine.h"
 #include "core/check/hoster_rule_file.h"
+#include "support/jumping_clock.h"
 
 #include <stdexcept>
 
@@ -20,7 +21,7 @@ std::shared_ptr<const HosterRuleSet> ruleSetOf(const std::string& text) {
 
 std::vector<LinkItem> checkWithRules(const std::vector<std::string>& links,
                                      std::shared_ptr<const HosterRuleSet> rules, std::size_t jobs,
-                                     std::chrono::milliseconds timeout) {
+                                     std::chrono::milliseconds timeout, std::shared_ptr<JumpingClock> clock) {
     NetworkSettings settings;
     settings.hosterRules = rules;
     std::vector<LinkItem> rows;
@@ -33,9 +34,14 @@ std::vector<LinkItem> checkWithRules(const std::vector<std::string>& links,
     options.jobs = jobs;
     options.timeout = timeout;
     CheckObserver quiet;
-    CheckRun run(std::move(rows), options, quiet,
-                 defaultProbeServices(std::make_shared<CurlProbeEngine>(settings), std::move(rules)));
-    run.runToEnd();
+    ProbeServices services =
+        defaultProbeServices(std::make_shared<CurlProbeEngine>(settings), std::move(rules));
+    services.clock = clock;
+    CheckRun run(std::move(rows), options, quiet, std::move(services));
+    if (clock)
+        runWithJumps(run, *clock);
+    else
+        run.runToEnd();
     return run.rows();
 }
 

@@ -43,9 +43,8 @@ LinkProbe::Next LinkProbe::begin(Clock::time_point now) {
     if (!m_easy)
         return conclude(failure(link_status::NoHandle, FailureCause::Other));
     m_rules = m_context.hosterRules();
+    // Links of api hosters never come here: the engine asks their API in batches.
     m_hoster = m_rules->findForLink(m_request.link);
-    if (m_hoster && !hosterRequestUrl(*m_hoster, m_request.link))
-        return conclude(linkWithoutId(*m_hoster));
     if (!planFirstRequest())
         return conclude(failure(link_status::NoUsableHost, FailureCause::InvalidLink));
     return startRequest(now);
@@ -58,7 +57,6 @@ bool LinkProbe::planFirstRequest() {
     plan.bodyMode = m_request.useHead ? BodyMode::None : BodyMode::HeadersOnly;
     plan.stopAtRedirect = true;
     if (m_hoster && m_hoster->request != RequestKind::Head) {
-        plan.url = makeRequestUrl(*hosterRequestUrl(*m_hoster, m_request.link));
         if (m_hoster->request == RequestKind::Page)
             planPageRead(plan, m_hoster->maxBytes);
         else

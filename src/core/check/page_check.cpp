@@ -1,6 +1,5 @@
 #include "core/check/page_check.h"
 
-#include "core/check/api_call.h"
 #include "core/check/ascii_case.h"
 #include "core/check/bot_wall.h"
 #include "core/check/file_facts.h"
@@ -21,15 +20,6 @@ bool isHtml(std::string_view rawHeaders) {
 }
 
 } // namespace
-
-std::optional<std::string> hosterRequestUrl(const Hoster& hoster, std::string_view link) {
-    if (hoster.request != RequestKind::Api)
-        return std::string(link);
-    const std::optional<std::string> id = apiLinkId(hoster, link);
-    if (!id)
-        return std::nullopt;
-    return apiRequest(hoster, {*id}).url;
-}
 
 void planBodyRead(TransferPlan& plan, std::size_t maxBytes) {
     plan.bodyMode = BodyMode::Collect;

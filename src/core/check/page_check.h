@@ -16,10 +16,6 @@ namespace bvlc {
 // The most of a page the suspect check reads.
 inline constexpr std::size_t SuspectPageBytes = 65536;
 
-// The address a hoster's first request goes to: the link itself, or for an api hoster its
-// template with the link's id put in (nothing when the link holds no id).
-std::optional<std::string> hosterRequestUrl(const Hoster& hoster, std::string_view link);
-
 // Makes the plan a GET that reads at most maxBytes of the decompressed body and then ends.
 void planBodyRead(TransferPlan& plan, std::size_t maxBytes);
 

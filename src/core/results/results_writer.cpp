@@ -16,25 +16,31 @@ ResultsWriter::~ResultsWriter() {
     m_thread.join();
 }
 
+// Only the first rows of a batch wake the thread: while it gathers a batch it waits for a stop
+// or a flush alone, and a wake-up per result would cost a run a thread switch per link.
 void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
+    bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
-        for (StoredRow& row : rows) {
-            std::string link = row.item.link;
-            m_pending.rows.insert_or_assign(std::move(link), std::move(row));
-        }
+        wasEmpty = m_pending.empty();
+        for (StoredRow& row : rows)
+            m_pending.put(std::move(row));
     }
-    m_wake.notify_all();
+    if (wasEmpty)
+        m_wake.notify_all();
 }
 
 void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
+    bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
+        wasEmpty = m_pending.empty();
         // The new list holds every earlier result: the rows queued before it are in it.
-        m_pending.rows.clear();
+        m_pending.clearRows();
         m_pending.wholeList = std::move(rows);
     }
-    m_wake.notify_all();
+    if (wasEmpty)
+        m_wake.notify_all();
 }
 
 StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
@@ -107,20 +113,29 @@ StoreStep ResultsWriter::write(const Pending& batch) {
     }
     if (batch.rows.empty())
         return {};
-    std::vector<StoredRow> rows;
-    rows.reserve(batch.rows.size());
-    for (const auto& [link, row] : batch.rows)
-        rows.push_back(row);
-    return m_store->writeRows(rows);
+    return m_store->writeRows(batch.rows);
 }
 
 // Newer values queued meanwhile win; a whole list queued meanwhile makes the batch obsolete.
 void ResultsWriter::putBack(Pending batch) {
     if (m_pending.wholeList)
         return;
-    for (auto& [link, row] : m_pending.rows)
-        batch.rows.insert_or_assign(link, std::move(row));
+    for (StoredRow& row : m_pending.rows)
+        batch.put(std::move(row));
     m_pending = std::move(batch);
+}
+
+void ResultsWriter::Pending::put(StoredRow row) {
+    const auto [place, added] = placeOf.try_emplace(row.item.link, rows.size());
+    if (added)
+        rows.push_back(std::move(row));
+    else
+        rows[place->second] = std::move(row);
+}
+
+void ResultsWriter::Pending::clearRows() {
+    rows.clear();
+    placeOf.clear();
 }
 
 void ResultsWriter::report(const StoreStep& step) {

@@ -54,8 +54,13 @@ public:
 private:
     struct Pending {
         std::optional<std::vector<LinkItem>> wholeList;
-        std::unordered_map<std::string, StoredRow> rows; // after the whole list, by link
+        // After the whole list: the newest row of each link, in the order the links came, so a
+        // batch goes to the store as it is.
+        std::vector<StoredRow> rows;
+        std::unordered_map<std::string, std::size_t> placeOf; // link → index in rows
         bool empty() const { return !wholeList && rows.empty(); }
+        void put(StoredRow row);
+        void clearRows();
     };
 
     void run();

@@ -2,6 +2,7 @@
 #include "core/check/link_item.h"
 #include "core/check/link_verdict.h"
 #include "support/fake_availability_api.h"
+#include "support/jumping_clock.h"
 #include "support/network_isolation.h"
 #include "support/rule_check_run.h"
 
@@ -152,6 +153,48 @@ TEST_F(ApiHosterTest, ACallThatFailsGivesEveryRowOfItsBatchTheCallsCause) {
     }
     // Both ids went out in one call each time the API was reached.
     EXPECT_EQ(m_api.calls(), (std::vector<Ids>{{"up1", "gone1"}, {"up1", "gone1"}}));
+}
+
+// A throttled call slows its host's lane once for the whole batch, which then goes out whole
+// again; a host that keeps throttling ends the batch's rows as "try later" with the wait asked.
+TEST_F(ApiHosterTest, AThrottledCallIsAskedAgainWholeAfterTheWaitTheHostAskedFor) {
+    const std::vector<std::string> links = {"http://batch.fake.example/f/up1",
+                                            "http://batch.fake.example/f/gone1"};
+    struct Case {
+        const char* name;
+        int throttledCalls;
+        std::vector<LinkVerdict> verdicts;
+        std::size_t calls;
+        const char* evidencePart;
+    };
+    const std::vector<Case> cases = {
+        {"once", 1, {LinkVerdict::Ok, LinkVerdict::Dead}, 2, "2 attempts, waited 1 s"},
+        {"every time",
+         100,
+         {LinkVerdict::TryLater, LinkVerdict::TryLater},
+         3,
+         "host asked to wait 1 s; 3 attempts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_api.throttleNextCalls(c.throttledCalls);
+        const std::size_t before = m_api.calls().size();
+        const auto clock = std::make_shared<test::JumpingClock>();
+        const std::vector<LinkItem> rows =
+            test::checkWithRules(links, test::ruleSetOf(m_api.ruleFile()), 1, 10s, clock);
+        ASSERT_EQ(rows.size(), 2u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].link);
+            EXPECT_EQ(linkVerdict(rows[i]), c.verdicts[i]) << rows[i].evidence;
+            EXPECT_NE(rows[i].evidence.find(c.evidencePart), std::string::npos) << rows[i].evidence;
+        }
+        const std::vector<Ids> calls = m_api.calls();
+        ASSERT_EQ(calls.size() - before, c.calls);
+        for (std::size_t call = before; call < calls.size(); ++call)
+            EXPECT_EQ(calls[call], (Ids{"up1", "gone1"})) << "each call asks for the whole batch";
+        EXPECT_GT(clock->offset(), 500ms) << "the waits passed on the run's clock, not in real time";
+        m_api.throttleNextCalls(0);
+    }
 }
 
 } // namespace

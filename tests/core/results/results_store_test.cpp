@@ -399,6 +399,28 @@ TEST_F(ResultsWriterTest, KeepsResultsWhileTheStoreIsUnwritableAndWritesThemLate
     EXPECT_TRUE(m_changes[1].ok());
 }
 
+// A link's newest result wins, whether the older one still waits in the queue or is in a batch
+// that failed and went back to it.
+TEST_F(ResultsWriterTest, TheNewestResultOfALinkWins) {
+    const fs::path blocked = m_environment.root() / "blocked";
+    writeBytes(blocked, "a file where the folder should be");
+    m_file = blocked / "results.db";
+    ResultsWriter writer(m_file, ResultsWriterTimings{1ms, 10ms, 10s});
+    std::vector<LinkItem> rows = test::manyRows(4);
+    writer.replaceAll(rows);
+    for (const std::int32_t status : {404, 410})
+        writer.storeRows({{2, test::resultRow(rows[2].link, status)}});
+    writer.storeRows({{0, test::resultRow(rows[0].link, 500)}});
+    EXPECT_FALSE(writer.flush(5s).ok()); // the batch went back to the queue
+    rows[2] = test::resultRow(rows[2].link, 200);
+    rows[0] = test::resultRow(rows[0].link, 502);
+    writer.storeRows({{2, rows[2]}, {0, rows[0]}});
+
+    fs::remove(blocked);
+    ASSERT_TRUE(writer.flush(5s).ok());
+    EXPECT_EQ(stored(), rows);
+}
+
 TEST_F(ResultsWriterTest, WaitsOutAnotherProcessAndThenWrites) {
     fillStore(m_file, 3);
     std::vector<LinkItem> rows = stored();
