@@ -30,14 +30,21 @@ unsigned char upperOf(unsigned char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
-bool hasBit(const std::array<std::uint64_t, 1024>& bits, std::uint16_t pair) {
-    return (bits[pair >> 6U] & (std::uint64_t{1} << (pair & 63U))) != 0;
+// Non-zero when the table holds the pair.
+std::uint64_t pairBit(const std::array<std::uint64_t, 1024>& bits, std::uint16_t pair) {
+    return bits[pair >> 6U] & (std::uint64_t{1} << (pair & 63U));
 }
 
 // The first place from `at` on where a pair of the table starts, or the text's last byte.
 std::size_t nextCandidate(const unsigned char* bytes, std::size_t at, std::size_t end,
                           const std::array<std::uint64_t, 1024>& bits) {
-    while (at + 1 < end && !hasBit(bits, pairOf(bytes[at], bytes[at + 1])))
+    // Four places a round: one branch for four look-ups.
+    while (at + 4 < end && (pairBit(bits, pairOf(bytes[at], bytes[at + 1])) |
+                            pairBit(bits, pairOf(bytes[at + 1], bytes[at + 2])) |
+                            pairBit(bits, pairOf(bytes[at + 2], bytes[at + 3])) |
+                            pairBit(bits, pairOf(bytes[at + 3], bytes[at + 4]))) == 0)
+        at += 4;
+    while (at + 1 < end && pairBit(bits, pairOf(bytes[at], bytes[at + 1])) == 0)
         ++at;
     return at;
 }
