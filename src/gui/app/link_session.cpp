@@ -15,4 +15,16 @@ LinkSession::LinkSession(QObject* parent)
     connect(m_checker, &CheckController::resultStored, m_keeper, &ResultsKeeper::keepRow);
 }
 
+// Children go in the order they were made, which would take the list first: the two that work on
+// it go before it.
+LinkSession::~LinkSession() {
+    delete m_keeper;
+    endChecking();
+}
+
+void LinkSession::endChecking() {
+    delete m_checker;
+    m_checker = nullptr;
+}
+
 } // namespace bvlc

@@ -74,8 +74,8 @@ CornerMark* makeCorner(QWidget* parent, const QString& name, CornerSide side) {
 MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session, QWidget* parent)
     : QMainWindow(parent), m_language(start.language), m_versionId(start.versionId),
       m_versionText(std::move(start.versionText)), m_dataFolder(std::move(start.dataFolder)),
-      m_dataBlock(start.dataBlock), m_links(&session->links()), m_checker(&session->checker()),
-      m_keeper(&session->keeper()) {
+      m_dataBlock(start.dataBlock), m_session(session.get()), m_links(&session->links()),
+      m_checker(&session->checker()), m_keeper(&session->keeper()) {
     // The window's first child, so the list goes before the widgets that show it, as it always has.
     session.release()->setParent(this);
     setObjectName(QStringLiteral("mainWindow"));
@@ -339,7 +339,7 @@ void MainWindow::shutDown() {
         return;
     m_shutDown = true;
     m_corners.reset();
-    delete m_checker; // cuts off probes still out, before the list goes
+    m_session->endChecking(); // cuts off probes still out, before the list goes
     m_checker = nullptr;
     flushResults();
     m_checkedAgesTimer.stop();

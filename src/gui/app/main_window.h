@@ -261,6 +261,7 @@ private:
 
     // ---- parts
     ImageLists m_icons;
+    LinkSession* m_session = nullptr; // a child of the window
     LinkListModel* m_links = nullptr;
     LinkFilterProxy* m_view = nullptr; // the grid's sorted and filtered view of the list
     QUndoStack* m_undoStack = nullptr;
