@@ -1,3 +1,4 @@
+#include "core/check/hoster_evaluation.h"
 #include "core/check/hoster_rule_file.h"
 #include "core/check/hoster_rule_loading.h"
 #include "core/check/shipped_hoster_rules.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -68,6 +70,47 @@ TEST(HosterRuleFileTest, TheShippedRulesLoadAndCoverTheSupportedHosts) {
           "turbobit.net", "katfile.com", "ddownload.com", "filefactory.com"}) {
         SCOPED_TRACE(host);
         EXPECT_NE(rules.findForHost(host), nullptr);
+    }
+}
+
+// Live file pages carry "Copyright", "DMCA" and "Report abuse" in their footers: only a page that
+// says the file was taken down for them is dead for abuse.
+TEST(HosterRuleFileTest, TheShippedRulesCallAPageDeadForAbuseOnlyWhenItSaysSo) {
+    const RuleFileResult file = parseRuleText(shippedHosterRuleText(), ShippedRulesName);
+    ASSERT_FALSE(file.error) << *file.error;
+    const std::string footer = "<footer>&copy; 2026 &middot; <a href=\"/copyright\">Copyright policy</a> "
+                               "<a href=\"/dmca\">DMCA</a> <a href=\"/report\">Report abuse</a></footer>";
+    struct Case {
+        const char* hoster;
+        std::string livePage; // what the hoster's ok rules recognise
+    };
+    const std::vector<Case> cases = {
+        {"1fichier", "<form method=\"post\" id=\"f1\">Download file</form>"},
+        {"Turbobit", "<span class=\"file-title\">clip.mp4</span> (12 MB)"},
+        {"Katfile", "<input name=\"fname\" value=\"clip.mp4\"> (12 MB)"},
+        {"DDownload", "<input name=\"fname\" value=\"clip.mp4\"> [12 MB]"},
+        {"FileFactory", "<div id=\"file_name\"><h2>clip.mp4</h2></div>"},
+    };
+    const std::vector<std::string> takenDown = {
+        "<p>This file has been removed because of a copyright complaint.</p>",
+        "<p>The file was deleted following a DMCA notice</p>",
+        "<p>Due to a DMCA complaint the file has been disabled</p>",
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoster);
+        const auto hoster = std::find_if(file.hosters.begin(), file.hosters.end(),
+                                         [&c](const Hoster& h) { return h.name == c.hoster; });
+        ASSERT_NE(hoster, file.hosters.end());
+        const std::string live = "<html><body>" + c.livePage + footer + "</body></html>";
+        const RuleVerdict liveVerdict = evaluateHoster(*hoster, {200, "https://h.example/f", "", live});
+        EXPECT_EQ(liveVerdict.verdict, LinkVerdict::Ok) << liveVerdict.evidence;
+        for (const std::string& notice : takenDown) {
+            SCOPED_TRACE(notice);
+            const std::string page = "<html><body>" + notice + footer + "</body></html>";
+            const RuleVerdict gone = evaluateHoster(*hoster, {200, "https://h.example/f", "", page});
+            EXPECT_EQ(gone.verdict, LinkVerdict::Dead) << gone.evidence;
+            EXPECT_EQ(gone.reason, "abuse");
+        }
     }
 }
 
