@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bvlc {
@@ -73,6 +74,19 @@ TEST(HosterRuleFileTest, TheShippedRulesLoadAndCoverTheSupportedHosts) {
     }
 }
 
+// The built-in hoster named `name`, or a test failure.
+const Hoster* shippedHoster(const RuleFileResult& file, std::string_view name) {
+    const auto found = std::find_if(file.hosters.begin(), file.hosters.end(),
+                                    [name](const Hoster& hoster) { return hoster.name == name; });
+    EXPECT_NE(found, file.hosters.end()) << name;
+    return found == file.hosters.end() ? nullptr : &*found;
+}
+
+RuleVerdict judgePage(const Hoster& hoster, const std::string& content, const std::string& footer) {
+    const std::string page = "<html><body>" + content + footer + "</body></html>";
+    return evaluateHoster(hoster, {200, "https://h.example/f", "", page});
+}
+
 // Live file pages carry "Copyright", "DMCA" and "Report abuse" in their footers: only a page that
 // says the file was taken down for them is dead for abuse.
 TEST(HosterRuleFileTest, TheShippedRulesCallAPageDeadForAbuseOnlyWhenItSaysSo) {
@@ -98,18 +112,46 @@ TEST(HosterRuleFileTest, TheShippedRulesCallAPageDeadForAbuseOnlyWhenItSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hoster);
-        const auto hoster = std::find_if(file.hosters.begin(), file.hosters.end(),
-                                         [&c](const Hoster& h) { return h.name == c.hoster; });
-        ASSERT_NE(hoster, file.hosters.end());
-        const std::string live = "<html><body>" + c.livePage + footer + "</body></html>";
-        const RuleVerdict liveVerdict = evaluateHoster(*hoster, {200, "https://h.example/f", "", live});
-        EXPECT_EQ(liveVerdict.verdict, LinkVerdict::Ok) << liveVerdict.evidence;
+        const Hoster* hoster = shippedHoster(file, c.hoster);
+        ASSERT_NE(hoster, nullptr);
+        const RuleVerdict live = judgePage(*hoster, c.livePage, footer);
+        EXPECT_EQ(live.verdict, LinkVerdict::Ok) << live.evidence;
         for (const std::string& notice : takenDown) {
             SCOPED_TRACE(notice);
-            const std::string page = "<html><body>" + notice + footer + "</body></html>";
-            const RuleVerdict gone = evaluateHoster(*hoster, {200, "https://h.example/f", "", page});
+            const RuleVerdict gone = judgePage(*hoster, notice, footer);
             EXPECT_EQ(gone.verdict, LinkVerdict::Dead) << gone.evidence;
             EXPECT_EQ(gone.reason, "abuse");
+        }
+    }
+}
+
+// A live page may name maintenance in a link or a notice of a later date; only a page that says
+// the site is in maintenance now asks to try later.
+TEST(HosterRuleFileTest, TheShippedRulesTryLaterOnlyForMaintenanceUnderWay) {
+    const RuleFileResult file = parseRuleText(shippedHosterRuleText(), ShippedRulesName);
+    ASSERT_FALSE(file.error) << *file.error;
+    const std::string footer = "<footer><a href=\"/status\">Maintenance</a> &middot; Planned maintenance on "
+                               "Sunday</footer>";
+    struct Case {
+        const char* hoster;
+        std::string livePage;
+    };
+    const std::vector<Case> cases = {
+        {"1fichier", "<form method=\"post\" id=\"f1\">Download file</form>"},
+        {"Katfile", "<input name=\"fname\" value=\"clip.mp4\"> (12 MB)"},
+        {"DDownload", "<input name=\"fname\" value=\"clip.mp4\"> [12 MB]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoster);
+        const Hoster* hoster = shippedHoster(file, c.hoster);
+        ASSERT_NE(hoster, nullptr);
+        EXPECT_EQ(judgePage(*hoster, c.livePage, footer).verdict, LinkVerdict::Ok);
+        for (const char* notice : {"The site is down for maintenance.", "We are currently in maintenance",
+                                   "Maintenance mode: back soon"}) {
+            SCOPED_TRACE(notice);
+            const RuleVerdict verdict = judgePage(*hoster, std::string("<p>") + notice + "</p>", footer);
+            EXPECT_EQ(verdict.verdict, LinkVerdict::TryLater) << verdict.evidence;
+            EXPECT_EQ(verdict.reason, "maintenance");
         }
     }
 }
