@@ -35,16 +35,25 @@ constexpr std::string_view VariedRules =
     {"when": {"body": "ab"}, "then": "unknown", "reason": "temporarily"},
     {"when": {"body": "(?i)<h1>(?P<name>[^<]+)</h1>"}, "then": "unknown", "reason": "taken-down"}]}]})j";
 
-std::vector<bvlc::Hoster> loadHosters() {
-    std::vector<bvlc::Hoster> hosters;
+// Each hoster with its body patterns ruled out together, beside the same hoster trying each alone.
+struct HosterPair {
+    bvlc::Hoster together;
+    bvlc::Hoster alone;
+};
+
+std::vector<HosterPair> loadHosters() {
+    std::vector<HosterPair> hosters;
     for (const auto& [text, name] :
          {std::pair{std::string(VariedRules), std::string("varied.json")},
           std::pair{std::string(bvlc::shippedHosterRuleText()), std::string(bvlc::ShippedRulesName)}}) {
         bvlc::RuleFileResult file = bvlc::parseRuleText(text, name);
         require(!file.error);
         for (bvlc::Hoster& hoster : file.hosters) {
-            if (hoster.bodySet)
-                hosters.push_back(std::move(hoster));
+            if (!hoster.bodySet)
+                continue;
+            bvlc::Hoster alone = hoster;
+            alone.bodySet = nullptr;
+            hosters.push_back({std::move(hoster), std::move(alone)});
         }
     }
     require(!hosters.empty());
@@ -59,15 +68,13 @@ bool sameVerdict(const bvlc::RuleVerdict& a, const bvlc::RuleVerdict& b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::vector<bvlc::Hoster> hosters = loadHosters();
+    static const std::vector<HosterPair> hosters = loadHosters();
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     for (const int status : {200, 403}) {
         const bvlc::PageAnswer answer{status, "https://v.example/f/1", "", body};
-        for (const bvlc::Hoster& hoster : hosters) {
-            bvlc::Hoster alone = hoster;
-            alone.bodySet = nullptr;
-            require(sameVerdict(bvlc::evaluateHoster(hoster, answer), bvlc::evaluateHoster(alone, answer)));
-        }
+        for (const HosterPair& hoster : hosters)
+            require(sameVerdict(bvlc::evaluateHoster(hoster.together, answer),
+                                bvlc::evaluateHoster(hoster.alone, answer)));
     }
     return 0;
 }

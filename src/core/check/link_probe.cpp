@@ -56,12 +56,8 @@ bool LinkProbe::planFirstRequest() {
     plan.agent = getUserAgent();
     plan.bodyMode = m_request.useHead ? BodyMode::None : BodyMode::HeadersOnly;
     plan.stopAtRedirect = true;
-    if (m_hoster && m_hoster->request != RequestKind::Head) {
-        if (m_hoster->request == RequestKind::Page)
-            planPageRead(plan, m_hoster->maxBytes);
-        else
-            planBodyRead(plan, m_hoster->maxBytes);
-    }
+    if (m_hoster && m_hoster->request == RequestKind::Page)
+        planPageRead(plan, m_hoster->maxBytes);
     return !plan.url.empty();
 }
 
