@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -39,9 +40,10 @@ void CliObserver::rowFinished(std::size_t index, const LinkItem& item) {
     if (m_state) {
         const std::size_t row = m_state->rowOfProbed(index);
         printCachedBefore(row);
-        const LinkItem& recorded = m_state->record(row, item, storeTimeNow());
+        LinkItem recorded = m_state->record(row, item, storeTimeNow());
         if (!m_changedOnly || changedInLastCheck(recorded))
             print(recorded, false);
+        m_state->store(row, std::move(recorded));
     } else {
         print(item, false);
     }
@@ -55,10 +57,10 @@ void CliObserver::printCachedBefore(std::size_t end) {
     if (m_changedOnly) // a cached row was not checked, so its verdict did not change
         return;
     std::string lines;
-    for (; m_cachedCursor < end && m_cachedCursor < m_state->rows().size(); ++m_cachedCursor) {
+    for (; m_cachedCursor < end && m_cachedCursor < m_state->rowCount(); ++m_cachedCursor) {
         if (!m_state->isCached(m_cachedCursor))
             continue;
-        lines += resultLine(m_state->rows()[m_cachedCursor], true);
+        lines += resultLine(m_state->cachedRow(m_cachedCursor), true);
         if (lines.size() >= CachedLinesPerWrite) {
             emit(lines);
             lines.clear();
@@ -91,7 +93,7 @@ void CliObserver::emit(std::string_view lines) const {
 
 void CliObserver::runFinished(const RunSummary&) {
     if (m_state)
-        printCachedBefore(m_state->rows().size());
+        printCachedBefore(m_state->rowCount());
     if (m_showProgress)
         std::fputs("\r\033[K", stderr);
 }

@@ -137,7 +137,7 @@ int check(const cli::CliOptions& options) {
         if (!joined)
             return UsageOrInputError;
         state.emplace(*options.stateFile, std::move(*joined));
-        list = state->rowsToProbe();
+        list = state->takeRowsToProbe();
     }
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     cli::CliObserver observer =

@@ -2,7 +2,10 @@
 
 #include "core/check/check_record.h"
 
+#include <cassert>
+#include <numeric>
 #include <unordered_map>
+#include <utility>
 
 namespace bvlc::cli {
 
@@ -13,10 +16,21 @@ namespace {
 constexpr ResultsWriterTimings CliWriterTimings{
     std::chrono::milliseconds(150), std::chrono::milliseconds(5000), std::chrono::milliseconds(1000)};
 
+JoinedList listAlone(std::vector<LinkItem> list) {
+    JoinedList joined;
+    joined.positions.resize(list.size());
+    std::iota(joined.positions.begin(), joined.positions.end(), std::int64_t{0});
+    joined.cached.resize(list.size());
+    joined.rows = std::move(list);
+    return joined;
+}
+
 } // namespace
 
 JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now) {
+    if (stored.empty()) // a new store: the list as it is, in its order
+        return listAlone(std::move(list));
     // Keyed by the list's own links, which stay put while the stored rows move into place.
     std::unordered_map<std::string_view, std::size_t> listPlace;
     listPlace.reserve(list.size());
@@ -58,24 +72,36 @@ StoredRun::StoredRun(std::filesystem::path file, JoinedList joined)
     }
 }
 
-std::vector<LinkItem> StoredRun::rowsToProbe() const {
+const LinkItem& StoredRun::cachedRow(std::size_t index) const {
+    assert(isCached(index)); // the others went to the run
+    return m_joined.rows.at(index);
+}
+
+std::vector<LinkItem> StoredRun::takeRowsToProbe() {
+    m_before.resize(m_joined.rows.size());
+    if (m_probed.size() == m_joined.rows.size()) { // nothing cached: the list goes to the run whole
+        for (std::size_t index = 0; index < m_joined.rows.size(); ++index)
+            m_before[index] = rowBeforeCheck(m_joined.rows[index]);
+        return std::exchange(m_joined.rows, {});
+    }
     std::vector<LinkItem> rows;
     rows.reserve(m_probed.size());
-    for (const std::size_t index : m_probed)
-        rows.push_back(m_joined.rows[index]);
+    for (const std::size_t index : m_probed) {
+        m_before[index] = rowBeforeCheck(m_joined.rows[index]);
+        rows.push_back(std::move(m_joined.rows[index]));
+    }
     return rows;
 }
 
-const LinkItem& StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime now) {
-    LinkItem& row = m_joined.rows.at(index);
-    row = recordCheck(row, checked, now);
+LinkItem StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime now) const {
+    LinkItem row = recordCheck(m_before.at(index), checked, now);
     if (!row.history.addedAt)
         row.history.addedAt = now;
-    // One copy for the writer's thread; an initializer list would copy the row twice.
-    std::vector<StoredRow> stored;
-    stored.push_back(StoredRow{m_joined.positions.at(index), row});
-    m_writer.storeRows(std::move(stored));
     return row;
+}
+
+void StoredRun::store(std::size_t index, LinkItem recorded) {
+    m_writer.storeRow(StoredRow{m_joined.positions.at(index), std::move(recorded)});
 }
 
 } // namespace bvlc::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/check_record.h"
 #include "core/check/link_history.h"
 #include "core/check/link_item.h"
 #include "core/results/results_writer.h"
@@ -29,21 +30,25 @@ class StoredRun {
 public:
     StoredRun(std::filesystem::path file, JoinedList joined);
 
-    const std::vector<LinkItem>& rows() const { return m_joined.rows; }
+    std::size_t rowCount() const { return m_joined.cached.size(); }
     bool isCached(std::size_t index) const { return m_joined.cached.at(index); }
-    // Every row but the cached ones, in list order: the check run's rows. Cached rows never enter
-    // the run, so a list the store answers whole costs no per-row work there.
-    std::vector<LinkItem> rowsToProbe() const;
+    const LinkItem& cachedRow(std::size_t index) const;
+    // Every row but the cached ones, in list order: the check run's rows, handed over once. Cached
+    // rows never enter the run, so a list the store answers whole costs no per-row work there.
+    std::vector<LinkItem> takeRowsToProbe();
     // The list index of the check run's row `probedIndex`.
     std::size_t rowOfProbed(std::size_t probedIndex) const { return m_probed.at(probedIndex); }
-    // The row as the check at `now` leaves it; queued for the store.
-    const LinkItem& record(std::size_t index, const LinkItem& checked, StoreTime now);
+    // The row at list index `index` as the check at `now` leaves it.
+    LinkItem record(std::size_t index, const LinkItem& checked, StoreTime now) const;
+    // Queues a recorded row for the store.
+    void store(std::size_t index, LinkItem recorded);
     // Everything in the store, or why not.
     StoreStep finish(std::chrono::milliseconds wait) { return m_writer.flush(wait); }
 
 private:
     JoinedList m_joined;
-    std::vector<std::size_t> m_probed; // list indexes of the rows not cached
+    std::vector<std::size_t> m_probed;    // list indexes of the rows not cached
+    std::vector<RowBeforeCheck> m_before; // by list index, kept when the probed rows are handed over
     ResultsWriter m_writer;
 };
 

@@ -6,9 +6,13 @@
 
 namespace bvlc {
 
-LinkItem recordCheck(const LinkItem& before, LinkItem checked, StoreTime now) {
+RowBeforeCheck rowBeforeCheck(const LinkItem& row) {
+    return {row.history, linkVerdict(row)};
+}
+
+LinkItem recordCheck(const RowBeforeCheck& before, LinkItem checked, StoreTime now) {
     LinkHistory history = before.history;
-    const LinkVerdict old = linkVerdict(before);
+    const LinkVerdict old = before.verdict;
     const LinkVerdict verdict = linkVerdict(checked);
     // A row that was never checked has no verdict to compare with.
     history.previousVerdict = old == LinkVerdict::Unchecked ? std::nullopt : std::optional(old);

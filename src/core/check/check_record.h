@@ -5,12 +5,23 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace bvlc {
 
+// What a check's record needs of the row as it stood before the probe.
+struct RowBeforeCheck {
+    LinkHistory history;
+    LinkVerdict verdict = LinkVerdict::Unchecked;
+};
+RowBeforeCheck rowBeforeCheck(const LinkItem& row);
+
 // `checked` (a probe's new values on the row's old history) with the history moved on to a check
 // at `now`; `before` is the row as it stood before the probe.
-LinkItem recordCheck(const LinkItem& before, LinkItem checked, StoreTime now);
+LinkItem recordCheck(const RowBeforeCheck& before, LinkItem checked, StoreTime now);
+inline LinkItem recordCheck(const LinkItem& before, LinkItem checked, StoreTime now) {
+    return recordCheck(rowBeforeCheck(before), std::move(checked), now);
+}
 
 // None unless the last check gave another verdict than the one before it.
 VerdictChange lastVerdictChange(const LinkItem& item);

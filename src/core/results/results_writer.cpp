@@ -1,5 +1,9 @@
 #include "core/results/results_writer.h"
 
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
+
 namespace bvlc {
 
 ResultsWriter::ResultsWriter(std::filesystem::path file, ResultsWriterTimings timings,
@@ -16,15 +20,23 @@ ResultsWriter::~ResultsWriter() {
     m_thread.join();
 }
 
+void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
+    queue(rows);
+}
+
+void ResultsWriter::storeRow(StoredRow row) {
+    queue(std::span(&row, 1));
+}
+
 // Only the first rows of a batch wake the thread: while it gathers a batch it waits for a stop
 // or a flush alone, and a wake-up per result would cost a run a thread switch per link.
-void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
+void ResultsWriter::queue(std::span<StoredRow> rows) {
     bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
-        for (StoredRow& row : rows)
-            m_pending.put(std::move(row));
+        m_pending.rows.insert(m_pending.rows.end(), std::make_move_iterator(rows.begin()),
+                              std::make_move_iterator(rows.end()));
     }
     if (wasEmpty)
         m_wake.notify_all();
@@ -36,7 +48,7 @@ void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
         // The new list holds every earlier result: the rows queued before it are in it.
-        m_pending.clearRows();
+        m_pending.rows.clear();
         m_pending.wholeList = std::move(rows);
     }
     if (wasEmpty)
@@ -77,6 +89,8 @@ void ResultsWriter::run() {
             return;
         Pending batch = std::move(m_pending);
         m_pending = {};
+        m_pending.rows = std::move(m_spareRows);
+        m_spareRows = {};
         m_writing = true;
         const std::uint64_t attempt = m_flushRequests;
         lock.unlock();
@@ -86,12 +100,16 @@ void ResultsWriter::run() {
         if (!step.ok() && step.fault != StoreFault::Locked)
             m_store.reset();
         report(step);
+        if (step.ok()) // freed before the lock is taken again: a batch's rows take a while
+            batch.rows.clear();
         lock.lock();
         m_writing = false;
         m_lastStep = step;
         m_lastAttempt = attempt;
         if (!step.ok())
             putBack(std::move(batch));
+        else
+            keepAsSpare(std::move(batch.rows));
         m_written.notify_all();
         if (!step.ok()) {
             const std::uint64_t before = m_flushRequests;
@@ -120,22 +138,35 @@ StoreStep ResultsWriter::write(const Pending& batch) {
 void ResultsWriter::putBack(Pending batch) {
     if (m_pending.wholeList)
         return;
-    for (StoredRow& row : m_pending.rows)
-        batch.put(std::move(row));
+    batch.rows.insert(batch.rows.end(), std::make_move_iterator(m_pending.rows.begin()),
+                      std::make_move_iterator(m_pending.rows.end()));
     m_pending = std::move(batch);
+    // Results of a long failure would otherwise pile up once per check of the same link.
+    m_pending.keepNewestOfEachLink();
 }
 
-void ResultsWriter::Pending::put(StoredRow row) {
-    const auto [place, added] = placeOf.try_emplace(row.item.link, rows.size());
-    if (added)
-        rows.push_back(std::move(row));
-    else
-        rows[place->second] = std::move(row);
+// The next batch fills the emptied vector of the last one: growing a new one each time would cost
+// the caller a reallocation (and fresh pages) every few hundred results.
+void ResultsWriter::keepAsSpare(std::vector<StoredRow> rows) {
+    constexpr std::size_t MostRowsKept = 32768;
+    if (rows.capacity() <= MostRowsKept)
+        m_spareRows = std::move(rows);
 }
 
-void ResultsWriter::Pending::clearRows() {
-    rows.clear();
-    placeOf.clear();
+void ResultsWriter::Pending::keepNewestOfEachLink() {
+    // Marked first, moved after: the set looks at the links the rows still hold.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(rows.size());
+    std::vector<bool> newest(rows.size());
+    for (std::size_t place = rows.size(); place-- > 0;)
+        newest[place] = seen.insert(rows[place].item.link).second;
+    std::vector<StoredRow> kept;
+    kept.reserve(seen.size());
+    for (std::size_t place = 0; place < rows.size(); ++place) {
+        if (newest[place])
+            kept.push_back(std::move(rows[place]));
+    }
+    rows = std::move(kept);
 }
 
 void ResultsWriter::report(const StoreStep& step) {

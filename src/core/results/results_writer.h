@@ -8,9 +8,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace bvlc {
@@ -41,6 +41,7 @@ public:
 
     // Inserts or updates these rows.
     void storeRows(std::vector<StoredRow> rows);
+    void storeRow(StoredRow row);
     // The store is to hold exactly this list (after an edit of the list).
     void replaceAll(std::vector<LinkItem> rows);
     // Writes everything queued now without the batch delay, waiting at most `wait`. Ok when all
@@ -54,18 +55,19 @@ public:
 private:
     struct Pending {
         std::optional<std::vector<LinkItem>> wholeList;
-        // After the whole list: the newest row of each link, in the order the links came, so a
-        // batch goes to the store as it is.
+        // After the whole list: rows in the order they came, written in that order so that the
+        // newest row of a link wins. A link is rarely in one batch twice; only a batch that keeps
+        // failing is compacted.
         std::vector<StoredRow> rows;
-        std::unordered_map<std::string, std::size_t> placeOf; // link → index in rows
         bool empty() const { return !wholeList && rows.empty(); }
-        void put(StoredRow row);
-        void clearRows();
+        void keepNewestOfEachLink();
     };
 
+    void queue(std::span<StoredRow> rows);
     void run();
     StoreStep write(const Pending& batch);
     void putBack(Pending batch);
+    void keepAsSpare(std::vector<StoredRow> rows);
     void report(const StoreStep& step);
 
     std::filesystem::path m_file;
@@ -77,6 +79,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_written;
     Pending m_pending;
+    std::vector<StoredRow> m_spareRows; // empty, with room for the next batch
     bool m_writing = false;
     bool m_stop = false;
     std::uint64_t m_flushRequests = 0;
