@@ -3,7 +3,8 @@
 //  2. 200 links of a page hoster whose pages are 50 MB each, read to max_bytes (256 KiB), against
 //     200 HEAD checks on the same loopback server: time and bytes (target: within 1.2 × the HEAD
 //     time, at most 200 × max_bytes read), once from a server that honours the Range request and
-//     once from one that ignores it.
+//     once from one that ignores it. Beside them, libcurl alone making the same HEAD requests and
+//     reading the same bytes (no engine, no rules): the floor any page check on this machine has.
 // Usage: hoster_rules_bench [links, default 200]
 
 #include "core/check/hoster_evaluation.h"
@@ -11,6 +12,8 @@
 #include "core/check/link_verdict.h"
 #include "support/fake_file_host.h"
 #include "support/rule_check_run.h"
+
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +77,52 @@ struct RunFigures {
     std::size_t ok = 0;
 };
 
+// The links through one libcurl multi handle, eight at a time like the checks: HEAD requests, or
+// GETs asking for the first `rangeBytes` and throwing them away.
+double curlAlone(const std::vector<std::string>& links, bool head, std::size_t rangeBytes) {
+    constexpr std::size_t Parallel = 8;
+    CURLM* multi = curl_multi_init();
+    const std::string range = "0-" + std::to_string(rangeBytes - 1);
+    std::size_t next = 0;
+    const auto add = [&] {
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, links[next++].c_str());
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        if (head)
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        else
+            curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+        curl_easy_setopt(
+            easy, CURLOPT_WRITEFUNCTION,
+            +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
+        curl_multi_add_handle(multi, easy);
+    };
+    const auto start = Clock::now();
+    while (next < links.size() && next < Parallel)
+        add();
+    int running = 1;
+    while (running > 0 || next < links.size()) {
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        bool added = false;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            curl_multi_remove_handle(multi, message->easy_handle);
+            curl_easy_cleanup(message->easy_handle);
+            if (next < links.size()) {
+                add();
+                added = true;
+            }
+        }
+        if (!added && running > 0)
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    const double elapsed = milliseconds(Clock::now() - start);
+    curl_multi_cleanup(multi);
+    return elapsed;
+}
+
 RunFigures checkAll(const std::vector<std::string>& links, std::shared_ptr<const HosterRuleSet> rules) {
     const auto start = Clock::now();
     const std::vector<LinkItem> rows =
@@ -122,6 +171,17 @@ void pageBench(std::size_t count) {
                     pages.milliseconds / heads.milliseconds, sent / 1e6,
                     sent / (static_cast<double>(count) * MaxBytes), count);
     };
+    const std::vector<std::string> rangeLinks = linksTo(host, "/file/huge", count);
+    // The best of five: a floor, not a typical time.
+    double curlHeads = 1e9;
+    double curlReads = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        curlHeads = std::min(curlHeads, curlAlone(rangeLinks, true, MaxBytes));
+        curlReads = std::min(curlReads, curlAlone(rangeLinks, false, MaxBytes));
+    }
+    std::printf("libcurl alone, no engine or rules, best of 5: %zu HEAD requests %.0f ms, "
+                "%zu reads of %zu bytes %.0f ms (%.2f x)\n",
+                count, curlHeads, count, MaxBytes, curlReads, curlReads / curlHeads);
     pageRun("/file/huge", "server honours Range");
     pageRun("/file/huge-whole", "server ignores Range (each transfer cut, its connection closed)");
 }
