@@ -116,6 +116,16 @@ int onConnected(void* user, char* primaryAddress, char* /*localAddress*/, int /*
     return CURL_PREREQFUNC_OK;
 }
 
+// Room for the whole body the answer announces, up to the limit, so that a page read of a few
+// hundred KiB is not copied again at every doubling of its buffer.
+void reserveAnnouncedBody(const TransferState& state, std::vector<std::uint8_t>& body) {
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(state.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
+        announced <= 0)
+        return;
+    body.reserve(std::min(static_cast<std::size_t>(announced), state.plan.bodyLimit));
+}
+
 size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     auto& result = state.result;
@@ -124,6 +134,8 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         result.stoppedOnPurpose = true;
         return 0;
     }
+    if (result.body.empty())
+        reserveAnnouncedBody(state, result.body);
     if (result.body.size() + length > state.plan.bodyLimit) {
         if (!state.plan.cutAtLimit) {
             result.bodyTooLarge = true;
