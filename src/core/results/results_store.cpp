@@ -269,6 +269,13 @@ StoreStep ResultsStore::Connection::checkIdentity() const {
 }
 
 StoreStep ResultsStore::Connection::createSchema() const {
+    // A new file is made in the mode it is used in: made in the default mode and then switched,
+    // it cost two synced transactions (eight waits for the disk) before a run could begin.
+    // Nothing in the new file needs syncing yet: lost or torn by a crash of the system, it is an
+    // empty store that the next start makes again or sets aside.
+    execute("PRAGMA synchronous = OFF");
+    if (const auto wal = number("PRAGMA journal_mode = WAL"); wal.code != SQLITE_OK)
+        return failure(wal.code, "Cannot create");
     const std::string script = std::string("BEGIN IMMEDIATE;") + CreateSchema + "COMMIT;";
     if (const int code = execute(script.c_str()); code != SQLITE_OK) {
         StoreStep step = failure(code, "Cannot create");
