@@ -24,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,16 @@ protected:
                        .find("window id") != std::string::npos;
         })) << "openbox did not come up";
         storeAcceptedLicence();
+    }
+
+    // Asked to end, the X server takes its socket and lock file with it; killed, it leaves them,
+    // and a later server that picks the same display cannot start.
+    void TearDown() override {
+        m_windowManager.reset();
+        if (m_server && m_server->pid() > 0) {
+            kill(m_server->pid(), SIGTERM);
+            m_server->wait(5s);
+        }
     }
 
     // Xvfb picks a free display itself and names it through a pipe.
