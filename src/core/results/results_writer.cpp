@@ -1,7 +1,5 @@
 #include "core/results/results_writer.h"
 
-#include "core/platform/thread_priority.h"
-
 #include <iterator>
 #include <string_view>
 #include <unordered_set>
@@ -79,8 +77,6 @@ bool ResultsWriter::isStillWriting() const {
 }
 
 void ResultsWriter::run() {
-    // Storing can wait a moment; on a busy processor the checks and the window come first.
-    lowerCurrentThreadPriority();
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [&] { return m_stop || !m_pending.empty(); });
