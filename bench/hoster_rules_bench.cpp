@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,16 +79,21 @@ struct RunFigures {
 };
 
 // The links through one libcurl multi handle, eight at a time like the checks: HEAD requests, or
-// GETs asking for the first `rangeBytes` and throwing them away.
-double curlAlone(const std::vector<std::string>& links, bool head, std::size_t rangeBytes) {
+// GETs asking for the first `rangeBytes` and throwing them away. Nothing when a transfer failed.
+std::optional<double> curlAlone(const std::vector<std::string>& links, bool head, std::size_t rangeBytes) {
     constexpr std::size_t Parallel = 8;
     CURLM* multi = curl_multi_init();
+    // As many connections as the checks keep to one host: the test server has a thread for each.
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(Parallel));
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, static_cast<long>(Parallel));
     const std::string range = "0-" + std::to_string(rangeBytes - 1);
     std::size_t next = 0;
+    std::size_t active = 0;
     const auto add = [&] {
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, links[next++].c_str());
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT, 30L);
         if (head)
             curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         else
@@ -96,30 +102,36 @@ double curlAlone(const std::vector<std::string>& links, bool head, std::size_t r
             easy, CURLOPT_WRITEFUNCTION,
             +[](char*, std::size_t size, std::size_t count, void*) { return size * count; });
         curl_multi_add_handle(multi, easy);
+        ++active;
     };
+    bool allOk = true;
     const auto start = Clock::now();
     while (next < links.size() && next < Parallel)
         add();
-    int running = 1;
-    while (running > 0 || next < links.size()) {
+    while (active > 0) {
+        int running = 0;
         curl_multi_perform(multi, &running);
         int queued = 0;
         bool added = false;
         while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
+            allOk = allOk && message->data.result == CURLE_OK;
             curl_multi_remove_handle(multi, message->easy_handle);
             curl_easy_cleanup(message->easy_handle);
+            --active;
             if (next < links.size()) {
                 add();
                 added = true;
             }
         }
-        if (!added && running > 0)
+        if (!added && active > 0)
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     const double elapsed = milliseconds(Clock::now() - start);
     curl_multi_cleanup(multi);
+    if (!allOk)
+        return std::nullopt;
     return elapsed;
 }
 
@@ -176,8 +188,14 @@ void pageBench(std::size_t count) {
     double curlHeads = 1e9;
     double curlReads = 1e9;
     for (int round = 0; round < 5; ++round) {
-        curlHeads = std::min(curlHeads, curlAlone(rangeLinks, true, MaxBytes));
-        curlReads = std::min(curlReads, curlAlone(rangeLinks, false, MaxBytes));
+        const std::optional<double> headTime = curlAlone(rangeLinks, true, MaxBytes);
+        const std::optional<double> readTime = curlAlone(rangeLinks, false, MaxBytes);
+        if (!headTime || !readTime) {
+            std::fprintf(stderr, "libcurl alone: a transfer failed\n");
+            std::exit(1);
+        }
+        curlHeads = std::min(curlHeads, *headTime);
+        curlReads = std::min(curlReads, *readTime);
     }
     std::printf("libcurl alone, no engine or rules, best of 5: %zu HEAD requests %.0f ms, "
                 "%zu reads of %zu bytes %.0f ms (%.2f x)\n",

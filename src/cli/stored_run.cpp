@@ -78,7 +78,8 @@ const LinkItem& StoredRun::cachedRow(std::size_t index) const {
 }
 
 std::vector<LinkItem> StoredRun::takeRowsToProbe() {
-    m_before.resize(m_joined.rows.size());
+    assert(m_before.empty()); // once: the rows leave the list
+    m_before.resize(rowCount());
     if (m_probed.size() == m_joined.rows.size()) { // nothing cached: the list goes to the run whole
         for (std::size_t index = 0; index < m_joined.rows.size(); ++index)
             m_before[index] = rowBeforeCheck(m_joined.rows[index]);

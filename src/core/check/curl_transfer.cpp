@@ -116,14 +116,16 @@ int onConnected(void* user, char* primaryAddress, char* /*localAddress*/, int /*
     return CURL_PREREQFUNC_OK;
 }
 
-// Room for the whole body the answer announces, up to the limit, so that a page read of a few
-// hundred KiB is not copied again at every doubling of its buffer.
+// Room for the body the answer announces, up to the limit, so that a page read of a few hundred
+// KiB is not copied again at every doubling of its buffer. Past a MiB the buffer grows as the bytes
+// come: an announcement alone does not get a large buffer.
 void reserveAnnouncedBody(const TransferState& state, std::vector<std::uint8_t>& body) {
+    constexpr std::size_t MostReserved = std::size_t{1024} * 1024;
     curl_off_t announced = -1;
     if (curl_easy_getinfo(state.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
         announced <= 0)
         return;
-    body.reserve(std::min(static_cast<std::size_t>(announced), state.plan.bodyLimit));
+    body.reserve(std::min({static_cast<std::size_t>(announced), state.plan.bodyLimit, MostReserved}));
 }
 
 size_t onBodyData(char* data, size_t size, size_t count, void* user) {

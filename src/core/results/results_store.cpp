@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Two processes may both find the file empty; the second one's schema is then already there.
 constexpr const char* CreateSchema = R"(
-CREATE TABLE links(
+CREATE TABLE IF NOT EXISTS links(
     position INTEGER NOT NULL,
     link TEXT NOT NULL PRIMARY KEY,
     added_at INTEGER,
@@ -33,7 +34,7 @@ CREATE TABLE links(
     last_ok_at INTEGER,
     previous_verdict TEXT,
     verdict_changed_at INTEGER);
-CREATE INDEX links_by_position ON links(position);
+CREATE INDEX IF NOT EXISTS links_by_position ON links(position);
 PRAGMA application_id = 1112951890;
 PRAGMA user_version = 1;
 )";

@@ -100,8 +100,15 @@ void ResultsWriter::run() {
         if (!step.ok() && step.fault != StoreFault::Locked)
             m_store.reset();
         report(step);
-        if (step.ok()) // freed before the lock is taken again: a batch's rows take a while
+        // Done before the lock is taken again, which the callers wait for: freeing a batch, or
+        // keeping one row per link of a batch that failed (one per check of a link would pile up
+        // while the store stays unwritable).
+        if (step.ok()) {
             batch.rows.clear();
+            batch.wholeList.reset();
+        } else {
+            batch.keepNewestOfEachLink();
+        }
         lock.lock();
         m_writing = false;
         m_lastStep = step;
@@ -141,8 +148,6 @@ void ResultsWriter::putBack(Pending batch) {
     batch.rows.insert(batch.rows.end(), std::make_move_iterator(m_pending.rows.begin()),
                       std::make_move_iterator(m_pending.rows.end()));
     m_pending = std::move(batch);
-    // Results of a long failure would otherwise pile up once per check of the same link.
-    m_pending.keepNewestOfEachLink();
 }
 
 // The next batch fills the emptied vector of the last one: growing a new one each time would cost
