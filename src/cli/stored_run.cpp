@@ -65,7 +65,8 @@ JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> store
 }
 
 StoredRun::StoredRun(std::filesystem::path file, JoinedList joined)
-    : m_joined(std::move(joined)), m_writer(std::move(file), CliWriterTimings) {
+    : m_joined(std::move(joined)),
+      m_writer(std::move(file), CliWriterTimings, {}, WriterPriority::Background) {
     for (std::size_t i = 0; i < m_joined.cached.size(); ++i) {
         if (!m_joined.cached[i])
             m_probed.push_back(i);

@@ -1,5 +1,7 @@
 #include "core/results/results_writer.h"
 
+#include "core/platform/thread_priority.h"
+
 #include <iterator>
 #include <string_view>
 #include <unordered_set>
@@ -7,8 +9,8 @@
 namespace bvlc {
 
 ResultsWriter::ResultsWriter(std::filesystem::path file, ResultsWriterTimings timings,
-                             std::function<void(const StoreStep&)> onChange)
-    : m_file(std::move(file)), m_timings(timings), m_onChange(std::move(onChange)),
+                             std::function<void(const StoreStep&)> onChange, WriterPriority priority)
+    : m_file(std::move(file)), m_timings(timings), m_onChange(std::move(onChange)), m_priority(priority),
       m_thread([this] { run(); }) {}
 
 ResultsWriter::~ResultsWriter() {
@@ -77,6 +79,8 @@ bool ResultsWriter::isStillWriting() const {
 }
 
 void ResultsWriter::run() {
+    if (m_priority == WriterPriority::Background)
+        lowerCurrentThreadPriority();
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [&] { return m_stop || !m_pending.empty(); });

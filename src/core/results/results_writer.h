@@ -24,6 +24,11 @@ struct ResultsWriterTimings {
     std::chrono::milliseconds retryDelay{5000};
 };
 
+// Background: the writer's thread runs at the least priority, so that on a busy processor the
+// checks go first. For a run whose last write is small (a checker's batch), not for the window,
+// whose whole-list writes at closing must not wait behind other programs.
+enum class WriterPriority { Normal, Background };
+
 // Writes rows into a results store on a thread of its own, so that neither a slow disk nor
 // another process's lock ever holds up the caller. What is handed over is written within a
 // batch delay, in one transaction; what cannot be written stays queued (newer values of a link
@@ -33,7 +38,8 @@ public:
     // `onChange` is told, on the writer's thread, whenever writing starts failing (with why) or
     // works again (an ok step).
     explicit ResultsWriter(std::filesystem::path file, ResultsWriterTimings timings = {},
-                           std::function<void(const StoreStep&)> onChange = {});
+                           std::function<void(const StoreStep&)> onChange = {},
+                           WriterPriority priority = WriterPriority::Normal);
     // Stops the thread after the write in progress; call flush() first to keep what is queued.
     ~ResultsWriter();
     ResultsWriter(const ResultsWriter&) = delete;
@@ -73,6 +79,7 @@ private:
     std::filesystem::path m_file;
     ResultsWriterTimings m_timings;
     std::function<void(const StoreStep&)> m_onChange;
+    WriterPriority m_priority;
     std::unique_ptr<ResultsStore> m_store; // only the writer's thread touches it
 
     mutable std::mutex m_mutex;
