@@ -81,17 +81,14 @@ const LinkItem& StoredRun::cachedRow(std::size_t index) const {
 std::vector<LinkItem> StoredRun::takeRowsToProbe() {
     assert(m_before.empty()); // once: the rows leave the list
     m_before.resize(rowCount());
-    if (m_probed.size() == m_joined.rows.size()) { // nothing cached: the list goes to the run whole
-        for (std::size_t index = 0; index < m_joined.rows.size(); ++index)
-            m_before[index] = rowBeforeCheck(m_joined.rows[index]);
+    for (const std::size_t index : m_probed)
+        m_before[index] = rowBeforeCheck(m_joined.rows[index]);
+    if (m_probed.size() == rowCount()) // nothing cached: the list goes to the run whole
         return std::exchange(m_joined.rows, {});
-    }
     std::vector<LinkItem> rows;
     rows.reserve(m_probed.size());
-    for (const std::size_t index : m_probed) {
-        m_before[index] = rowBeforeCheck(m_joined.rows[index]);
+    for (const std::size_t index : m_probed)
         rows.push_back(std::move(m_joined.rows[index]));
-    }
     return rows;
 }
 

@@ -22,23 +22,14 @@ ResultsWriter::~ResultsWriter() {
     m_thread.join();
 }
 
-void ResultsWriter::storeRows(std::vector<StoredRow> rows) {
-    queue(rows);
-}
-
-void ResultsWriter::storeRow(StoredRow row) {
-    queue(std::span(&row, 1));
-}
-
-// Only the first rows of a batch wake the thread: while it gathers a batch it waits for a stop
+// Only the first row of a batch wakes the thread: while it gathers a batch it waits for a stop
 // or a flush alone, and a wake-up per result would cost a run a thread switch per link.
-void ResultsWriter::queue(std::span<StoredRow> rows) {
+void ResultsWriter::storeRow(StoredRow row) {
     bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
-        m_pending.rows.insert(m_pending.rows.end(), std::make_move_iterator(rows.begin()),
-                              std::make_move_iterator(rows.end()));
+        m_pending.rows.push_back(std::move(row));
     }
     if (wasEmpty)
         m_wake.notify_all();

@@ -8,7 +8,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,8 +44,7 @@ public:
     ResultsWriter(const ResultsWriter&) = delete;
     ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-    // Inserts or updates these rows.
-    void storeRows(std::vector<StoredRow> rows);
+    // Inserts or updates this row.
     void storeRow(StoredRow row);
     // The store is to hold exactly this list (after an edit of the list).
     void replaceAll(std::vector<LinkItem> rows);
@@ -69,7 +67,6 @@ private:
         void keepNewestOfEachLink();
     };
 
-    void queue(std::span<StoredRow> rows);
     void run();
     StoreStep write(const Pending& batch);
     void putBack(Pending batch);

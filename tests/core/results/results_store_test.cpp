@@ -361,8 +361,8 @@ TEST_F(ResultsWriterTest, WritesTheListAndTheResultsThatFollowIt) {
     writer.replaceAll(rows);
     rows[3].result = 410;
     rows[7].history.checkedAt = at(1'800'000'000);
-    writer.storeRows({{3, rows[3]}});
-    writer.storeRows({{7, rows[7]}});
+    writer.storeRow({3, rows[3]});
+    writer.storeRow({7, rows[7]});
     ASSERT_TRUE(writer.flush(5s).ok());
     EXPECT_EQ(stored(), rows);
 }
@@ -371,7 +371,7 @@ TEST_F(ResultsWriterTest, WritesTheListAndTheResultsThatFollowIt) {
 TEST_F(ResultsWriterTest, AWholeListQueuedLaterWins) {
     ResultsWriter writer(m_file);
     std::vector<LinkItem> rows = test::manyRows(5);
-    writer.storeRows({{0, test::resultRow("https://gone.example.org/", 200)}});
+    writer.storeRow({0, test::resultRow("https://gone.example.org/", 200)});
     writer.replaceAll(rows);
     ASSERT_TRUE(writer.flush(5s).ok());
     EXPECT_EQ(stored(), rows);
@@ -387,7 +387,7 @@ TEST_F(ResultsWriterTest, KeepsResultsWhileTheStoreIsUnwritableAndWritesThemLate
     writer.replaceAll(rows);
     EXPECT_FALSE(writer.flush(5s).ok());
     rows[2].result = 404;
-    writer.storeRows({{2, rows[2]}});
+    writer.storeRow({2, rows[2]});
     EXPECT_FALSE(writer.flush(5s).ok());
 
     fs::remove(blocked);
@@ -409,12 +409,13 @@ TEST_F(ResultsWriterTest, TheNewestResultOfALinkWins) {
     std::vector<LinkItem> rows = test::manyRows(4);
     writer.replaceAll(rows);
     for (const std::int32_t status : {404, 410})
-        writer.storeRows({{2, test::resultRow(rows[2].link, status)}});
-    writer.storeRows({{0, test::resultRow(rows[0].link, 500)}});
+        writer.storeRow({2, test::resultRow(rows[2].link, status)});
+    writer.storeRow({0, test::resultRow(rows[0].link, 500)});
     EXPECT_FALSE(writer.flush(5s).ok()); // the batch went back to the queue
     rows[2] = test::resultRow(rows[2].link, 200);
     rows[0] = test::resultRow(rows[0].link, 502);
-    writer.storeRows({{2, rows[2]}, {0, rows[0]}});
+    writer.storeRow({2, rows[2]});
+    writer.storeRow({0, rows[0]});
 
     fs::remove(blocked);
     ASSERT_TRUE(writer.flush(5s).ok());
@@ -428,7 +429,7 @@ TEST_F(ResultsWriterTest, WaitsOutAnotherProcessAndThenWrites) {
     execute(other, "BEGIN IMMEDIATE");
     ResultsWriter writer(m_file, ResultsWriterTimings{1ms, 10ms, 10s}, recorder());
     rows[1].result = 503;
-    writer.storeRows({{1, rows[1]}});
+    writer.storeRow({1, rows[1]});
     const StoreStep locked = writer.flush(5s);
     EXPECT_EQ(locked.fault, StoreFault::Locked) << locked.detail;
     execute(other, "COMMIT");
