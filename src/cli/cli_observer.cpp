@@ -43,7 +43,7 @@ void CliObserver::rowFinished(std::size_t index, const LinkItem& item) {
         LinkItem recorded = m_state->record(row, item, storeTimeNow());
         if (!m_changedOnly || changedInLastCheck(recorded))
             print(recorded, false);
-        m_state->store(row, std::move(recorded));
+        m_state->store(row, recorded);
     } else {
         print(item, false);
     }

@@ -99,8 +99,8 @@ LinkItem StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime
     return row;
 }
 
-void StoredRun::store(std::size_t index, LinkItem recorded) {
-    m_writer.storeRow(StoredRow{m_joined.positions.at(index), std::move(recorded)});
+void StoredRun::store(std::size_t index, const LinkItem& recorded) {
+    m_writer.storeRow(m_joined.positions.at(index), recorded);
 }
 
 } // namespace bvlc::cli

@@ -41,9 +41,9 @@ public:
     // The row at list index `index` as the check at `now` leaves it.
     LinkItem record(std::size_t index, const LinkItem& checked, StoreTime now) const;
     // Queues a recorded row for the store.
-    void store(std::size_t index, LinkItem recorded);
+    void store(std::size_t index, const LinkItem& recorded);
     // Everything in the store, or why not.
-    StoreStep finish(std::chrono::milliseconds wait) { return m_writer.flush(wait); }
+    StoreStep finish(std::chrono::milliseconds wait) { return m_writer.finish(wait); }
 
 private:
     JoinedList m_joined;

@@ -1,11 +1,20 @@
 #include "core/platform/thread_priority.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace bvlc {
 
 bool lowerCurrentThreadPriority() {
+    // An idle-class thread gets the processor only when no other thread wants it, and gives it up
+    // the moment one does: it never delays the checks, where even the least nice value still takes
+    // its share and preempts them.
+    sched_param param{};
+    param.sched_priority = 0;
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0)
+        return true;
     constexpr int LeastPriority = 19;
     // Linux keeps a nice value per thread: the thread's id names it alone.
     return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), LeastPriority) == 0;

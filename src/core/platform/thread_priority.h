@@ -2,9 +2,10 @@
 
 namespace bvlc {
 
-// Lowers the calling thread's scheduling priority (its nice value, on Linux per thread) to the
-// least, so that background work such as storing results waits for the checks and the window
-// whenever the processor is busy. False when the system refused.
+// Lets the calling thread run only when the processor would otherwise idle (the least nice value
+// where the system refuses that), so that background work such as storing results never holds up
+// the checks. Such a thread cannot be raised again: work that must end soon goes elsewhere. False
+// when the system refused both.
 bool lowerCurrentThreadPriority();
 
 } // namespace bvlc

@@ -2,6 +2,7 @@
 
 #include "core/check/link_verdict.h"
 #include "core/platform/sqlite_handle.h"
+#include "core/results/packed_rows.h"
 
 #include <system_error>
 #include <tuple>
@@ -118,43 +119,6 @@ StoredRow rowOf(sqlite3_stmt* statement) {
     return row;
 }
 
-// A row as the store's columns hold it, in ColumnList's order. Texts point into the row they were
-// taken from, or at fixed words.
-using ColumnValues =
-    std::tuple<std::int64_t, std::string_view, std::optional<std::int64_t>, std::optional<std::int64_t>,
-               std::int64_t, std::string_view, int, std::string_view, std::string_view, std::string_view,
-               std::string_view, std::int64_t, std::string_view, std::string_view,
-               std::optional<std::int64_t>, std::optional<std::string_view>, std::optional<std::int64_t>>;
-
-std::optional<std::int64_t> seconds(const std::optional<StoreTime>& time) {
-    if (!time)
-        return std::nullopt;
-    return time->time_since_epoch().count();
-}
-
-ColumnValues valuesOf(std::int64_t position, const LinkItem& item) {
-    std::optional<std::string_view> previous;
-    if (item.history.previousVerdict)
-        previous = verdictText(*item.history.previousVerdict);
-    return {position,
-            item.link,
-            seconds(item.history.addedAt),
-            seconds(item.history.checkedAt),
-            item.result,
-            verdictText(linkVerdict(item)),
-            hasDecidedVerdict(item) ? 1 : 0,
-            failureCauseKey(item.cause),
-            item.reason,
-            item.evidence,
-            item.fileName,
-            item.fileSize,
-            hostSupportText(item),
-            item.hoster,
-            seconds(item.history.lastOkAt),
-            previous,
-            seconds(item.history.verdictChangedAt)};
-}
-
 // An empty text is bound as one, never as NULL (which a null pointer would give).
 void bind(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
@@ -173,7 +137,7 @@ template <typename T> void bind(sqlite3_stmt* statement, int index, const std::o
 }
 
 // The texts bound stay alive in the row the values came from until the statement has run.
-void bindRow(sqlite3_stmt* statement, const ColumnValues& values) {
+void bindRow(sqlite3_stmt* statement, const StoreColumns& values) {
     std::apply(
         [statement](const auto&... value) {
             int index = 0;
@@ -183,7 +147,7 @@ void bindRow(sqlite3_stmt* statement, const ColumnValues& values) {
 }
 
 // One row through the prepared upsert, which is then ready for the next row.
-int stepUpsert(sqlite3_stmt* upsert, const ColumnValues& values) {
+int stepUpsert(sqlite3_stmt* upsert, const StoreColumns& values) {
     bindRow(upsert, values);
     const int code = sqlite3_step(upsert);
     sqlite3_reset(upsert);
@@ -371,15 +335,21 @@ private:
 } // namespace
 
 StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
+    PackedRows packed;
+    for (const StoredRow& row : rows)
+        packed.append(row.position, row.item);
+    return writeRows(packed);
+}
+
+StoreStep ResultsStore::writeRows(const PackedRows& rows) {
     Transaction transaction(m_connection->db.get());
     if (transaction.beginCode() != SQLITE_OK)
         return m_connection->failure(transaction.beginCode(), "Cannot write");
     auto upsert = m_connection->prepare(UpsertRow);
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
-    for (const StoredRow& row : rows) {
-        if (const int code = stepUpsert(upsert.statement.get(), valuesOf(row.position, row.item));
-            code != SQLITE_DONE)
+    for (PackedRows::Reader reader(rows); const auto row = reader.next();) {
+        if (const int code = stepUpsert(upsert.statement.get(), *row); code != SQLITE_DONE)
             return m_connection->failure(code, "Cannot write");
     }
     if (const int code = transaction.commit(); code != SQLITE_OK)
@@ -406,9 +376,9 @@ StoreStep ResultsStore::replaceRows(const std::vector<LinkItem>& rows) {
     if (upsert.code != SQLITE_OK)
         return m_connection->failure(upsert.code, "Cannot write");
     for (std::size_t position = 0; position < rows.size(); ++position) {
-        const ColumnValues values = valuesOf(static_cast<std::int64_t>(position), rows[position]);
+        const StoreColumns values = storeColumnsOf(static_cast<std::int64_t>(position), rows[position]);
         const auto found = stored.find(rows[position].link);
-        if (found != stored.end() && valuesOf(found->second->position, found->second->item) == values)
+        if (found != stored.end() && storeColumnsOf(found->second->position, found->second->item) == values)
             continue;
         if (const int code = stepUpsert(upsert.statement.get(), values); code != SQLITE_DONE)
             return m_connection->failure(code, "Cannot write");

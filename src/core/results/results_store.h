@@ -15,6 +15,8 @@ struct sqlite3;
 
 namespace bvlc {
 
+class PackedRows;
+
 // The results store: one SQLite file in write-ahead-log mode, "results.db" in the data folder,
 // or the file given to bvlc-check --state / BvLinkChecker --state. application_id 0x42564C52
 // ("BVLR") and user_version (the schema version) tell it from other SQLite files. One table:
@@ -76,6 +78,7 @@ public:
     Reading readRows();
 
     // Inserts the rows or updates those of the same link, in one transaction.
+    StoreStep writeRows(const PackedRows& rows);
     StoreStep writeRows(const std::vector<StoredRow>& rows);
     // The store holds exactly `rows` afterwards, positioned as given, in one transaction; rows it
     // already holds so are not written again.

@@ -2,9 +2,7 @@
 
 #include "core/platform/thread_priority.h"
 
-#include <iterator>
-#include <string_view>
-#include <unordered_set>
+#include <utility>
 
 namespace bvlc {
 
@@ -19,17 +17,18 @@ ResultsWriter::~ResultsWriter() {
         m_stop = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 // Only the first row of a batch wakes the thread: while it gathers a batch it waits for a stop
 // or a flush alone, and a wake-up per result would cost a run a thread switch per link.
-void ResultsWriter::storeRow(StoredRow row) {
+void ResultsWriter::storeRow(std::int64_t position, const LinkItem& item) {
     bool wasEmpty = false;
     {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
-        m_pending.rows.push_back(std::move(row));
+        m_pending.rows.append(position, item);
     }
     if (wasEmpty)
         m_wake.notify_all();
@@ -62,6 +61,22 @@ StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
     if (!done)
         return {StoreFault::Locked, "Results not yet written to " + m_file.string()};
     return m_lastStep;
+}
+
+StoreStep ResultsWriter::finish(std::chrono::milliseconds wait) {
+    {
+        std::unique_lock lock(m_mutex);
+        m_stop = true;
+        m_wake.notify_all();
+        if (!m_written.wait_for(lock, wait, [&] { return !m_writing; }))
+            return {StoreFault::Locked, "Results not yet written to " + m_file.string()};
+    }
+    m_thread.join();
+    // The thread is gone: the queue and the store are this caller's alone.
+    const Pending batch = std::exchange(m_pending, {});
+    if (batch.empty())
+        return {};
+    return write(batch);
 }
 
 bool ResultsWriter::isStillWriting() const {
@@ -102,7 +117,7 @@ void ResultsWriter::run() {
             batch.rows.clear();
             batch.wholeList.reset();
         } else {
-            batch.keepNewestOfEachLink();
+            batch.rows.keepNewestOfEachLink();
         }
         lock.lock();
         m_writing = false;
@@ -140,33 +155,16 @@ StoreStep ResultsWriter::write(const Pending& batch) {
 void ResultsWriter::putBack(Pending batch) {
     if (m_pending.wholeList)
         return;
-    batch.rows.insert(batch.rows.end(), std::make_move_iterator(m_pending.rows.begin()),
-                      std::make_move_iterator(m_pending.rows.end()));
+    batch.rows.appendAll(m_pending.rows);
     m_pending = std::move(batch);
 }
 
-// The next batch fills the emptied vector of the last one: growing a new one each time would cost
+// The next batch fills the emptied buffer of the last one: growing a new one each time would cost
 // the caller a reallocation (and fresh pages) every few hundred results.
-void ResultsWriter::keepAsSpare(std::vector<StoredRow> rows) {
-    constexpr std::size_t MostRowsKept = 32768;
-    if (rows.capacity() <= MostRowsKept)
+void ResultsWriter::keepAsSpare(PackedRows rows) {
+    constexpr std::size_t MostBytesKept = std::size_t{8} << 20;
+    if (rows.capacityInBytes() <= MostBytesKept)
         m_spareRows = std::move(rows);
-}
-
-void ResultsWriter::Pending::keepNewestOfEachLink() {
-    // Marked first, moved after: the set looks at the links the rows still hold.
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(rows.size());
-    std::vector<bool> newest(rows.size());
-    for (std::size_t place = rows.size(); place-- > 0;)
-        newest[place] = seen.insert(rows[place].item.link).second;
-    std::vector<StoredRow> kept;
-    kept.reserve(seen.size());
-    for (std::size_t place = 0; place < rows.size(); ++place) {
-        if (newest[place])
-            kept.push_back(std::move(rows[place]));
-    }
-    rows = std::move(kept);
 }
 
 void ResultsWriter::report(const StoreStep& step) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/results/packed_rows.h"
 #include "core/results/results_store.h"
 
 #include <chrono>
@@ -23,9 +24,9 @@ struct ResultsWriterTimings {
     std::chrono::milliseconds retryDelay{5000};
 };
 
-// Background: the writer's thread runs at the least priority, so that on a busy processor the
-// checks go first. For a run whose last write is small (a checker's batch), not for the window,
-// whose whole-list writes at closing must not wait behind other programs.
+// Background: the writer's thread runs only when the processor would otherwise idle, so that it
+// never holds up the checks. For a run that ends with finish(), which writes the last rows on the
+// caller's thread; not for the window, whose flushes at closing wait for the writer's thread.
 enum class WriterPriority { Normal, Background };
 
 // Writes rows into a results store on a thread of its own, so that neither a slow disk nor
@@ -44,13 +45,18 @@ public:
     ResultsWriter(const ResultsWriter&) = delete;
     ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-    // Inserts or updates this row.
-    void storeRow(StoredRow row);
+    // Inserts or updates the row of this link, at this place in the list.
+    void storeRow(std::int64_t position, const LinkItem& item);
     // The store is to hold exactly this list (after an edit of the list).
     void replaceAll(std::vector<LinkItem> rows);
     // Writes everything queued now without the batch delay, waiting at most `wait`. Ok when all
     // of it is in the store; otherwise why not (it stays queued).
     StoreStep flush(std::chrono::milliseconds wait);
+    // Ends the thread and writes what is still queued on the calling thread, at its priority,
+    // waiting at most `wait` for a write the thread has under way: the last rows need not wait for
+    // a background thread to get the processor. Ok when all of it is in the store; otherwise why
+    // not. Nothing is stored after it.
+    StoreStep finish(std::chrono::milliseconds wait);
     // Rows are still being written and nothing has failed: a flush that timed out is slow, not lost.
     bool isStillWriting() const;
 
@@ -62,15 +68,14 @@ private:
         // After the whole list: rows in the order they came, written in that order so that the
         // newest row of a link wins. A link is rarely in one batch twice; only a batch that keeps
         // failing is compacted.
-        std::vector<StoredRow> rows;
+        PackedRows rows;
         bool empty() const { return !wholeList && rows.empty(); }
-        void keepNewestOfEachLink();
     };
 
     void run();
     StoreStep write(const Pending& batch);
     void putBack(Pending batch);
-    void keepAsSpare(std::vector<StoredRow> rows);
+    void keepAsSpare(PackedRows rows);
     void report(const StoreStep& step);
 
     std::filesystem::path m_file;
@@ -83,7 +88,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_written;
     Pending m_pending;
-    std::vector<StoredRow> m_spareRows; // empty, with room for the next batch
+    PackedRows m_spareRows; // empty, with room for the next batch
     bool m_writing = false;
     bool m_stop = false;
     std::uint64_t m_flushRequests = 0;

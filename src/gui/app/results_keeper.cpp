@@ -88,7 +88,7 @@ void ResultsKeeper::showRows(std::vector<LinkItem> rows) {
 void ResultsKeeper::keepRow(int row) {
     if (!m_writer || row < 0 || row >= m_links.rowCount())
         return;
-    m_writer->storeRow(StoredRow{row, m_links.rows()[static_cast<std::size_t>(row)]});
+    m_writer->storeRow(row, m_links.rows()[static_cast<std::size_t>(row)]);
 }
 
 void ResultsKeeper::onListEdited() {

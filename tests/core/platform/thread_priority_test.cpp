@@ -2,33 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 
-#include <cerrno>
 #include <thread>
 
 namespace bvlc {
 namespace {
 
-int niceOfThread(pid_t thread) {
-    errno = 0;
-    return getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+int policyOfThisThread() {
+    int policy = -1;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0)
+        return -1;
+    return policy;
 }
 
 // Only the thread that asks is lowered; the others, the test's own among them, keep theirs.
 TEST(ThreadPriorityTest, LowersTheCallingThreadAlone) {
-    const int before = niceOfThread(gettid());
-    int lowered = 0;
+    const int before = policyOfThisThread();
+    int lowered = -1;
     bool done = false;
     std::thread background([&] {
         done = lowerCurrentThreadPriority();
-        lowered = niceOfThread(gettid());
+        lowered = policyOfThisThread();
     });
     background.join();
     EXPECT_TRUE(done);
-    EXPECT_EQ(lowered, 19);
-    EXPECT_EQ(niceOfThread(gettid()), before);
+    EXPECT_EQ(lowered, SCHED_IDLE);
+    EXPECT_EQ(policyOfThisThread(), before);
+    EXPECT_NE(before, SCHED_IDLE);
 }
 
 } // namespace

@@ -361,8 +361,8 @@ TEST_F(ResultsWriterTest, WritesTheListAndTheResultsThatFollowIt) {
     writer.replaceAll(rows);
     rows[3].result = 410;
     rows[7].history.checkedAt = at(1'800'000'000);
-    writer.storeRow({3, rows[3]});
-    writer.storeRow({7, rows[7]});
+    writer.storeRow(3, rows[3]);
+    writer.storeRow(7, rows[7]);
     ASSERT_TRUE(writer.flush(5s).ok());
     EXPECT_EQ(stored(), rows);
 }
@@ -371,7 +371,7 @@ TEST_F(ResultsWriterTest, WritesTheListAndTheResultsThatFollowIt) {
 TEST_F(ResultsWriterTest, AWholeListQueuedLaterWins) {
     ResultsWriter writer(m_file);
     std::vector<LinkItem> rows = test::manyRows(5);
-    writer.storeRow({0, test::resultRow("https://gone.example.org/", 200)});
+    writer.storeRow(0, test::resultRow("https://gone.example.org/", 200));
     writer.replaceAll(rows);
     ASSERT_TRUE(writer.flush(5s).ok());
     EXPECT_EQ(stored(), rows);
@@ -387,7 +387,7 @@ TEST_F(ResultsWriterTest, KeepsResultsWhileTheStoreIsUnwritableAndWritesThemLate
     writer.replaceAll(rows);
     EXPECT_FALSE(writer.flush(5s).ok());
     rows[2].result = 404;
-    writer.storeRow({2, rows[2]});
+    writer.storeRow(2, rows[2]);
     EXPECT_FALSE(writer.flush(5s).ok());
 
     fs::remove(blocked);
@@ -409,19 +409,20 @@ TEST_F(ResultsWriterTest, TheNewestResultOfALinkWins) {
     std::vector<LinkItem> rows = test::manyRows(4);
     writer.replaceAll(rows);
     for (const std::int32_t status : {404, 410})
-        writer.storeRow({2, test::resultRow(rows[2].link, status)});
-    writer.storeRow({0, test::resultRow(rows[0].link, 500)});
+        writer.storeRow(2, test::resultRow(rows[2].link, status));
+    writer.storeRow(0, test::resultRow(rows[0].link, 500));
     EXPECT_FALSE(writer.flush(5s).ok()); // the batch went back to the queue
     rows[2] = test::resultRow(rows[2].link, 200);
     rows[0] = test::resultRow(rows[0].link, 502);
-    writer.storeRow({2, rows[2]});
-    writer.storeRow({0, rows[0]});
+    writer.storeRow(2, rows[2]);
+    writer.storeRow(0, rows[0]);
 
     fs::remove(blocked);
     ASSERT_TRUE(writer.flush(5s).ok());
     EXPECT_EQ(stored(), rows);
 }
 
+// A flush while another process holds the store says so and the rows wait; a finish says so too.
 TEST_F(ResultsWriterTest, WaitsOutAnotherProcessAndThenWrites) {
     fillStore(m_file, 3);
     std::vector<LinkItem> rows = stored();
@@ -429,11 +430,31 @@ TEST_F(ResultsWriterTest, WaitsOutAnotherProcessAndThenWrites) {
     execute(other, "BEGIN IMMEDIATE");
     ResultsWriter writer(m_file, ResultsWriterTimings{1ms, 10ms, 10s}, recorder());
     rows[1].result = 503;
-    writer.storeRow({1, rows[1]});
+    writer.storeRow(1, rows[1]);
     const StoreStep locked = writer.flush(5s);
     EXPECT_EQ(locked.fault, StoreFault::Locked) << locked.detail;
     execute(other, "COMMIT");
     ASSERT_TRUE(writer.flush(5s).ok());
+    EXPECT_EQ(stored(), rows);
+
+    execute(other, "BEGIN IMMEDIATE");
+    writer.storeRow(2, test::resultRow(rows[2].link, 500));
+    const StoreStep lockedAtTheEnd = writer.finish(5s);
+    EXPECT_EQ(lockedAtTheEnd.fault, StoreFault::Locked) << lockedAtTheEnd.detail;
+    execute(other, "COMMIT");
+    EXPECT_EQ(stored(), rows);
+}
+
+// Finishing does not wait for the thread's batch delay nor for the thread to get the processor:
+// what is queued is written by the caller, and the store holds it all when finish says so.
+TEST_F(ResultsWriterTest, FinishingWritesWhatIsQueuedOnTheCallersThread) {
+    ResultsWriter writer(m_file, ResultsWriterTimings{std::chrono::hours(1), 100ms, 10s}, {},
+                         WriterPriority::Background);
+    std::vector<LinkItem> rows = test::manyRows(6);
+    writer.replaceAll(rows);
+    rows[4].result = 404;
+    writer.storeRow(4, rows[4]);
+    ASSERT_TRUE(writer.finish(5s).ok());
     EXPECT_EQ(stored(), rows);
 }
 
