@@ -8,9 +8,9 @@
 namespace bvlc {
 
 bool lowerCurrentThreadPriority() {
-    // An idle-class thread gets the processor only when no other thread wants it, and gives it up
-    // the moment one does: it never delays the checks, where even the least nice value still takes
-    // its share and preempts them.
+    // An idle-class thread gives the processor up the moment another thread wants it, and gets a
+    // fifth of what the least nice value would while others keep it busy: the least nice value
+    // still preempts the checks.
     sched_param param{};
     param.sched_priority = 0;
     if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0)

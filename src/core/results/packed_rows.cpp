@@ -36,33 +36,43 @@ template <typename T> void put(std::string& bytes, const std::optional<T>& value
         put(bytes, *value);
 }
 
-// Reads back what `put` wrote, in the same order; `offset` moves past what was read.
-struct Unpacker {
-    const std::string& bytes;
-    std::size_t& offset;
+template <typename T> struct IsOptional : std::false_type {};
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 
-    template <typename Number> Number number() {
-        Number value{};
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-        offset += sizeof value;
-        return value;
+// Reads back what `put` wrote, in the same order, from `offset` on.
+class Unpacker {
+public:
+    Unpacker(const std::string& bytes, std::size_t offset) : m_bytes(bytes), m_offset(offset) {}
+
+    std::size_t offset() const { return m_offset; }
+
+    template <typename Column> Column get() {
+        if constexpr (IsOptional<Column>::value) {
+            if (m_bytes[m_offset++] == '\0')
+                return std::nullopt;
+            return get<typename Column::value_type>();
+        } else if constexpr (std::is_same_v<Column, std::string_view>) {
+            const auto size = get<std::size_t>();
+            const std::string_view text(m_bytes.data() + m_offset, size);
+            m_offset += size;
+            return text;
+        } else {
+            static_assert(std::is_arithmetic_v<Column>);
+            Column value{};
+            std::memcpy(&value, m_bytes.data() + m_offset, sizeof value);
+            m_offset += sizeof value;
+            return value;
+        }
     }
 
-    void get(std::int64_t& value) { value = number<std::int64_t>(); }
-    void get(int& value) { value = number<int>(); }
-
-    void get(std::string_view& text) {
-        const auto size = number<std::size_t>();
-        text = std::string_view(bytes.data() + offset, size);
-        offset += size;
+    // A braced list runs its parts in order, so the columns are read in the order they went in.
+    template <typename... Columns> std::tuple<Columns...> row(std::type_identity<std::tuple<Columns...>>) {
+        return {get<Columns>()...};
     }
 
-    template <typename T> void get(std::optional<T>& value) {
-        const bool present = bytes[offset++] != '\0';
-        value.reset();
-        if (present)
-            get(value.emplace());
-    }
+private:
+    const std::string& m_bytes;
+    std::size_t m_offset;
 };
 
 } // namespace
@@ -104,9 +114,9 @@ void PackedRows::keepNewestOfEachLink() {
 std::optional<StoreColumns> PackedRows::Reader::next() {
     if (m_offset >= m_bytes.size())
         return std::nullopt;
-    StoreColumns row;
-    Unpacker unpacker{m_bytes, m_offset};
-    std::apply([&unpacker](auto&... column) { (unpacker.get(column), ...); }, row);
+    Unpacker unpacker(m_bytes, m_offset);
+    StoreColumns row = unpacker.row(std::type_identity<StoreColumns>{});
+    m_offset = unpacker.offset();
     return row;
 }
 

@@ -22,16 +22,30 @@ ResultsWriter::~ResultsWriter() {
 }
 
 // Only the first row of a batch wakes the thread: while it gathers a batch it waits for a stop
-// or a flush alone, and a wake-up per result would cost a run a thread switch per link.
+// or a flush alone, and a wake-up per result would cost a run a thread switch per link. A caller
+// never waits for a background thread's lock, as that thread may not get the processor back soon:
+// the row then waits on the caller's side until a later call, or the finish, finds the lock free.
 void ResultsWriter::storeRow(std::int64_t position, const LinkItem& item) {
-    bool wasEmpty = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        wasEmpty = m_pending.empty();
-        m_pending.rows.append(position, item);
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    if (m_priority != WriterPriority::Background)
+        lock.lock();
+    else if (!lock.try_lock()) {
+        m_callerRows.append(position, item);
+        return;
     }
+    const bool wasEmpty = m_pending.empty();
+    takeCallerRows();
+    m_pending.rows.append(position, item);
+    lock.unlock();
     if (wasEmpty)
         m_wake.notify_all();
+}
+
+void ResultsWriter::takeCallerRows() {
+    if (m_callerRows.empty())
+        return;
+    m_pending.rows.appendAll(m_callerRows);
+    m_callerRows.clear();
 }
 
 void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
@@ -40,6 +54,7 @@ void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
         const std::lock_guard lock(m_mutex);
         wasEmpty = m_pending.empty();
         // The new list holds every earlier result: the rows queued before it are in it.
+        m_callerRows.clear();
         m_pending.rows.clear();
         m_pending.wholeList = std::move(rows);
     }
@@ -49,6 +64,7 @@ void ResultsWriter::replaceAll(std::vector<LinkItem> rows) {
 
 StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
     std::unique_lock lock(m_mutex);
+    takeCallerRows();
     const std::uint64_t request = ++m_flushRequests;
     m_wake.notify_all();
     // Written once nothing is queued and no write is under way; a failed attempt after this
@@ -66,12 +82,14 @@ StoreStep ResultsWriter::flush(std::chrono::milliseconds wait) {
 StoreStep ResultsWriter::finish(std::chrono::milliseconds wait) {
     {
         std::unique_lock lock(m_mutex);
+        takeCallerRows();
         m_stop = true;
         m_wake.notify_all();
         if (!m_written.wait_for(lock, wait, [&] { return !m_writing; }))
             return {StoreFault::Locked, "Results not yet written to " + m_file.string()};
     }
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
     // The thread is gone: the queue and the store are this caller's alone.
     const Pending batch = std::exchange(m_pending, {});
     if (batch.empty())

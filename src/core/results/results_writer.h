@@ -24,9 +24,10 @@ struct ResultsWriterTimings {
     std::chrono::milliseconds retryDelay{5000};
 };
 
-// Background: the writer's thread runs only when the processor would otherwise idle, so that it
-// never holds up the checks. For a run that ends with finish(), which writes the last rows on the
-// caller's thread; not for the window, whose flushes at closing wait for the writer's thread.
+// Background: the writer's thread gets the processor only after every other thread (a sliver of
+// it while they keep it busy), so that it does not hold up the checks. For a run that ends with
+// finish(), which writes the last rows on the caller's thread; not for the window, whose flushes at
+// closing wait for the writer's thread.
 enum class WriterPriority { Normal, Background };
 
 // Writes rows into a results store on a thread of its own, so that neither a slow disk nor
@@ -45,7 +46,8 @@ public:
     ResultsWriter(const ResultsWriter&) = delete;
     ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-    // Inserts or updates the row of this link, at this place in the list.
+    // Inserts or updates the row of this link, at this place in the list. Rows, lists, flushes and
+    // the finish come from one thread.
     void storeRow(std::int64_t position, const LinkItem& item);
     // The store is to hold exactly this list (after an edit of the list).
     void replaceAll(std::vector<LinkItem> rows);
@@ -55,7 +57,8 @@ public:
     // Ends the thread and writes what is still queued on the calling thread, at its priority,
     // waiting at most `wait` for a write the thread has under way: the last rows need not wait for
     // a background thread to get the processor. Ok when all of it is in the store; otherwise why
-    // not. Nothing is stored after it.
+    // not (when the wait ran out, what was still queued is not written). The writer takes nothing
+    // after it.
     StoreStep finish(std::chrono::milliseconds wait);
     // Rows are still being written and nothing has failed: a flush that timed out is slow, not lost.
     bool isStillWriting() const;
@@ -76,19 +79,21 @@ private:
     StoreStep write(const Pending& batch);
     void putBack(Pending batch);
     void keepAsSpare(PackedRows rows);
+    void takeCallerRows(); // with the lock held
     void report(const StoreStep& step);
 
     std::filesystem::path m_file;
     ResultsWriterTimings m_timings;
     std::function<void(const StoreStep&)> m_onChange;
     WriterPriority m_priority;
-    std::unique_ptr<ResultsStore> m_store; // only the writer's thread touches it
+    std::unique_ptr<ResultsStore> m_store; // the writer's thread's, and finish()'s once it ended
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_written;
     Pending m_pending;
-    PackedRows m_spareRows; // empty, with room for the next batch
+    PackedRows m_spareRows;  // empty, with room for the next batch
+    PackedRows m_callerRows; // the caller's alone: rows stored while a background thread held the lock
     bool m_writing = false;
     bool m_stop = false;
     std::uint64_t m_flushRequests = 0;

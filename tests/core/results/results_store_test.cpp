@@ -456,6 +456,23 @@ TEST_F(ResultsWriterTest, FinishingWritesWhatIsQueuedOnTheCallersThread) {
     writer.storeRow(4, rows[4]);
     ASSERT_TRUE(writer.finish(5s).ok());
     EXPECT_EQ(stored(), rows);
+    EXPECT_TRUE(writer.finish(5s).ok()); // nothing left: a second finish has nothing to do
+}
+
+// A caller that finds a background writer's lock taken keeps its rows and hands them over later:
+// with batches written every millisecond, many rows meet a taken lock, and all of them arrive.
+TEST_F(ResultsWriterTest, RowsStoredWhileTheBackgroundThreadHoldsTheLockAllArrive) {
+    ResultsWriter writer(m_file, ResultsWriterTimings{1ms, 1s, 10s}, {}, WriterPriority::Background);
+    std::vector<LinkItem> rows = test::manyRows(3000);
+    writer.replaceAll(rows);
+    for (const std::int32_t status : {503, 200}) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].result = i % 2 == 0 ? status : 404;
+            writer.storeRow(static_cast<std::int64_t>(i), rows[i]);
+        }
+    }
+    ASSERT_TRUE(writer.finish(5s).ok());
+    EXPECT_EQ(stored(), rows);
 }
 
 // ---- history
