@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -40,7 +39,7 @@ void CliObserver::rowFinished(std::size_t index, const LinkItem& item) {
     if (m_state) {
         const std::size_t row = m_state->rowOfProbed(index);
         printCachedBefore(row);
-        LinkItem recorded = m_state->record(row, item, storeTimeNow());
+        const LinkItem recorded = m_state->record(row, item, storeTimeNow());
         if (!m_changedOnly || changedInLastCheck(recorded))
             print(recorded, false);
         m_state->store(row, recorded);
