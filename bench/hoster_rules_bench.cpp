@@ -7,8 +7,8 @@
 //     reading the same bytes (no engine, no rules): the floor any page check on this machine has.
 // Usage: hoster_rules_bench [links, default 200]
 
-#include "core/check/hoster_evaluation.h"
-#include "core/check/hoster_rule_file.h"
+#include "core/check/hosters/hoster_evaluation.h"
+#include "core/check/hosters/hoster_rule_file.h"
 #include "core/check/link_verdict.h"
 #include "support/fake_file_host.h"
 #include "support/rule_check_run.h"

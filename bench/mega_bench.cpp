@@ -4,9 +4,9 @@
 // Usage: mega_bench [link count, default 1000] [API delay in ms, default 50]
 
 #include "bench_timing.h"
-#include "core/check/check_engine.h"
-#include "core/check/curl_probe_engine.h"
-#include "core/check/mega_batch.h"
+#include "core/check/mega/mega_batch.h"
+#include "core/check/run/check_engine.h"
+#include "core/check/run/curl_probe_engine.h"
 #include "support/fake_mega_api.h"
 #include "support/test_certificate.h"
 

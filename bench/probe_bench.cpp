@@ -3,7 +3,7 @@
 // Usage: probe_bench [link count, default 1000]
 
 #include "bench_timing.h"
-#include "core/check/inet.h"
+#include "core/check/probe/inet.h"
 #include "support/loopback_server.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 // Feeds arbitrary page bytes to every hoster's rules twice: with the body patterns ruled out
 // together (the literal filter and the shared automaton) and with each pattern tried alone. The
 // verdicts must be the same in every field: ruling out may only save work, never change an answer.
-#include "core/check/hoster_evaluation.h"
-#include "core/check/hoster_rule_file.h"
-#include "core/check/shipped_hoster_rules.h"
+#include "core/check/hosters/hoster_evaluation.h"
+#include "core/check/hosters/hoster_rule_file.h"
+#include "core/check/hosters/shipped_hoster_rules.h"
 
 #include <cstdint>
 #include <cstdlib>

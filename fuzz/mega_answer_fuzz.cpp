@@ -2,9 +2,9 @@
 // verdicts, split as a batch it gives one finding per command or fails as a whole, read as a
 // folder listing it gives a verdict too, and a file id taken from any link goes into the request
 // as one JSON string.
-#include "core/check/mega_batch.h"
-#include "core/check/mega_folder.h"
-#include "core/check/mega_probe.h"
+#include "core/check/mega/mega_batch.h"
+#include "core/check/mega/mega_folder.h"
+#include "core/check/mega/mega_probe.h"
 #include "core/text/text_decoding.h"
 
 #include <nlohmann/json.hpp>

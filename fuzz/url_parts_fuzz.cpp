@@ -1,6 +1,6 @@
 // Feeds arbitrary link texts to the URL splitting: no text may crash it, a path never carries the
 // fragment, and the URL put on the wire names the host that was found.
-#include "core/check/url_parts.h"
+#include "core/check/http/url_parts.h"
 
 #include <cstdint>
 #include <cstdlib>

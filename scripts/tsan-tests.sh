@@ -12,7 +12,7 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B "$folder" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DBVLC_WERROR=ON \
   -DBVLC_BUILD_TESTS=ON -DBVLC_BUILD_GUI=OFF -DBVLC_SANITIZE_THREAD=ON >/dev/null
-cmake --build "$folder" --parallel "$(nproc)" --target test_core_engine test_cli bvlc-check
+cmake --build "$folder" --parallel "$(nproc)" --target test_core_check test_cli bvlc-check
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-"$folder"/tests/test_core_engine "$@"
+"$folder"/tests/test_core_check "$@"
 "$folder"/tests/test_cli "$@"

@@ -3,7 +3,7 @@
 #include "cli/checked_output.h"
 #include "cli/result_format.h"
 #include "cli/stored_run.h"
-#include "core/check/check_record.h"
+#include "core/check/run/check_record.h"
 #include "core/results/result_json.h"
 
 #include <algorithm>

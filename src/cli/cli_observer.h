@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/check_observer.h"
+#include "core/check/run/check_observer.h"
 
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
 #include "cli/network_setup.h"
 
-#include "core/check/header_rules.h"
-#include "core/check/host_tables.h"
-#include "core/check/inet.h"
-#include "core/check/user_agent.h"
+#include "core/check/hosters/header_rules.h"
+#include "core/check/hosters/host_tables.h"
+#include "core/check/http/user_agent.h"
+#include "core/check/probe/inet.h"
 #include "core/platform/app_version.h"
 #include "core/platform/maker_site.h"
 

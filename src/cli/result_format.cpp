@@ -1,9 +1,9 @@
 #include "cli/result_format.h"
 
 #include "core/check/link_verdict.h"
-#include "core/check/printable_text.h"
 #include "core/check/reason.h"
 #include "core/results/status_meaning.h"
+#include "core/text/printable_text.h"
 
 namespace bvlc::cli {
 

@@ -1,13 +1,13 @@
 #include "cli/rules_commands.h"
 
 #include "cli/checked_output.h"
-#include "core/check/check_engine.h"
-#include "core/check/curl_probe_engine.h"
-#include "core/check/hoster_rule_file.h"
-#include "core/check/hoster_rule_loading.h"
+#include "core/check/hosters/hoster_rule_file.h"
+#include "core/check/hosters/hoster_rule_loading.h"
 #include "core/check/link_verdict.h"
-#include "core/check/printable_text.h"
+#include "core/check/run/check_engine.h"
+#include "core/check/run/curl_probe_engine.h"
 #include "core/platform/data_folder.h"
+#include "core/text/printable_text.h"
 
 #include <algorithm>
 #include <cstdio>

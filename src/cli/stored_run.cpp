@@ -1,6 +1,6 @@
 #include "cli/stored_run.h"
 
-#include "core/check/check_record.h"
+#include "core/check/run/check_record.h"
 
 #include <cassert>
 #include <numeric>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/check/check_record.h"
 #include "core/check/link_history.h"
 #include "core/check/link_item.h"
+#include "core/check/run/check_record.h"
 #include "core/results/results_writer.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/check/check_engine.h"
-#include "core/check/run_clock.h"
+#include "core/check/run/check_engine.h"
+#include "core/check/run/run_clock.h"
 
 #include <atomic>
 #include <chrono>

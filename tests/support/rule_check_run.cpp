@@ -1,8 +1,8 @@
 #include "support/rule_check_run.h"
 
-#include "core/check/check_engine.h"
-#include "core/check/curl_probe_engine.h"
-#include "core/check/hoster_rule_file.h"
+#include "core/check/hosters/hoster_rule_file.h"
+#include "core/check/run/check_engine.h"
+#include "core/check/run/curl_probe_engine.h"
 #include "support/jumping_clock.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/hoster_rule_set.h"
+#include "core/check/hosters/hoster_rule_set.h"
 #include "core/check/link_item.h"
 
 #include <chrono>

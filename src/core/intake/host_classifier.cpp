@@ -1,7 +1,7 @@
 #include "core/intake/host_classifier.h"
 
-#include "core/check/host_tables.h"
-#include "core/check/hoster_rule_set.h"
+#include "core/check/hosters/host_tables.h"
+#include "core/check/hosters/hoster_rule_set.h"
 
 namespace bvlc {
 

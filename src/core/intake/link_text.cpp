@@ -1,6 +1,6 @@
 #include "core/intake/link_text.h"
 
-#include "core/check/ascii_case.h"
+#include "core/text/ascii_case.h"
 
 #include <algorithm>
 #include <array>

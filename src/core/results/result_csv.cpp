@@ -1,8 +1,8 @@
 #include "core/results/result_csv.h"
 
 #include "core/check/link_verdict.h"
-#include "core/check/printable_text.h"
 #include "core/results/status_meaning.h"
+#include "core/text/printable_text.h"
 #include "core/text/text_decoding.h"
 
 namespace bvlc {

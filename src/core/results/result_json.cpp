@@ -1,7 +1,7 @@
 #include "core/results/result_json.h"
 
-#include "core/check/check_record.h"
 #include "core/check/link_verdict.h"
+#include "core/check/run/check_record.h"
 #include "core/results/status_meaning.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "core/check/inet.h"
+#include "core/check/probe/inet.h"
 #include "core/update/update_download.h"
 
 #include <utility>

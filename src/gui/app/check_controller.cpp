@@ -1,7 +1,7 @@
 #include "gui/app/check_controller.h"
 
-#include "core/check/check_record.h"
-#include "core/check/curl_probe_engine.h"
+#include "core/check/run/check_record.h"
+#include "core/check/run/curl_probe_engine.h"
 #include "core/log/log.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/link_list_model.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/check/check_engine.h"
-#include "core/check/check_observer.h"
-#include "core/check/private_address.h"
+#include "core/check/http/private_address.h"
+#include "core/check/run/check_engine.h"
+#include "core/check/run/check_observer.h"
 
 #include <QObject>
 #include <QTimer>

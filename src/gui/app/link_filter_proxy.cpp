@@ -1,6 +1,6 @@
 #include "gui/app/link_filter_proxy.h"
 
-#include "core/check/check_record.h"
+#include "core/check/run/check_record.h"
 #include "core/results/verdict_group.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/link_list_model.h"

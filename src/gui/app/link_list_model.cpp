@@ -1,7 +1,7 @@
 #include "gui/app/link_list_model.h"
 
-#include "core/check/check_record.h"
 #include "core/check/link_verdict.h"
+#include "core/check/run/check_record.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
 #include "core/results/checked_age.h"

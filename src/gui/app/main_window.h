@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/probe_services.h"
+#include "core/check/run/probe_services.h"
 #include "core/intake/intake_counts.h"
 #include "core/layout/corner_layout.h"
 #include "core/results/export_results.h"

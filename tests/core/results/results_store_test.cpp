@@ -1,4 +1,4 @@
-#include "core/check/check_record.h"
+#include "core/check/run/check_record.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/results_store.h"

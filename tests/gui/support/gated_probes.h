@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/probe_services.h"
+#include "core/check/run/probe_services.h"
 
 #include <memory>
 

@@ -1,0 +1,163 @@
+#include "core/check/hosters/hoster_evaluation.h"
+
+#include "core/check/hosters/body_pattern_set.h"
+#include "core/check/hosters/page_text.h"
+#include "core/check/hosters/size_text.h"
+#include "core/check/reason.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace bvlc {
+
+namespace {
+
+constexpr std::size_t MatchExcerptBytes = 100;
+constexpr std::size_t LongestSizeText = 64;
+
+// What one test's match gave: the text to show and any named groups.
+struct Match {
+    std::string_view shown;
+    std::string_view name;
+    std::string_view size;
+    bool hasName = false;
+    bool hasSize = false;
+};
+
+std::optional<Match> find(const re2::RE2& pattern, std::string_view text) {
+    const int groups = pattern.NumberOfCapturingGroups();
+    std::vector<re2::StringPiece> found(static_cast<std::size_t>(groups) + 1);
+    if (!pattern.Match(re2::StringPiece(text.data(), text.size()), 0, text.size(), re2::RE2::UNANCHORED,
+                       found.data(), groups + 1))
+        return std::nullopt;
+    const auto view = [](const re2::StringPiece& piece) {
+        return std::string_view(piece.data(), piece.size());
+    };
+    Match match;
+    match.shown = view(found[0]);
+    for (const auto& [groupName, index] : pattern.NamedCapturingGroups()) {
+        const re2::StringPiece& piece = found[static_cast<std::size_t>(index)];
+        if (piece.data() == nullptr)
+            continue;
+        if (groupName == "name") {
+            match.name = view(piece);
+            match.hasName = true;
+        } else {
+            match.size = view(piece);
+            match.hasSize = true;
+        }
+    }
+    return match;
+}
+
+std::optional<Match> findInHeaderLines(const re2::RE2& pattern, std::string_view headers) {
+    while (!headers.empty()) {
+        const std::size_t end = headers.find("\r\n");
+        const std::string_view line = headers.substr(0, end);
+        if (auto match = find(pattern, line)) {
+            match->shown = line;
+            return match;
+        }
+        if (end == std::string_view::npos)
+            break;
+        headers.remove_prefix(end + 2);
+    }
+    return std::nullopt;
+}
+
+bool statusFits(const std::vector<StatusRange>& ranges, int status) {
+    return ranges.empty() || std::any_of(ranges.begin(), ranges.end(), [status](const StatusRange& range) {
+               return status >= range.low && status <= range.high;
+           });
+}
+
+// The matches of a rule whose every test held, the most telling first.
+std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const PageAnswer& answer,
+                                              std::string_view title) {
+    if (!statusFits(when.statuses, answer.status))
+        return std::nullopt;
+    std::vector<Match> matches;
+    const auto test = [&](const Pattern& pattern, auto&& finder) {
+        if (!pattern)
+            return true;
+        std::optional<Match> match = finder(*pattern);
+        if (match)
+            matches.push_back(*match);
+        return match.has_value();
+    };
+    const bool holds =
+        test(when.header, [&](const re2::RE2& p) { return findInHeaderLines(p, answer.headers); }) &&
+        test(when.title, [&](const re2::RE2& p) { return find(p, title); }) &&
+        test(when.finalUrl,
+             [&](const re2::RE2& p) {
+                 auto match = find(p, answer.finalUrl);
+                 if (match)
+                     match->shown = answer.finalUrl;
+                 return match;
+             }) &&
+        test(when.body, [&](const re2::RE2& p) { return find(p, answer.body); });
+    if (!holds)
+        return std::nullopt;
+    // The body's match tells most about the page, so it is shown when there is one.
+    std::stable_partition(matches.begin(), matches.end(), [&](const Match& match) {
+        return match.shown.data() >= answer.body.data() &&
+               match.shown.data() < answer.body.data() + answer.body.size();
+    });
+    return matches;
+}
+
+std::string evidence(const Hoster& hoster, const std::string& reason, LinkVerdict verdict,
+                     const std::vector<Match>& matches, const PageAnswer& answer) {
+    std::string text = hoster.name + ": ";
+    if (!reason.empty())
+        text += std::string(reasonWords(reason));
+    else
+        text += verdict == LinkVerdict::Ok ? "file found" : "rule matched";
+    if (!matches.empty() && !matches.front().shown.empty())
+        text += ": \"" + displayText(matches.front().shown, MatchExcerptBytes) + "\"";
+    else
+        text += ": status " + std::to_string(answer.status);
+    return displayText(text, MaxEvidenceBytes);
+}
+
+} // namespace
+
+RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
+    const std::string_view title = pageTitle(answer.body);
+    const std::optional<std::vector<bool>> possible =
+        hoster.bodySet
+            ? std::optional(bodyPatternsThatMatch(*hoster.bodySet, hoster.rules.size(), answer.body))
+            : std::nullopt;
+    for (std::size_t i = 0; i < hoster.rules.size(); ++i) {
+        const HosterRule& rule = hoster.rules[i];
+        if (possible && !(*possible)[i])
+            continue;
+        const std::optional<std::vector<Match>> matches = ruleMatches(rule.when, answer, title);
+        if (!matches)
+            continue;
+        RuleVerdict result{rule.then,
+                           rule.reason,
+                           evidence(hoster, rule.reason, rule.then, *matches, answer),
+                           {},
+                           std::nullopt};
+        for (const Match& match : *matches) {
+            if (match.hasName && result.fileName.empty())
+                result.fileName = displayText(match.name, MaxFileNameBytes);
+            if (match.hasSize && !result.fileSize && match.size.size() <= LongestSizeText)
+                result.fileSize = parseSizeText(match.size);
+        }
+        return result;
+    }
+    RuleVerdict unknown;
+    unknown.reason = "page-not-recognised";
+    unknown.evidence =
+        displayText(hoster.name + ": page not recognised: status " + std::to_string(answer.status) +
+                        (answer.finalUrl.empty() ? "" : ", " + std::string(answer.finalUrl)),
+                    MaxEvidenceBytes);
+    return unknown;
+}
+
+} // namespace bvlc

@@ -1,0 +1,172 @@
+#include "core/check/http/url_parts.h"
+
+#include <curl/curl.h>
+#include <idn2.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace bvlc {
+
+namespace {
+
+struct CurlUrlFree {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlFree>;
+
+bool hasSchemePrefix(std::string_view text) {
+    const auto colon = text.find("://");
+    if (colon == std::string_view::npos || colon == 0) {
+        return false;
+    }
+    const auto isSchemeChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+               c == '-' || c == '.';
+    };
+    const std::string_view scheme = text.substr(0, colon);
+    return std::all_of(scheme.begin(), scheme.end(), isSchemeChar);
+}
+
+bool isControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// Characters a browser percent-encodes in a path or query before it sends them.
+bool needsEncoding(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == ' ' || byte >= 0x80 || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' ||
+           c == '}' || c == '|' || c == '^';
+}
+
+// Encodes what follows the host the way a browser does; the host itself is left to the IDN step.
+std::string encodeAfterHost(std::string text) {
+    const auto authority = text.find("://");
+    const auto rest = text.find_first_of("/?#", authority == std::string::npos ? 0 : authority + 3);
+    if (rest == std::string::npos)
+        return text;
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string encoded = text.substr(0, rest);
+    for (std::size_t i = rest; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (needsEncoding(text[i])) {
+            encoded += '%';
+            encoded += Hex[byte >> 4];
+            encoded += Hex[byte & 0xF];
+        } else {
+            encoded += text[i];
+        }
+    }
+    return encoded;
+}
+
+// Browsers read "http:\\host\path" as "http://host/path"; so do we, up to the query or fragment.
+std::string normaliseUrlText(std::string_view url) {
+    std::string text(url);
+    const auto end = text.find_first_of("?#");
+    for (std::size_t i = 0; i < text.size() && i < end; ++i) {
+        if (text[i] == '\\') {
+            text[i] = '/';
+        }
+    }
+    if (!hasSchemePrefix(text)) {
+        text.insert(0, "http://");
+    }
+    return encodeAfterHost(std::move(text));
+}
+
+CurlUrl parseUrl(std::string_view url) {
+    CurlUrl parsed(curl_url());
+    // A control character would be dropped or changed somewhere on the way: that would be
+    // another address, so such a text is no URL at all.
+    if (!parsed || std::any_of(url.begin(), url.end(), isControlCharacter)) {
+        return nullptr;
+    }
+    const std::string text = normaliseUrlText(url);
+    if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return nullptr;
+    }
+    return parsed;
+}
+
+std::optional<std::string> getPart(const CurlUrl& url, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(url.get(), part, &value, 0) != CURLUE_OK || value == nullptr) {
+        return std::nullopt;
+    }
+    std::string copy(value);
+    curl_free(value);
+    return copy;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// UTF-8 in, ASCII out, whatever the process locale says.
+std::optional<std::string> toAsciiHost(const std::string& host) {
+    if (isAscii(host)) {
+        return host;
+    }
+    for (const int flags : {IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL, IDN2_NFC_INPUT | IDN2_TRANSITIONAL}) {
+        char* ascii = nullptr;
+        if (idn2_lookup_u8(reinterpret_cast<const uint8_t*>(host.c_str()),
+                           reinterpret_cast<uint8_t**>(&ascii), flags) == IDN2_OK) {
+            std::string result(ascii);
+            idn2_free(ascii);
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string getUrlHost(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    std::string host = getPart(parsed, CURLUPART_HOST).value_or(std::string());
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    return host;
+}
+
+std::string getUrlPathAndParams(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    std::string result = getPart(parsed, CURLUPART_PATH).value_or("/");
+    if (result.empty()) {
+        result = "/";
+    }
+    if (const auto query = getPart(parsed, CURLUPART_QUERY)) {
+        result += '?';
+        result += *query;
+    }
+    return result;
+}
+
+std::string makeRequestUrl(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    const auto host = getPart(parsed, CURLUPART_HOST);
+    if (!host || host->empty()) {
+        return {};
+    }
+    const auto asciiHost = toAsciiHost(*host);
+    if (!asciiHost || curl_url_set(parsed.get(), CURLUPART_HOST, asciiHost->c_str(), 0) != CURLUE_OK ||
+        curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
+        return {};
+    }
+    return getPart(parsed, CURLUPART_URL).value_or(std::string());
+}
+
+} // namespace bvlc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/check/mega/mega_link.h"
+#include "core/check/probe_result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Folder links: the API lists the folder's nodes when the request names the folder.
+namespace bvlc {
+
+// A listing holds every node of the folder; 100 000 nodes take a few tens of megabytes.
+inline constexpr std::size_t MaxMegaFolderAnswerSize = std::size_t{48} << 20;
+
+// The API address with the folder's id as its "n" query parameter.
+std::string megaFolderUrl(std::string_view apiUrl, std::string_view folderId);
+
+// The listing command.
+std::string megaFolderBody();
+
+// A folder link's finding from the listing: 200 with the folder's name, its number of files and
+// their total size, or for a node inside the folder 200 only when the listing holds it (with its
+// own name and size); 404 for a missing or taken-down folder; 0 for an answer that says nothing.
+ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link);
+
+} // namespace bvlc

@@ -1,0 +1,61 @@
+#include "core/check/run/check_record.h"
+
+#include "core/check/link_verdict.h"
+
+#include <ctime>
+
+namespace bvlc {
+
+RowBeforeCheck rowBeforeCheck(const LinkItem& row) {
+    return {row.history, linkVerdict(row)};
+}
+
+LinkItem recordCheck(const RowBeforeCheck& before, LinkItem checked, StoreTime now) {
+    LinkHistory history = before.history;
+    const LinkVerdict old = before.verdict;
+    const LinkVerdict verdict = linkVerdict(checked);
+    // A row that was never checked has no verdict to compare with.
+    history.previousVerdict = old == LinkVerdict::Unchecked ? std::nullopt : std::optional(old);
+    if (history.previousVerdict && *history.previousVerdict != verdict)
+        history.verdictChangedAt = now;
+    history.checkedAt = now;
+    if (verdict == LinkVerdict::Ok)
+        history.lastOkAt = now;
+    checked.history = history;
+    return checked;
+}
+
+VerdictChange lastVerdictChange(const LinkItem& item) {
+    const auto& previous = item.history.previousVerdict;
+    const LinkVerdict verdict = linkVerdict(item);
+    if (!previous || *previous == verdict || verdict == LinkVerdict::Unchecked)
+        return VerdictChange::None;
+    if (verdict == LinkVerdict::Dead)
+        return VerdictChange::NewlyDead;
+    if (verdict == LinkVerdict::Ok)
+        return VerdictChange::BackOnline;
+    return VerdictChange::Changed;
+}
+
+bool isFreshOk(const LinkItem& item, std::chrono::seconds maxAge, StoreTime now) {
+    const auto& lastOk = item.history.lastOkAt;
+    if (!lastOk || linkVerdict(item) != LinkVerdict::Ok)
+        return false;
+    const auto age = now - *lastOk;
+    return age >= std::chrono::seconds(0) && age < maxAge;
+}
+
+std::string storeTimeText(StoreTime time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+StoreTime storeTimeNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+} // namespace bvlc

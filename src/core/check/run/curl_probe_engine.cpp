@@ -1,0 +1,266 @@
+#include "core/check/run/curl_probe_engine.h"
+
+#include "core/check/probe/inet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+namespace bvlc {
+
+namespace {
+
+// The loop looks at its waits at least this often; libcurl shortens the poll for its own timers.
+constexpr int LongestPollMs = 1000;
+
+void* ticketAsPointer(ProbeEngine::Ticket ticket) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(ticket)); // NOLINT(performance-no-int-to-ptr)
+}
+
+ProbeEngine::Ticket ticketOf(CURL* easy) {
+    char* value = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &value);
+    return static_cast<ProbeEngine::Ticket>(reinterpret_cast<std::uintptr_t>(value));
+}
+
+} // namespace
+
+struct CurlProbeEngine::Handles {
+    CURLM* multi = curl_multi_init();
+    CURLSH* share = curl_share_init();
+
+    Handles() {
+        if (multi == nullptr || share == nullptr) {
+            release();
+            throw std::runtime_error("libcurl gave no multi or share handle");
+        }
+        // One thread uses the share, so it needs no lock functions.
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_multi_setopt(multi, CURLMOPT_PIPELINING, CURLPIPE_MULTIPLEX);
+    }
+    ~Handles() { release(); }
+    Handles(const Handles&) = delete;
+    Handles& operator=(const Handles&) = delete;
+
+    void release() {
+        if (multi != nullptr)
+            curl_multi_cleanup(multi);
+        if (share != nullptr)
+            curl_share_cleanup(share);
+        multi = nullptr;
+        share = nullptr;
+    }
+};
+
+CurlProbeEngine::CurlProbeEngine(const NetworkSettings& settings) {
+    initNetwork();
+    m_handles = std::make_unique<Handles>();
+    m_context = std::make_unique<ProbeContext>(settings, m_handles->share);
+    m_thread = std::thread([this] { loop(); });
+}
+
+CurlProbeEngine::~CurlProbeEngine() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    curl_multi_wakeup(m_handles->multi);
+    m_thread.join();
+}
+
+ProbeEngine::Ticket CurlProbeEngine::start(ProbeRequest request, Completion done) {
+    LinkCompletion completion = [single = std::move(done)](Ticket ticket, std::size_t, ProbeResult result) {
+        single(ticket, std::move(result));
+    };
+    if (request.mega)
+        return enqueue(MegaBatchRequest{{std::move(request.link)}, request.deadline}, std::move(completion));
+    const Hoster* hoster = m_context->hosterRules()->findForLink(request.link);
+    if (hoster != nullptr && hoster->request == RequestKind::Api)
+        return enqueue(ApiBatchRequest{{std::move(request.link)}, request.deadline}, std::move(completion));
+    return enqueue(std::move(request), std::move(completion));
+}
+
+ProbeEngine::Ticket CurlProbeEngine::startMegaBatch(MegaBatchRequest request, LinkCompletion done) {
+    return enqueue(std::move(request), std::move(done));
+}
+
+ProbeEngine::Ticket CurlProbeEngine::startApiBatch(ApiBatchRequest request, LinkCompletion done) {
+    return enqueue(std::move(request), std::move(done));
+}
+
+ProbeEngine::Ticket CurlProbeEngine::enqueue(Request request, LinkCompletion done) {
+    Ticket ticket = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        ticket = m_nextTicket++;
+        m_completions.emplace(ticket, std::move(done));
+        m_starts.emplace_back(ticket, std::move(request));
+    }
+    curl_multi_wakeup(m_handles->multi);
+    return ticket;
+}
+
+void CurlProbeEngine::cancel(Ticket ticket) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_completions.erase(ticket);
+        const auto queued = std::find_if(m_starts.begin(), m_starts.end(),
+                                         [ticket](const auto& start) { return start.first == ticket; });
+        if (queued != m_starts.end()) {
+            m_starts.erase(queued);
+            return;
+        }
+        m_cancels.push_back(ticket);
+    }
+    curl_multi_wakeup(m_handles->multi);
+}
+
+void CurlProbeEngine::loop() {
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                break;
+        }
+        takeCommands();
+        int running = 0;
+        curl_multi_perform(m_handles->multi, &running);
+        collectFinishedTransfers();
+        resumeDueWaits();
+        curl_multi_poll(m_handles->multi, nullptr, 0, pollTimeoutMs(), nullptr);
+    }
+    for (auto& [ticket, active] : m_active) {
+        if (active.transferring)
+            curl_multi_remove_handle(m_handles->multi, active.easy());
+    }
+    m_active.clear();
+}
+
+void CurlProbeEngine::takeCommands() {
+    std::vector<std::pair<Ticket, Request>> starts;
+    std::vector<Ticket> cancels;
+    {
+        std::lock_guard lock(m_mutex);
+        starts.swap(m_starts);
+        cancels.swap(m_cancels);
+    }
+    for (const Ticket ticket : cancels)
+        drop(ticket);
+    const auto now = LinkProbe::Clock::now();
+    for (auto& [ticket, request] : starts) {
+        Active& active = m_active[ticket];
+        if (auto* batch = std::get_if<MegaBatchRequest>(&request)) {
+            active.batch =
+                std::make_unique<MegaBatchProbe>(std::move(batch->links), batch->deadline, *m_context);
+            apply(ticket, active.batch->begin(now));
+        } else if (auto* apiBatch = std::get_if<ApiBatchRequest>(&request)) {
+            active.batch =
+                std::make_unique<ApiBatchProbe>(std::move(apiBatch->links), apiBatch->deadline, *m_context);
+            apply(ticket, active.batch->begin(now));
+        } else {
+            active.probe =
+                std::make_unique<LinkProbe>(std::get<ProbeRequest>(std::move(request)), *m_context);
+            apply(ticket, active.probe->begin(now));
+        }
+    }
+}
+
+void CurlProbeEngine::apply(Ticket ticket, LinkProbe::Next next) {
+    Active& active = m_active.at(ticket);
+    active.transferring = false;
+    if (active.batch)
+        deliverFindings(ticket, *active.batch);
+    switch (next) {
+    case LinkProbe::Next::Transfer:
+        curl_easy_setopt(active.easy(), CURLOPT_PRIVATE, ticketAsPointer(ticket));
+        if (curl_multi_add_handle(m_handles->multi, active.easy()) != CURLM_OK) {
+            apply(ticket, active.batch ? active.batch->giveUp(FailureCause::Other)
+                                       : active.probe->giveUp(FailureCause::Other));
+            return;
+        }
+        active.transferring = true;
+        return;
+    case LinkProbe::Next::Wait:
+        return;
+    case LinkProbe::Next::Done:
+        if (active.probe)
+            complete(ticket, 0, active.probe->takeResult());
+        forget(ticket);
+        m_active.erase(ticket);
+        return;
+    }
+}
+
+void CurlProbeEngine::drop(Ticket ticket) {
+    const auto found = m_active.find(ticket);
+    if (found == m_active.end())
+        return;
+    if (found->second.transferring)
+        curl_multi_remove_handle(m_handles->multi, found->second.easy());
+    m_active.erase(found);
+}
+
+void CurlProbeEngine::collectFinishedTransfers() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_handles->multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        curl_multi_remove_handle(m_handles->multi, easy);
+        long connects = 0;
+        curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+        m_connectionsOpened += static_cast<std::size_t>(std::max(connects, 0L));
+        const Ticket ticket = ticketOf(easy);
+        const auto found = m_active.find(ticket);
+        if (found == m_active.end())
+            continue;
+        Active& active = found->second;
+        active.transferring = false;
+        const auto now = LinkProbe::Clock::now();
+        apply(ticket, active.batch ? active.batch->finished(code, now) : active.probe->finished(code, now));
+    }
+}
+
+void CurlProbeEngine::resumeDueWaits() {
+    const auto now = LinkProbe::Clock::now();
+    std::vector<Ticket> due;
+    for (const auto& [ticket, active] : m_active) {
+        if (!active.transferring && active.probe && active.probe->wakeAt() <= now)
+            due.push_back(ticket);
+    }
+    for (const Ticket ticket : due)
+        apply(ticket, m_active.at(ticket).probe->resume(now));
+}
+
+int CurlProbeEngine::pollTimeoutMs() const {
+    const auto now = LinkProbe::Clock::now();
+    auto wait = std::chrono::milliseconds(LongestPollMs);
+    for (const auto& [ticket, active] : m_active) {
+        if (!active.transferring && active.probe) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(active.probe->wakeAt() - now);
+            wait = std::clamp(left, std::chrono::milliseconds::zero(), wait);
+        }
+    }
+    return static_cast<int>(wait.count());
+}
+
+void CurlProbeEngine::complete(Ticket ticket, std::size_t position, ProbeResult result) {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_completions.find(ticket);
+    if (found != m_completions.end())
+        found->second(ticket, position, std::move(result));
+}
+
+void CurlProbeEngine::deliverFindings(Ticket ticket, BatchProbe& batch) {
+    for (auto& [position, result] : batch.takeFindings())
+        complete(ticket, position, std::move(result));
+}
+
+void CurlProbeEngine::forget(Ticket ticket) {
+    std::lock_guard lock(m_mutex);
+    m_completions.erase(ticket);
+}
+
+} // namespace bvlc

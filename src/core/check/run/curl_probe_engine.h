@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/check/mega/mega_batch_probe.h"
+#include "core/check/probe/api_batch_probe.h"
+#include "core/check/probe/link_probe.h"
+#include "core/check/probe/network_settings.h"
+#include "core/check/probe/probe_context.h"
+#include "core/check/probe/probe_engine.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace bvlc {
+
+// Every probe on one libcurl multi handle, driven by one thread with curl_multi_poll; Start and
+// Cancel wake it with curl_multi_wakeup. The multi handle keeps connections open between probes
+// and a share keeps DNS answers and TLS sessions, for as long as the engine lives. HTTP/2 is
+// offered over TLS, so a server that takes it carries several probes on one connection.
+class CurlProbeEngine final : public ProbeEngine {
+public:
+    // Throws when libcurl cannot give the handles or the thread cannot start.
+    explicit CurlProbeEngine(const NetworkSettings& settings = networkSettingsFromEnvironment());
+    // Ends every transfer at once and the thread with it.
+    ~CurlProbeEngine() override;
+    CurlProbeEngine(const CurlProbeEngine&) = delete;
+    CurlProbeEngine& operator=(const CurlProbeEngine&) = delete;
+
+    // A MEGA request, and a link of an api hoster, runs as a batch of one link.
+    Ticket start(ProbeRequest request, Completion done) override;
+    Ticket startMegaBatch(MegaBatchRequest request, LinkCompletion done) override;
+    Ticket startApiBatch(ApiBatchRequest request, LinkCompletion done) override;
+    void cancel(Ticket ticket) override;
+
+    // Connections opened so far (not reused ones).
+    std::size_t connectionsOpened() const { return m_connectionsOpened.load(); }
+
+private:
+    struct Handles;
+    // One of the two probes.
+    struct Active {
+        std::unique_ptr<LinkProbe> probe;
+        std::unique_ptr<BatchProbe> batch;
+        bool transferring = false;
+
+        CURL* easy() const { return batch ? batch->easy() : probe->easy(); }
+    };
+    using Request = std::variant<ProbeRequest, MegaBatchRequest, ApiBatchRequest>;
+
+    Ticket enqueue(Request request, LinkCompletion done);
+
+    void loop();
+    void takeCommands();
+    void apply(Ticket ticket, LinkProbe::Next next);
+    void drop(Ticket ticket);
+    void collectFinishedTransfers();
+    void resumeDueWaits();
+    int pollTimeoutMs() const;
+    void complete(Ticket ticket, std::size_t position, ProbeResult result);
+    void deliverFindings(Ticket ticket, BatchProbe& batch);
+    void forget(Ticket ticket);
+
+    std::unique_ptr<Handles> m_handles;
+    std::unique_ptr<ProbeContext> m_context;
+    std::atomic<std::size_t> m_connectionsOpened{0};
+
+    // Shared with callers, under mutex_.
+    std::mutex m_mutex;
+    Ticket m_nextTicket = 1;
+    std::vector<std::pair<Ticket, Request>> m_starts;
+    std::vector<Ticket> m_cancels;
+    std::map<Ticket, LinkCompletion> m_completions;
+    bool m_stopping = false;
+
+    // The engine thread's own.
+    std::map<Ticket, Active> m_active;
+
+    std::thread m_thread;
+};
+
+} // namespace bvlc

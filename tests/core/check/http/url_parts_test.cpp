@@ -1,0 +1,83 @@
+#include "core/check/http/url_parts.h"
+
+#include <gtest/gtest.h>
+
+namespace bvlc {
+namespace {
+
+TEST(UrlPartsTest, HostOfLinks) {
+    struct Case {
+        const char* url;
+        const char* host;
+    };
+    for (const Case& c : {
+             Case{"https://Example.com/x", "Example.com"},
+             Case{"HTTPS://Example.com/x", "Example.com"},
+             Case{"http://user:secret@Files.Example.com:8080/a#frag", "Files.Example.com"},
+             Case{"example.com/path?q=1", "example.com"},
+             Case{"example.com:8080", "example.com"},
+             Case{"http://[::1]:8080/x", "::1"},
+             Case{"http://b\xC3\xBC"
+                  "cher.example/x",
+                  "b\xC3\xBC"
+                  "cher.example"},
+             Case{"https:\\\\example.com\\dir\\file", "example.com"},
+             Case{"", ""},
+             Case{"http://", ""},
+             Case{"just some words", ""},
+             Case{"http://exa mple.com/", ""},
+         }) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(getUrlHost(c.url), c.host);
+    }
+}
+
+TEST(UrlPartsTest, PathAndParamsNeverCarryTheFragment) {
+    struct Case {
+        const char* url;
+        const char* path;
+    };
+    for (const Case& c : {
+             Case{"http://example.com", "/"},
+             Case{"http://example.com/", "/"},
+             Case{"http://example.com/dir/file.zip?a=1&b=2#part", "/dir/file.zip?a=1&b=2"},
+             Case{"http://example.com?only=query", "/?only=query"},
+             Case{"http://example.com/file#frag?notquery", "/file"},
+             Case{"example.com\\dir\\file?x=\\y#\\z", "/dir/file?x=\\y"},
+             Case{"not a url", ""},
+         }) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(getUrlPathAndParams(c.url), c.path);
+    }
+}
+
+TEST(UrlPartsTest, RequestUrlKeepsSchemeAndPortAndUsesAsciiHosts) {
+    struct Case {
+        const char* url;
+        const char* request;
+    };
+    for (const Case& c : {
+             Case{"HTTPS://Example.com:8443/x?y#z", "https://Example.com:8443/x?y"},
+             Case{"example.com/a", "http://example.com/a"},
+             Case{"http://b\xC3\xBC"
+                  "cher.example/x",
+                  "http://xn--bcher-kva.example/x"},
+             Case{"http://B\xC3\x9C"
+                  "CHER.example/",
+                  "http://xn--bcher-kva.example/"},
+             Case{"http://example.com/my file.zip?name=a b#frag x",
+                  "http://example.com/my%20file.zip?name=a%20b"},
+             Case{"http://example.com/\xC3\xBC\"<x>", "http://example.com/%C3%BC%22%3Cx%3E"},
+             Case{"http://example.com/a%20b", "http://example.com/a%20b"},
+             Case{"http://example.com/a\nb", ""},
+             Case{"http://example.com/a\x7F", ""},
+             Case{"http://", ""},
+             Case{"", ""},
+         }) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(makeRequestUrl(c.url), c.request);
+    }
+}
+
+} // namespace
+} // namespace bvlc
