@@ -21,11 +21,20 @@ ALLOWED = {
     "core/platform": ["core/text"],
     "core/log": ["core/platform", "core/text"],
     "core/crypto": ["core/text"],
-    "core/check": ["core/log", "core/platform", "core/text"],
-    "core/intake": ["core/check", "core/log", "core/platform", "core/text"],
-    "core/results": ["core/check", "core/intake", "core/log", "core/platform", "core/text"],
+    # check/ is rooms layered from the verdict vocabulary at its root up to the run.
+    "core/check": ["core/text"],
+    "core/check/http": ["core/check", "core/log", "core/platform", "core/text"],
+    "core/check/hosters": ["core/check", "core/check/http", "core/log", "core/platform", "core/text"],
+    "core/check/probe": ["core/check", "core/check/http", "core/check/hosters", "core/log", "core/platform",
+                         "core/text"],
+    "core/check/mega": ["core/check", "core/check/http", "core/check/hosters", "core/check/probe", "core/log",
+                        "core/platform", "core/text"],
+    "core/check/run": ["core/check", "core/check/*", "core/log", "core/platform", "core/text"],
+    "core/intake": ["core/check", "core/check/*", "core/log", "core/platform", "core/text"],
+    "core/results": ["core/check", "core/check/*", "core/intake", "core/log", "core/platform", "core/text"],
     "core/settings": ["core/crypto", "core/log", "core/platform", "core/text"],
-    "core/update": ["core/check", "core/crypto", "core/settings", "core/log", "core/platform", "core/text"],
+    "core/update": ["core/check", "core/check/*", "core/crypto", "core/settings", "core/log", "core/platform",
+                    "core/text"],
     "gui/ui": ["core/*"],
     "gui/app": ["gui/ui", "core/*"],
     "cli": ["core/*"],
@@ -37,8 +46,10 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".in"}
 
 
 def folder_of(path_in_src):
-    """core/check/x.h -> core/check, gui/app/x.cpp -> gui/app, cli/x.cpp -> cli."""
+    """core/check/x.h -> core/check, core/check/http/x.h -> core/check/http, gui/app/x.cpp -> gui/app."""
     parts = pathlib.PurePosixPath(path_in_src).parts
+    if parts[:2] == ("core", "check") and len(parts) > 3:
+        return f"core/check/{parts[2]}"
     if parts[0] in ("core", "gui") and len(parts) > 2:
         return f"{parts[0]}/{parts[1]}"
     return parts[0]

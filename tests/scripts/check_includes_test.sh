@@ -9,7 +9,8 @@ trap 'rm -rf "$tree"' EXIT
 put() { mkdir -p "$(dirname "$tree/$1")" && printf '%s\n' "${@:2}" > "$tree/$1"; }
 
 put core/text/utf8.h '#pragma once'
-put core/check/probe.cpp '#include "core/check/probe.h"' '#include "core/text/utf8.h"' '#include "core/log/log.h"'
+put core/check/probe.cpp '#include "core/check/probe.h"' '#include "core/text/utf8.h"'
+put core/check/run/engine.cpp '#include "core/check/http/transfer.h"' '#include "core/check/verdict.h"' '#include "core/log/log.h"'
 put core/log/log.cpp '#include "log.h"' '#include <spdlog/spdlog.h>'
 put gui/app/window.cpp '#include "gui/ui/dialog.h"' '#include "core/settings/registry.h"' '#include <QWidget>'
 put cli/main.cpp '#include "core/results/summary.h"'
@@ -23,12 +24,14 @@ put core/results/summary.cpp '#include "gui/app/window.h"'
 put core/crypto/aes.cpp '#include <QByteArray>'
 put gui/ui/dialog.cpp '#include "gui/app/window.h"'
 put core/extra/piece.cpp '#include "core/text/utf8.h"'
+put core/check/http/transfer.cpp '#include "core/check/run/engine.h"'
 
 set +e
 out=$("$checker" --src "$tree" 2>/dev/null)
 status=$?
 set -e
-expected="$tree/core/crypto/aes.cpp:1: core/crypto -> Qt <QByteArray>
+expected="$tree/core/check/http/transfer.cpp:1: core/check/http -> core/check/run
+$tree/core/crypto/aes.cpp:1: core/crypto -> Qt <QByteArray>
 $tree/core/extra/piece.cpp:1: core/extra is not in the include table of scripts/check-includes.sh
 $tree/core/platform/folder.cpp:1: core/platform -> core/settings
 $tree/core/results/summary.cpp:1: core/results -> gui/app
@@ -40,4 +43,4 @@ fi
 dot=$("$checker" --src "$tree" --dot)
 grep -qF '"core/platform" -> "core/settings" [label="1", color=red, fontcolor=red];' <<<"$dot"
 grep -qF '"core/check" -> "core/text" [label="1"];' <<<"$dot"
-echo "include check: allowed tree passes, 5 faults named, graph drawn"
+echo "include check: allowed tree passes, 6 faults named, graph drawn"
