@@ -41,6 +41,22 @@ SetAsideResult setFileAside(const fs::path& file, std::string_view suffix, std::
     return {{}, "Cannot move " + file.string() + " aside: every name is taken"};
 }
 
+SetAsideResult setDatabaseAside(const fs::path& file, std::string_view suffix, std::string_view stamp) {
+    SetAsideResult moved = setFileAside(file, suffix, stamp);
+    if (moved.movedTo.empty())
+        return moved;
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        fs::path source = file;
+        source += companion;
+        fs::path target = moved.movedTo;
+        target += companion;
+        std::error_code missing;
+        if (fs::symlink_status(source, missing).type() != fs::file_type::not_found)
+            renameWithoutReplacing(source, target);
+    }
+    return moved;
+}
+
 std::string fileNameTimeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

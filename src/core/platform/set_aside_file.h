@@ -17,6 +17,12 @@ struct SetAsideResult {
 SetAsideResult setFileAside(const std::filesystem::path& file, std::string_view suffix,
                             std::string_view stamp);
 
+// Sets an SQLite database aside as setFileAside does, and moves the journal, write-ahead log and
+// shared-memory files SQLite keeps beside it along with it: a log left behind would be replayed
+// into the next file of the old name.
+SetAsideResult setDatabaseAside(const std::filesystem::path& file, std::string_view suffix,
+                                std::string_view stamp);
+
 // Renames `from` to `to` unless `to` exists (errno is then EEXIST); true when renamed.
 bool renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 

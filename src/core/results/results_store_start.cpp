@@ -29,20 +29,9 @@ bool needsSettingAside(StoreFault fault) {
 // The store and the log files SQLite keeps beside it; a log must never be replayed into another
 // file of the same name.
 fs::path setStoreAside(const fs::path& file, StoreFault fault, std::string& detail) {
-    const SetAsideResult moved = setFileAside(file, setAsideSuffix(fault), fileNameTimeStamp());
-    if (moved.movedTo.empty()) {
+    const SetAsideResult moved = setDatabaseAside(file, setAsideSuffix(fault), fileNameTimeStamp());
+    if (moved.movedTo.empty())
         detail += "; " + moved.error;
-        return {};
-    }
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
-        fs::path source = file;
-        source += companion;
-        fs::path target = moved.movedTo;
-        target += companion;
-        std::error_code ignored;
-        if (fs::exists(source, ignored))
-            fs::rename(source, target, ignored);
-    }
     return moved.movedTo;
 }
 

@@ -238,21 +238,11 @@ bool setAside(const fs::path& file, const std::optional<FileIdentity>& damagedId
     if (identityOf(file) != damagedIdentity) {
         return true; // another process has already set it aside
     }
-    const SetAsideResult moved = setFileAside(file, ".corrupt-", fileNameTimeStamp());
+    const SetAsideResult moved = setDatabaseAside(file, ".corrupt-", fileNameTimeStamp());
     if (moved.movedTo.empty()) {
         logError("Settings store " + file.string() + " is damaged (" + reason +
                  ") and could not be moved aside: " + moved.error);
         return false;
-    }
-    for (const char* companion : {"-journal", "-wal", "-shm"}) {
-        fs::path source = file;
-        source += companion;
-        fs::path target = moved.movedTo;
-        target += companion;
-        std::error_code ignored;
-        if (fs::exists(source, ignored)) {
-            renameWithoutReplacing(source, target);
-        }
     }
     logError("Settings store " + file.string() + " is damaged (" + reason + "); moved aside as " +
              moved.movedTo.string() + ", starting with empty settings");

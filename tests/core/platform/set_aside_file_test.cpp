@@ -39,6 +39,25 @@ TEST(SetFileAside, MissingFileGivesTheReason) {
     EXPECT_NE(moved.error.find("No such file or directory"), std::string::npos) << moved.error;
 }
 
+TEST(SetDatabaseAside, TakesTheLogsSqliteKeepsBesideItAlong) {
+    test::TempEnvironment environment;
+    const fs::path store = environment.dataHome() / "results.db";
+    for (const char* name : {"results.db", "results.db-wal", "results.db-shm"})
+        std::ofstream(environment.dataHome() / name) << name;
+    const SetAsideResult moved = setDatabaseAside(store, ".damaged-", "20261215-092000");
+    ASSERT_EQ(moved.movedTo, environment.dataHome() / "results.db.damaged-20261215-092000") << moved.error;
+    for (const char* companion : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(companion);
+        fs::path target = moved.movedTo;
+        target += companion;
+        fs::path source = store;
+        source += companion;
+        EXPECT_FALSE(fs::exists(source));
+        EXPECT_EQ(test::readWholeFile(target), "results.db" + std::string(companion));
+    }
+    EXPECT_FALSE(fs::exists(environment.dataHome() / "results.db.damaged-20261215-092000-journal"));
+}
+
 TEST(FileNameTimeStamp, IsDateDashTime) {
     EXPECT_TRUE(std::regex_match(fileNameTimeStamp(), std::regex(R"(20\d{6}-\d{6})")));
 }
