@@ -72,10 +72,10 @@ void CliObserver::printCachedBefore(std::size_t end) {
 
 std::string CliObserver::resultLine(const LinkItem& item, bool cached) const {
     std::string line;
-    if (m_json)
+    if (m_style.json)
         line = m_state ? storedResultJsonLine(item, cached) : resultJsonLine(item);
     else
-        line = formatTextLine(item) + (cached ? "\tcached" : "");
+        line = formatTextLine(item, m_style.showSource) + (cached ? "\tcached" : "");
     line += '\n';
     return line;
 }

@@ -14,12 +14,18 @@ class StoredRun;
 // error when that is a terminal: links checked, and links in flight. With a results store, each
 // result goes into it too, and the rows the store still holds fresh results for are printed in
 // their place, marked cached.
+// How a result line looks.
+struct LineStyle {
+    bool json = false;
+    bool showSource = false; // text lines start with the link's file:line:col
+};
+
 class CliObserver : public CheckObserver {
 public:
-    CliObserver(bool json, bool showProgress) : m_json(json), m_showProgress(showProgress) {}
+    CliObserver(LineStyle style, bool showProgress) : m_style(style), m_showProgress(showProgress) {}
     // `state` outlives the run; `changedOnly` prints only rows whose verdict the check changed.
-    CliObserver(bool json, bool showProgress, StoredRun& state, bool changedOnly)
-        : m_json(json), m_showProgress(showProgress), m_state(&state), m_changedOnly(changedOnly) {}
+    CliObserver(LineStyle style, bool showProgress, StoredRun& state, bool changedOnly)
+        : m_style(style), m_showProgress(showProgress), m_state(&state), m_changedOnly(changedOnly) {}
 
     void runStarted(std::size_t rowCount) override;
     void rowStarted(std::size_t index) override;
@@ -34,7 +40,7 @@ private:
     void emit(std::string_view lines) const; // clears the progress line first
     void printCachedBefore(std::size_t end);
 
-    bool m_json;
+    LineStyle m_style;
     bool m_showProgress;
     StoredRun* m_state = nullptr;
     bool m_changedOnly = false;

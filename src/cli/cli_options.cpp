@@ -91,7 +91,8 @@ enum OptionId {
     TestRules,
     State,
     MaxAge,
-    Changed
+    Changed,
+    ShowSource
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
@@ -186,6 +187,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"state", required_argument, nullptr, State},
         {"max-age", required_argument, nullptr, MaxAge},
         {"changed", no_argument, nullptr, Changed},
+        {"show-source", no_argument, nullptr, ShowSource},
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
@@ -256,6 +258,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
             break;
         case Changed:
             options.changedOnly = true;
+            break;
+        case ShowSource:
+            options.showSource = true;
             break;
         case Rules:
             if (value.empty())
@@ -363,6 +368,9 @@ Options:
                        "\" when the link gave no usable answer: " + helpErrorKeyList(),
                    56, "                      ") +
            R"(
+      --show-source   start each text line with where its link stands, as compilers do:
+                      FILE:LINE:COLUMN: (line and column from 1, in characters; standard
+                      input is -), so that an editor can jump there
   -j, --jobs N        check up to N links at once (default 8; 1 checks one after the other)
       --per-host P    check at most P links of one host at once (default 4)
       --timeout S     give up on a link after S seconds (default 10; fractions allowed);

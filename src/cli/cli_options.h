@@ -18,6 +18,7 @@ struct CliOptions {
     std::vector<std::string> inputs;
     std::vector<std::string> ruleFiles; // --rules, in order
     bool json = false;
+    bool showSource = false; // --show-source: text lines start with FILE:LINE:COL:
     std::size_t jobs = 8;
     std::size_t perHost = 4;
     std::chrono::milliseconds timeout{10000};

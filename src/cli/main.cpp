@@ -80,7 +80,7 @@ LinksRead readLinks(const std::vector<std::string>& inputs) {
             read.allRead = false;
             continue;
         }
-        counts += addLinksFromText(read.list, index, input.text, classify);
+        counts += addLinksFromText(read.list, index, input.text, classify, name);
     }
     std::fprintf(stderr, "%s\n", intakeCountsText(counts, false).c_str());
     read.allRead = read.allRead && !counts.outOfMemory;
@@ -140,9 +140,9 @@ int check(const cli::CliOptions& options) {
         list = state->takeRowsToProbe();
     }
     const bool showProgress = isatty(STDERR_FILENO) == 1;
-    cli::CliObserver observer =
-        state ? cli::CliObserver(options.json, showProgress, *state, options.changedOnly)
-              : cli::CliObserver(options.json, showProgress);
+    const cli::LineStyle style{options.json, options.showSource};
+    cli::CliObserver observer = state ? cli::CliObserver(style, showProgress, *state, options.changedOnly)
+                                      : cli::CliObserver(style, showProgress);
     // One engine for the run: its connections and TLS sessions serve every link of it.
     NetworkSettings network = networkSettingsFromEnvironment();
     if (options.noPrivate)

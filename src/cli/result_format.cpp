@@ -7,8 +7,18 @@
 
 namespace bvlc::cli {
 
-std::string formatTextLine(const LinkItem& item) {
-    std::string line = std::to_string(item.result);
+std::string sourcePlace(const LinkSource& source) {
+    if (!source.page.empty())
+        return escapeControlCharacters(source.page);
+    if (source.file.empty())
+        return "-";
+    return escapeControlCharacters(source.file) + ':' + std::to_string(source.line) + ':' +
+           std::to_string(source.column) + ':';
+}
+
+std::string formatTextLine(const LinkItem& item, bool showSource) {
+    std::string line = showSource ? sourcePlace(item.source) + '\t' : std::string();
+    line += std::to_string(item.result);
     line += '\t';
     line += escapeControlCharacters(withReasonWords(rowStatusWords(item), item.reason));
     line += '\t';

@@ -50,6 +50,7 @@ JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> store
         row = std::move(stored[place]);
         row.supported = list[index].supported;
         row.unsupported = list[index].unsupported;
+        row.source = std::move(list[index].source);
         joined.positions[index] = static_cast<std::int64_t>(place);
         joined.cached[index] = maxAge && isFreshOk(row, *maxAge, now);
         fromStore[index] = true;

@@ -20,8 +20,8 @@ struct JoinedList {
     std::vector<bool> cached; // fresh OK results, not asked again
 };
 
-// `stored` in the store's order; links the store lacks go after its rows. Host support is the
-// intake's, as today's host rules see it.
+// `stored` in the store's order; links the store lacks go after its rows. Host support and source
+// are the intake's, as today's host rules see it and as this run read it.
 JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> stored,
                          std::optional<std::chrono::seconds> maxAge, StoreTime now);
 

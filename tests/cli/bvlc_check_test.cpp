@@ -161,6 +161,23 @@ TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
     EXPECT_EQ(result.exitCode, 1);
 }
 
+// Each link names its file (standard input as "-"), line and column in --json, and with
+// --show-source at the front of its text line, as a compiler names a place.
+TEST_F(BvlcCheckTest, EveryLinkSaysWhereItStands) {
+    const auto list = write("links.txt", "first line\n  see " + m_server.url("/ok") + "\n");
+    const std::string standardInput = "\xC3\xBC " + m_server.url("/gone") + "\n";
+    const auto text = Run({"--show-source", list.string(), "-"}, standardInput);
+    EXPECT_EQ(text.outLines(), (Strings{list.string() + ":2:7:\t200\tOK\tunknown\t" + m_server.url("/ok"),
+                                        "-:1:3:\t404\tdead\tunknown\t" + m_server.url("/gone")}));
+    const auto json = Run({"--json", list.string(), "-"}, standardInput);
+    const Strings lines = json.outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["source"],
+              (nlohmann::json{{"file", list.string()}, {"line", 2}, {"column", 7}}));
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["source"],
+              (nlohmann::json{{"file", "-"}, {"line", 1}, {"column", 3}}));
+}
+
 TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {
     // A quote mark would end the link; a backslash stays in it and needs escaping too.
     const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\\back\n");

@@ -2,6 +2,7 @@
 
 #include "core/check/failure_cause.h"
 #include "core/check/link_history.h"
+#include "core/check/link_source.h"
 #include "core/check/verdict.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct LinkItem {
     std::string fileName{}; // empty when unknown
     std::string hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
     LinkHistory history{};  // when it was added and checked, and what the check before said
+    LinkSource source{};    // where the link was read; not kept in the results store
 
     friend bool operator==(const LinkItem&, const LinkItem&) = default;
 };

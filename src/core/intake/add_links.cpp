@@ -1,5 +1,6 @@
 #include "core/intake/add_links.h"
 
+#include "core/intake/text_position.h"
 #include "core/intake/web_link_scanner.h"
 
 #include <algorithm>
@@ -45,6 +46,12 @@ private:
 
 // List and index change together or not at all, so that running out of memory half-way through
 // an append leaves them in step.
+// A link as the text gave it, with its place there.
+struct PlacedLink {
+    std::string link;
+    TextPosition position;
+};
+
 bool appendIfNew(std::vector<LinkItem>& list, LinkIndex& index, std::string link, HostKnowledge support) {
     if (!index.insert(link))
         return false;
@@ -76,31 +83,47 @@ void tryReserve(std::vector<LinkItem>& list, LinkIndex& index, std::size_t found
 }
 
 // Every link of text; memory runs out at the worst on a link, never on blank lines.
-std::vector<std::string> findLinks(std::string_view text, IntakeCounts& counts) {
-    std::vector<std::string> links;
+std::vector<PlacedLink> findLinks(std::string_view text, IntakeCounts& counts) {
+    std::vector<PlacedLink> links;
+    TextPositionCounter positions(text);
     try {
-        forEachWebLink(text, [&](std::string&& link) { links.push_back(std::move(link)); });
+        std::size_t from = 0;
+        while (auto found = findWebLink(text, from)) {
+            from = found->resumeAt;
+            links.push_back(PlacedLink{std::move(found->link), positions.at(found->start)});
+        }
     } catch (const std::bad_alloc&) {
         counts.outOfMemory = true;
     }
     return links;
 }
 
+void placeIn(LinkItem& item, std::string_view sourceFile, TextPosition position) {
+    if (sourceFile.empty())
+        return;
+    item.source.file = sourceFile;
+    item.source.line = position.line;
+    item.source.column = position.column;
+}
+
 } // namespace
 
 IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
-                              const HostClassifier& classify) {
+                              const HostClassifier& classify, std::string_view sourceFile) {
     IntakeCounts counts;
-    std::vector<std::string> links = findLinks(text, counts);
+    std::vector<PlacedLink> links = findLinks(text, counts);
     tryReserve(list, index, links.size());
     try {
         HostCache hostSupport(classify);
-        for (std::string& link : links) {
-            const HostKnowledge support = hostSupport(link); // before the index changes: it may throw
-            if (appendIfNew(list, index, std::move(link), support))
+        for (PlacedLink& placed : links) {
+            // before the index changes: it may throw
+            const HostKnowledge support = hostSupport(placed.link);
+            if (appendIfNew(list, index, std::move(placed.link), support)) {
+                placeIn(list.back(), sourceFile, placed.position);
                 ++counts.added;
-            else
+            } else {
                 ++counts.alreadyListed;
+            }
         }
     } catch (const std::bad_alloc&) {
         counts.outOfMemory = true;

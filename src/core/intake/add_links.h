@@ -15,7 +15,9 @@ namespace bvlc {
 // link ends), and one that the list already holds with exactly that text is only counted. index
 // must hold the list's links on entry and is kept in step. Never throws for lack of memory: the
 // links taken until then stay, list and index agree, and the counts say that the rest was lost.
+// With a sourceFile, each new row's source names it with the line and column of the link's first
+// character (the first of a repeated link counts).
 IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
-                              const HostClassifier& classify);
+                              const HostClassifier& classify, std::string_view sourceFile = {});
 
 } // namespace bvlc

@@ -231,6 +231,7 @@ std::optional<FoundLink> findWebLink(std::string_view text, std::size_t from) {
             continue;
         }
         FoundLink found = LinkReader(text, *start).read();
+        found.start = *start;
         if (found.link.size() > hostStart - *start)
             return found;
         from = found.resumeAt;

@@ -8,10 +8,12 @@
 
 namespace bvlc {
 
-// A web link found in text, with its character references decoded, and where the search goes on.
+// A web link found in text, with its character references decoded, where it starts in the text
+// (the byte of its scheme's first letter) and where the search goes on.
 struct FoundLink {
     std::string link;
     std::size_t resumeAt = 0;
+    std::size_t start = 0;
 };
 
 // The first http:// or https:// link (any letter case) at or after from. The scheme must not

@@ -24,6 +24,11 @@ nlohmann::ordered_json resultObject(const LinkItem& item) {
     object["evidence"] = item.evidence;
     object["file_name"] = item.fileName;
     object["hoster"] = item.hoster;
+    if (!item.source.page.empty())
+        object["source"] = {{"page", item.source.page}};
+    else if (!item.source.file.empty())
+        object["source"] = {
+            {"file", item.source.file}, {"line", item.source.line}, {"column", item.source.column}};
     return object;
 }
 

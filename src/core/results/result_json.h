@@ -11,8 +11,9 @@ namespace bvlc {
 // One row as one JSON object on one line, the form bvlc-check --json prints and the window
 // exports: link, status, verdict, host_support, file_size, error (the failure cause's key, only
 // when there is one), then reason (a key of core/check/reason.h), evidence, file_name and hoster,
-// always present and empty when unknown. Bytes that are not UTF-8 are replaced and control
-// characters escaped, so the line is always valid JSON.
+// always present and empty when unknown, and source where the link was read: {"page": URL} for a
+// link taken from a web page, else {"file", "line", "column"}, left out when unknown. Bytes that are not
+// UTF-8 are replaced and control characters escaped, so the line is always valid JSON.
 std::string resultJsonLine(const LinkItem& item);
 
 // The keys of a line, in their order; the last, "error", only when there is a failure cause.

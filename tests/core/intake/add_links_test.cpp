@@ -66,6 +66,25 @@ TEST_F(AddLinksTest, SetsHostMarksFromTheClassifier) {
     EXPECT_FALSE(m_list[2].supported || m_list[2].unsupported);
 }
 
+// The place of a link's first character, by characters: the "ü" before it counts one, the
+// reference inside it none; a repeat keeps the first place, and a paste names no file.
+TEST_F(AddLinksTest, RowsReadFromAFileKnowWhereTheirLinkStands) {
+    const std::string text = "intro\r\n"
+                             "\xC3\xBC (https://a/1?x&amp;y) https://a/2\n"
+                             "\thttps://a/2 https://a/3";
+    EXPECT_EQ(addLinksFromText(m_list, m_index, text, classifyByWord, "links.txt").added, 3u);
+    const std::vector<LinkSource> expected{
+        {"links.txt", 2, 4, ""}, {"links.txt", 2, 25, ""}, {"links.txt", 3, 14, ""}};
+    ASSERT_EQ(m_list.size(), expected.size());
+    for (std::size_t i = 0; i < m_list.size(); ++i) {
+        SCOPED_TRACE(m_list[i].link);
+        EXPECT_EQ(m_list[i].source, expected[i]);
+    }
+    EXPECT_EQ(m_list[0].link, "https://a/1?x&y");
+    add("https://a/4");
+    EXPECT_TRUE(m_list.back().source.empty());
+}
+
 TEST_F(AddLinksTest, IndexFollowsRemovalsAndRebuilds) {
     add("http://a/1\nhttp://a/2");
     m_index.erase(m_list[0].link);

@@ -54,6 +54,31 @@ TEST(ResultJson, CarriesWhatTheHostersRulesFound) {
         EXPECT_EQ(plain.at(key), "") << key << " is there, empty, when nothing is known";
 }
 
+// A page wins over a file: a link taken from a web page names the page alone.
+TEST(ResultJson, SaysWhereTheLinkWasReadWhenThatIsKnown) {
+    struct Case {
+        LinkSource source;
+        const char* expected; // the source key's value, or nothing when it is left out
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{"links.txt", 3, 7, ""}, R"({"file":"links.txt","line":3,"column":7})"},
+        {{"-", 1, 1, ""}, R"({"file":"-","line":1,"column":1})"},
+        {{"", 0, 0, "https://forum.example/t/1"}, R"({"page":"https://forum.example/t/1"})"},
+        {{"links.txt", 3, 7, "https://forum.example/t/1"}, R"({"page":"https://forum.example/t/1"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected ? c.expected : "none");
+        LinkItem item = testRow(200);
+        item.source = c.source;
+        const auto object = nlohmann::json::parse(resultJsonLine(item));
+        if (c.expected)
+            EXPECT_EQ(object.at("source"), nlohmann::json::parse(c.expected));
+        else
+            EXPECT_FALSE(object.contains("source"));
+    }
+}
+
 TEST(ResultJson, StaysValidForLinksWithControlAndNonUtf8Bytes) {
     LinkItem item = testRow(0);
     item.link = "http://127.0.0.1/\x01\xff\"";
