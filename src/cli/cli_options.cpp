@@ -345,8 +345,9 @@ read as the rules ask and the first rule that matches gives the verdict, its rea
 file's name and size.
 
 A host that asks to slow down (429, 503 with Retry-After, or MEGA's rate limit) is waited for,
-while links on other hosts go on; a link whose host asks for longer than --max-wait, or that was
-throttled three times, is listed as "try later". A reset connection, 408, 502, 503 or 504, or
+while links on other hosts go on; --max-wait bounds the whole wait for one host's links together,
+counted from the host's first rate limit in the run. A link whose host would hold it past that,
+or that was throttled three times, is listed as "try later". A reset connection, 408, 502, 503 or 504, or
 MEGA's "try again" is asked again.
 
 Output: one line per link, in input order, with tab-separated fields:
@@ -376,8 +377,10 @@ Options:
       --timeout S     give up on a link after S seconds (default 10; fractions allowed);
                       every attempt has its own time-out
       --max-wait DURATION
-                      wait for a throttling host up to DURATION, counted from its first
-                      rate limit of a link (default 2m; 90, 90s, 1.5m, 500ms; 0 never waits)
+                      wait for a throttling host's links, all of them together, up to
+                      DURATION, counted from the host's first rate limit in the run; a link
+                      it would hold longer is "try later" (default 2m; 90, 90s, 1.5m,
+                      500ms; 0 never waits)
       --retries N     ask again up to N times after a transient failure, 1 s and then 2 s
                       later (0 to 5, default 2)
       --host-interval DURATION

@@ -33,7 +33,7 @@ inline constexpr IntegerSetting CheckTimeout{"CheckTimeout", 10, 1, 30};
 // Links probed at once, and at once on one host.
 inline constexpr IntegerSetting CheckJobs{"CheckJobs", 8, 1, 50};
 inline constexpr IntegerSetting CheckPerHost{"CheckPerHost", 4, 1, 50};
-// Seconds a run waits for a throttling host, counted from a link's first rate limit.
+// Seconds a run waits for a throttling host's links together, counted from its first rate limit.
 inline constexpr IntegerSetting CheckMaxWait{"CheckMaxWait", 120, 0, 3600};
 // Asks after a transient failure (reset connection, 502, …), beyond the first.
 inline constexpr IntegerSetting CheckRetries{"CheckRetries", 2, 0, 5};

@@ -64,11 +64,11 @@ RetryDecision decideAfterTransient(const AttemptRecord& record, const RetryLimit
 }
 
 RetryDecision decideAfterThrottle(const AttemptRecord& record, std::chrono::milliseconds wait,
+                                  std::chrono::steady_clock::time_point hostThrottledSince,
                                   std::chrono::steady_clock::time_point now, const RetryLimits& limits) {
     if (record.throttles >= MaxThrottlesPerLink)
         return {};
-    const auto since = record.firstThrottledAt.value_or(now);
-    if ((now - since) + wait > limits.longestWait)
+    if ((now - hostThrottledSince) + wait > limits.longestWait)
         return {};
     return {true, wait};
 }

@@ -13,8 +13,8 @@ namespace bvlc {
 
 // How far a run goes for one link before it keeps the answer it has.
 struct RetryLimits {
-    // A host that asks for a longer wait than this, counted from its first rate limit of the
-    // link, gets "try later".
+    // The longest a throttling host may hold its links, all of them together, counted from its
+    // first rate limit in the run: a wait that reaches past it gives "try later".
     std::chrono::milliseconds longestWait{std::chrono::minutes(2)};
     int retries = 2; // asks after a transient failure, beyond the first
 };
@@ -24,12 +24,11 @@ inline constexpr int MaxThrottlesPerLink = 3;
 
 // What one link has been through in a run.
 struct AttemptRecord {
-    int attempts = 0;                       // requests sent (a HEAD and its GET count once)
-    int retries = 0;                        // of them, asks after a transient failure
-    int throttles = 0;                      // rate limits answered
-    std::chrono::milliseconds askedWait{0}; // the longest wait a host asked for
-    std::chrono::milliseconds waited{0};    // time spent waiting for the host or a retry
-    std::optional<std::chrono::steady_clock::time_point> firstThrottledAt;
+    int attempts = 0;                                  // requests sent (a HEAD and its GET count once)
+    int retries = 0;                                   // of them, asks after a transient failure
+    int throttles = 0;                                 // rate limits answered
+    std::chrono::milliseconds askedWait{0};            // the longest wait a host asked for
+    std::chrono::milliseconds waited{0};               // time spent waiting for the host or a retry
     std::chrono::steady_clock::time_point lastEndedAt; // of the attempt before a wait
 };
 
@@ -50,8 +49,10 @@ std::chrono::milliseconds throttleBackoff(int throttlesInARow);
 // After a transient failure: another try while retries are left.
 RetryDecision decideAfterTransient(const AttemptRecord& record, const RetryLimits& limits);
 // After a rate limit (record already counts it) whose host asks for `wait`: another try unless
-// the wait reaches past the longest wait or the link was throttled too often.
+// the wait reaches past the longest wait, counted from the host's first rate limit
+// (hostThrottledSince), or the link was throttled too often.
 RetryDecision decideAfterThrottle(const AttemptRecord& record, std::chrono::milliseconds wait,
+                                  std::chrono::steady_clock::time_point hostThrottledSince,
                                   std::chrono::steady_clock::time_point now, const RetryLimits& limits);
 
 // A rate limit told by other means than HTTP (a hoster API's code): asks the run to wait `wait`,

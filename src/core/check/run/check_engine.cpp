@@ -216,10 +216,9 @@ bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result,
     // The lane may hold longer than this answer asks, for an earlier answer of the same host.
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lane.throttledUntil() - now);
     ++record.throttles;
-    if (!record.firstThrottledAt)
-        record.firstThrottledAt = now;
     record.askedWait = std::max(record.askedWait, wait);
-    const RetryDecision decision = decideAfterThrottle(record, wait, now, m_limits);
+    const RetryDecision decision =
+        decideAfterThrottle(record, wait, lane.firstThrottledAt().value_or(now), now, m_limits);
     if (decision.askAgain) {
         record.lastEndedAt = now;
         // The lane's own end of the wait (decision.after is it rounded up to a millisecond): the
@@ -233,16 +232,14 @@ bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result,
     return false;
 }
 
-// A row never waits for its host past the longest wait, counted from its own first rate limit or,
-// for a row not asked yet, from now: such a row keeps "try later" at once.
+// A host's links together never wait for it past the longest wait, counted from its first rate
+// limit: a row the host would hold longer keeps "try later" at once.
 void CheckRun::endRowsHeldTooLong(const std::string& host, RunClock::TimePoint now) {
     HostLane& lane = laneOf(host);
     const auto until = lane.throttledUntil();
-    if (until <= now)
+    if (until <= now || until <= lane.firstThrottledAt().value_or(now) + m_limits.longestWait)
         return;
     for (const auto& [index, heldUntil] : lane.heldRows(now)) {
-        if (until <= m_attempts[index].firstThrottledAt.value_or(now) + m_limits.longestWait)
-            continue;
         lane.remove(index);
         m_queued.erase(index);
         // A MEGA row keeps the status 0 of MEGA's own rate limit.

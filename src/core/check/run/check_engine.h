@@ -35,11 +35,11 @@ namespace bvlc {
 // Each host has a lane (HostLane): a host that throttles (429, 503 with Retry-After, MEGA's
 // rate-limit code) pauses its own lane for the wait it asks for and loses half its concurrency,
 // while the other hosts go on at full speed; the throttled link is asked again when the wait ends,
-// unless the wait reaches past maxWait or the link was throttled three times: then it keeps its
-// "try later". A transient failure (a reset connection, 502, …) is asked again up to Retries times
-// after 1 s, then 2 s. Every attempt has its own time-out. MEGA rows wait in their host's lane like
-// any other and are batched when they start; a throttled batch slows its lane once. Waits run on
-// the run's clock (ProbeServices::Clock).
+// unless the wait reaches past maxWait (counted from the host's first rate limit, for all of its
+// links together) or the link was throttled three times: then it keeps its "try later". A transient failure
+// (a reset connection, 502, …) is asked again up to Retries times after 1 s, then 2 s. Every attempt has its
+// own time-out. MEGA rows wait in their host's lane like any other and are batched when they start; a
+// throttled batch slows its lane once. Waits run on the run's clock (ProbeServices::Clock).
 //
 // The run never blocks its driver except in waitForActivity and runToEnd:
 //  - a window calls start(), then poll() from its event loop: from a timer every tick interval

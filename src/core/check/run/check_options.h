@@ -13,7 +13,8 @@ struct CheckOptions {
     // Probes in flight at once for one host name, when Jobs > 1.
     std::size_t perHost = 4;
     std::chrono::milliseconds tickInterval{100};
-    // Longest a run waits for a host that throttles one link, counted from its first rate limit.
+    // Longest a run waits for the links of a host that throttles, all of them together, counted
+    // from the host's first rate limit.
     std::chrono::milliseconds maxWait{std::chrono::minutes(2)};
     // Asks after a transient failure (a reset connection, 502, …), beyond the first.
     int retries = 2;

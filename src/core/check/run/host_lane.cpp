@@ -58,6 +58,8 @@ void HostLane::throttle(TimePoint now, TimePoint until) {
     if (m_throttledUntil <= now)
         m_concurrency = std::max<std::size_t>(m_concurrency / 2, 1);
     ++m_throttlesInARow;
+    if (!m_firstThrottledAt)
+        m_firstThrottledAt = now;
     m_throttledUntil = std::max(m_throttledUntil, until);
     m_notBefore = std::max(m_notBefore, until);
 }

@@ -53,6 +53,8 @@ public:
     TimePoint notBefore() const { return m_notBefore; }
     // The end of the host's latest rate-limit wait (not its pause between requests).
     TimePoint throttledUntil() const { return m_throttledUntil; }
+    // The host's first rate limit in the run: its links' waits together are counted from here.
+    std::optional<TimePoint> firstThrottledAt() const { return m_firstThrottledAt; }
 
 private:
     struct Queued {
@@ -68,6 +70,7 @@ private:
     std::size_t m_inFlight = 0;
     TimePoint m_notBefore{};
     TimePoint m_throttledUntil{};
+    std::optional<TimePoint> m_firstThrottledAt;
     int m_throttlesInARow = 0;
 };
 

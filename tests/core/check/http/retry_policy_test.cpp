@@ -111,8 +111,8 @@ TEST(RetryPolicy, WaitsForAThrottlingHostWithinTheLongestWait) {
         SCOPED_TRACE(c.name);
         AttemptRecord record;
         record.throttles = c.throttles;
-        record.firstThrottledAt = start;
-        const RetryDecision decision = decideAfterThrottle(record, c.wait, start + c.sinceFirst, limits);
+        const RetryDecision decision =
+            decideAfterThrottle(record, c.wait, start, start + c.sinceFirst, limits);
         EXPECT_EQ(decision.askAgain, c.askAgain);
         if (c.askAgain) {
             EXPECT_EQ(decision.after, c.wait);

@@ -43,6 +43,7 @@ TEST(HostLane, ReadyRowsAreTheRowsWhoseWaitIsOver) {
 
 TEST(HostLane, AThrottleHoldsTheWholeQueueAndHalvesTheConcurrencyOncePerBurst) {
     HostLane lane(8, 0ms);
+    EXPECT_EQ(lane.firstThrottledAt(), std::nullopt);
     for (std::size_t row = 0; row < 12; ++row)
         lane.enqueue(row);
     for (std::size_t row = 0; row < 8; ++row)
@@ -73,6 +74,7 @@ TEST(HostLane, AThrottleHoldsTheWholeQueueAndHalvesTheConcurrencyOncePerBurst) {
     EXPECT_EQ(lane.concurrency(), 1u); // never below one
     lane.answered();
     EXPECT_EQ(lane.throttlesInARow(), 0);
+    EXPECT_EQ(lane.firstThrottledAt(), Start); // the start of the host's whole wait
 }
 
 TEST(HostLane, APauseSeparatesTheStartsOfTwoRequests) {

@@ -183,6 +183,48 @@ TEST_F(HostLanesTest, AHostThatThrottlesForeverEndsWithinTheLongestWait) {
     EXPECT_LE(m_runTime, 2min);
 }
 
+// The longest wait bounds the whole wait for a host's links, counted from the host's first rate
+// limit: neither a host that always throttles nor one that lets each link through after one wait
+// holds the run past it, however many links it has, while another host's links go on.
+TEST_F(HostLanesTest, TheLongestWaitBoundsTheWholeWaitForAHostsLinks) {
+    struct Case {
+        const char* name;
+        std::vector<FakeAnswer> answers;
+        int links;
+    };
+    const Case cases[] = {
+        {"throttles always", {FakeAnswer::throttled("2")}, 10},
+        {"throttles once per link", {FakeAnswer::throttled("2"), FakeAnswer::withStatus(200)}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeNetwork fresh;
+        test::RecordingObserver seen;
+        std::vector<LinkItem> rows = hostRows("h", c.links);
+        for (const LinkItem& row : rows)
+            fresh.script(row.link, c.answers);
+        rows.push_back(testRow("http://other/x"));
+        ProbeServices services = fresh.services();
+        services.clock = m_clock;
+        CheckOptions options = m_options;
+        options.maxWait = 20s;
+        CheckRun run(std::move(rows), options, seen, std::move(services));
+        const auto start = m_clock->now();
+        test::runWithJumps(run, *m_clock);
+        EXPECT_LE(m_clock->now() - start, 21s);
+        const std::vector<LinkItem>& result = run.rows();
+        for (int i = 0; i < c.links; ++i) {
+            const LinkItem& row = result[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(row.result == 200 || linkVerdict(row) == LinkVerdict::TryLater) << row.link;
+        }
+        EXPECT_EQ(result.back().result, 200);
+        EXPECT_NE(
+            std::count_if(result.begin(), result.end(),
+                          [](const LinkItem& row) { return linkVerdict(row) == LinkVerdict::TryLater; }),
+            0);
+    }
+}
+
 TEST_F(HostLanesTest, AThrottledHostWithAQueueGetsNoBurstWhenTheWaitEnds) {
     m_options.jobs = 16;
     m_options.perHost = 8;
