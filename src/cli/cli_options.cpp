@@ -92,7 +92,8 @@ enum OptionId {
     State,
     MaxAge,
     Changed,
-    ShowSource
+    ShowSource,
+    Packages
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
@@ -188,6 +189,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"max-age", required_argument, nullptr, MaxAge},
         {"changed", no_argument, nullptr, Changed},
         {"show-source", no_argument, nullptr, ShowSource},
+        {"packages", no_argument, nullptr, Packages},
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
@@ -261,6 +263,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
             break;
         case ShowSource:
             options.showSource = true;
+            break;
+        case Packages:
+            options.packages = true;
             break;
         case Rules:
             if (value.empty())
@@ -407,11 +412,28 @@ Options:
                       12h, 3d, 2w) are not asked again; their stored result is printed, marked
                       "cached". A link that was not OK is always asked again
       --changed       with --state: print only links whose verdict this check changed
+      --packages      after the links, print one line per package of split-archive parts
+                      (see PACKAGES below); exit 1 also when a package is not complete
   -h, --help          show this help and exit
 
 With --state, --json adds "checked_at", "previous_verdict", "changed" and "cached", and a text
 line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
 that cannot have the store within a few seconds says so and exits with status 2.
+
+PACKAGES
+Links whose file names are parts of one split archive form a package: name.part1.rar,
+name.part2.rar, ...; name.rar with name.r00, name.r01, ...; name.7z.001, name.zip.001 or any
+name.001, ...; name.z01, name.z02, ... with name.zip. The name is the host's, else the link's
+last path segment. Parts of one package on different hosts are mirrors of each other. A
+package is complete when every part from 1 to the highest number seen has an OK link; otherwise
+it is incomplete and its missing and dead parts are named ("part 3 of 7 dead on every host"),
+or unchecked while a part waits for its check. With --packages a line per package follows the
+links:
+  package  state  name  parts; problems
+with --json one object per package with the keys "package", "package_state" (complete,
+incomplete or unchecked), "package_problem", "parts", "hosts" and "links". The window's export
+gives each link of a package the keys "package", "package_part", "package_state" and
+"package_problem".
 
 HOSTER RULES
 Built-in rules cover the supported hosts. Your own files go into the folder
@@ -437,6 +459,7 @@ Examples:
   xclip -o | bvlc-check --jobs 16 -
   bvlc-check --json --timeout 5 a.txt b.txt > results.jsonl
   bvlc-check --state nightly.db --max-age 3d --changed links.txt
+  bvlc-check --packages release-links.txt
   bvlc-check --check-rules my-host.json
   bvlc-check --rules my-host.json links.txt
 )";

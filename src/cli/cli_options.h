@@ -30,6 +30,7 @@ struct CliOptions {
     std::optional<std::string> stateFile;       // --state: the results store to read and update
     std::optional<std::chrono::seconds> maxAge; // --max-age: OK results younger than this are kept
     bool changedOnly = false;                   // --changed: print only links whose verdict changed
+    bool packages = false;                      // --packages: a package summary after the links
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include "cli/cli_options.h"
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
+#include "cli/package_summary.h"
 #include "cli/rules_commands.h"
 #include "cli/stored_run.h"
 #include "core/check/link_verdict.h"
@@ -160,13 +161,19 @@ int check(const cli::CliOptions& options) {
             stored = false;
         }
     }
+    const std::vector<LinkItem>& rows = run.rows();
+    bool packagesDone = true;
+    if (options.packages) {
+        const std::vector<LinkItem> whole = state ? state->wholeList(rows) : rows;
+        cli::writeOutput(cli::packageSummary(whole, options.json));
+        packagesDone = !cli::hasUnfinishedPackage(whole);
+    }
     if (!allRead || !stored || run.summary().error)
         return UsageOrInputError;
     // Cached rows are fresh OK results; only the checked ones can make the run not OK.
-    const auto& rows = run.rows();
     const bool allOk = std::all_of(rows.begin(), rows.end(),
                                    [](const LinkItem& item) { return linkVerdict(item) == LinkVerdict::Ok; });
-    return allOk ? AllOk : SomeNotOk;
+    return allOk && packagesDone ? AllOk : SomeNotOk;
 }
 
 // results that did not reach standard output, or log entries that did not reach the file, make

@@ -79,6 +79,15 @@ const LinkItem& StoredRun::cachedRow(std::size_t index) const {
     return m_joined.rows.at(index);
 }
 
+std::vector<LinkItem> StoredRun::wholeList(const std::vector<LinkItem>& probed) const {
+    if (m_probed.size() == rowCount()) // the list went to the run whole
+        return probed;
+    std::vector<LinkItem> whole = m_joined.rows;
+    for (std::size_t i = 0; i < m_probed.size() && i < probed.size(); ++i)
+        whole[m_probed[i]] = probed[i];
+    return whole;
+}
+
 std::vector<LinkItem> StoredRun::takeRowsToProbe() {
     assert(m_before.empty()); // once: the rows leave the list
     m_before.resize(rowCount());

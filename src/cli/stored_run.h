@@ -40,6 +40,8 @@ public:
     std::size_t rowOfProbed(std::size_t probedIndex) const { return m_probed.at(probedIndex); }
     // The row at list index `index` as the check at `now` leaves it.
     LinkItem record(std::size_t index, const LinkItem& checked, StoreTime now) const;
+    // The whole list in its order: the cached rows and, in place of the others, the run's rows.
+    std::vector<LinkItem> wholeList(const std::vector<LinkItem>& probed) const;
     // Queues a recorded row for the store.
     void store(std::size_t index, const LinkItem& recorded);
     // Everything in the store, or why not.

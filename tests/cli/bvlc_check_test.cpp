@@ -56,6 +56,12 @@ public:
         });
         http.Get("/empty",
                  [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        // Files with a name: /file/NAME is there, /lost/NAME is not.
+        http.Get(R"(/file/.+)", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("part", "application/octet-stream");
+        });
+        http.Get(R"(/lost/.+)",
+                 [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
         m_server.start();
     }
     std::string url(const std::string& path) const { return m_server.url(path); }
@@ -178,6 +184,41 @@ TEST_F(BvlcCheckTest, EveryLinkSaysWhereItStands) {
               (nlohmann::json{{"file", "-"}, {"line", 1}, {"column", 3}}));
 }
 
+// Parts of two split archives, one with a dead part: the summary after the links says which
+// package is complete and names the dead part of the other, as text and as JSON.
+TEST_F(BvlcCheckTest, PackagesSummaryFollowsTheLinks) {
+    const std::string list =
+        m_server.url("/file/movie.part1.rar") + "\n" + m_server.url("/lost/movie.part2.rar") + "\n" +
+        m_server.url("/file/movie.part3.rar") + "\n" + m_server.url("/file/backup.7z.001") + "\n" +
+        m_server.url("/file/backup.7z.002") + "\n" + m_server.url("/ok") + "\n";
+    const auto text = Run({"--packages", "-"}, list);
+    Strings lines = text.outLines();
+    ASSERT_EQ(lines.size(), 8u) << text.out;
+    EXPECT_EQ(lines[6], "package\tincomplete\tmovie.rar\t3 parts; part 2 of 3 dead");
+    EXPECT_EQ(lines[7], "package\tcomplete\tbackup.7z\t2 parts");
+    EXPECT_EQ(text.exitCode, 1);
+
+    const auto json = Run({"--json", "--packages", "-"}, list);
+    lines = json.outLines();
+    ASSERT_EQ(lines.size(), 8u) << json.out;
+    EXPECT_TRUE(nlohmann::json::parse(lines[5]).contains("link"));
+    const auto movie = nlohmann::json::parse(lines[6]);
+    EXPECT_EQ(movie["package"], "movie.rar");
+    EXPECT_EQ(movie["package_state"], "incomplete");
+    EXPECT_EQ(movie["package_problem"], "part 2 of 3 dead");
+    EXPECT_EQ(movie["parts"], 3);
+    EXPECT_EQ(movie["links"].size(), 3u);
+    EXPECT_EQ(nlohmann::json::parse(lines[7])["package_state"], "complete");
+
+    // A complete package alone leaves the exit status to the links; without the option no summary.
+    const std::string whole =
+        m_server.url("/file/backup.7z.001") + "\n" + m_server.url("/file/backup.7z.002") + "\n";
+    EXPECT_EQ(Run({"--packages", "-"}, whole).exitCode, 0);
+    EXPECT_EQ(Run({"-"}, list).outLines().size(), 6u);
+    // A missing part fails the run even when every link given is OK.
+    EXPECT_EQ(Run({"--packages", "-"}, m_server.url("/file/backup.7z.002") + "\n").exitCode, 1);
+}
+
 TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {
     // A quote mark would end the link; a backslash stays in it and needs escaping too.
     const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\\back\n");
@@ -258,8 +299,9 @@ TEST_F(BvlcCheckTest, RejectsWrongUsage) {
 TEST_F(BvlcCheckTest, HelpDocumentsTheOptions) {
     const auto result = Run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--json", "--jobs", "--per-host", "--timeout", "--max-wait", "--retries",
-                               "--host-interval", "--log", "--no-private", "Exit status", "256 MB"})
+    for (const char* option :
+         {"--json", "--jobs", "--per-host", "--timeout", "--max-wait", "--retries", "--host-interval",
+          "--log", "--no-private", "--packages", "Exit status", "256 MB"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 

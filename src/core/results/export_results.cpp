@@ -1,5 +1,6 @@
 #include "core/results/export_results.h"
 
+#include "core/package/row_packages.h"
 #include "core/results/result_csv.h"
 #include "core/results/result_json.h"
 
@@ -10,8 +11,9 @@ namespace {
 std::string resultsJsonLines(const std::vector<LinkItem>& rows) {
     std::string out;
     out.reserve(128 * rows.size());
-    for (const LinkItem& row : rows) {
-        out += resultJsonLine(row);
+    const PackageList packages = packagesOfRows(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += resultJsonLine(rows[i], rowPackage(packages, i));
         out += '\n';
     }
     return out;

@@ -33,7 +33,7 @@ std::string csvTextCell(std::string_view text) {
     return quoted;
 }
 
-std::string resultCsvRecord(const LinkItem& item) {
+std::string resultCsvRecord(const LinkItem& item, const std::optional<RowPackage>& package) {
     // The link and what a server or a rule file said (evidence, name, hoster) are free text; the
     // other cells are numbers and fixed words of ours.
     std::string record = csvTextCell(item.link);
@@ -46,6 +46,14 @@ std::string resultCsvRecord(const LinkItem& item) {
     record += ',' + csvTextCell(item.evidence);
     record += ',' + csvTextCell(item.fileName);
     record += ',' + csvTextCell(item.hoster);
+    if (package) {
+        record += ',' + csvTextCell(package->name);
+        record += ',' + std::to_string(package->part);
+        record += ',' + std::string(packageStateText(package->state));
+        record += ',' + csvTextCell(package->problem);
+    } else {
+        record += ",,,,";
+    }
     return record;
 }
 
@@ -54,8 +62,9 @@ std::string resultsCsv(const std::vector<LinkItem>& rows) {
     out.reserve(64 * (rows.size() + 1));
     out += ResultCsvHeader;
     out += RecordEnd;
-    for (const LinkItem& row : rows) {
-        out += resultCsvRecord(row);
+    const PackageList packages = packagesOfRows(rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += resultCsvRecord(rows[i], rowPackage(packages, i));
         out += RecordEnd;
     }
     return out;

@@ -42,6 +42,17 @@ std::string resultJsonLine(const LinkItem& item) {
     return line(resultObject(item));
 }
 
+std::string resultJsonLine(const LinkItem& item, const std::optional<RowPackage>& package) {
+    nlohmann::ordered_json object = resultObject(item);
+    if (package) {
+        object["package"] = package->name;
+        object["package_part"] = package->part;
+        object["package_state"] = packageStateText(package->state);
+        object["package_problem"] = package->problem;
+    }
+    return line(object);
+}
+
 std::string storedResultJsonLine(const LinkItem& item, bool cached) {
     nlohmann::ordered_json object = resultObject(item);
     const LinkHistory& history = item.history;

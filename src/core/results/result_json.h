@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/check/link_item.h"
+#include "core/package/row_packages.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,12 @@ namespace bvlc {
 // link taken from a web page, else {"file", "line", "column"}, left out when unknown. Bytes that are not
 // UTF-8 are replaced and control characters escaped, so the line is always valid JSON.
 std::string resultJsonLine(const LinkItem& item);
+
+// The same with the row's package after hoster, only for a row in one: package (its name,
+// "movie.rar"), package_part (the part's number), package_state ("complete", "incomplete",
+// "unchecked") and package_problem (what keeps it from being complete, "part 3 of 7 dead on every
+// host"; "" when complete).
+std::string resultJsonLine(const LinkItem& item, const std::optional<RowPackage>& package);
 
 // The keys of a line, in their order; the last, "error", only when there is a failure cause.
 inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         "status",    "verdict",

@@ -64,20 +64,20 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
     decided.hoster = "Example Files";
     const Case cases[] = {
         {test::resultRow("https://a.example/", 200, FailureCause::None, 99),
-         "https://a.example/,200,OK,unknown,99,,,,,"},
-        {supported, "https://s.example/f,404,dead,supported,0,,,,,"},
-        {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,,,,,"},
+         "https://a.example/,200,OK,unknown,99,,,,,,,,,"},
+        {supported, "https://s.example/f,404,dead,supported,0,,,,,,,,,"},
+        {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,,,,,,,,,"},
         {test::resultRow("https://t.example/", -3, FailureCause::TimedOut),
-         "https://t.example/,-3,timed out,unknown,0,timed_out,,,,"},
+         "https://t.example/,-3,timed out,unknown,0,timed_out,,,,,,,,"},
         {test::resultRow("https://c.example/", -3, FailureCause::ConnectionRefused),
-         "https://c.example/,-3,connection refused,unknown,0,connection_refused,,,,"},
+         "https://c.example/,-3,connection refused,unknown,0,connection_refused,,,,,,,,"},
         {test::resultRow("https://h.example/", -3, FailureCause::HostNotFound),
-         "https://h.example/,-3,host not found,unknown,0,host_not_found,,,,"},
+         "https://h.example/,-3,host not found,unknown,0,host_not_found,,,,,,,,"},
         {test::resultRow("https://r.example/", 429, FailureCause::RateLimited),
-         "https://r.example/,429,try later,unknown,0,rate_limited,,,,"},
-        {test::resultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,"},
+         "https://r.example/,429,try later,unknown,0,rate_limited,,,,,,,,"},
+        {test::resultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,,,,,"},
         {decided, "https://files.example/f/1,200,unavailable,unknown,1536,,premium-only,body: Premium users "
-                  "only,movie.mkv,Example Files"},
+                  "only,movie.mkv,Example Files,,,,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.link);
@@ -90,7 +90,7 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
             cells.push_back(cell);
         if (record.ends_with(','))
             cells.emplace_back();
-        ASSERT_EQ(cells.size(), 10u);
+        ASSERT_EQ(cells.size(), 14u);
         EXPECT_EQ(cells[1], json.at("status").dump());
         EXPECT_EQ(cells[2], json.at("verdict"));
         EXPECT_EQ(cells[3], json.at("host_support"));
@@ -111,7 +111,7 @@ TEST(ResultCsv, TextFromServersStaysInItsCell) {
     item.hoster = "Bad\xff Host";
     EXPECT_EQ(resultCsvRecord(item), "https://files.example/f/1,200,dead,unknown,0,,deleted,"
                                      "\"title: \"\"Gone\"\", sorry\r\nx\",'=cmd|' /C calc'!A0.zip,"
-                                     "Bad\xef\xbf\xbd Host");
+                                     "Bad\xef\xbf\xbd Host,,,,");
     const std::string line = resultJsonLine(item);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     const auto json = nlohmann::json::parse(line);
@@ -124,11 +124,55 @@ TEST(ResultCsv, FileHasTheHeaderAndOneCrLfRecordPerRow) {
     const std::vector<LinkItem> rows = {test::resultRow("https://a.example/", 200),
                                         test::resultRow("https://b.example/\nx", 500)};
     EXPECT_EQ(exportedResults(rows, ExportFormat::Csv),
-              "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster\r\n"
-              "https://a.example/,200,OK,unknown,0,,,,,\r\n"
-              "\"https://b.example/\nx\",500,server error,unknown,0,,,,,\r\n");
-    EXPECT_EQ(exportedResults({}, ExportFormat::Csv),
-              "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster\r\n");
+              std::string(ResultCsvHeader) + "\r\n" +
+                  "https://a.example/,200,OK,unknown,0,,,,,,,,,\r\n"
+                  "\"https://b.example/\nx\",500,server error,unknown,0,,,,,,,,,\r\n");
+    EXPECT_EQ(exportedResults({}, ExportFormat::Csv), std::string(ResultCsvHeader) + "\r\n");
+}
+
+// Seven parts on two hosts, the third dead on both: every row of the package says so in both forms.
+TEST(ResultExport, RowsOfAPackageCarryItsStateAndProblem) {
+    std::vector<LinkItem> rows;
+    for (int part = 1; part <= 7; ++part) {
+        for (const char* host : {"https://a.example/f/", "https://b.example/f/"}) {
+            const std::string link =
+                host + std::to_string(part) + "/movie.part" + std::to_string(part) + ".rar.html";
+            rows.push_back(test::resultRow(link, part == 3 ? 404 : 200));
+            rows.back().supported = true;
+        }
+    }
+    rows.push_back(test::resultRow("https://a.example/readme.txt", 200));
+    const std::string json = exportedResults(rows, ExportFormat::JsonLines);
+    std::istringstream lines(json);
+    std::string line;
+    std::size_t index = 0;
+    for (; std::getline(lines, line); ++index) {
+        SCOPED_TRACE(line);
+        const auto object = nlohmann::json::parse(line);
+        if (index == 14) {
+            EXPECT_FALSE(object.contains("package"));
+            continue;
+        }
+        EXPECT_EQ(object.at("package"), "movie.rar");
+        EXPECT_EQ(object.at("package_part"), index / 2 + 1);
+        EXPECT_EQ(object.at("package_state"), "incomplete");
+        EXPECT_EQ(object.at("package_problem"), "part 3 of 7 dead on every host");
+    }
+    EXPECT_EQ(index, rows.size());
+    const std::string csv = exportedResults(rows, ExportFormat::Csv);
+    EXPECT_NE(
+        csv.find(
+            "https://b.example/f/3/movie.part3.rar.html,404,dead,supported,0,,,,,,movie.rar,3,incomplete,"
+            "part 3 of 7 dead on every host\r\n"),
+        std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("https://a.example/readme.txt,200,OK,unknown,0,,,,,,,,,\r\n"), std::string::npos)
+        << csv;
+
+    rows[4].result = 200; // part 3 on the first host comes back
+    const auto complete = nlohmann::json::parse(resultJsonLine(rows[0], rowPackage(packagesOfRows(rows), 0)));
+    EXPECT_EQ(complete.at("package_state"), "complete");
+    EXPECT_EQ(complete.at("package_problem"), "");
 }
 
 TEST(ResultJsonLines, OneParsableLinePerRowInOrder) {
