@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/hosters/json_path.h"
 #include "core/check/verdict.h"
 
 #include <cstddef>
@@ -61,19 +62,29 @@ struct StatusRange {
     int high = 0;
 };
 
+// The value a path leads to, as text (see jsonValueText), must match the pattern as a whole.
+struct JsonTest {
+    JsonPath path;
+    Pattern value;
+};
+
 // Every test that is set must hold.
 struct RuleCondition {
     std::vector<StatusRange> statuses; // empty: any status
     Pattern finalUrl;                  // the address after redirects
     Pattern header;                    // tried on each header line of the final answer
     Pattern body;
-    Pattern title; // the text of the page's <title>
+    Pattern title;              // the text of the page's <title>
+    std::vector<JsonTest> json; // the body read as JSON; a body that is not JSON fails them
 };
 
 struct HosterRule {
     RuleCondition when;
     LinkVerdict then = LinkVerdict::UnknownStatus;
     std::string reason; // a key of knownReasons(), or empty
+    // The body read as JSON: where the file's name and size stand (before any pattern's groups).
+    std::optional<JsonPath> nameFrom;
+    std::optional<JsonPath> sizeFrom;
 };
 
 // A link whose verdict a maintainer confirmed, for --test-rules.

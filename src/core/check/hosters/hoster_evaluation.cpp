@@ -5,6 +5,7 @@
 #include "core/check/hosters/size_text.h"
 #include "core/check/reason.h"
 
+#include <nlohmann/json.hpp>
 #include <re2/re2.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr std::size_t LongestSizeText = 64;
 // What one test's match gave: the text to show and any named groups.
 struct Match {
     std::string_view shown;
+    std::string jsonShown; // a JSON test's "path = value", shown in place of shown
+    bool aboutBody = false;
     std::string_view name;
     std::string_view size;
     bool hasName = false;
@@ -68,6 +71,36 @@ std::optional<Match> findInHeaderLines(const re2::RE2& pattern, std::string_view
     return std::nullopt;
 }
 
+// The body read as JSON once, when the first rule asks for it.
+class BodyJson {
+public:
+    explicit BodyJson(std::string_view body) : m_body(body) {}
+
+    // Null when the body is not JSON.
+    const nlohmann::json* document() {
+        if (!m_parsed)
+            m_parsed = nlohmann::json::parse(m_body, nullptr, false);
+        return m_parsed->is_discarded() ? nullptr : &*m_parsed;
+    }
+
+private:
+    std::string_view m_body;
+    std::optional<nlohmann::json> m_parsed;
+};
+
+std::optional<Match> findJson(const JsonTest& test, BodyJson& body) {
+    const nlohmann::json* document = body.document();
+    const nlohmann::json* value = document ? valueAt(*document, test.path) : nullptr;
+    const std::optional<std::string> text = value ? jsonValueText(*value) : std::nullopt;
+    if (!text || !test.value->Match(re2::StringPiece(text->data(), text->size()), 0, text->size(),
+                                    re2::RE2::ANCHOR_BOTH, nullptr, 0))
+        return std::nullopt;
+    Match match;
+    match.jsonShown = test.path.written + " = " + *text;
+    match.aboutBody = true;
+    return match;
+}
+
 bool statusFits(const std::vector<StatusRange>& ranges, int status) {
     return ranges.empty() || std::any_of(ranges.begin(), ranges.end(), [status](const StatusRange& range) {
                return status >= range.low && status <= range.high;
@@ -76,7 +109,7 @@ bool statusFits(const std::vector<StatusRange>& ranges, int status) {
 
 // The matches of a rule whose every test held, the most telling first.
 std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const PageAnswer& answer,
-                                              std::string_view title) {
+                                              std::string_view title, BodyJson& json) {
     if (!statusFits(when.statuses, answer.status))
         return std::nullopt;
     std::vector<Match> matches;
@@ -98,14 +131,22 @@ std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const P
                      match->shown = answer.finalUrl;
                  return match;
              }) &&
-        test(when.body, [&](const re2::RE2& p) { return find(p, answer.body); });
+        test(when.body, [&](const re2::RE2& p) {
+            auto match = find(p, answer.body);
+            if (match)
+                match->aboutBody = true;
+            return match;
+        });
     if (!holds)
         return std::nullopt;
+    for (const JsonTest& jsonTest : when.json) {
+        std::optional<Match> match = findJson(jsonTest, json);
+        if (!match)
+            return std::nullopt;
+        matches.push_back(std::move(*match));
+    }
     // The body's match tells most about the page, so it is shown when there is one.
-    std::stable_partition(matches.begin(), matches.end(), [&](const Match& match) {
-        return match.shown.data() >= answer.body.data() &&
-               match.shown.data() < answer.body.data() + answer.body.size();
-    });
+    std::stable_partition(matches.begin(), matches.end(), [](const Match& match) { return match.aboutBody; });
     return matches;
 }
 
@@ -116,17 +157,38 @@ std::string evidence(const Hoster& hoster, const std::string& reason, LinkVerdic
         text += std::string(reasonWords(reason));
     else
         text += verdict == LinkVerdict::Ok ? "file found" : "rule matched";
-    if (!matches.empty() && !matches.front().shown.empty())
-        text += ": \"" + displayText(matches.front().shown, MatchExcerptBytes) + "\"";
+    const std::string_view shown = matches.empty()                      ? std::string_view()
+                                   : !matches.front().jsonShown.empty() ? matches.front().jsonShown
+                                                                        : matches.front().shown;
+    if (!shown.empty())
+        text += ": \"" + displayText(shown, MatchExcerptBytes) + "\"";
     else
         text += ": status " + std::to_string(answer.status);
     return displayText(text, MaxEvidenceBytes);
+}
+
+// Name and size where the rule's JSON paths say; what they do not find is left to the groups.
+void takeFromJson(const HosterRule& rule, BodyJson& json, RuleVerdict& result) {
+    const nlohmann::json* document = rule.nameFrom || rule.sizeFrom ? json.document() : nullptr;
+    if (document == nullptr)
+        return;
+    const auto textAt = [&](const JsonPath& path) -> std::optional<std::string> {
+        const nlohmann::json* value = valueAt(*document, path);
+        return value ? jsonValueText(*value) : std::nullopt;
+    };
+    if (rule.nameFrom)
+        if (const auto name = textAt(*rule.nameFrom); name && !name->empty())
+            result.fileName = displayText(*name, MaxFileNameBytes);
+    if (rule.sizeFrom)
+        if (const auto size = textAt(*rule.sizeFrom); size && size->size() <= LongestSizeText)
+            result.fileSize = parseSizeText(*size);
 }
 
 } // namespace
 
 RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
     const std::string_view title = pageTitle(answer.body);
+    BodyJson json(answer.body);
     const std::optional<std::vector<bool>> possible =
         hoster.bodySet
             ? std::optional(bodyPatternsThatMatch(*hoster.bodySet, hoster.rules.size(), answer.body))
@@ -135,7 +197,7 @@ RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
         const HosterRule& rule = hoster.rules[i];
         if (possible && !(*possible)[i])
             continue;
-        const std::optional<std::vector<Match>> matches = ruleMatches(rule.when, answer, title);
+        const std::optional<std::vector<Match>> matches = ruleMatches(rule.when, answer, title, json);
         if (!matches)
             continue;
         RuleVerdict result{rule.then,
@@ -143,6 +205,7 @@ RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
                            evidence(hoster, rule.reason, rule.then, *matches, answer),
                            {},
                            std::nullopt};
+        takeFromJson(rule, json, result);
         for (const Match& match : *matches) {
             if (match.hasName && result.fileName.empty())
                 result.fileName = displayText(match.name, MaxFileNameBytes);

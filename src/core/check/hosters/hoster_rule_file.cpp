@@ -130,8 +130,29 @@ std::vector<StatusRange> statuses(const Json& value, const std::string& where) {
     return ranges;
 }
 
+JsonPath ruleJsonPath(const Json& value, const std::string& where) {
+    std::optional<JsonPath> parsed = parseJsonPath(text(value, where));
+    if (!parsed)
+        throw SchemaError(where, "must be a JSON path such as \"$.result.status\" or \"$.files[0].name\"");
+    return std::move(*parsed);
+}
+
+std::vector<JsonTest> jsonTests(const Json& value, const std::string& where) {
+    if (!value.is_object() || value.empty())
+        throw SchemaError(where, "must be an object of JSON paths and the patterns their values match");
+    std::vector<JsonTest> tests;
+    for (const auto& [key, test] : value.items()) {
+        const std::string at = pointer(where, key);
+        std::optional<JsonPath> parsed = parseJsonPath(key);
+        if (!parsed)
+            throw SchemaError(at, "is not a JSON path such as \"$.result.status\" or \"$.files[0].name\"");
+        tests.push_back(JsonTest{std::move(*parsed), pattern(test, at, PatternGroups::None)});
+    }
+    return tests;
+}
+
 RuleCondition condition(const Json& value, const std::string& where) {
-    onlyKeys(value, where, {"status", "final_url", "header", "body", "title"});
+    onlyKeys(value, where, {"status", "final_url", "header", "body", "title", "json"});
     RuleCondition when;
     for (const auto& [key, test] : value.items()) {
         const std::string at = pointer(where, key);
@@ -143,6 +164,8 @@ RuleCondition condition(const Json& value, const std::string& where) {
             when.header = pattern(test, at);
         else if (key == "body")
             when.body = pattern(test, at);
+        else if (key == "json")
+            when.json = jsonTests(test, at);
         else
             when.title = pattern(test, at);
     }
@@ -165,12 +188,16 @@ std::string reason(const Json& value, const std::string& where) {
 }
 
 HosterRule rule(const Json& value, const std::string& where) {
-    onlyKeys(value, where, {"when", "then", "reason"});
+    onlyKeys(value, where, {"when", "then", "reason", "name_from", "size_from"});
     HosterRule result;
     result.when = condition(required(value, where, "when"), pointer(where, "when"));
     result.then = verdict(required(value, where, "then"), pointer(where, "then"));
     if (value.contains("reason"))
         result.reason = reason(value["reason"], pointer(where, "reason"));
+    if (value.contains("name_from"))
+        result.nameFrom = ruleJsonPath(value["name_from"], pointer(where, "name_from"));
+    if (value.contains("size_from"))
+        result.sizeFrom = ruleJsonPath(value["size_from"], pointer(where, "size_from"));
     return result;
 }
 
@@ -462,10 +489,16 @@ PatternResult compilePattern(std::string_view text, PatternGroups groups) {
     if (!compiled->ok())
         return {nullptr, "pattern does not compile: " + escapeControlCharacters(compiled->error())};
     const bool id = groups == PatternGroups::Id;
-    for (const auto& [name, index] : compiled->NamedCapturingGroups())
+    for (const auto& [name, index] : compiled->NamedCapturingGroups()) {
+        if (groups == PatternGroups::None)
+            return {
+                nullptr,
+                "named group \"" + escapeControlCharacters(name) +
+                    "\": a JSON test takes no groups (\"name_from\" and \"size_from\" take name and size)"};
         if (id ? name != "id" : name != "name" && name != "size")
             return {nullptr, "named group \"" + escapeControlCharacters(name) + "\": only " +
                                  (id ? "id is" : "name and size are") + " known"};
+    }
     return {std::move(compiled), std::nullopt};
 }
 

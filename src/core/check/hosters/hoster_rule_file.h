@@ -36,9 +36,9 @@ struct PatternResult {
     Pattern pattern;
     std::optional<std::string> error;
 };
-// The named groups a pattern may have: a rule's "name" and "size", or the "id" of an api
-// hoster's link or answer line.
-enum class PatternGroups { NameAndSize, Id };
+// The named groups a pattern may have: a rule's "name" and "size", the "id" of an api hoster's
+// link or answer line, or none (a JSON value's test).
+enum class PatternGroups { NameAndSize, Id, None };
 PatternResult compilePattern(std::string_view text, PatternGroups groups = PatternGroups::NameAndSize);
 
 // "ok", "dead", "unavailable", "try later", "blocked", "unknown".

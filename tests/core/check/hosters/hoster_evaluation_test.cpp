@@ -1,6 +1,7 @@
 #include "core/check/hosters/hoster_evaluation.h"
 
 #include "core/check/hosters/hoster_rule_file.h"
+#include "core/check/hosters/json_path.h"
 #include "core/check/hosters/size_text.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,17 @@ Hoster hosterOf(const std::string& rules) {
         "test.json");
     EXPECT_FALSE(file.error) << *file.error;
     return file.hosters.empty() ? Hoster() : file.hosters[0];
+}
+
+// A case's verdict, reason, name, size and (when it gives one) evidence.
+template <typename Case> void expectJudged(const RuleVerdict& verdict, const Case& c) {
+    EXPECT_EQ(verdict.verdict, c.verdict);
+    EXPECT_EQ(verdict.reason, c.reason);
+    EXPECT_EQ(verdict.fileName, c.name);
+    EXPECT_EQ(verdict.fileSize, c.size);
+    if (!c.evidence.empty()) {
+        EXPECT_EQ(verdict.evidence, c.evidence);
+    }
 }
 
 TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
@@ -90,13 +102,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body + " " + c.url + " " + std::to_string(c.status));
         const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{c.status, c.url, c.headers, c.body});
-        EXPECT_EQ(verdict.verdict, c.verdict);
-        EXPECT_EQ(verdict.reason, c.reason);
-        EXPECT_EQ(verdict.fileName, c.name);
-        EXPECT_EQ(verdict.fileSize, c.size);
-        if (!c.evidence.empty()) {
-            EXPECT_EQ(verdict.evidence, c.evidence);
-        }
+        expectJudged(verdict, c);
     }
 }
 
@@ -175,6 +181,93 @@ TEST(HosterEvaluationTest, RulingPatternsOutTogetherDecidesAsTryingEachAlone) {
         EXPECT_EQ(verdict.evidence, expected.evidence);
         EXPECT_EQ(verdict.fileName, expected.fileName);
         EXPECT_EQ(verdict.fileSize, expected.fileSize);
+    }
+}
+
+// An API may write its members in any order, and any blanks: the JSON tests and the name and size
+// paths read the answer by member names.
+TEST(HosterEvaluationTest, JsonTestsAndPathsReadAnAnswerWhateverItsMemberOrder) {
+    const Hoster hoster = hosterOf(R"j(
+        {"when": {"json": {"$.result.status": "(?i)offline|deleted"}}, "then": "dead", "reason": "deleted"},
+        {"when": {"json": {"$.result.status": "online", "$.result.premium": "true"}}, "then": "unavailable", "reason": "premium-only"},
+        {"when": {"json": {"$.result.status": "online"}}, "then": "ok", "name_from": "$.result.name", "size_from": "$.result.size"},
+        {"when": {"json": {"$.files[1].state": "[0-9]+"}}, "then": "ok", "name_from": "$.files[1].name", "size_from": "$.files[1].size"},
+        {"when": {"json": {"$.result": ".*"}}, "then": "unknown", "reason": "temporarily"})j");
+    struct Case {
+        std::string body;
+        LinkVerdict verdict;
+        std::string reason, name;
+        std::optional<std::int64_t> size;
+        std::string evidence;
+    };
+    const std::vector<Case> cases = {
+        {R"j({"result": {"status": "online", "name": "clip.mp4", "size": 1234567}})j", LinkVerdict::Ok, "",
+         "clip.mp4", 1234567, "Test Host: file found: \"$.result.status = online\""},
+        {R"j({"result": {"size": "1234567", "name": "clip.mp4", "status": "online"}})j", LinkVerdict::Ok, "",
+         "clip.mp4", 1234567, ""},
+        {"{ \"result\" :\n {\"size\":\"1.5 GB\" , \"status\":\"online\",\"name\":\"a \\u0026 b.zip\"} }",
+         LinkVerdict::Ok, "", "a & b.zip", 1610612736, ""},
+        // A name or size the answer lacks stays empty; the verdict stands.
+        {R"j({"result": {"status": "online"}})j", LinkVerdict::Ok, "", "", std::nullopt, ""},
+        {R"j({"result": {"status": "online", "name": 42, "size": "big"}})j", LinkVerdict::Ok, "", "42",
+         std::nullopt, ""},
+        {R"j({"result": {"name": "clip.mp4", "status": "OFFLINE"}})j", LinkVerdict::Dead, "deleted", "",
+         std::nullopt, "Test Host: deleted: \"$.result.status = OFFLINE\""},
+        {R"j({"result": {"premium": true, "status": "online"}})j", LinkVerdict::Unavailable, "premium-only",
+         "", std::nullopt, ""},
+        // The value must match as a whole: "online" is not "not online".
+        {R"j({"result": {"status": "not online"}})j", LinkVerdict::UnknownStatus, "page-not-recognised", "",
+         std::nullopt, ""},
+        // A test on an object never holds, a path to a missing member neither.
+        {R"j({"result": {"state": "online"}})j", LinkVerdict::UnknownStatus, "page-not-recognised", "",
+         std::nullopt, ""},
+        {R"j({"files": [{"state": 1}, {"size": 7, "name": "b.txt", "state": 2}]})j", LinkVerdict::Ok, "",
+         "b.txt", 7, "Test Host: file found: \"$.files[1].state = 2\""},
+        {R"j({"files": [{"state": 1}]})j", LinkVerdict::UnknownStatus, "page-not-recognised", "",
+         std::nullopt, ""},
+        {R"j({"result": "busy"})j", LinkVerdict::UnknownStatus, "temporarily", "", std::nullopt, ""},
+        // Not JSON (or cut short by max_bytes): no JSON test holds.
+        {R"j({"result": {"status": "online", "name": "clip.mp4")j", LinkVerdict::UnknownStatus,
+         "page-not-recognised", "", std::nullopt, ""},
+        {"<html>status: online</html>", LinkVerdict::UnknownStatus, "page-not-recognised", "", std::nullopt,
+         ""},
+        {"", LinkVerdict::UnknownStatus, "page-not-recognised", "", std::nullopt, ""},
+        {std::string(100000, '[') + std::string(100000, ']'), LinkVerdict::UnknownStatus,
+         "page-not-recognised", "", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 100));
+        const RuleVerdict verdict =
+            evaluateHoster(hoster, PageAnswer{200, "https://t.example/api", "", c.body});
+        expectJudged(verdict, c);
+    }
+}
+
+// A rule may test the page's patterns and its JSON together; both must hold, and a JSON path
+// finds its name before a pattern's group does.
+TEST(HosterEvaluationTest, JsonTestsHoldTogetherWithTheOtherTests) {
+    const Hoster hoster = hosterOf(R"j(
+        {"when": {"status": 200, "body": "\"v\":(?P<name>[0-9]+)", "json": {"$.ok": "true"}}, "then": "ok", "name_from": "$.name"},
+        {"when": {"status": 200, "body": "\"v\":(?P<name>[0-9]+)"}, "then": "unknown", "reason": "temporarily"})j");
+    const auto judge = [&](int status, const std::string& body) {
+        return evaluateHoster(hoster, PageAnswer{status, "", "", body});
+    };
+    EXPECT_EQ(judge(200, R"j({"ok":true,"v":1,"name":"n.zip"})j").fileName, "n.zip");
+    EXPECT_EQ(judge(200, R"j({"ok":true,"v":1})j").fileName, "1");
+    EXPECT_EQ(judge(200, R"j({"ok":false,"v":1})j").reason, "temporarily");
+    EXPECT_EQ(judge(500, R"j({"ok":true,"v":1})j").reason, "page-not-recognised");
+}
+
+TEST(JsonPathTest, PathsAreDollarThenMembersAndIndexes) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"$", true},       {"$.a", true},   {"$.a.b[0]", true}, {"$[2].x", true},
+        {"$.a-b_c", true}, {"a.b", false},  {"$a", false},      {"$.", false},
+        {"$..a", false},   {"$.a[", false}, {"$.a[x]", false},  {"$.a[-1]", false},
+        {"$.a[*]", false}, {"$.*", false},  {"$.a]", false},    {"$[99999999999]", false},
+    };
+    for (const auto& [text, valid] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseJsonPath(text).has_value(), valid);
     }
 }
 
