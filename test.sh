@@ -7,4 +7,7 @@ build=build/test
 scripts/build-config.sh "$build" -DCMAKE_BUILD_TYPE=Debug -DBVLC_WERROR=ON -DBVLC_BUILD_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+status=0
+ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+"$OLDPWD/scripts/skip-reasons.sh" .
+exit $status

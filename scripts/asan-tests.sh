@@ -11,4 +11,7 @@ export ASAN_OPTIONS=suppressions=$PWD/scripts/asan.supp:detect_leaks=1:abort_on_
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/asan
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+status=0
+ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+"$OLDPWD/scripts/skip-reasons.sh" .
+exit $status

@@ -85,8 +85,8 @@ TEST_F(LifeCycleTest, ProgramLogoIsTheApplicationsWindowIcon) {
     EXPECT_EQ(dialog.windowIcon().cacheKey(), icon.cacheKey());
 }
 
-// Without HOME and XDG_DATA_HOME there is no data folder: the window starts, runs its update
-// check, and writes nothing into the current directory (neither the update file nor a log).
+// Without HOME, XDG_DATA_HOME and a home in the password database there is no data folder: the window starts,
+// runs its update check, and writes nothing into the current directory (neither the update file nor a log).
 TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
     NetworkTestEnvironment environment;
     storeAcceptedLicence();
@@ -96,6 +96,7 @@ TEST(DataFolderTest, NoneKnownMeansNothingInTheCurrentDirectory) {
     std::filesystem::current_path(working);
     environment.set("XDG_DATA_HOME", std::nullopt);
     environment.set("HOME", std::nullopt);
+    environment.set("BVLC_TEST_ACCOUNT_HOME", ""); // the account has no home either
     // A downloadable file, which a known data folder would keep as its local copy.
     LoopbackServer server;
     std::atomic<int> requests = 0;

@@ -25,6 +25,7 @@ TempEnvironment::TempEnvironment() : m_root(makeTempFolder()) {
     std::filesystem::permissions(runtimeDir(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
     set("HOME", (m_root / "home").string());
+    set("BVLC_TEST_ACCOUNT_HOME", (m_root / "home").string()); // the password database's answer
     set("XDG_CONFIG_HOME", configHome().string());
     set("XDG_DATA_HOME", dataHome().string());
     set("XDG_RUNTIME_DIR", runtimeDir().string());

@@ -24,6 +24,19 @@ TEST(DataFolder, IsXdgDataHomeWithTheProgramsFolders) {
     EXPECT_EQ(getAppDataFolder(), (environment.root() / "home" / ".local/share").string());
 }
 
+// Without HOME the account's home from the password database counts; without that, none is known.
+TEST(DataFolder, FallsBackToTheAccountsHomeAndOtherwiseIsUnknown) {
+    test::TempEnvironment environment;
+    environment.set("XDG_DATA_HOME", std::nullopt);
+    environment.set("HOME", std::nullopt);
+    const fs::path account = environment.root() / "account";
+    environment.set("BVLC_TEST_ACCOUNT_HOME", account.string());
+    EXPECT_EQ(getAppDataFolder(), (account / ".local/share").string());
+    environment.set("BVLC_TEST_ACCOUNT_HOME", "");
+    EXPECT_EQ(getAppDataFolder(), "");
+    EXPECT_EQ(createAppDataPath().appDataPath, "");
+}
+
 TEST(DataFolder, IsCreatedWhenMissingAndLeftAloneOnceItExists) {
     test::TempEnvironment environment;
     const std::string expected = (environment.dataHome() / "Brantevo/BvLC/").string();

@@ -5,18 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace bvlc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string accountHome() {
-    const passwd* entry = getpwuid(getuid());
-    return entry ? entry->pw_dir : "";
-}
 
 TEST(RegistryLocation, FollowsTheXdgRules) {
     test::TempEnvironment environment;
@@ -31,8 +23,9 @@ TEST(RegistryLocation, FollowsTheXdgRules) {
         {std::nullopt, home.string(), home / ".config/Brantevo/registry.db"},
         {"", home.string(), home / ".config/Brantevo/registry.db"},
         {"relative/cfg", home.string(), home / ".config/Brantevo/registry.db"}, // relative: ignored
-        {std::nullopt, std::nullopt, fs::path(accountHome()) / ".config/Brantevo/registry.db"},
-        {std::nullopt, "relative-home", fs::path(accountHome()) / ".config/Brantevo/registry.db"},
+        // Without a usable HOME the password database's home counts, the test's own here.
+        {std::nullopt, std::nullopt, home / ".config/Brantevo/registry.db"},
+        {std::nullopt, "relative-home", home / ".config/Brantevo/registry.db"},
     };
     for (const auto& c : cases) {
         environment.set("XDG_CONFIG_HOME", c.xdgConfigHome);
