@@ -26,6 +26,7 @@ constexpr std::array Reasons{
     Reason{"key-missing", "key missing"},
     Reason{"key-does-not-fit", "key does not fit"},
     Reason{"name-unreadable", "name unreadable"},
+    Reason{"service-closed", "service closed"},
 };
 
 } // namespace

@@ -255,7 +255,7 @@ QStringView germanStatusMeaning(StatusMeaning meaning) {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, QStringView>, 19> GermanReasons{{
+constexpr std::array<std::pair<std::string_view, QStringView>, 20> GermanReasons{{
     {"deleted", u"gelöscht"},
     {"abuse", u"wegen Missbrauchs entfernt"},
     {"taken-down", u"gesperrt"},
@@ -275,6 +275,7 @@ constexpr std::array<std::pair<std::string_view, QStringView>, 19> GermanReasons
     {"key-missing", u"Schlüssel fehlt"},
     {"key-does-not-fit", u"Schlüssel passt nicht"},
     {"name-unreadable", u"Name nicht lesbar"},
+    {"service-closed", u"Dienst eingestellt"},
 }};
 
 constexpr FileColumnTexts GermanFileColumns{

@@ -1,5 +1,7 @@
 #include "core/check/hosters/api_call.h"
 
+#include "core/check/http/url_parts.h"
+
 #include <nlohmann/json.hpp>
 #include <re2/re2.h>
 
@@ -100,7 +102,44 @@ PartsById lineParts(const ApiCall& api, std::string_view body) {
     return parts;
 }
 
+// Each match of the row pattern, in the answer's order; a match whose id group is empty names none.
+PartsById rowParts(const ApiCall& api, std::string_view body) {
+    PartsById parts;
+    const re2::RE2& row = *api.row;
+    const int groups = row.NumberOfCapturingGroups();
+    const auto& named = row.NamedCapturingGroups();
+    const auto idGroup = named.find("id");
+    const auto group = static_cast<std::size_t>(idGroup == named.end() ? 1 : idGroup->second);
+    std::vector<re2::StringPiece> found(static_cast<std::size_t>(groups) + 1);
+    const re2::StringPiece text(body.data(), body.size());
+    for (std::size_t at = 0; at <= body.size();) {
+        if (!row.Match(text, at, body.size(), re2::RE2::UNANCHORED, found.data(), groups + 1))
+            break;
+        const re2::StringPiece whole = found[0];
+        if (!found[group].empty())
+            parts.try_emplace(std::string(found[group].data(), found[group].size()),
+                              std::string(whole.data(), whole.size()));
+        const auto end = static_cast<std::size_t>(whole.data() - body.data()) + whole.size();
+        at = whole.empty() ? end + 1 : end;
+    }
+    return parts;
+}
+
 } // namespace
+
+std::string linkOrigin(std::string_view link) {
+    const std::string request = makeRequestUrl(link);
+    const std::size_t scheme = request.find("://");
+    if (scheme == std::string::npos)
+        return {};
+    const std::size_t end = std::min(request.find_first_of("/?#", scheme + 3), request.size());
+    // A user name and password stay with the link: the API is asked without them.
+    std::size_t host = scheme + 3;
+    const std::size_t user = request.find('@', host);
+    if (user != std::string::npos && user < end)
+        host = user + 1;
+    return request.substr(0, scheme + 3) + request.substr(host, end - host);
+}
 
 std::optional<std::string> idFoundBy(const re2::RE2& pattern, std::string_view text) {
     const int groups = pattern.NumberOfCapturingGroups();
@@ -125,16 +164,19 @@ std::optional<std::string> apiLinkId(const Hoster& hoster, std::string_view link
     return idFoundBy(*hoster.linkId, link);
 }
 
-ApiRequest apiRequest(const Hoster& hoster, const std::vector<std::string>& ids) {
+ApiRequest apiRequest(const Hoster& hoster, const std::vector<std::string>& ids, std::string_view origin) {
+    const std::string from(origin);
     std::string joined;
     for (const std::string& id : ids) {
         if (!joined.empty())
             joined += hoster.api.separator;
-        joined += encodedId(id);
+        joined += hoster.api.batched
+                      ? encodedId(filledIn(filledIn(hoster.api.item, "{origin}", from), "{id}", id))
+                      : encodedId(id);
     }
     const std::string_view placeholder = hoster.api.batched ? "{ids}" : "{id}";
-    return ApiRequest{filledIn(hoster.apiUrl, placeholder, joined),
-                      filledIn(hoster.api.body, placeholder, joined)};
+    return ApiRequest{filledIn(filledIn(hoster.apiUrl, placeholder, joined), "{origin}", from),
+                      filledIn(filledIn(hoster.api.body, placeholder, joined), "{origin}", from)};
 }
 
 ApiAnswerParts splitApiAnswer(const ApiCall& api, std::string_view body,
@@ -145,8 +187,9 @@ ApiAnswerParts splitApiAnswer(const ApiCall& api, std::string_view body,
         return answer;
     }
     std::string failure;
-    std::optional<PartsById> parts =
-        api.split == AnswerSplit::Json ? jsonParts(api, body, failure) : lineParts(api, body);
+    std::optional<PartsById> parts = api.split == AnswerSplit::Json    ? jsonParts(api, body, failure)
+                                     : api.split == AnswerSplit::Lines ? lineParts(api, body)
+                                                                       : rowParts(api, body);
     if (!parts) {
         answer.failure = std::move(failure);
         return answer;

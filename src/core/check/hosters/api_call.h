@@ -23,9 +23,14 @@ struct ApiRequest {
     std::string body; // for a POST
 };
 
+// "scheme://host[:port]" of a link, as "{origin}" stands for it; empty for a text that is no link.
+std::string linkOrigin(std::string_view link);
+
 // The call for these ids (one, unless the hoster batches), each percent-encoded unless it is
-// made only of letters, digits and "-._~".
-ApiRequest apiRequest(const Hoster& hoster, const std::vector<std::string>& ids);
+// made only of letters, digits and "-._~" (in a batch: each id as the hoster's item writes it);
+// "{origin}" is the origin of the batch's links.
+ApiRequest apiRequest(const Hoster& hoster, const std::vector<std::string>& ids,
+                      std::string_view origin = {});
 
 struct ApiAnswerParts {
     // By the ids' positions; nothing for an id the answer does not name.

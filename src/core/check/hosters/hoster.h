@@ -25,9 +25,10 @@ namespace bvlc {
 
 // What a hoster's rules ask the server for.
 enum class RequestKind {
-    Head, // the plain probe: headers only
-    Page, // GET, the first maxBytes of the (decompressed) body, then the transfer is cut off
-    Api,  // a call of an availability API made from the link's id (or the ids of a batch)
+    Head,   // the plain probe: headers only
+    Page,   // GET, the first maxBytes of the (decompressed) body, then the transfer is cut off
+    Api,    // a call of an availability API made from the link's id (or the ids of a batch)
+    Closed, // the service closed for good: dead at once, nothing is asked
 };
 
 using Pattern = std::shared_ptr<const re2::RE2>;
@@ -37,6 +38,7 @@ enum class AnswerSplit {
     Whole, // one id per call: the whole body is about it
     Json,  // each element (or member) a JSON path leads to is about one id
     Lines, // each line of a text answer is about one id
+    Rows,  // each match of a pattern (a table row of a mass checker's page) is about one id
 };
 
 inline constexpr std::size_t MaxApiBatch = 1000;
@@ -44,10 +46,11 @@ inline constexpr std::size_t MaxApiBatch = 1000;
 // The availability API of an api hoster.
 struct ApiCall {
     bool post = false;
-    std::string body;        // post: the body, with "{id}" or "{ids}" where the ids go
-    std::string contentType; // post: the body's Content-Type
-    bool batched = false;    // the url or the body holds "{ids}"
-    std::string separator;   // batched: what joins the ids of "{ids}"
+    std::string body;          // post: the body, with "{id}" or "{ids}" where the ids go
+    std::string contentType;   // post: the body's Content-Type
+    bool batched = false;      // the url or the body holds "{ids}"
+    std::string separator;     // batched: what joins the ids of "{ids}"
+    std::string item = "{id}"; // batched: how each id is written in "{ids}" ("{origin}/{id}")
     std::size_t maxBatch = 1;
     AnswerSplit split = AnswerSplit::Whole;
     // Json: the member names down to the list or object of entries (the path's last step, "[*]"
@@ -55,6 +58,7 @@ struct ApiCall {
     std::vector<std::string> jsonPath;
     std::string idField; // Json: the entry's member that holds its id; empty: the member's name
     Pattern lineId;      // Lines: its group "id" (or first group) reads the id a line is about
+    Pattern row;         // Rows: each match is one id's part; its group "id" (or first) reads the id
 };
 
 struct StatusRange {
@@ -110,6 +114,8 @@ struct Hoster {
     std::vector<HosterSample> samples;
     std::string confirmed; // the date the rules were last seen to hold, as the file gives it
     std::string source;    // the file the hoster came from
+    std::string family;    // the family whose check and rules it took; empty for none
+    std::string closed;    // Closed: when the service closed, as the file gives it
 };
 
 } // namespace bvlc

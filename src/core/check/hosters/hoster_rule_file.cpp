@@ -1,6 +1,7 @@
 #include "core/check/hosters/hoster_rule_file.h"
 
 #include "core/check/hosters/body_pattern_set.h"
+#include "core/check/hosters/shipped_hoster_rules.h"
 #include "core/check/reason.h"
 #include "core/text/ascii_case.h"
 #include "core/text/printable_text.h"
@@ -250,9 +251,19 @@ void jsonPath(ApiCall& api, const Json& value, const std::string& where) {
 }
 
 void perId(ApiCall& api, const Json& value, const std::string& where) {
-    onlyKeys(value, where, {"json", "id_field", "lines"});
-    if (value.contains("json") == value.contains("lines"))
-        throw SchemaError(where, "needs one of \"json\" and \"lines\"");
+    onlyKeys(value, where, {"json", "id_field", "lines", "rows"});
+    const int forms =
+        int(value.contains("json")) + int(value.contains("lines")) + int(value.contains("rows"));
+    if (forms != 1)
+        throw SchemaError(where, "needs one of \"json\", \"lines\" and \"rows\"");
+    if (value.contains("rows")) {
+        if (value.contains("id_field"))
+            throw SchemaError(pointer(where, "id_field"), "belongs to \"json\"");
+        api.split = AnswerSplit::Rows;
+        api.row = pattern(value["rows"], pointer(where, "rows"), PatternGroups::Id);
+        needsIdGroup(api.row, pointer(where, "rows"));
+        return;
+    }
     if (value.contains("lines")) {
         if (value.contains("id_field"))
             throw SchemaError(pointer(where, "id_field"), "belongs to \"json\"");
@@ -299,6 +310,14 @@ void apiCall(Hoster& hoster, const Json& value, const std::string& where) {
     } else {
         api.separator = ",";
     }
+    if (value.contains("item")) {
+        const std::string at = pointer(where, "item");
+        if (!api.batched)
+            throw SchemaError(at, "belongs to a request with {ids}");
+        api.item = nonEmptyText(value["item"], at);
+        if (!holds(api.item, "{id}") || holds(api.item, "{ids}"))
+            throw SchemaError(at, "must hold {id} once the id goes in (and no {ids})");
+    }
     if (value.contains("max_batch")) {
         const std::string at = pointer(where, "max_batch");
         api.maxBatch = wholeNumber(value["max_batch"], at, MaxApiBatch);
@@ -314,8 +333,8 @@ void apiCall(Hoster& hoster, const Json& value, const std::string& where) {
 
 void check(Hoster& hoster, const Json& value, const std::string& where) {
     onlyKeys(value, where,
-             {"request", "max_bytes", "url", "id", "method", "body", "content_type", "separator", "max_batch",
-              "per_id"});
+             {"request", "max_bytes", "url", "id", "method", "body", "content_type", "separator", "item",
+              "max_batch", "per_id"});
     const std::string kind = text(required(value, where, "request"), pointer(where, "request"));
     if (kind == "head")
         hoster.request = RequestKind::Head;
@@ -332,7 +351,7 @@ void check(Hoster& hoster, const Json& value, const std::string& where) {
         return;
     }
     for (const char* key :
-         {"url", "id", "method", "body", "content_type", "separator", "max_batch", "per_id"})
+         {"url", "id", "method", "body", "content_type", "separator", "item", "max_batch", "per_id"})
         if (value.contains(key))
             throw SchemaError(pointer(where, key), "belongs to the api request");
 }
@@ -353,8 +372,30 @@ std::vector<std::string> hosts(const Json& value, const std::string& where) {
     return result;
 }
 
+std::vector<HosterSample> samples(const Json& value, const std::string& where) {
+    if (!value.is_array())
+        throw SchemaError(where, "must be a list of samples");
+    std::vector<HosterSample> result;
+    for (std::size_t i = 0; i < value.size(); ++i)
+        result.push_back(sample(value[i], pointer(where, i)));
+    return result;
+}
+
+// A service that closed for good needs no request and no rules: its links are dead.
+Hoster closedHoster(Hoster result, const Json& value, const std::string& where) {
+    for (const char* key : {"check", "rules", "family"})
+        if (value.contains(key))
+            throw SchemaError(pointer(where, key),
+                              "a closed service is asked nothing: no check, rules or family");
+    result.request = RequestKind::Closed;
+    result.closed = nonEmptyText(value["closed"], pointer(where, "closed"));
+    if (value.contains("samples"))
+        result.samples = samples(value["samples"], pointer(where, "samples"));
+    return result;
+}
+
 Hoster hoster(const Json& value, const std::string& where, std::string_view fileName) {
-    onlyKeys(value, where, {"name", "hosts", "confirmed", "note", "check", "rules", "samples"});
+    onlyKeys(value, where, {"name", "hosts", "confirmed", "note", "check", "rules", "samples", "closed"});
     Hoster result;
     result.source = std::string(fileName);
     result.name = nonEmptyText(required(value, where, "name"), pointer(where, "name"));
@@ -363,6 +404,8 @@ Hoster hoster(const Json& value, const std::string& where, std::string_view file
         result.confirmed = text(value["confirmed"], pointer(where, "confirmed"));
     if (value.contains("note"))
         text(value["note"], pointer(where, "note"));
+    if (value.contains("closed"))
+        return closedHoster(std::move(result), value, where);
     if (value.contains("check"))
         check(result, value["check"], pointer(where, "check"));
     const Json& rules = required(value, where, "rules");
@@ -372,31 +415,99 @@ Hoster hoster(const Json& value, const std::string& where, std::string_view file
     for (std::size_t i = 0; i < rules.size(); ++i)
         result.rules.push_back(rule(rules[i], pointer(rulesAt, i)));
     result.bodySet = makeBodyPatternSet(result.rules);
-    if (value.contains("samples")) {
-        const Json& samples = value["samples"];
-        const std::string samplesAt = pointer(where, "samples");
-        if (!samples.is_array())
-            throw SchemaError(samplesAt, "must be a list of samples");
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            result.samples.push_back(sample(samples[i], pointer(samplesAt, i)));
+    if (value.contains("samples"))
+        result.samples = samples(value["samples"], pointer(where, "samples"));
+    return result;
+}
+
+// The family's check with the member's keys laid over it (a member that asks another way takes
+// its own check whole), the member's rules before the family's.
+Json memberOfFamily(Json member, const Json& family) {
+    member.erase("family");
+    if (family.contains("check")) {
+        Json check = family["check"];
+        if (member.contains("check")) {
+            const Json& own = member["check"];
+            const bool sameRequest =
+                own.is_object() && (!own.contains("request") || own["request"] == check["request"]);
+            if (sameRequest)
+                check.update(own);
+            else
+                check = own;
+        }
+        member["check"] = std::move(check);
+    }
+    Json rules = member.contains("rules") && member["rules"].is_array() ? member["rules"] : Json::array();
+    for (const Json& rule : family["rules"])
+        rules.push_back(rule);
+    member["rules"] = std::move(rules);
+    return member;
+}
+
+// Families: a name, and the check and rules of a hoster. Each is read as a hoster once, so that
+// a fault shows at the family rather than at every member.
+HosterFamilies families(const Json& list, std::string_view fileName) {
+    const std::string where = "/families";
+    if (!list.is_array())
+        throw SchemaError(where, "must be a list of families");
+    HosterFamilies result;
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = pointer(where, i);
+        const Json& family = list[i];
+        onlyKeys(family, at, {"name", "note", "check", "rules"});
+        const std::string name = nonEmptyText(required(family, at, "name"), pointer(at, "name"));
+        if (!names.insert(name).second)
+            throw SchemaError(pointer(at, "name"), "a family of this name is in the file already");
+        Json asHoster = family;
+        asHoster["hosts"] = Json::array({"family.invalid"});
+        required(family, at, "rules");
+        hoster(asHoster, at, fileName);
+        result.add(name, std::make_shared<const Json>(family));
     }
     return result;
 }
 
-std::vector<Hoster> hosters(const Json& document, std::string_view fileName) {
-    onlyKeys(document, "", {"format", "hosters"});
+const Json& memberFamily(const Json& value, const std::string& where, const HosterFamilies& own,
+                         const HosterFamilies& known) {
+    const std::string at = pointer(where, "family");
+    const std::string name = nonEmptyText(value["family"], at);
+    const Json* found = own.find(name);
+    if (found == nullptr)
+        found = known.find(name);
+    if (found == nullptr)
+        throw SchemaError(at, "no family \"" + escapeControlCharacters(name) + "\" is known");
+    return *found;
+}
+
+struct ReadHosters {
+    std::vector<Hoster> hosters;
+    HosterFamilies families;
+};
+
+ReadHosters hosters(const Json& document, std::string_view fileName, const HosterFamilies& known) {
+    onlyKeys(document, "", {"format", "families", "hosters"});
     const Json& format = required(document, "", "format");
     if (!format.is_number_integer() || format.get<std::int64_t>() != Format)
         throw SchemaError("/format", "must be 1");
     const Json& list = required(document, "", "hosters");
     if (!list.is_array())
         throw SchemaError("/hosters", "must be a list of hosters");
-    std::vector<Hoster> result;
+    ReadHosters result;
+    if (document.contains("families"))
+        result.families = families(document["families"], fileName);
     std::set<std::string> names;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = pointer("/hosters", i);
-        result.push_back(hoster(list[i], at, fileName));
-        if (!names.insert(result.back().name).second)
+        const Json& value = list[i];
+        if (value.is_object() && value.contains("family")) {
+            const Json& family = memberFamily(value, at, result.families, known);
+            result.hosters.push_back(hoster(memberOfFamily(value, family), at, fileName));
+            result.hosters.back().family = value["family"].get<std::string>();
+        } else {
+            result.hosters.push_back(hoster(value, at, fileName));
+        }
+        if (!names.insert(result.hosters.back().name).second)
             throw SchemaError(pointer(at, "name"), "a hoster of this name is in the file already");
     }
     return result;
@@ -503,6 +614,10 @@ PatternResult compilePattern(std::string_view text, PatternGroups groups) {
 }
 
 RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
+    return parseRuleText(text, fileName, builtInHosterFamilies());
+}
+
+RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, const HosterFamilies& known) {
     const std::string file = escapeControlCharacters(fileName);
     if (const auto deep = tooDeep(text))
         return {{},
@@ -510,7 +625,8 @@ RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
                     " levels"};
     try {
         const Json document = Json::parse(text);
-        return {hosters(document, fileName), std::nullopt};
+        ReadHosters read = hosters(document, fileName, known);
+        return {std::move(read.hosters), std::nullopt, std::move(read.families)};
     } catch (const Json::parse_error& error) {
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         return {{}, file + ": " + placeText(text, offset) + ": " + parseMessage(error)};
@@ -524,6 +640,10 @@ RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
 }
 
 RuleFileResult readRuleFile(const std::filesystem::path& file) {
+    return readRuleFile(file, builtInHosterFamilies());
+}
+
+RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamilies& known) {
     const std::string name = file.string();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -538,7 +658,7 @@ RuleFileResult readRuleFile(const std::filesystem::path& file) {
     stream.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!stream)
         return {{}, escapeControlCharacters(name) + ": cannot be read"};
-    return parseRuleText(text, name);
+    return parseRuleText(text, name, known);
 }
 
 } // namespace bvlc

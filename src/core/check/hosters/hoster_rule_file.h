@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/hosters/hoster.h"
+#include "core/check/hosters/hoster_family.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,13 +24,17 @@ struct RuleFileResult {
     // for JSON that does not parse, "<file>: /hosters/0/rules/2/when/body: …" for one that
     // breaks the format.
     std::optional<std::string> error;
+    HosterFamilies families{}; // the families the file defines
 };
 
 // Reads a rule file's text (the format of docs/hoster-rules.md); fileName only names it in
-// messages and in each hoster's source.
+// messages and in each hoster's source. Its hosters may belong to the known families and to
+// those the file defines itself; without `known`, the built-in families are known.
 RuleFileResult parseRuleText(std::string_view text, std::string_view fileName);
+RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, const HosterFamilies& known);
 
 RuleFileResult readRuleFile(const std::filesystem::path& file);
+RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamilies& known);
 
 // A pattern as rule files give it (RE2 syntax, bounded memory), or the reason it cannot be one.
 struct PatternResult {

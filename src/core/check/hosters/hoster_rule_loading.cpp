@@ -37,20 +37,25 @@ RuleLoadResult loadHosterRules(const std::filesystem::path& userFolder,
                                const std::vector<std::filesystem::path>& extraFiles) {
     auto set = std::make_shared<HosterRuleSet>();
     std::vector<std::string> errors;
+    // A file's families are known to the files after it.
+    HosterFamilies families = builtInHosterFamilies();
     const auto addAll = [&](RuleFileResult file) {
         if (file.error)
             errors.push_back(std::move(*file.error));
+        families.addAll(file.families);
         for (Hoster& hoster : file.hosters)
             set->add(std::move(hoster));
     };
-    addAll(parseRuleText(shippedHosterRuleText(), ShippedRulesName));
+    addAll(parseRuleText(shippedHosterRuleText(), ShippedRulesName, families));
+    for (const ShippedRuleFile& file : shippedHosterRuleFiles())
+        addAll(parseRuleText(file.text, file.name, families));
     FolderListing userFiles = ruleFilesIn(userFolder);
     if (userFiles.error)
         errors.push_back(std::move(*userFiles.error));
     for (const std::filesystem::path& file : userFiles.files)
-        addAll(readRuleFile(file));
+        addAll(readRuleFile(file, families));
     for (const std::filesystem::path& file : extraFiles)
-        addAll(readRuleFile(file));
+        addAll(readRuleFile(file, families));
     return {std::move(set), std::move(errors)};
 }
 

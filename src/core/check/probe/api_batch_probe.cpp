@@ -70,7 +70,7 @@ ApiBatchProbe::Next ApiBatchProbe::begin(Clock::time_point now) {
 }
 
 bool ApiBatchProbe::planCall() {
-    const ApiRequest request = apiRequest(*m_hoster, m_ids);
+    const ApiRequest request = apiRequest(*m_hoster, m_ids, linkOrigin(m_links[m_asked.front()]));
     TransferPlan& plan = m_transfer.plan;
     plan.url = makeRequestUrl(request.url);
     plan.agent = getUserAgent();

@@ -1,5 +1,6 @@
 #include "core/check/probe/link_probe.h"
 
+#include "core/check/hosters/closed_service.h"
 #include "core/check/http/retry_after.h"
 #include "core/check/http/retry_policy.h"
 #include "core/check/http/transfer_cause.h"
@@ -45,9 +46,21 @@ LinkProbe::Next LinkProbe::begin(Clock::time_point now) {
     m_rules = m_context.hosterRules();
     // Links of api hosters never come here: the engine asks their API in batches.
     m_hoster = m_rules->findForLink(m_request.link);
+    if (m_hoster && m_hoster->request == RequestKind::Closed)
+        return concludeClosed();
     if (!planFirstRequest())
         return conclude(failure(link_status::NoUsableHost, FailureCause::InvalidLink));
     return startRequest(now);
+}
+
+LinkProbe::Next LinkProbe::concludeClosed() {
+    RuleVerdict closed = closedServiceVerdict(*m_hoster, m_request.link);
+    ProbeResult result = failure(link_status::NoResponse, FailureCause::None);
+    result.decidedVerdict = closed.verdict;
+    result.reason = std::move(closed.reason);
+    result.evidence = std::move(closed.evidence);
+    result.hoster = m_hoster->name;
+    return conclude(std::move(result));
 }
 
 bool LinkProbe::planFirstRequest() {

@@ -46,6 +46,7 @@ public:
 private:
     Next startRequest(Clock::time_point now);
     Next conclude(ProbeResult result);
+    Next concludeClosed(); // a service closed for good: nothing is asked
     Next afterHttpAnswer(Clock::time_point now);
     // Follows the redirect the transfer stopped at; nothing when it is not to be followed (its
     // answer then stands, as a refused redirect).

@@ -1,6 +1,7 @@
 #include "core/check/hosters/hoster_rule_file.h"
 #include "core/check/link_item.h"
 #include "core/check/link_verdict.h"
+#include "support/expected_rows.h"
 #include "support/fake_availability_api.h"
 #include "support/jumping_clock.h"
 #include "support/network_isolation.h"
@@ -27,27 +28,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-struct Expected {
-    LinkVerdict verdict;
-    const char* reason;
-    const char* fileName;
-    std::int64_t fileSize;
-    const char* evidencePart;
-};
-
-void expectRows(const std::vector<LinkItem>& rows, const std::vector<Expected>& expected,
-                const char* hoster) {
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].link);
-        EXPECT_EQ(linkVerdict(rows[i]), expected[i].verdict) << rows[i].evidence;
-        EXPECT_EQ(rows[i].reason, expected[i].reason);
-        EXPECT_EQ(rows[i].fileName, expected[i].fileName);
-        EXPECT_EQ(rows[i].fileSize, expected[i].fileSize);
-        EXPECT_NE(rows[i].evidence.find(expected[i].evidencePart), std::string::npos) << rows[i].evidence;
-        EXPECT_EQ(rows[i].hoster, hoster);
-    }
-}
+using Expected = test::ExpectedRow;
+using test::expectRows;
 
 class ApiHosterTest : public ::testing::Test {
 protected:
@@ -246,7 +228,7 @@ TEST(ApiHosterRuleFileTest, AMalformedApiBlockIsNamedWithThePlaceAndTheFault) {
          "/hosters/0/check/per_id/json: only member names may lead to the last step"},
         {R"j({"request": "api", "url": "https://x/{ids}", "id": "(x)", "max_batch": 2,
               "per_id": {"json": "$.*", "lines": "(x)"}})j",
-         "/hosters/0/check/per_id: needs one of \"json\" and \"lines\""},
+         "/hosters/0/check/per_id: needs one of \"json\", \"lines\" and \"rows\""},
         {R"j({"request": "api", "url": "https://x/{ids}", "id": "(x)", "max_batch": 2,
               "per_id": {"lines": "^x"}})j",
          "/hosters/0/check/per_id/lines: needs a group that takes the id"},
