@@ -371,7 +371,10 @@ Options:
       --json          print JSON Lines instead: one object per link with the keys
                       )" +
            wrapped(helpJsonKeyList() + "; and \"" + errorKey +
-                       "\" when the link gave no usable answer: " + helpErrorKeyList(),
+                       "\" when the link gave no usable answer: " + helpErrorKeyList() +
+                       "; \"redirects\", the redirects followed ([{\"status\": 301, \"url\": …}], left "
+                       "out when none); \"source\", where the link was read ({\"file\": …, \"line\": …, "
+                       "\"column\": …}, or {\"page\": URL} for a link from a web page)",
                    56, "                      ") +
            R"(
       --show-source   start each text line with where its link stands, as compilers do:

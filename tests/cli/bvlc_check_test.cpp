@@ -54,6 +54,9 @@ public:
             response.status = 429;
             response.set_header("Retry-After", "600");
         });
+        http.Get("/moved", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(m_server.url("/ok"), 301);
+        });
         http.Get("/empty",
                  [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
         // Files with a name: /file/NAME is there, /lost/NAME is not.
@@ -217,6 +220,16 @@ TEST_F(BvlcCheckTest, PackagesSummaryFollowsTheLinks) {
     EXPECT_EQ(Run({"-"}, list).outLines().size(), 6u);
     // A missing part fails the run even when every link given is OK.
     EXPECT_EQ(Run({"--packages", "-"}, m_server.url("/file/backup.7z.002") + "\n").exitCode, 1);
+}
+
+TEST_F(BvlcCheckTest, RedirectsArePartOfTheEvidenceAndOfJson) {
+    const auto result = Run({"--json", "-"}, m_server.url("/moved") + "\n" + m_server.url("/ok") + "\n");
+    const Strings lines = result.outLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const auto moved = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(moved["redirects"], (nlohmann::json::array({{{"status", 301}, {"url", m_server.url("/ok")}}})));
+    EXPECT_EQ(moved["evidence"], "301 \u2192 200, 1 redirect");
+    EXPECT_FALSE(nlohmann::json::parse(lines[1]).contains("redirects")) << "none were followed";
 }
 
 TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {

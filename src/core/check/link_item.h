@@ -3,11 +3,13 @@
 #include "core/check/failure_cause.h"
 #include "core/check/link_history.h"
 #include "core/check/link_source.h"
+#include "core/check/redirect_hop.h"
 #include "core/check/verdict.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bvlc {
 
@@ -43,6 +45,7 @@ struct LinkItem {
     std::string hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
     LinkHistory history{};  // when it was added and checked, and what the check before said
     LinkSource source{};    // where the link was read; not kept in the results store
+    std::vector<RedirectHop> redirects{}; // of the last check, in order; not kept in the store
 
     friend bool operator==(const LinkItem&, const LinkItem&) = default;
 };

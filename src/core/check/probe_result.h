@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/check/failure_cause.h"
+#include "core/check/redirect_hop.h"
 #include "core/check/retry_hint.h"
 #include "core/check/verdict.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bvlc {
 
@@ -25,6 +27,7 @@ struct ProbeResult {
     std::string evidence;
     std::string fileName;
     std::string hoster;
+    std::vector<RedirectHop> redirects; // followed on the way to the final answer
 
     friend bool operator==(const ProbeResult&, const ProbeResult&) = default;
 };

@@ -24,6 +24,12 @@ nlohmann::ordered_json resultObject(const LinkItem& item) {
     object["evidence"] = item.evidence;
     object["file_name"] = item.fileName;
     object["hoster"] = item.hoster;
+    if (!item.redirects.empty()) {
+        nlohmann::ordered_json hops = nlohmann::ordered_json::array();
+        for (const RedirectHop& hop : item.redirects)
+            hops.push_back({{"status", hop.status}, {"url", hop.url}});
+        object["redirects"] = std::move(hops);
+    }
     if (!item.source.page.empty())
         object["source"] = {{"page", item.source.page}};
     else if (!item.source.file.empty())

@@ -13,9 +13,11 @@ namespace bvlc {
 // One row as one JSON object on one line, the form bvlc-check --json prints and the window
 // exports: link, status, verdict, host_support, file_size, error (the failure cause's key, only
 // when there is one), then reason (a key of core/check/reason.h), evidence, file_name and hoster,
-// always present and empty when unknown, and source where the link was read: {"page": URL} for a
-// link taken from a web page, else {"file", "line", "column"}, left out when unknown. Bytes that are not
-// UTF-8 are replaced and control characters escaped, so the line is always valid JSON.
+// always present and empty when unknown; redirects, the redirects the last check went through
+// ([{"status": 301, "url": "https://…"}, …], left out when there were none); and source where the link was
+// read: {"page": URL} for a link taken from a web page, else {"file", "line", "column"}, left out when
+// unknown. Bytes that are not UTF-8 are replaced and control characters escaped, so the line is always valid
+// JSON.
 std::string resultJsonLine(const LinkItem& item);
 
 // The same with the row's package after hoster, only for a row in one: package (its name,

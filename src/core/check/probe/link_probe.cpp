@@ -19,7 +19,7 @@ namespace bvlc {
 namespace {
 
 // As many as libcurl followed when it followed them itself.
-constexpr int MaxRedirects = 10;
+constexpr std::size_t MaxRedirects = 10;
 
 // A server that refuses HEAD says nothing about whether the link is dead.
 bool refusesHead(const TransferResult& result) {
@@ -163,7 +163,7 @@ std::optional<LinkProbe::Next> LinkProbe::followRedirect(Clock::time_point now) 
     const std::string target = redirectTarget(m_transfer.plan.url, answer.location);
     // The same values libcurl gave when it refused to follow: the redirect's status stands.
     answer.stoppedOnPurpose = false;
-    if (m_redirects >= MaxRedirects) {
+    if (m_redirects.size() >= MaxRedirects) {
         answer.code = CURLE_TOO_MANY_REDIRECTS;
         return std::nullopt;
     }
@@ -171,7 +171,7 @@ std::optional<LinkProbe::Next> LinkProbe::followRedirect(Clock::time_point now) 
         answer.code = CURLE_UNSUPPORTED_PROTOCOL;
         return std::nullopt;
     }
-    ++m_redirects;
+    m_redirects.push_back(RedirectHop{static_cast<std::int32_t>(answer.status), target});
     m_transfer.plan.url = target;
     return startRequest(now);
 }
@@ -182,13 +182,14 @@ LinkProbe::Next LinkProbe::refuseLocalNetwork() {
     blocked.decidedVerdict = LinkVerdict::Blocked;
     blocked.reason = "private-address";
     blocked.evidence = m_transfer.result.primaryAddress + " (" + m_transfer.plan.url + ")";
-    if (m_redirects > 0)
+    if (!m_redirects.empty())
         blocked.evidence = "redirect to " + blocked.evidence;
     return conclude(std::move(blocked));
 }
 
 LinkProbe::Next LinkProbe::conclude(ProbeResult result) {
     m_result = std::move(result);
+    m_result.redirects = std::move(m_redirects);
     return Next::Done;
 }
 

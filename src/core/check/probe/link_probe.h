@@ -62,7 +62,7 @@ private:
     std::shared_ptr<const HosterRuleSet> m_rules;
     const Hoster* m_hoster = nullptr;            // in rules_
     std::optional<ProbeResult> m_beforePageRead; // the answer that asked for the suspect check
-    int m_redirects = 0;
+    std::vector<RedirectHop> m_redirects;
     bool m_sawPublicAddress = false;
     Clock::time_point m_wakeAt;
     ProbeResult m_result;

@@ -265,9 +265,11 @@ bool CheckRun::askAgainAfterFailure(const InFlight& probe, RunClock::TimePoint n
 }
 
 void CheckRun::store(std::size_t index, ProbeResult result) {
-    const std::string note = attemptNote(m_attempts[index]);
-    if (!note.empty())
-        result.evidence += (result.evidence.empty() ? "" : "; ") + note;
+    for (const std::string& note :
+         {redirectChainText(result.redirects, result.status), attemptNote(m_attempts[index])}) {
+        if (!note.empty())
+            result.evidence += (result.evidence.empty() ? "" : "; ") + note;
+    }
     answer(index, recordOf(index, std::move(result)));
 }
 
@@ -304,6 +306,7 @@ CheckRun::ProbeRecord CheckRun::recordOf(std::size_t index, ProbeResult result) 
     record.item.evidence = std::move(result.evidence);
     record.item.fileName = std::move(result.fileName);
     record.item.hoster = std::move(result.hoster);
+    record.item.redirects = std::move(result.redirects);
     return record;
 }
 

@@ -95,6 +95,9 @@ TEST_F(CurlEngineTest, ARedirectChainOnOneHostKeepsItsConnection) {
     });
     const auto rows = check({testRow(server.url("/first"))}, 5s);
     EXPECT_EQ(rows[0].result, 200);
+    EXPECT_EQ(rows[0].redirects,
+              (std::vector<RedirectHop>{{301, server.url("/second")}, {302, server.url("/final")}}));
+    EXPECT_EQ(rows[0].evidence, "301 \u2192 302 \u2192 200, 2 redirects");
     EXPECT_EQ(server.requests().size(), 3u);
     EXPECT_EQ(server.connections(), 1);
 }
@@ -187,9 +190,10 @@ TEST_F(CurlEngineTest, ARedirectedLinkIsAskedAgainFromItsFirstAddress) {
         std::string evidence;
     };
     const Case cases[] = {
-        {"502 at the target", emptyAnswer("502 Bad Gateway"), "2 attempts, waited 1 s"},
+        {"502 at the target", emptyAnswer("502 Bad Gateway"),
+         "302 \u2192 200, 1 redirect; 2 attempts, waited 1 s"},
         {"429 at the target", emptyAnswer("429 Too Many Requests", "Retry-After: 3\r\n"),
-         "2 attempts, waited 3 s"},
+         "302 \u2192 200, 1 redirect; 2 attempts, waited 3 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
