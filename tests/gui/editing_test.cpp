@@ -84,8 +84,8 @@ struct EnablingCase {
 };
 
 // The Edit menu and the grid's pop-up menu show the same actions, so they cannot disagree; the
-// pop-up adds Check again → Selected links. Paste follows the clipboard rather than the selection
-// (see the clipboard test).
+// pop-up adds Check again → Selected links and Move rows to / Copy rows to another list. Paste follows the
+// clipboard rather than the selection (see the clipboard test).
 TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
     addNumberedLinks(3);
     const auto commands = [](const QMenu& menu) {
@@ -93,7 +93,9 @@ TEST_F(EditingTest, CommandsFollowTheSelectionAndTheRun) {
         actions.removeIf([](const QAction* action) { return action->isSeparator(); });
         return actions;
     };
-    EXPECT_EQ(commands(menu("gridMenu")), commands(menu("editMenu")) << &action("checkAgainSelectedAction"));
+    EXPECT_EQ(commands(menu("gridMenu")), commands(menu("editMenu")) << &action("checkAgainSelectedAction")
+                                                                     << menu("moveRowsMenu").menuAction()
+                                                                     << menu("copyRowsMenu").menuAction());
     const auto check = [this](const std::vector<EnablingCase>& cases) {
         for (const EnablingCase& c : cases) {
             SCOPED_TRACE(::testing::PrintToString(c.selected) +

@@ -295,15 +295,16 @@ TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
     const QList<QAction*> top = window().menuBar()->actions();
-    ASSERT_EQ(top.size(), 8);
+    ASSERT_EQ(top.size(), 9);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("&Settings"));
-    EXPECT_EQ(top[3]->text(), QStringLiteral("&Help"));
-    EXPECT_FALSE(top[4]->isEnabled());
-    EXPECT_EQ(top[5], &action("checkAction"));
-    EXPECT_EQ(top[6]->menu(), &menu("checkAgainMenu"));
-    EXPECT_EQ(top[7], &action("stopAction"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("&Lists"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("&Settings"));
+    EXPECT_EQ(top[4]->text(), QStringLiteral("&Help"));
+    EXPECT_FALSE(top[5]->isEnabled());
+    EXPECT_EQ(top[6], &action("checkAction"));
+    EXPECT_EQ(top[7]->menu(), &menu("checkAgainMenu"));
+    EXPECT_EQ(top[8], &action("stopAction"));
     EXPECT_FALSE(action("stopAction").isEnabled());
     EXPECT_TRUE(action("checkAction").font().bold());
     EXPECT_FALSE(action("checkAction").isEnabled());

@@ -5,7 +5,7 @@
 #include "gui/app/check_controller.h"
 #include "gui/ui/modal_helper.h"
 #include "main_window_fixture.h"
-#include "support/loopback_server.h"
+#include "support/named_links_server.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -37,32 +37,14 @@ LinkItem Unchecked(const LinkItem& row) {
 // request is logged. Real probes, so the window runs as it does for a user.
 class ResultsWindowTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        m_server.server().Get(R"(/(\w))",
-                              [this](const httplib::Request& request, httplib::Response& response) {
-                                  const std::lock_guard lock(m_mutex);
-                                  const std::string name = request.matches[1];
-                                  m_requested.insert(name);
-                                  const auto found = m_statuses.find(name);
-                                  response.status = found == m_statuses.end() ? 200 : found->second;
-                              });
-        m_server.start();
-    }
     void addLinks(const std::string& names) {
         QString text;
         for (char name : names)
-            text += QString::fromStdString(m_server.url("/" + std::string(1, name))) + QLatin1Char('\n');
+            text += QString::fromStdString(m_server.url(std::string(1, name))) + QLatin1Char('\n');
         window().addLinksFromText(text);
     }
-    void setStatus(const std::string& name, int status) {
-        const std::lock_guard lock(m_mutex);
-        m_statuses[name] = status;
-    }
-    std::set<std::string> takeRequested() {
-        const std::lock_guard lock(m_mutex);
-        return std::exchange(m_requested, {});
-    }
+    void setStatus(const std::string& name, int status) { m_server.setStatus(name, status); }
+    std::set<std::string> takeRequested() { return m_server.takeRequested(); }
     // Runs a command that starts a check and waits (bounded) for the run's end.
     bool runFrom(const std::function<void()>& command) {
         QSignalSpy finished(&window(), &MainWindow::checkRunFinished);
@@ -75,10 +57,7 @@ protected:
     std::filesystem::path storePath() const { return resultsStorePathIn(prepareAppDataPath()); }
     std::vector<LinkItem> storedRows() const { return startResultsStore(storePath(), {}, 100ms).rows; }
 
-    LoopbackServer m_server;
-    std::mutex m_mutex;
-    std::set<std::string> m_requested;
-    std::map<std::string, int> m_statuses;
+    NamedLinksServer m_server;
 };
 
 TEST_F(ResultsWindowTest, ChecksAgainWhatNeedsItAndMarksWhatChanged) {
@@ -172,7 +151,7 @@ TEST_F(ResultsWindowTest, ChecksAgainTheLinksNotCheckedForSomeDays) {
 TEST_F(ResultsWindowTest, OpensAStoreGivenByNameAndKeepsResultsThere) {
     const std::filesystem::path other = m_environment.root() / "nightly.db";
     LinkItem stored;
-    stored.link = m_server.url("/x");
+    stored.link = m_server.url("x");
     stored.result = 404;
     stored.history.checkedAt = StoreTime(std::chrono::seconds(1'800'000'000));
     {

@@ -12,6 +12,7 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_session.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/list_scheduler.h"
 #include "gui/app/menu_bar_style.h"
 #include "gui/app/results_keeper.h"
 #include "gui/ui/corner_mark.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createActions();
     createWorkplaceActions();
     createResultsActions();
+    createListParts();
     createMenus();
     createFilterBar();
     createDropZone();
@@ -243,6 +245,7 @@ void MainWindow::createMenus() {
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_selectAllAction);
     m_editMenu->addActions({m_selectDeadAction, m_selectNotOkAction, m_removeDeadAction, m_copyOkAction});
+    bar->addMenu(m_listsMenu);
     m_settingsMenu = addMenu("settingsMenu");
     m_settingsMenu->addAction(m_preferencesAction);
     m_settingsMenu->addSeparator();
@@ -262,6 +265,8 @@ void MainWindow::createMenus() {
     m_gridMenu->addActions(m_editMenu->actions());
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(m_checkAgainSelectedAction);
+    m_gridMenu->addMenu(m_moveRowsMenu);
+    m_gridMenu->addMenu(m_copyRowsMenu);
 }
 
 void MainWindow::createDropZone() {
@@ -339,6 +344,7 @@ void MainWindow::shutDown() {
         return;
     m_shutDown = true;
     m_corners.reset();
+    m_scheduler->stop();
     m_session->endChecking(); // cuts off probes still out, before the list goes
     m_checker = nullptr;
     flushResults();

@@ -4,6 +4,7 @@
 #include "core/intake/intake_counts.h"
 #include "core/layout/corner_layout.h"
 #include "core/results/export_results.h"
+#include "core/results/list_catalogue.h"
 #include "core/results/list_keeper.h"
 #include "core/settings/data_block.h"
 #include "core/settings/interface_language.h"
@@ -45,9 +46,12 @@ class CornerObj;
 class DropZone;
 class LinkGridView;
 class LinkStatusBar;
+class ListPanel;
+class ListScheduler;
 class MenuBarStyle;
 class SvgPicture;
 class UpdateNotifier;
+class WatchedLists;
 
 // The main window: widgets and commands around the link session start-up hands it (the list, the
 // check controller running on it, the results keeper); the grid and the status bar observe the
@@ -95,6 +99,19 @@ public:
     bool flushResults();
     // Check again → Links not checked for … days, without its dialog.
     void checkLinksNotCheckedFor(int days);
+
+    // ---- the named lists (main_window_lists.cpp): each in its own store in the data folder
+    // Shows the list at `index`; false (and the list stays) while a check runs.
+    bool showListAt(int index);
+    // Adds a list of that name and shows it; false (and the user is told why) for a bad name.
+    bool addNamedList(const QString& name);
+    bool renameListAt(int index, const QString& name);
+    // Deletes the list with its store, after asking when `ask`.
+    bool deleteListAt(int index, bool ask = true);
+    // The selected rows go to (move) or are copied to the list at `index`.
+    bool sendSelectedRowsTo(int index, bool move);
+    void setListSchedule(int index, ListSchedule schedule);
+    ListScheduler& scheduler() const { return *m_scheduler; }
 
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<ProbeServices()> services);
@@ -186,6 +203,14 @@ private:
     void createFilterBar();
     void createResultsActions();
     void applyResultsLanguage();
+    void createListParts();
+    void applyListsLanguage();
+    void showListNames();
+    void fillRowsToMenu(QMenu* menu, bool move);
+    void askNewList();
+    void askRenameList();
+    bool tellNameProblem(ListNameProblem problem, const QString& name);
+    void showListsMenu(const QPoint& position);
     void tellStoreStart(const StoreStart& start);
     bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
@@ -310,6 +335,16 @@ private:
     QToolBar* m_filterBar = nullptr;
     QComboBox* m_filterStatus = nullptr;
     QLineEdit* m_filterText = nullptr;
+    WatchedLists* m_watchedLists = nullptr;
+    ListPanel* m_listPanel = nullptr;
+    ListScheduler* m_scheduler = nullptr;
+    QMenu* m_listsMenu = nullptr;
+    QMenu* m_scheduleMenu = nullptr;
+    QMenu* m_moveRowsMenu = nullptr;
+    QMenu* m_copyRowsMenu = nullptr;
+    QAction* m_addListAction = nullptr;
+    QAction* m_renameListAction = nullptr;
+    QAction* m_deleteListAction = nullptr;
 
     DropZone* m_dropZone = nullptr;
     QLabel* m_dropZoneCaption = nullptr;

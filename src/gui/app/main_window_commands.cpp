@@ -9,6 +9,7 @@
 #include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
+#include "gui/app/list_scheduler.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
@@ -240,6 +241,7 @@ void MainWindow::openLink() {
 // ---- the check run
 
 void MainWindow::setProbeServices(std::function<ProbeServices()> services) {
+    m_scheduler->setProbeServices(services);
     m_checker->setProbeServices(std::move(services));
 }
 

@@ -13,6 +13,7 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/results_keeper.h"
+#include "gui/app/watched_lists.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
@@ -93,10 +94,13 @@ void MainWindow::applyResultsLanguage() {
 
 void MainWindow::restoreResults() {
     const std::filesystem::path folder = toFilePath(m_dataFolder);
-    const std::filesystem::path file = resultsStorePathIn(folder);
-    if (file.empty())
+    if (folder.empty())
         return;
-    const std::filesystem::path keptList = keptListPathIn(folder);
+    m_watchedLists->load();
+    const std::filesystem::path file = m_watchedLists->storePath(m_watchedLists->shown());
+    // Only the first list takes over an old kept list: it is where earlier versions kept theirs.
+    const std::filesystem::path keptList =
+        file == resultsStorePathIn(folder) ? keptListPathIn(folder) : std::filesystem::path();
     // Saves of the kept list that a kill cut off leave their temporary files; nothing else would
     // ever remove them.
     if (const std::size_t stale = removeStaleTemporaryFiles(folder); stale > 0)

@@ -1,0 +1,56 @@
+#include "core/results/store_rows_added.h"
+
+#include <unordered_set>
+
+namespace bvlc {
+
+RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<LinkItem>& rows,
+                         std::chrono::milliseconds lockWait) {
+    RowsAdded result;
+    ResultsStore::Opening opening = ResultsStore::open(file, lockWait);
+    if (!opening.step.ok()) {
+        result.step = opening.step;
+        return result;
+    }
+    ResultsStore::Reading reading = opening.store->readRows();
+    if (!reading.step.ok()) {
+        result.step = reading.step;
+        return result;
+    }
+    std::unordered_set<std::string> known;
+    std::int64_t next = 0;
+    for (const StoredRow& row : reading.rows) {
+        known.insert(row.item.link);
+        next = std::max(next, row.position + 1);
+        result.rows.push_back(row.item);
+    }
+    std::vector<StoredRow> added;
+    for (const LinkItem& row : rows) {
+        if (!known.insert(row.link).second) {
+            ++result.already;
+            continue;
+        }
+        added.push_back({next++, row});
+        result.rows.push_back(row);
+    }
+    result.added = added.size();
+    if (!added.empty())
+        result.step = opening.store->writeRows(added);
+    if (!result.step.ok()) {
+        result.added = 0;
+        result.rows.resize(reading.rows.size());
+    }
+    return result;
+}
+
+ResultsStore::Reading readStoreRows(const std::filesystem::path& file, std::chrono::milliseconds lockWait) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return {};
+    ResultsStore::Opening opening = ResultsStore::open(file, lockWait);
+    if (!opening.step.ok())
+        return {{}, opening.step};
+    return opening.store->readRows();
+}
+
+} // namespace bvlc

@@ -1,0 +1,213 @@
+// Several named lists in the real window: made, renamed, deleted, switched, rows moved and copied
+// between them, each in its own store, all back after a restart; and their checks on a schedule.
+#include "core/results/list_catalogue_file.h"
+#include "core/results/store_rows_added.h"
+#include "core/settings/app_data_path.h"
+#include "gui/app/list_panel.h"
+#include "gui/app/list_scheduler.h"
+#include "gui/ui/modal_helper.h"
+#include "main_window_fixture.h"
+#include "support/named_links_server.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+namespace bvlc::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr StoreTime Noon{std::chrono::seconds(1'800'000'000)};
+
+// Links /a, /b … on a loopback server.
+class WatchedListsWindowTest : public MainWindowTest {
+protected:
+    QString url(char name) { return QString::fromStdString(m_server.url(std::string(1, name))); }
+    void addLinks(const std::string& names) {
+        QString text;
+        for (char name : names)
+            text += url(name) + QLatin1Char('\n');
+        window().addLinksFromText(text);
+    }
+    QStringList urls(const std::string& names) {
+        QStringList list;
+        for (char name : names)
+            list.append(url(name));
+        return list;
+    }
+    void killLink(const std::string& name) { m_server.setStatus(name, 404); }
+    QListWidget& chooser() { return *child<QListWidget>("listChooser"); }
+    QStringList panelNames() {
+        QStringList names;
+        for (int i = 0; i < chooser().count(); ++i)
+            names.append(chooser().item(i)->data(Qt::UserRole).toString());
+        return names;
+    }
+    QString panelSummary(int row) { return chooser().item(row)->text().section(QLatin1Char('\n'), 1); }
+    std::filesystem::path dataFolder() const { return prepareAppDataPath(); }
+    std::vector<LinkItem> storedRows(const char* fileName) {
+        std::vector<LinkItem> rows;
+        for (const StoredRow& row : readStoreRows(dataFolder() / fileName, 500ms).rows)
+            rows.push_back(row.item);
+        return rows;
+    }
+    void triggerIn(const char* menuName, const char* actionName) {
+        QMenu& menu = this->menu(menuName);
+        emit menu.aboutToShow();
+        action(actionName).trigger();
+    }
+
+    NamedLinksServer m_server;
+};
+
+TEST_F(WatchedListsWindowTest, ListsAreMadeRenamedSwitchedAndDeletedEachInItsOwnStore) {
+    addLinks("ab");
+    EXPECT_FALSE(child<ListPanel>("listPanel")->isVisibleTo(&window())) << "one list needs no chooser";
+
+    ASSERT_TRUE(window().addNamedList(QStringLiteral(" Forum A ")));
+    EXPECT_TRUE(child<ListPanel>("listPanel")->isVisibleTo(&window()));
+    EXPECT_EQ(panelNames(), (QStringList{QStringLiteral("Links"), QStringLiteral("Forum A")}));
+    EXPECT_EQ(chooser().currentRow(), 1);
+    EXPECT_TRUE(links().isEmpty()) << "a new list starts empty";
+    addLinks("c"); // pasted links go to the list shown
+    EXPECT_EQ(panelSummary(1), QStringLiteral("0 OK · 0 dead · 1 not checked"));
+
+    // A name another list has, in any case, is refused and told.
+    EXPECT_FALSE(window().addNamedList(QStringLiteral("links")));
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("There is already a list named ‘links’."));
+    EXPECT_FALSE(window().renameListAt(1, QStringLiteral("LINKS")));
+    ASSERT_TRUE(window().renameListAt(1, QStringLiteral("Forum B")));
+
+    chooser().setCurrentRow(0); // as a click on the panel does
+    EXPECT_EQ(links(), urls("ab"));
+    EXPECT_EQ(panelSummary(1), QStringLiteral("0 OK · 0 dead · 1 not checked"));
+    chooser().setCurrentRow(1);
+    EXPECT_EQ(links(), urls("c"));
+    ASSERT_TRUE(window().flushResults());
+    EXPECT_EQ(storedRows("list-2.db").size(), 1U);
+    EXPECT_EQ(storedRows("results.db").size(), 2U);
+
+    // Delete asks first; No keeps the list.
+    bool asked = false;
+    whenModalShows<QMessageBox>([&](QMessageBox* question) {
+        ASSERT_NE(question, nullptr);
+        asked = true;
+        EXPECT_EQ(question->text(),
+                  QStringLiteral("Delete the list ‘Forum B’ with its 1 links and their results?"));
+        question->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(window().deleteListAt(1));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(panelNames().size(), 2);
+
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Blog")));
+    addLinks("d");
+    ASSERT_TRUE(window().showListAt(1));
+    ASSERT_TRUE(window().deleteListAt(1, false)); // the shown list: the next one is shown
+    EXPECT_EQ(panelNames(), (QStringList{QStringLiteral("Links"), QStringLiteral("Blog")}));
+    EXPECT_EQ(links(), urls("d"));
+    EXPECT_FALSE(std::filesystem::exists(dataFolder() / "list-2.db"));
+
+    // Everything comes back after a restart, with the list last shown.
+    recreateWindow();
+    EXPECT_EQ(panelNames(), (QStringList{QStringLiteral("Links"), QStringLiteral("Blog")}));
+    EXPECT_EQ(chooser().currentRow(), 1);
+    EXPECT_EQ(links(), urls("d"));
+    EXPECT_EQ(panelSummary(0), QStringLiteral("0 OK · 0 dead · 2 not checked"));
+    ASSERT_TRUE(window().deleteListAt(0, false));
+    EXPECT_FALSE(window().deleteListAt(0, false)) << "the last list stays";
+    EXPECT_FALSE(child<ListPanel>("listPanel")->isVisibleTo(&window()));
+}
+
+TEST_F(WatchedListsWindowTest, RowsMoveAndCopyToAnotherListWithTheirResults) {
+    addLinks("abc");
+    setResult(1, 404);
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
+    addLinks("c");
+    ASSERT_TRUE(window().showListAt(0));
+
+    selectRows({1, 2});
+    triggerIn("moveRowsMenu", "moveRowsTo_1");
+    EXPECT_EQ(links(), urls("a"));
+    EXPECT_EQ(statusBar().currentMessage(),
+              QStringLiteral("1 rows moved to ‘Forum A’ (1 were there already)"));
+    EXPECT_EQ(panelSummary(1), QStringLiteral("0 OK · 1 dead · 1 not checked"));
+
+    selectRows({0});
+    triggerIn("copyRowsMenu", "copyRowsTo_1");
+    EXPECT_EQ(links(), urls("a"));
+    ASSERT_TRUE(window().showListAt(1));
+    EXPECT_EQ(links(), urls("cba"));
+    EXPECT_EQ(model().rows()[1].result, 404) << "a row takes its result along";
+    window().undo(); // nothing of the other list is undone here
+    EXPECT_EQ(links(), urls("cba"));
+}
+
+TEST_F(WatchedListsWindowTest, AListOnAScheduleIsCheckedWhenDueOutOfSightAndTellsWhatDied) {
+    addLinks("ab");
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
+    addLinks("cd");
+    // Checked a day ago, both OK then.
+    for (int row : {0, 1}) {
+        LinkItem item = model().rows()[static_cast<std::size_t>(row)];
+        item.result = 200;
+        item.history.checkedAt = Noon - 25h;
+        ASSERT_TRUE(model().storeResult(row, item));
+    }
+    ASSERT_TRUE(window().showListAt(0));
+    ListScheduler& scheduler = window().scheduler();
+    scheduler.setClock([] { return Noon; });
+    window().setProbeServices({});
+    qRegisterMetaType<ScheduledCheckNews>();
+    QSignalSpy ended(&scheduler, &ListScheduler::scheduledCheckEnded);
+
+    scheduler.checkDueLists();
+    EXPECT_FALSE(scheduler.isChecking()) << "no list has a schedule: nothing runs";
+    window().setListSchedule(1, ListSchedule::Weekly);
+    EXPECT_FALSE(scheduler.isChecking()) << "checked a day ago: not due weekly";
+
+    killLink("d");
+    setInternet(false);
+    window().setListSchedule(1, ListSchedule::Daily);
+    EXPECT_FALSE(scheduler.isChecking()) << "offline: it waits";
+    setInternet(true);
+    scheduler.checkDueLists();
+    ASSERT_TRUE(scheduler.isChecking());
+    EXPECT_FALSE(window().isCheckRunning()) << "the list shown is not the one checked";
+    scheduler.checkDueLists(); // never two at once
+    ASSERT_TRUE(ended.wait(20000));
+    ASSERT_EQ(ended.count(), 1);
+    const auto news = ended.at(0).at(0).value<ScheduledCheckNews>();
+    EXPECT_EQ(news.list, 1U);
+    EXPECT_EQ(news.newlyDead, std::vector<std::string>{url('d').toStdString()});
+    EXPECT_TRUE(news.backOnline.empty());
+    const std::vector<LinkItem> stored = storedRows("list-2.db");
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[1].result, 404);
+    EXPECT_EQ(stored[1].history.checkedAt, Noon);
+    EXPECT_EQ(panelSummary(1), QStringLiteral("1 OK · 1 dead · 0 not checked"));
+    EXPECT_EQ(links(), urls("ab")) << "the shown list is untouched";
+
+    // Checked just now: not due again until a day has passed on the clock.
+    scheduler.checkDueLists();
+    EXPECT_FALSE(scheduler.isChecking());
+
+    // The shown list on a schedule is checked by the window's own run, where its rows show it.
+    window().setListSchedule(0, ListSchedule::Every6Hours);
+    QSignalSpy windowRun(&window(), &MainWindow::checkRunFinished);
+    ASSERT_TRUE(window().isCheckRunning() || windowRun.count() > 0);
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(ended.last().at(0).value<ScheduledCheckNews>().list, 0U);
+    EXPECT_EQ(model().rows()[0].result, 200);
+
+    // The schedule comes back after a restart.
+    recreateWindow();
+    const ListCatalogueLoad load = loadListCatalogue(dataFolder());
+    EXPECT_EQ(load.catalogue.lists()[1].schedule, ListSchedule::Daily);
+    EXPECT_EQ(load.catalogue.lists()[0].schedule, ListSchedule::Every6Hours);
+}
+
+} // namespace
+} // namespace bvlc::test
