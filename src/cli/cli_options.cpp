@@ -399,14 +399,18 @@ Options:
                       named like a shipped or user one replaces it)
       --check-rules [FILE]...
                       check rule files and exit without checking links: each FILE, or with
-                      none the built-in rules and the user's; errors name the file and place
+                      none the built-in rules, the user's and each --rules FILE; errors name
+                      the file and place
       --test-rules [HOSTER]...
                       check the sample links of the named hosters (none: of every loaded
                       hoster) and list the rules that no longer hold (needs the internet);
-                      exit 0 when all hold, 1 otherwise
+                      samples obey --no-private, and one not on its hoster's hosts is not
+                      asked ("NOT TESTED"); exit 0 when all hold, 1 otherwise
       --no-private    refuse every request to a loopback, private or link-local address, also
-                      for links given directly ("blocked"); without it only a redirect that
-                      leaves a public address for such an address is refused
+                      for links given directly, rule samples and a BVLC_MEGA_API_URL
+                      ("blocked"); IPv6 forms that embed an IPv4 address (NAT64, ::a.b.c.d)
+                      count as it. Without it only a redirect that leaves a public address for
+                      such an address is refused
       --state FILE    read and update the results store FILE (made when missing): every
                       result is written to it as it arrives, with when it was checked and what
                       the check before said; the window opens the same file (--state, File →

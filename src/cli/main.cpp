@@ -118,7 +118,9 @@ int check(const cli::CliOptions& options) {
     cli::setUpNetworkRules();
     cli::setUpHosterRules(options.ruleFiles);
     if (options.command == cli::Command::TestRules)
-        return cli::testRuleSamples(options.inputs, options.jobs, options.timeout);
+        return cli::testRuleSamples(options.inputs, options.jobs, options.timeout,
+                                    options.noPrivate ? PrivateAddressRule::RefuseAll
+                                                      : PrivateAddressRule::RefuseAfterPublic);
 
     LinksRead read = readLinks(options.inputs);
     std::vector<LinkItem> list = std::move(read.list);
@@ -204,7 +206,8 @@ int main(int argc, char** argv) {
     }
     try {
         if (parsed.options->command == cli::Command::CheckRules)
-            return exitStatusAfterWriting(cli::checkRuleFiles(parsed.options->inputs));
+            return exitStatusAfterWriting(
+                cli::checkRuleFiles(parsed.options->inputs, parsed.options->ruleFiles));
         return exitStatusAfterWriting(check(*parsed.options));
     } catch (const std::exception& e) {
         complain(e.what());

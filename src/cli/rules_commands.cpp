@@ -55,16 +55,17 @@ void setUpHosterRules(const std::vector<std::string>& extraFiles) {
     setCurrentHosterRules(std::move(loaded.rules));
 }
 
-int checkRuleFiles(const std::vector<std::string>& files) {
+int checkRuleFiles(const std::vector<std::string>& files, const std::vector<std::string>& ruleFiles) {
+    int status = AllGood;
     if (files.empty()) {
         const RuleLoadResult loaded = loadHosterRules(userRuleFolder(), {});
         for (const std::string& error : loaded.errors)
             complain(error);
         writeOutput(std::to_string(loaded.rules->hosters().size()) + " hosters loaded\n");
-        return loaded.errors.empty() ? AllGood : NotValid;
+        status = loaded.errors.empty() ? AllGood : NotValid;
     }
-    int status = AllGood;
-    for (const std::string& file : files) {
+    // The --rules files are what the run would use too: each is checked and named.
+    for (const std::string& file : files.empty() ? ruleFiles : files) {
         const RuleFileResult result = readRuleFile(file);
         if (result.error) {
             complain(*result.error);
@@ -78,7 +79,7 @@ int checkRuleFiles(const std::vector<std::string>& files) {
 }
 
 int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
-                    std::chrono::milliseconds timeout) {
+                    std::chrono::milliseconds timeout, PrivateAddressRule privateAddresses) {
     const auto rules = currentHosterRules();
     for (const std::string& name : hosterNames) {
         const auto& hosters = rules->hosters();
@@ -90,6 +91,7 @@ int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t job
     }
     std::vector<SampleRow> samples;
     std::vector<LinkItem> rows;
+    std::size_t offHost = 0;
     for (const Hoster& hoster : rules->hosters()) {
         const bool wanted = hosterNames.empty() || std::find(hosterNames.begin(), hosterNames.end(),
                                                              hoster.name) != hosterNames.end();
@@ -98,6 +100,15 @@ int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t job
         if (hoster.samples.empty())
             writeOutput(hoster.name + ": no samples\n");
         for (const HosterSample& sample : hoster.samples) {
+            // A sample elsewhere would test another hoster's rules, or reach a host the rule
+            // file has no business with.
+            const Hoster* owner = rules->findForLink(sample.link);
+            if (owner == nullptr || owner->name != hoster.name) {
+                ++offHost;
+                writeOutput(hoster.name + ": NOT TESTED: " + escapeControlCharacters(sample.link) +
+                            " is not on the hoster's hosts\n");
+                continue;
+            }
             samples.push_back({hoster.name, sample});
             LinkItem row;
             row.link = sample.link;
@@ -108,9 +119,12 @@ int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t job
     options.jobs = jobs;
     options.timeout = timeout;
     CheckObserver quiet;
-    CheckRun run(std::move(rows), options, quiet, defaultProbeServices(std::make_shared<CurlProbeEngine>()));
+    NetworkSettings network = networkSettingsFromEnvironment();
+    network.privateAddresses = privateAddresses;
+    CheckRun run(std::move(rows), options, quiet,
+                 defaultProbeServices(std::make_shared<CurlProbeEngine>(network)));
     run.runToEnd();
-    std::size_t failed = 0;
+    std::size_t failed = offHost;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto& [hoster, sample] = samples[i];
         const LinkItem& found = run.rows()[i];
@@ -126,7 +140,7 @@ int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t job
                     expectation(linkVerdict(found), found.reason) +
                     (found.evidence.empty() ? std::string() : " (" + found.evidence + ")") + "\n");
     }
-    std::fprintf(stderr, "%zu samples, %zu no longer hold\n", samples.size(), failed);
+    std::fprintf(stderr, "%zu samples, %zu no longer hold\n", samples.size() + offHost, failed);
     return failed == 0 ? AllGood : SomeNotGood;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/check/http/private_address.h"
+
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -11,14 +13,15 @@ namespace bvlc::cli {
 // process's rules; each file that is skipped is named on standard error.
 void setUpHosterRules(const std::vector<std::string>& extraFiles);
 
-// --check-rules: validates each file (none: the built-in rules and the user's folder); the exit
-// status is 0 when all are valid, 2 otherwise.
-int checkRuleFiles(const std::vector<std::string>& files);
+// --check-rules: validates each file (none: the built-in rules, the user's folder and the --rules
+// files, each named); the exit status is 0 when all are valid, 2 otherwise.
+int checkRuleFiles(const std::vector<std::string>& files, const std::vector<std::string>& ruleFiles);
 
 // --test-rules: checks the samples of the named hosters (none: every loaded hoster) and prints
 // whether each still holds; the exit status is 0 when all hold, 1 otherwise, 2 for a name that
-// no loaded hoster has. The rules must be set up.
+// no loaded hoster has. A sample whose host the hoster does not list is not asked (and counts as
+// not holding); the others are asked under the run's address rule. The rules must be set up.
 int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
-                    std::chrono::milliseconds timeout);
+                    std::chrono::milliseconds timeout, PrivateAddressRule privateAddresses);
 
 } // namespace bvlc::cli

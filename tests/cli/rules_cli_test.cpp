@@ -56,6 +56,18 @@ TEST_F(RulesCliTest, CheckRulesValidatesEachFileAndNamesThePlaceOfAFault) {
         << withBadUserFile.err;
 }
 
+TEST_F(RulesCliTest, CheckRulesChecksAndNamesTheRulesFilesToo) {
+    const auto good = write(m_env.root() / "good.json", m_host.ruleFile());
+    const auto broken = write(m_env.root() / "broken.json", "{\n  \"format\": 1,\n  oops\n}");
+    const auto result = Run({"--rules", good.string(), "--rules", broken.string(), "--check-rules"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("bvlc-check: " + broken.string() + ": line 3, column 3: syntax error"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.out.find(good.string() + ": valid, 2 hosters\n"), std::string::npos) << result.out;
+    EXPECT_EQ(Run({"--rules", good.string(), "--check-rules"}).exitCode, 0);
+}
+
 TEST_F(RulesCliTest, RuleFilesFromTheUserFolderAndFromOptionsChangeTheVerdicts) {
     const std::string links = m_host.url("/file/deleted") + "\n" + m_host.url("/file/alive") + "\n";
     const auto plain = Run({"-"}, links);
@@ -91,6 +103,34 @@ TEST_F(RulesCliTest, TestRulesSaysWhichSamplesNoLongerHold) {
                            m_host.url("/file/unknown") + ")"}));
     EXPECT_NE(result.err.find("4 samples, 1 no longer hold"), std::string::npos) << result.err;
     EXPECT_EQ(Run({"--test-rules", "No Such Hoster"}).exitCode, 2);
+}
+
+// A sample is a link like any other: the address rules apply, and only the hoster's own hosts are
+// asked, so that a rule file cannot make the test reach into the local network elsewhere.
+TEST_F(RulesCliTest, TestRulesObeysNoPrivateAndAsksOnlyTheHostersOwnHosts) {
+    const std::string offHost = "http://127.0.0.1:" + std::to_string(m_host.port()) + "/file/alive";
+    std::string text = m_host.ruleFile();
+    const std::string firstSample = "\"samples\": [";
+    text.insert(text.find(firstSample) + firstSample.size(),
+                "{\"link\": \"" + offHost + "\", \"then\": \"ok\"},");
+    const auto rules = write(m_env.root() / "fake.json", text);
+
+    const auto refused = Run({"--rules", rules.string(), "--no-private", "--test-rules", "Fake Files"});
+    EXPECT_EQ(refused.exitCode, 1);
+    const Strings lines = refused.outLines();
+    ASSERT_EQ(lines.size(), 5u) << refused.out;
+    EXPECT_EQ(lines[0], "Fake Files: NOT TESTED: " + offHost + " is not on the hoster's hosts");
+    EXPECT_EQ(lines[1].rfind("Fake Files: NO LONGER HOLDS: " + m_host.url("/file/alive") +
+                                 " should be OK, is blocked (private-address)",
+                             0),
+              0u)
+        << lines[1];
+    EXPECT_EQ(m_host.pageRequests(), 0u);
+
+    const auto allowed = Run({"--rules", rules.string(), "--test-rules", "Fake Files"});
+    EXPECT_EQ(allowed.outLines().at(0), lines[0]);
+    EXPECT_EQ(allowed.outLines().at(1), "Fake Files: holds: " + m_host.url("/file/alive") + " is OK");
+    EXPECT_NE(allowed.err.find("5 samples, 2 no longer hold"), std::string::npos) << allowed.err;
 }
 
 TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {

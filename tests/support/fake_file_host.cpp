@@ -60,6 +60,10 @@ const std::string& bomb() {
 
 FakeFileHost::FakeFileHost() {
     httplib::Server& http = m_server.server();
+    http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+        ++m_requests;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     const auto html = [&http](const std::string& path, int status, std::string body) {
         http.Get(path, [status, body](const httplib::Request&, httplib::Response& response) {
             response.status = status;
@@ -152,7 +156,7 @@ std::string FakeFileHost::ruleFile(std::size_t maxBytes) const {
   "hosters": [
     {
       "name": "Fake Files",
-      "hosts": ["127.0.0.1"],
+      "hosts": ["localhost"],
       "confirmed": "the tests' own pages",
       "check": { "request": "page", "max_bytes": )json" +
            std::to_string(maxBytes) + R"json( },

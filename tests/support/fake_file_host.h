@@ -36,10 +36,13 @@ public:
     static constexpr std::size_t BombBytes = 64 * 1024 * 1024;
 
     FakeFileHost();
-    std::string url(std::string_view path) const { return m_server.url(path); }
+    // On "localhost", the rule file's host: a hoster may not claim an IP literal.
+    std::string url(std::string_view path) const { return m_server.urlWithHost("localhost", path); }
     int port() const { return m_server.port(); }
     // Bytes of page bodies put on the wire so far (/file/huge and /file/bomb).
     std::size_t bodyBytesSent() const { return m_bodyBytesSent.load(); }
+    // Requests of any kind that reached the server so far.
+    std::size_t pageRequests() const { return m_requests.load(); }
 
     // A rule file for this host ("Fake Files", hosts 127.0.0.1) with samples on its pages,
     // reading at most maxBytes of a page, and "Fake API" for links like
@@ -50,6 +53,7 @@ private:
     // The huge page's bytes from offset on, counted in m_bodyBytesSent.
     httplib::ContentProvider hugePageChunks();
 
+    std::atomic<std::size_t> m_requests{0}; // declared before the server so that it outlives its handlers
     LoopbackServer m_server;
     std::atomic<std::size_t> m_bodyBytesSent{0};
 };

@@ -3,6 +3,7 @@
 #include "core/check/link_verdict.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/packed_rows.h"
+#include "core/text/printable_text.h"
 
 #include <system_error>
 #include <tuple>
@@ -107,7 +108,7 @@ StoredRow rowOf(sqlite3_stmt* statement) {
     item.cause = failureCauseFromKey(textColumn(statement, 7)).value_or(FailureCause::Other);
     item.reason = textColumn(statement, 8);
     item.evidence = textColumn(statement, 9);
-    item.fileName = textColumn(statement, 10);
+    item.fileName = withoutFormatCharacters(textColumn(statement, 10));
     item.fileSize = sqlite3_column_int64(statement, 11);
     const std::string support = textColumn(statement, 12);
     item.supported = support == "supported";

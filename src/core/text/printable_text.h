@@ -10,4 +10,10 @@ namespace bvlc {
 // stay as they are (a CSV cell quotes its line breaks instead).
 std::string escapeControlCharacters(std::string_view text, std::string_view kept = {});
 
+// UTF-8 text without the invisible format characters that reorder or hide what is shown: the
+// bidirectional controls (U+202A-U+202E, U+2066-U+2069, marks U+200E, U+200F, U+061C), zero-width
+// and joining characters, the byte-order mark, the soft hyphen and tag characters, so that
+// "invoice<U+202E>fdp.exe" cannot show as "invoiceexe.pdf". Bytes that are not UTF-8 stay as they are.
+std::string withoutFormatCharacters(std::string_view utf8);
+
 } // namespace bvlc

@@ -2,6 +2,7 @@
 
 #include "core/check/http/url_parts.h"
 #include "core/text/ascii_case.h"
+#include "core/text/printable_text.h"
 #include "core/text/text_decoding.h"
 
 #include <vector>
@@ -145,6 +146,8 @@ std::string safeFileName(std::string_view utf8) {
     const std::size_t lastSeparator = utf8.find_last_of("/\\");
     if (lastSeparator != std::string_view::npos)
         utf8.remove_prefix(lastSeparator + 1);
+    const std::string visible = withoutFormatCharacters(utf8);
+    utf8 = visible;
     std::string name;
     while (!utf8.empty()) {
         const auto [codePoint, length] = nextCodePoint(utf8);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <new>
 #include <set>
@@ -356,6 +357,18 @@ void check(Hoster& hoster, const Json& value, const std::string& where) {
             throw SchemaError(pointer(where, key), "belongs to the api request");
 }
 
+// The last label of a host name is never all digits (nor a 0x number), while every IPv4 literal's
+// is: "*.1" or "10.0.0.1" would claim addresses, not a hoster's names.
+bool looksNumeric(std::string_view host) {
+    const std::string_view last = host.substr(host.rfind('.') + 1);
+    const std::string_view digits = last.starts_with("0x") ? last.substr(2) : last;
+    const auto isDigit = [&](char c) {
+        return last.starts_with("0x") ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                                      : c >= '0' && c <= '9';
+    };
+    return std::all_of(digits.begin(), digits.end(), isDigit);
+}
+
 std::vector<std::string> hosts(const Json& value, const std::string& where) {
     if (!value.is_array() || value.empty())
         throw SchemaError(where, "must be a list of host names");
@@ -365,8 +378,11 @@ std::vector<std::string> hosts(const Json& value, const std::string& where) {
         std::string host = asciiLower(nonEmptyText(value[i], at));
         const std::string_view bare = std::string_view(host).substr(host.starts_with("*.") ? 2 : 0);
         const bool plain = !bare.empty() && bare.find_first_of("*/:?# ") == std::string_view::npos;
-        if (!plain)
-            throw SchemaError(at, "must be a host name, or \"*.\" and a host name");
+        if (!plain || bare.find_first_of("[]") != std::string_view::npos)
+            throw SchemaError(at, bare.starts_with('[') ? "must be a host name, not an IP address or a number"
+                                                        : "must be a host name, or \"*.\" and a host name");
+        if (looksNumeric(bare))
+            throw SchemaError(at, "must be a host name, not an IP address or a number");
         result.push_back(std::move(host));
     }
     return result;

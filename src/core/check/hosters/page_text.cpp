@@ -2,6 +2,7 @@
 
 #include "core/text/ascii_case.h"
 #include "core/text/html_entity.h"
+#include "core/text/printable_text.h"
 #include "core/text/text_decoding.h"
 
 namespace bvlc {
@@ -83,7 +84,7 @@ std::string displayText(std::string_view bytes, std::size_t maxBytes) {
         }
         text += utf8[i];
     }
-    return cutAt(std::move(text), maxBytes);
+    return cutAt(withoutFormatCharacters(text), maxBytes);
 }
 
 std::string_view pageTitle(std::string_view html) {

@@ -28,7 +28,8 @@ void appendHeaderLine(TransferResult& result, std::string_view line) {
     if (result.headersTooLong) {
         return;
     }
-    result.rawHeaders.append(line).append("\r\n");
+    // One huge line (a 100 KB file name) is cut rather than costing every other header.
+    result.rawHeaders.append(line.substr(0, MaxHeaderLineLength)).append("\r\n");
     if (result.rawHeaders.size() > MaxRawHeaderLength) {
         result.headersTooLong = true;
         result.rawHeaders.clear();

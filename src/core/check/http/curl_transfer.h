@@ -28,6 +28,8 @@ bool appendToList(CurlList& list, const std::string& entry);
 
 // Largest raw header text a probe hands back; a longer header block gives an empty text.
 inline constexpr std::size_t MaxRawHeaderLength = 32768;
+// Longest header line kept in the raw header text; a longer one is cut there.
+inline constexpr std::size_t MaxHeaderLineLength = 4096;
 
 enum class BodyMode {
     None,        // HEAD: the answer has no body

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace bvlc {
@@ -33,23 +35,39 @@ bool isLocalIpv4(std::uint32_t address) {
     return false;
 }
 
+std::uint32_t ipv4At(const std::array<unsigned char, 16>& bytes, std::size_t first) {
+    return (std::uint32_t{bytes[first]} << 24) | (std::uint32_t{bytes[first + 1]} << 16) |
+           (std::uint32_t{bytes[first + 2]} << 8) | std::uint32_t{bytes[first + 3]};
+}
+
+bool bytesAre(const std::array<unsigned char, 16>& bytes, std::size_t first,
+              std::initializer_list<unsigned char> expected) {
+    std::size_t at = first;
+    for (const unsigned char byte : expected)
+        if (bytes[at++] != byte)
+            return false;
+    return true;
+}
+
+// The forms that carry an IPv4 address inside (mapped, compatible, translated, NAT64, 6to4) reach
+// that IPv4 host through a translator or the host's own stack, so they are judged as it.
+std::optional<std::uint32_t> embeddedIpv4(const std::array<unsigned char, 16>& bytes) {
+    if (bytesAre(bytes, 0, {0, 0, 0, 0, 0, 0, 0, 0}) &&
+        (bytesAre(bytes, 8, {0, 0, 0, 0}) || bytesAre(bytes, 8, {0, 0, 0xFF, 0xFF}) ||
+         bytesAre(bytes, 8, {0xFF, 0xFF, 0, 0})))
+        return ipv4At(bytes, 12);
+    if (bytesAre(bytes, 0, {0x00, 0x64, 0xFF, 0x9B, 0, 0, 0, 0, 0, 0, 0, 0}))
+        return ipv4At(bytes, 12);
+    if (bytesAre(bytes, 0, {0x20, 0x02}))
+        return ipv4At(bytes, 2);
+    return std::nullopt;
+}
+
 bool isLocalIpv6(const std::array<unsigned char, 16>& bytes) {
-    const bool firstTenZero = [&] {
-        for (int i = 0; i < 10; ++i)
-            if (bytes[static_cast<std::size_t>(i)] != 0)
-                return false;
-        return true;
-    }();
-    if (firstTenZero && bytes[10] == 0xFF && bytes[11] == 0xFF) {
-        const std::uint32_t v4 = (std::uint32_t{bytes[12]} << 24) | (std::uint32_t{bytes[13]} << 16) |
-                                 (std::uint32_t{bytes[14]} << 8) | std::uint32_t{bytes[15]};
-        return isLocalIpv4(v4);
-    }
-    bool allZeroToFifteen = firstTenZero;
-    for (int i = 10; i < 15; ++i)
-        allZeroToFifteen = allZeroToFifteen && bytes[static_cast<std::size_t>(i)] == 0;
-    if (allZeroToFifteen && (bytes[15] == 0 || bytes[15] == 1))
-        return true; // :: and ::1
+    if (const std::optional<std::uint32_t> v4 = embeddedIpv4(bytes))
+        return isLocalIpv4(*v4);
+    if (bytesAre(bytes, 0, {0x00, 0x64, 0xFF, 0x9B, 0x00, 0x01}))
+        return true; // 64:ff9b:1::/48, the NAT64 prefix for a local network
     if ((bytes[0] & 0xFE) == 0xFC)
         return true;                                      // fc00::/7
     return bytes[0] == 0xFE && (bytes[1] & 0xC0) == 0x80; // fe80::/10

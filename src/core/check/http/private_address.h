@@ -13,7 +13,9 @@ enum class PrivateAddressRule {
 };
 
 // Loopback, private (10/8, 172.16/12, 192.168/16, fc00::/7), link-local (169.254/16, fe80::/10),
-// carrier-grade NAT (100.64/10) and unspecified addresses, IPv4 ones mapped into IPv6 too. A text
+// carrier-grade NAT (100.64/10) and unspecified addresses. An IPv6 address that embeds an IPv4 one
+// (::ffff:a.b.c.d, ::a.b.c.d, NAT64 64:ff9b::a.b.c.d, 6to4 2002:AABB:CCDD::) counts as that IPv4
+// address; the local NAT64 prefix 64:ff9b:1::/48 counts as local. A text
 // that is no address counts as local, so that a refusal never lets an unknown address through.
 bool isLocalNetworkAddress(std::string_view address);
 

@@ -246,7 +246,7 @@ MegaNaming megaNaming(std::string_view attributes, std::string_view linkKey,
     const MegaName name = decryptMegaName(attributes, *key);
     switch (name.outcome) {
     case MegaNameOutcome::Found:
-        return MegaNaming{escapeControlCharacters(name.name), {}, {}};
+        return MegaNaming{escapeControlCharacters(withoutFormatCharacters(name.name)), {}, {}};
     case MegaNameOutcome::KeyDoesNotFit:
         return MegaNaming{{},
                           "key-does-not-fit",

@@ -5,6 +5,7 @@
 #include "core/check/http/retry_policy.h"
 #include "core/check/http/transfer_cause.h"
 #include "core/check/http/url_parts.h"
+#include "core/check/link_item.h"
 #include "core/check/mega/mega_batch.h"
 #include "core/check/mega/mega_folder.h"
 
@@ -69,6 +70,8 @@ MegaBatchProbe::Next MegaBatchProbe::startCall(Clock::time_point now) {
     plan.bodyMode = BodyMode::Collect;
     plan.bodyLimit = call.folder ? MaxMegaFolderAnswerSize : MaxMegaBatchAnswerSize;
     plan.chunkSize = PostChunkSize;
+    // The API's address may come from BVLC_MEGA_API_URL: a refusal of the local network covers it.
+    plan.refuseLocalNetwork = m_context.transfer().privateAddresses == PrivateAddressRule::RefuseAll;
     if (!prepareTransfer(m_transfer, left, m_context.transfer()))
         return giveUp(FailureCause::Other);
     return Next::Transfer;
@@ -79,7 +82,9 @@ MegaBatchProbe::Next MegaBatchProbe::finished(CURLcode code, Clock::time_point n
     const Call call = std::move(m_calls.front());
     m_calls.pop_front();
     const TransferResult& answer = m_transfer.result;
-    if (answer.code != CURLE_OK) {
+    if (answer.refusedLocalNetwork) {
+        refuseCall(call);
+    } else if (answer.code != CURLE_OK) {
         failCall(call, causeOfTransfer(answer), std::nullopt, "MEGA API: no answer");
     } else if (answer.status != 200) {
         failCall(call, answer.status == 429 ? FailureCause::RateLimited : FailureCause::BadAnswer,
@@ -112,6 +117,17 @@ void MegaBatchProbe::judgeFolderCall(const Call& call) {
                                 m_transfer.result.body.size());
     const std::size_t position = call.positions.front();
     report(position, megaFolderResult(text, m_links[position]));
+}
+
+void MegaBatchProbe::refuseCall(const Call& call) {
+    for (const std::size_t position : call.positions) {
+        ProbeResult blocked;
+        blocked.status = link_status::NoResponse;
+        blocked.decidedVerdict = LinkVerdict::Blocked;
+        blocked.reason = "private-address";
+        blocked.evidence = "MEGA API: " + m_transfer.result.primaryAddress + " (" + m_transfer.plan.url + ")";
+        report(position, std::move(blocked));
+    }
 }
 
 void MegaBatchProbe::failCall(const Call& call, FailureCause cause, std::optional<std::int64_t> requestError,

@@ -43,6 +43,7 @@ private:
     Next startCall(Clock::time_point now);
     void judgeFileCall(const Call& call);
     void judgeFolderCall(const Call& call);
+    void refuseCall(const Call& call);
     void failCall(const Call& call, FailureCause cause, std::optional<std::int64_t> requestError,
                   const std::string& why);
     void report(std::size_t position, ProbeResult result);

@@ -75,6 +75,9 @@ TEST(ContentDispositionTest, HostileNamesAreMadeSafe) {
         {R"(attachment; filename*=UTF-8''..%2F..%2Fsecret.txt)", "secret.txt"},
         {R"(attachment; filename*=UTF-8''a%0D%0ASet-Cookie%3A%20x.txt)", "aSet-Cookie: x.txt"},
         {R"(attachment; filename*=UTF-8''bell%07%C2%85%7F.txt)", "bell.txt"},
+        {"attachment; filename=\"invoice\u202Efdp.exe\"", "invoicefdp.exe"},
+        {R"(attachment; filename*=UTF-8''a%E2%80%8Bb%E2%81%A6c%EF%BB%BF.txt)", "abc.txt"},
+        {R"(attachment; filename*=UTF-8''%E2%80%AE)", std::nullopt},
         {R"(attachment; filename="..")", std::nullopt},
         {R"(attachment; filename="dir/")", std::nullopt},
         {R"(attachment; filename="  .  ")", std::nullopt},
@@ -105,6 +108,7 @@ TEST(ContentDispositionTest, NameFromTheLinksPath) {
              Case{"https://files.example/dl/bad%FFbyte.bin", "bad\xEF\xBF\xBD"
                                                              "byte.bin"},
              Case{"https://files.example/dl/ctrl%00%0Aname.txt", "ctrlname.txt"},
+             Case{"https://files.example/dl/invoice%E2%80%AEfdp.exe", "invoicefdp.exe"},
              Case{"https://files.example/folder/", ""},
              Case{"https://files.example/", ""},
              Case{"https://files.example", ""},

@@ -33,6 +33,20 @@ TEST(LocalNetworkAddress, LoopbackPrivateLinkLocalAndUniqueLocalAddressesAreLoca
     }
 }
 
+TEST(LocalNetworkAddress, EmbeddedIpv4FormsCountAsTheAddressTheyEmbed) {
+    for (const char* local :
+         {"64:ff9b::7f00:1", "64:ff9b::10.0.0.1", "64:ff9b::192.168.1.1", "::127.0.0.1", "::7f00:1",
+          "::10.1.2.3", "::ffff:0:127.0.0.1", "64:ff9b:1::7f00:1", "2002:7f00:1::1"}) {
+        SCOPED_TRACE(local);
+        EXPECT_TRUE(isLocalNetworkAddress(local));
+    }
+    for (const char* remote :
+         {"64:ff9b::808:808", "64:ff9b::203.0.113.7", "::8.8.8.8", "::ffff:0:8.8.8.8", "2002:808:808::1"}) {
+        SCOPED_TRACE(remote);
+        EXPECT_FALSE(isLocalNetworkAddress(remote));
+    }
+}
+
 // Runs in a private network in which 203.0.113.7 stands for a public host: "public.test" is pinned
 // there and "lan.test" to 127.0.0.1, both on one server that listens on every address.
 std::string redirectsIntoTheLocalNetworkFollowTheRule() {

@@ -167,7 +167,7 @@ TEST_F(HosterProbeTest, ARangeNotAnsweredWithThePagesStartIsAskedForOnceWithout)
     server.start();
     std::vector<std::string> links;
     for (const RangeCase& c : cases)
-        links.push_back(server.url(c.path));
+        links.push_back(server.urlWithHost("localhost", c.path));
     const std::vector<LinkItem> rows = check(links, test::ruleSetOf(m_host.ruleFile()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].path);

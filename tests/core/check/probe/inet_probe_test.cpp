@@ -1,3 +1,5 @@
+#include "core/check/hosters/content_disposition.h"
+#include "core/check/hosters/file_facts.h"
 #include "core/check/http/user_agent.h"
 #include "core/check/probe/inet.h"
 #include "support/loopback_server.h"
@@ -89,6 +91,11 @@ protected:
             }
             response.set_content("x", "text/plain");
         });
+        m_server.server().Get("/long-name", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Disposition",
+                                "attachment; filename=\"" + std::string(100 * 1000, 'n') + ".zip\"");
+            response.set_content("x", "application/zip");
+        });
         m_server.start();
     }
 
@@ -153,6 +160,14 @@ TEST_F(InetProbeTest, HeaderBlockOverTheLimitGivesEmptyText) {
     EXPECT_EQ(outcome.status, 200);
     EXPECT_EQ(outcome.size, 1);
     EXPECT_EQ(outcome.headers, "");
+}
+
+TEST_F(InetProbeTest, OneOverlongHeaderLineIsCutNotTheWholeBlockDropped) {
+    const auto outcome = probe(m_server.url("/long-name"));
+    EXPECT_EQ(outcome.status, 200);
+    EXPECT_NE(outcome.headers.find("\r\nContent-Length: 1\r\n"), std::string::npos);
+    const FileFacts facts = fileFactsOf(m_server.url("/long-name"), outcome.headers, outcome.size);
+    EXPECT_EQ(facts.name, std::string(MaxFileNameBytes, 'n'));
 }
 
 TEST_F(InetProbeTest, RefusedConnectionLeavesNoResponseWithItsCause) {

@@ -36,13 +36,16 @@ protected:
         m_key = test::base64UrlEncode(m_fileKey);
     }
 
-    std::vector<LinkItem> Run(std::vector<LinkItem> rows, std::size_t jobs = 1, std::size_t perHost = 1) {
+    std::vector<LinkItem> Run(std::vector<LinkItem> rows, std::size_t jobs = 1, std::size_t perHost = 1,
+                              PrivateAddressRule privateAddresses = PrivateAddressRule::RefuseAfterPublic) {
         CheckOptions options = m_runOptions;
         options.jobs = jobs;
         options.perHost = perHost;
         options.timeout = 5s;
         options.tickInterval = 20ms;
-        ProbeServices services = defaultProbeServices(std::make_shared<CurlProbeEngine>());
+        NetworkSettings settings = networkSettingsFromEnvironment();
+        settings.privateAddresses = privateAddresses;
+        ProbeServices services = defaultProbeServices(std::make_shared<CurlProbeEngine>(settings));
         services.clock = m_clock;
         CheckRun run(std::move(rows), options, m_observer, std::move(services));
         test::runWithJumps(run, *m_clock);
@@ -78,6 +81,19 @@ protected:
     test::MegaKey32 m_fileKey{};
     std::string m_key;
 };
+
+// A user who refuses the local network refuses an API address that points there as well.
+TEST_F(MegaBatchRunTest, RefusingPrivateAddressesCoversTheMegaApiAndNamesLoseFormatCharacters) {
+    addLive("Live0001", 1234, "invoice\u202Efdp.exe");
+    const auto refused = Run({testRow(fileLink("Live0001"))}, 1, 1, PrivateAddressRule::RefuseAll);
+    EXPECT_TRUE(m_api.requests().empty());
+    EXPECT_EQ(linkVerdict(refused[0]), LinkVerdict::Blocked) << refused[0].evidence;
+    EXPECT_EQ(refused[0].reason, "private-address");
+    EXPECT_NE(refused[0].evidence.find("127.0.0.1"), std::string::npos) << refused[0].evidence;
+    const auto allowed = Run({testRow(fileLink("Live0001"))});
+    EXPECT_EQ(linkVerdict(allowed[0]), LinkVerdict::Ok) << allowed[0].evidence;
+    EXPECT_EQ(allowed[0].fileName, "invoicefdp.exe");
+}
 
 TEST_F(MegaBatchRunTest, OneRequestAnswersEveryKindOfFile) {
     addLive("Live0001", 1234, "report.pdf");
