@@ -131,14 +131,14 @@ std::size_t FakeXFileSharingHost::pageRequests() const {
 }
 
 std::string FakeXFileSharingHost::ruleFile(std::size_t maxBatch) {
-    return R"({"format": 1, "hosters": [{"name": "Fake XFS", "family": "XFileSharing", "hosts": ["127.0.0.1"],
+    return R"({"format": 1, "hosters": [{"name": "Fake XFS", "family": "XFileSharing", "hosts": ["localhost"],
                "check": {"max_batch": )" +
            std::to_string(maxBatch) + "}}]}";
 }
 
 std::string FakeXFileSharingHost::pageRuleFile() {
     return R"({"format": 1, "hosters": [{"name": "Fake XFS pages", "family": "XFileSharing",
-               "hosts": ["127.0.0.1"], "check": {"request": "page"}}]})";
+               "hosts": ["localhost"], "check": {"request": "page"}}]})";
 }
 
 } // namespace bvlc::test

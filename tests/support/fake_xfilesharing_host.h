@@ -30,15 +30,17 @@ public:
     // The host switched its mass checker off: the POST gets its 404 page.
     void switchCheckerOff();
 
-    std::string link(std::string_view code) const { return m_server.url("/" + std::string(code)); }
-    std::string origin() const { return m_server.url(""); }
+    std::string link(std::string_view code) const {
+        return m_server.urlWithHost("localhost", "/" + std::string(code));
+    }
+    std::string origin() const { return m_server.urlWithHost("localhost", ""); }
     // The codes each mass check asked about, call by call.
     std::vector<std::vector<std::string>> checks() const;
     std::size_t pageRequests() const;
 
     // A rule file with one member of the built-in family "XFileSharing" for this host (hosts
-    // 127.0.0.1): "Fake XFS", asking its mass checker at most `maxBatch` links per call, or, with
-    // pages, "Fake XFS pages", reading each file page.
+    // localhost, as a hoster may not claim an IP literal): "Fake XFS", asking its mass checker at most
+    // `maxBatch` links per call, or, with pages, "Fake XFS pages", reading each file page.
     static std::string ruleFile(std::size_t maxBatch);
     static std::string pageRuleFile();
 

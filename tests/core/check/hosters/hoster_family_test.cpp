@@ -177,8 +177,8 @@ TEST(ClosedServiceTest, ALinkOfAClosedServiceIsDeadAtOnceWithoutARequest) {
     });
     server.start();
     const std::vector<LinkItem> rows = test::checkWithRules(
-        {server.url("/file/abc"), server.url("/?d=XYZ")},
-        test::ruleSetOf(R"({"format": 1, "hosters": [{"name": "Gone Files", "hosts": ["127.0.0.1"],
+        {server.urlWithHost("localhost", "/file/abc"), server.urlWithHost("localhost", "/?d=XYZ")},
+        test::ruleSetOf(R"({"format": 1, "hosters": [{"name": "Gone Files", "hosts": ["localhost"],
                              "closed": "on 2023-03-31"}]})"),
         1, 10s);
     ASSERT_EQ(rows.size(), 2u);
@@ -186,7 +186,7 @@ TEST(ClosedServiceTest, ALinkOfAClosedServiceIsDeadAtOnceWithoutARequest) {
         SCOPED_TRACE(row.link);
         EXPECT_EQ(linkVerdict(row), LinkVerdict::Dead);
         EXPECT_EQ(row.reason, "service-closed");
-        EXPECT_EQ(row.evidence, "Gone Files: service closed: 127.0.0.1 closed on 2023-03-31");
+        EXPECT_EQ(row.evidence, "Gone Files: service closed: localhost closed on 2023-03-31");
         EXPECT_EQ(row.hoster, "Gone Files");
     }
     EXPECT_EQ(requests.load(), 0);
