@@ -15,6 +15,7 @@ packages=(
   # the installed desktop files: icons drawn at build time, their validators, the Debian package
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
   xvfb openbox xdotool x11-utils
+  xauth # xvfb-run: the named lists' window test on a real X server
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev python3 bc) # bench/tls: TLS server and delay proxy; figures
