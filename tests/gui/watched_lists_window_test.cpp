@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 
+#include <fstream>
+
 namespace bvlc::test {
 namespace {
 
@@ -143,6 +145,30 @@ TEST_F(WatchedListsWindowTest, RowsMoveAndCopyToAnotherListWithTheirResults) {
     EXPECT_EQ(model().rows()[1].result, 404) << "a row takes its result along";
     window().undo(); // nothing of the other list is undone here
     EXPECT_EQ(links(), urls("cba"));
+}
+
+// File → Open results… brings another store's rows into the list shown, with their results.
+TEST_F(WatchedListsWindowTest, OpenResultsJoinsAStoreToTheListShown) {
+    const std::filesystem::path nightly = m_environment.root() / "nightly.db";
+    LinkItem dead{url('b').toStdString()};
+    dead.result = 404;
+    dead.history.checkedAt = Noon;
+    ASSERT_TRUE(addRowsToStore(nightly, {LinkItem{url('a').toStdString()}, dead}, 500ms).step.ok());
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
+    addLinks("a");
+    ASSERT_TRUE(window().takeResultsFrom(QString::fromStdString(nightly.string())));
+    EXPECT_EQ(links(), urls("ab"));
+    EXPECT_EQ(model().rows()[1], dead);
+    EXPECT_TRUE(statusBar().currentMessage().endsWith(QStringLiteral(" (1 were there already)")));
+    window().undo();
+    EXPECT_EQ(links(), urls("a"));
+    ASSERT_TRUE(window().flushResults());
+    EXPECT_EQ(storedRows("results.db").size(), 0U) << "the first list is not touched";
+    const std::filesystem::path notAStore = m_environment.root() / "notes.db";
+    std::ofstream(notAStore) << "not a database, but long enough to look like the header of one....";
+    EXPECT_FALSE(window().takeResultsFrom(QString::fromStdString(notAStore.string())));
+    EXPECT_TRUE(statusBar().currentMessage().contains(QStringLiteral(" could not be read: ")));
+    EXPECT_EQ(links(), urls("a"));
 }
 
 TEST_F(WatchedListsWindowTest, AListOnAScheduleIsCheckedWhenDueOutOfSightAndTellsWhatDied) {

@@ -111,6 +111,9 @@ public:
     // The selected rows go to (move) or are copied to the list at `index`.
     bool sendSelectedRowsTo(int index, bool move);
     void setListSchedule(int index, ListSchedule schedule);
+    // File → Open results…: the rows of the store `path` that the shown list lacks join it with
+    // their results and history (undoable); false when the store could not be read.
+    bool takeResultsFrom(const QString& path);
     ListScheduler& scheduler() const { return *m_scheduler; }
 
     // Where the probes of a run come from; empty means the network layer's real probes.

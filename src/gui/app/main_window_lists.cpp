@@ -6,6 +6,7 @@
 #include "core/results/kept_list_file.h"
 #include "core/results/store_rows_added.h"
 #include "gui/app/check_controller.h"
+#include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/list_panel.h"
@@ -23,6 +24,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QUndoStack>
+
+#include <numeric>
 
 namespace bvlc {
 
@@ -319,6 +322,39 @@ void MainWindow::setListSchedule(int index, ListSchedule schedule) {
     else
         m_watchedLists->reread(list);
     m_scheduler->checkDueLists();
+}
+
+bool MainWindow::takeResultsFrom(const QString& path) {
+    if (isCheckRunning() || path.isEmpty())
+        return false;
+    const ListTexts& texts = listTextsFor(m_language);
+    const ResultsStore::Reading reading = readStoreRows(toPath(path), SendWait);
+    if (!reading.step.ok()) {
+        m_statusBar->showMessage(
+            texts.resultsNotRead.toString().arg(path, QString::fromStdString(reading.step.detail)),
+            ListMessageMs);
+        return false;
+    }
+    std::vector<LinkItem> items;
+    std::size_t already = 0;
+    for (const StoredRow& row : reading.rows) {
+        if (m_links->contains(QString::fromStdString(row.item.link)))
+            ++already;
+        else
+            items.push_back(row.item);
+    }
+    const int first = m_links->rowCount();
+    const auto count = static_cast<int>(items.size());
+    std::vector<int> rows(items.size());
+    std::iota(rows.begin(), rows.end(), first);
+    if (count > 0 && m_links->putBackRows(rows, std::move(items)))
+        m_undoStack->push(LinkListEdit::arrival(*m_links, first, count,
+                                                [this](const std::vector<int>& back) { selectRows(back); }));
+    QString message = texts.resultsTaken.toString().arg(count).arg(path);
+    if (already > 0)
+        message += texts.rowsAlreadyThere.toString().arg(already);
+    m_statusBar->showMessage(message, ListMessageMs);
+    return true;
 }
 
 } // namespace bvlc

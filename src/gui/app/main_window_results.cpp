@@ -165,7 +165,7 @@ void MainWindow::openResults() {
                                             fromFilePath(m_keeper->file().parent_path()),
                                             texts.openResultsFilter.toString());
     }
-    openResultsFile(path);
+    takeResultsFrom(path);
 }
 
 // ---- checking again

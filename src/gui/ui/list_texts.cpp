@@ -34,6 +34,8 @@ const ListTexts English{
     u"The rows could not be added to \u2018%1\u2019: %2",
     u"The lists cannot change while a check runs.",
     u"List %1",
+    u"%1 rows with their results taken from %2",
+    u"%1 could not be read: %2",
 };
 
 const ListTexts German{
@@ -64,6 +66,8 @@ const ListTexts German{
     u"Die Zeilen konnten nicht zu \u201a%1\u2018 hinzugefügt werden: %2",
     u"Die Listen können sich nicht ändern, während eine Prüfung läuft.",
     u"Liste %1",
+    u"%1 Zeilen mit ihren Ergebnissen aus %2 übernommen",
+    u"%1 konnte nicht gelesen werden: %2",
 };
 
 } // namespace

@@ -35,6 +35,8 @@ struct ListTexts {
     QStringView rowsNotAdded;     // %1: the list, %2: why
     QStringView listBusy;         // a check runs: the list cannot change
     QStringView newList;          // the name proposed for a new list, %1: a number
+    QStringView resultsTaken;     // %1: the count, %2: the file
+    QStringView resultsNotRead;   // %1: the file, %2: why
 };
 
 const ListTexts& listTextsFor(InterfaceLanguage language);
