@@ -223,7 +223,7 @@ TEST_F(VerdictDetailsTest, GridShowsTheNewColumnsBesideTheLink) {
             list.append(LinkListModel::columnName(column));
         return list;
     }();
-    EXPECT_EQ(names, (QStringList{"number", "host", "link", "status", "name", "size", "checked"}));
+    EXPECT_EQ(names, (QStringList{"number", "host", "link", "status", "name", "size", "checked", "package"}));
 }
 
 TEST_F(VerdictDetailsTest, SummaryGivesUnavailableAndSuspectTheirOwnHeadings) {

@@ -83,29 +83,36 @@ void judge(Package& package, std::span<const PackageMember> members, const std::
     package.state = stateOf(package.problems);
 }
 
-std::string_view problemWords(PartProblem problem, bool mirrored) {
+std::string_view problemWords(PartProblem problem, bool mirrored, bool plural,
+                              const PackageProblemWords& words) {
+    const std::size_t form = plural ? 1 : 0;
     switch (problem) {
     case PartProblem::Missing:
-        return "missing";
+        return words.missing[form];
     case PartProblem::Dead:
-        return mirrored ? "dead on every host" : "dead";
+        return mirrored ? words.deadEverywhere[form] : words.dead[form];
     case PartProblem::NoOkLink:
-        return mirrored ? "not OK on any host" : "not OK";
+        return mirrored ? words.notOkAnywhere[form] : words.notOk[form];
     case PartProblem::Unchecked:
-        return "not checked yet";
+        return words.unchecked[form];
     }
     return "";
 }
 
-std::string numbersText(const std::vector<std::uint32_t>& numbers) {
-    std::string text = numbers.size() == 1 ? "part " : "parts ";
+std::string numbersText(const std::vector<std::uint32_t>& numbers, const PackageProblemWords& words) {
+    std::string text(numbers.size() == 1 ? words.part : words.parts);
+    text += ' ';
     for (std::size_t i = 0; i < numbers.size() && i < NumbersShown; ++i) {
         if (i > 0)
             text += ", ";
         text += std::to_string(numbers[i]);
     }
-    if (numbers.size() > NumbersShown)
-        text += " and " + std::to_string(numbers.size() - NumbersShown) + " more";
+    if (numbers.size() > NumbersShown) {
+        std::string more(words.andMore);
+        if (const std::size_t at = more.find("%1"); at != std::string::npos)
+            more.replace(at, 2, std::to_string(numbers.size() - NumbersShown));
+        text += ' ' + more;
+    }
     return text;
 }
 
@@ -192,10 +199,10 @@ std::string_view packageStateText(PackageState state) {
     return "";
 }
 
-std::string packageProblemText(const Package& package) {
+std::string packageProblemText(const Package& package, const PackageProblemWords& words) {
     constexpr std::array Order{PartProblem::Dead, PartProblem::NoOkLink, PartProblem::Missing,
                                PartProblem::Unchecked};
-    const std::string ofAll = " of " + std::to_string(package.lastPart);
+    const std::string ofAll = ' ' + std::string(words.of) + ' ' + std::to_string(package.lastPart);
     std::string text;
     for (const PartProblem problem : Order) {
         std::vector<std::uint32_t> numbers;
@@ -207,7 +214,8 @@ std::string packageProblemText(const Package& package) {
             continue;
         if (!text.empty())
             text += "; ";
-        text += numbersText(numbers) + ofAll + " " + std::string(problemWords(problem, package.hosts > 1));
+        text += numbersText(numbers, words) + ofAll + ' ' +
+                std::string(problemWords(problem, package.hosts > 1, numbers.size() > 1, words));
     }
     return text;
 }

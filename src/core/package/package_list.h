@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bvlc {
@@ -79,9 +80,24 @@ PackageList findPackages(std::span<const PackageMember> members);
 // "complete", "incomplete", "unchecked".
 std::string_view packageStateText(PackageState state);
 
+// The words of packageProblemText, singular and plural where a language needs both; the window
+// hands in its German twin.
+struct PackageProblemWords {
+    std::string_view part = "part";
+    std::string_view parts = "parts";
+    std::string_view of = "of";
+    std::string_view andMore = "and %1 more"; // %1: how many numbers were left out
+    std::string_view missing[2] = {"missing", "missing"};
+    std::string_view dead[2] = {"dead", "dead"};
+    std::string_view deadEverywhere[2] = {"dead on every host", "dead on every host"};
+    std::string_view notOk[2] = {"not OK", "not OK"};
+    std::string_view notOkAnywhere[2] = {"not OK on any host", "not OK on any host"};
+    std::string_view unchecked[2] = {"not checked yet", "not checked yet"};
+};
+
 // What keeps the package from being complete, "" when it is: "part 3 of 7 dead on every host",
 // "parts 2, 5 of 7 missing; part 4 of 7 not checked yet". At most a few part numbers each.
-std::string packageProblemText(const Package& package);
+std::string packageProblemText(const Package& package, const PackageProblemWords& words = {});
 
 // One line of a package summary: "movie.rar: incomplete, 7 parts on 2 hosts, part 3 of 7 dead
 // on every host".

@@ -105,6 +105,11 @@ bool LinkFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
         if (a.fileSize != b.fileSize)
             return a.fileSize < b.fileSize;
         break;
+    case LinkListModel::PackageColumn:
+        // State, then package name: incomplete packages stand together.
+        if (const int order = QString::compare(left.data().toString(), right.data().toString()); order != 0)
+            return order < 0;
+        break;
     case LinkListModel::CheckedColumn:
         // Never checked sorts before any moment.
         if (a.history.checkedAt != b.history.checkedAt)

@@ -178,6 +178,7 @@ void LinkGridView::setModel(QAbstractItemModel* model) {
     setColumnWidth(LinkListModel::StatusColumn, scaled(60));
     setColumnWidth(LinkListModel::NameColumn, scaled(270));
     setColumnWidth(LinkListModel::SizeColumn, scaled(120));
+    setColumnWidth(LinkListModel::PackageColumn, scaled(150));
 }
 
 int LinkGridView::stretchedLinkColumnWidth() const {

@@ -10,6 +10,7 @@
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/package_texts.h"
 #include "gui/ui/store_texts.h"
 
 #include <QDateTime>
@@ -162,8 +163,54 @@ QStringView changeWords(VerdictChange change, const StoreTexts& texts) {
 
 } // namespace
 
+namespace {
+
+// Long enough that a run's results are judged for their packages a few times a second, not each.
+constexpr int PackageRefreshMilliseconds = 250;
+
+} // namespace
+
 LinkListModel::LinkListModel(QObject* parent) : QAbstractTableModel(parent), m_clock(storeTimeNow) {
     setObjectName(QStringLiteral("linkListModel"));
+    m_packageTimer.setObjectName(QStringLiteral("packageTimer"));
+    m_packageTimer.setSingleShot(true);
+    m_packageTimer.setInterval(PackageRefreshMilliseconds);
+    connect(&m_packageTimer, &QTimer::timeout, this, &LinkListModel::refreshPackages);
+}
+
+const PackageList& LinkListModel::packages() {
+    if (m_packageTimer.isActive()) {
+        m_packageTimer.stop();
+        refreshPackages();
+    }
+    return m_packages;
+}
+
+void LinkListModel::refreshPackagesSoon() {
+    if (!m_packageTimer.isActive())
+        m_packageTimer.start();
+}
+
+void LinkListModel::refreshPackages() {
+    m_packageTimer.stop();
+    const bool hadPackages = !m_packages.packages.empty();
+    m_packages = packagesOfRows(m_rows);
+    if (!m_rows.empty() && (hadPackages || !m_packages.packages.empty()))
+        emit dataChanged(index(0, PackageColumn), index(static_cast<int>(m_rows.size()) - 1, PackageColumn));
+    emit packagesChanged();
+}
+
+QVariant LinkListModel::packageText(int row) const {
+    const std::optional<RowPackage> place = rowPackage(m_packages, static_cast<std::size_t>(row));
+    return place ? packageCellText(*place, m_language) : QString();
+}
+
+QVariant LinkListModel::packageHint(int row) const {
+    const auto at = static_cast<std::size_t>(row);
+    if (at >= m_packages.packageOfMember.size() || !m_packages.packageOfMember[at])
+        return {};
+    return packageHintText(m_packages.packages[*m_packages.packageOfMember[at]], m_packages.partOfMember[at],
+                           m_language);
 }
 
 int LinkListModel::rowCount(const QModelIndex& parent) const {
@@ -190,6 +237,8 @@ QString LinkListModel::columnName(int column) {
         return QStringLiteral("size");
     case CheckedColumn:
         return QStringLiteral("checked");
+    case PackageColumn:
+        return QStringLiteral("package");
     default:
         return {};
     }
@@ -208,11 +257,13 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
             if (note != m_waitNotes.end())
                 return waitNoteText(note->second);
         }
+        if (column == PackageColumn)
+            return packageText(row);
         return displayText(item, column);
     case FullLinkRole:
         return column == LinkColumn ? QVariant(QString::fromStdString(item.link)) : QVariant();
     case Qt::ToolTipRole:
-        return cellHint(item, column);
+        return column == PackageColumn ? packageHint(row) : cellHint(item, column);
     case Qt::TextAlignmentRole:
         return column == NumberColumn || column == SizeColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                               : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -364,6 +415,8 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return fileColumnTextsFor(m_language).size.toString();
     case CheckedColumn:
         return storeTextsFor(m_language).checkedColumn.toString();
+    case PackageColumn:
+        return packageTextsFor(m_language).column.toString();
     default:
         return QStringLiteral(" ");
     }
@@ -379,6 +432,8 @@ QString LinkListModel::columnKey(int column) const {
         return QStringLiteral("Link");
     case StatusColumn:
         return QStringLiteral("Status");
+    case PackageColumn:
+        return QStringLiteral("Package");
     default: // a column of its own caption
         break;
     }
@@ -446,6 +501,7 @@ IntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
                   std::make_move_iterator(arrived.end()));
     endInsertRows();
     emit summaryChanged();
+    refreshPackages();
     return counts;
 }
 
@@ -462,8 +518,10 @@ std::vector<LinkItem> LinkListModel::takeRows(std::vector<int> rows) {
         taken.push_back(item);
     }
     removeRuns(rows);
-    if (!taken.empty())
+    if (!taken.empty()) {
         emit summaryChanged();
+        refreshPackages();
+    }
     return taken;
 }
 
@@ -508,6 +566,7 @@ bool LinkListModel::putBackRows(const std::vector<int>& rows, std::vector<LinkIt
     }
     insertRuns(rows, std::move(items));
     emit summaryChanged();
+    refreshPackages();
     return true;
 }
 
@@ -547,8 +606,10 @@ void LinkListModel::replaceAllRows(std::vector<LinkItem> rows) {
     m_index.rebuild(m_rows);
     m_summary = countSummary(m_rows);
     m_probeFrames.clear();
+    m_packages = packagesOfRows(m_rows);
     endResetModel();
     emit summaryChanged();
+    emit packagesChanged();
 }
 
 void LinkListModel::announceStatusCell(int row) {
@@ -578,6 +639,7 @@ bool LinkListModel::storeResult(int row, const LinkItem& result) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     if (m_summary != before)
         emit summaryChanged();
+    refreshPackagesSoon();
     return true;
 }
 
@@ -588,6 +650,7 @@ void LinkListModel::clearProbeFrame(int row) {
 }
 
 void LinkListModel::clearProbeFrames() {
+    packages(); // the run has ended: its last results count at once
     for (const auto& [row, note] : std::exchange(m_waitNotes, {})) {
         if (isRow(row) && !m_probeFrames.contains(row))
             announceStatusCell(row);

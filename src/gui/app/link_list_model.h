@@ -4,12 +4,14 @@
 #include "core/check/link_item.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
+#include "core/package/row_packages.h"
 #include "core/results/summary_counts.h"
 #include "core/settings/interface_language.h"
 #include "gui/ui/language_tables.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -35,7 +37,8 @@ public:
         NameColumn = 4,    // the file's name, as its host or the link's path gives it
         SizeColumn = 5,    // the file's size in the interface language's units
         CheckedColumn = 6, // when the row was last checked, with the mark of a changed verdict
-        ColumnCount = 7
+        PackageColumn = 7, // the state and name of the split archive the row's file is a part of
+        ColumnCount = 8
     };
     // A column's name that does not change with the language or the column's place: the key a
     // column's width and visibility are kept under.
@@ -134,9 +137,16 @@ public:
     // ---- summary
     // The rows counted by verdict, kept up to date with every change of a row.
     const SummaryCounts& summary() const { return m_summary; }
+    // The packages of split-archive parts among the rows, as the list stands now. Results follow
+    // each other fast in a run, so after one the packages are judged afresh a moment later (the
+    // Package column and packagesChanged follow then); this call judges at once when one is due.
+    const PackageList& packages();
+    // As the Package column shows them, without judging afresh: what the summary counts.
+    PackageCounts shownPackageCounts() const { return countPackages(m_packages); }
 
 signals:
     void summaryChanged();
+    void packagesChanged();
 
 private:
     void removeRuns(const std::vector<int>& sortedRows);
@@ -151,6 +161,11 @@ private:
     QVariant displayText(const LinkItem& item, int column) const;
     QVariant statusIcon(int row, const LinkItem& item) const;
     void announceStatusCell(int row);
+    QVariant packageText(int row) const;
+    QVariant packageHint(int row) const;
+    // Judges the packages afresh and announces the Package column.
+    void refreshPackages();
+    void refreshPackagesSoon();
     bool isRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < m_rows.size(); }
 
     std::vector<LinkItem> m_rows;
@@ -163,6 +178,8 @@ private:
     int m_checkTimeout = 0;
     std::function<StoreTime()> m_clock;
     SummaryCounts m_summary;
+    PackageList m_packages;
+    QTimer m_packageTimer;
 };
 
 } // namespace bvlc

@@ -105,6 +105,8 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     connect(m_checker, &CheckController::progressChanged, this, &MainWindow::onCheckProgress);
     connect(m_checker, &CheckController::runEnded, this, &MainWindow::onCheckFinished);
     connect(m_links, &LinkListModel::summaryChanged, this, &MainWindow::showSummary);
+    connect(m_links, &LinkListModel::packagesChanged, this, &MainWindow::showSummary);
+    connect(m_links, &LinkListModel::packagesChanged, this, &MainWindow::updateEditCommands);
     // A results store that cannot be written is told as any failed save of the list.
     connect(m_keeper, &ResultsKeeper::writeFailed, this,
             [this](const QString& detail) { tellListSave({detail.toStdString()}); });
@@ -244,7 +246,8 @@ void MainWindow::createMenus() {
     m_editMenu->addActions({m_copyAction, m_pasteAction, m_cutAction, m_deleteAction, m_openLinkAction});
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_selectAllAction);
-    m_editMenu->addActions({m_selectDeadAction, m_selectNotOkAction, m_removeDeadAction, m_copyOkAction});
+    m_editMenu->addActions({m_selectDeadAction, m_selectNotOkAction, m_selectIncompletePackagesAction,
+                            m_removeDeadAction, m_copyOkAction});
     bar->addMenu(m_listsMenu);
     m_settingsMenu = addMenu("settingsMenu");
     m_settingsMenu->addAction(m_preferencesAction);

@@ -146,6 +146,7 @@ public slots:
     void redo();
     void selectDeadLinks();
     void selectNotOkLinks();
+    void selectIncompletePackages();
     void removeDeadLinks();
     void copyOkLinks();
     void exportResults();
@@ -323,6 +324,7 @@ private:
     QAction* m_redoAction = nullptr;
     QAction* m_selectDeadAction = nullptr;
     QAction* m_selectNotOkAction = nullptr;
+    QAction* m_selectIncompletePackagesAction = nullptr;
     QAction* m_removeDeadAction = nullptr;
     QAction* m_copyOkAction = nullptr;
     QAction* m_followCheckedRowAction = nullptr;

@@ -13,6 +13,7 @@
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/package_texts.h"
 #include "gui/ui/store_texts.h"
 #include "gui/ui/url_opener.h"
 
@@ -277,6 +278,9 @@ void MainWindow::showSummary() {
     if (shown && !isCheckRunning() && m_checker->newlyDead() > 0)
         words += QStringLiteral(" · ") +
                  storeTextsFor(m_language).newlyDeadSummary.toString().arg(m_checker->newlyDead());
+    if (const QString packages = packageSummaryWords(m_links->shownPackageCounts(), m_language);
+        shown && !packages.isEmpty())
+        words += QStringLiteral(" · ") + packages;
     m_statusBar->showSummary(words);
 }
 

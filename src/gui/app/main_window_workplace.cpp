@@ -15,6 +15,7 @@
 #include "gui/app/results_keeper.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/package_texts.h"
 #include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
 #include "gui/ui/title_room.h"
@@ -65,6 +66,8 @@ void MainWindow::createWorkplaceActions() {
     m_redoAction->setShortcuts(redoKeys);
     m_selectDeadAction = makeAction("selectDeadAction", -1, &MainWindow::selectDeadLinks);
     m_selectNotOkAction = makeAction("selectNotOkAction", -1, &MainWindow::selectNotOkLinks);
+    m_selectIncompletePackagesAction =
+        makeAction("selectIncompletePackagesAction", -1, &MainWindow::selectIncompletePackages);
     m_removeDeadAction = makeAction("removeDeadAction", menu_icon::Remove, &MainWindow::removeDeadLinks);
     m_copyOkAction = makeAction("copyOkAction", menu_icon::Copy, &MainWindow::copyOkLinks);
     m_stopAction = makeAction("stopAction", -1, &MainWindow::stopCheck);
@@ -74,7 +77,8 @@ void MainWindow::createWorkplaceActions() {
     m_followCheckedRowAction->setCheckable(true);
     connect(m_followCheckedRowAction, &QAction::toggled, this, &MainWindow::onFollowCheckedRowToggled);
     for (QAction* action : {m_newListAction, m_exportAction, m_undoAction, m_redoAction, m_selectDeadAction,
-                            m_selectNotOkAction, m_removeDeadAction, m_copyOkAction, m_stopAction}) {
+                            m_selectNotOkAction, m_selectIncompletePackagesAction, m_removeDeadAction,
+                            m_copyOkAction, m_stopAction}) {
         action->setEnabled(false);
         action->setProperty("workplace", true);
     }
@@ -113,6 +117,8 @@ void MainWindow::applyWorkplaceLanguage() {
     m_redoAction->setText(texts.redo.toString());
     m_selectDeadAction->setText(texts.selectDead.toString());
     m_selectNotOkAction->setText(texts.selectNotOk.toString());
+    m_selectIncompletePackagesAction->setText(
+        packageTextsFor(m_language).selectIncompletePackages.toString());
     m_removeDeadAction->setText(texts.removeDead.toString());
     m_copyOkAction->setText(texts.copyOk.toString());
     m_stopAction->setText(texts.stop.toString());
@@ -134,6 +140,7 @@ void MainWindow::updateListCommands(bool idle) {
     m_removeDeadAction->setEnabled(idle && summary.dead > 0);
     m_selectDeadAction->setEnabled(summary.dead > 0);
     m_selectNotOkAction->setEnabled(summary.notOk() > 0);
+    m_selectIncompletePackagesAction->setEnabled(m_links->shownPackageCounts().incomplete > 0);
     m_copyOkAction->setEnabled(summary.ok > 0);
     m_exportAction->setEnabled(!m_links->isEmpty());
     m_stopAction->setEnabled(!idle && !m_stopping);
@@ -169,6 +176,18 @@ void MainWindow::selectDeadLinks() {
 
 void MainWindow::selectNotOkLinks() {
     selectShownRows([](const LinkItem& item) { return verdictGroupOf(item) == VerdictGroup::NotOk; });
+}
+
+// Every row of a package with a missing or dead part, among the rows the filter lets through.
+void MainWindow::selectIncompletePackages() {
+    const PackageList& list = m_links->packages();
+    std::vector<int> rows;
+    for (std::size_t row = 0; row < list.packageOfMember.size(); ++row) {
+        const std::optional<std::size_t> package = list.packageOfMember[row];
+        if (package && list.packages[*package].state == PackageState::Incomplete)
+            rows.push_back(static_cast<int>(row));
+    }
+    selectRows(rows);
 }
 
 // Among the rows the filter lets through; the first of them, as the grid shows them, is current.
