@@ -39,6 +39,18 @@ void writeOutput(std::string_view text) {
         remember(errno);
 }
 
+void queueOutput(std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        remember(errno);
+}
+
+void flushOutput() {
+    errno = 0;
+    if (std::fflush(stdout) != 0)
+        remember(errno);
+}
+
 std::optional<std::string> finishOutput() {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

@@ -14,6 +14,11 @@ void reserveStandardStreams();
 // Writes text to standard output at once; the first failure is remembered for finishOutput.
 void writeOutput(std::string_view text);
 
+// Leaves text for the next flushOutput (or a full buffer): a run that prints many lines a poll
+// makes one write for them, not one a line.
+void queueOutput(std::string_view text);
+void flushOutput();
+
 // Flushes and closes standard output. Nothing when every write arrived, else the reason.
 std::optional<std::string> finishOutput();
 

@@ -84,10 +84,15 @@ void CliObserver::print(const LinkItem& item, bool cached) {
     emit(resultLine(item, cached));
 }
 
+// Beside a progress line on the terminal each line goes out at once; otherwise the driver
+// flushes after each poll.
 void CliObserver::emit(std::string_view lines) const {
-    if (m_showProgress)
+    if (m_showProgress) {
         std::fputs("\r\033[K", stderr);
-    writeOutput(lines);
+        writeOutput(lines);
+    } else {
+        queueOutput(lines);
+    }
 }
 
 void CliObserver::runFinished(const RunSummary&) {

@@ -54,6 +54,7 @@ void runUntilDoneOrInterrupted(CheckRun& run) {
         }
         run.waitForActivity();
         run.poll();
+        cli::flushOutput();
     }
     std::signal(SIGINT, SIG_DFL);
 }

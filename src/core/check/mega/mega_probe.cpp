@@ -7,6 +7,7 @@
 #include "core/check/probe/probe_context.h"
 #include "core/text/ascii_case.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bvlc {
@@ -18,11 +19,15 @@ constexpr std::size_t MaxSingleAnswerLength = std::size_t{64} * 1024;
 
 } // namespace
 
+// Asked for every link of a run: it copies nothing.
 bool isMegaLink(std::string_view link) {
-    const std::string lowered = asciiLower(link);
-    const std::string host = asciiLower(MegaEndpoints().webHost);
-    return lowered.find("https://" + host) != std::string::npos ||
-           lowered.find("http://" + host) != std::string::npos;
+    static const std::string Secure = "https://" + asciiLower(MegaEndpoints().webHost);
+    static const std::string Plain = "http://" + asciiLower(MegaEndpoints().webHost);
+    const auto contains = [link](std::string_view wanted) {
+        return std::search(link.begin(), link.end(), wanted.begin(), wanted.end(),
+                           [](char a, char b) { return asciiLower(a) == b; }) != link.end();
+    };
+    return contains(Secure) || contains(Plain);
 }
 
 std::string megaFileId(std::string_view link) {

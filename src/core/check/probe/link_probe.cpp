@@ -35,17 +35,25 @@ ProbeResult failure(std::int32_t status, FailureCause cause) {
 
 } // namespace
 
-LinkProbe::LinkProbe(ProbeRequest request, const ProbeContext& context)
-    : m_request(std::move(request)), m_context(context), m_easy(curl_easy_init()) {
+LinkProbe::LinkProbe(ProbeRequest request, const ProbeContext& context, std::optional<HosterFound> found,
+                     CurlEasy easy)
+    : m_request(std::move(request)), m_context(context),
+      m_easy(easy ? std::move(easy) : CurlEasy(curl_easy_init())) {
     m_transfer.easy = m_easy.get();
+    if (found) {
+        m_rules = std::move(found->rules);
+        m_hoster = found->hoster;
+    }
 }
 
 LinkProbe::Next LinkProbe::begin(Clock::time_point now) {
     if (!m_easy)
         return conclude(failure(link_status::NoHandle, FailureCause::Other));
-    m_rules = m_context.hosterRules();
-    // Links of api hosters never come here: the engine asks their API in batches.
-    m_hoster = m_rules->findForLink(m_request.link);
+    if (!m_rules) {
+        m_rules = m_context.hosterRules();
+        // Links of api hosters never come here: the engine asks their API in batches.
+        m_hoster = m_rules->findForLink(m_request.link);
+    }
     if (m_hoster && m_hoster->request == RequestKind::Closed)
         return concludeClosed();
     if (!planFirstRequest())

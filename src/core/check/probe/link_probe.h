@@ -28,7 +28,15 @@ public:
         Done,     // takeResult
     };
 
-    LinkProbe(ProbeRequest request, const ProbeContext& context);
+    // The link's hoster as whoever routed the link found it, so that it is looked up once.
+    struct HosterFound {
+        std::shared_ptr<const HosterRuleSet> rules;
+        const Hoster* hoster = nullptr; // in rules
+    };
+
+    // easy: a spare handle to reuse (a new one when none is given).
+    LinkProbe(ProbeRequest request, const ProbeContext& context,
+              std::optional<HosterFound> found = std::nullopt, CurlEasy easy = nullptr);
     LinkProbe(const LinkProbe&) = delete;
     LinkProbe& operator=(const LinkProbe&) = delete;
 
@@ -39,6 +47,8 @@ public:
     Next giveUp(FailureCause cause);
 
     CURL* easy() const { return m_easy.get(); }
+    // Hands the handle on for the next probe, once this one is done or dropped.
+    CurlEasy releaseEasy() { return std::move(m_easy); }
     Clock::time_point wakeAt() const { return m_wakeAt; }
     Clock::time_point deadline() const { return m_request.deadline; }
     ProbeResult takeResult() { return std::move(m_result); }

@@ -51,10 +51,7 @@ void CheckRun::start() {
     m_state = State::Running;
     m_abortRequested.store(false);
     m_rowStates.assign(m_rows.size(), RowState::NotVisited);
-    m_records.resize(m_rows.size());
-    m_attempts.resize(m_rows.size());
     m_roads.assign(m_rows.size(), Road::Single);
-    m_batchLimits.assign(m_rows.size(), 1);
     m_polling = true;
     advance([this] {
         logInfo(startCheckingLine(m_rows.size()));
@@ -108,8 +105,8 @@ void CheckRun::waitForActivity() {
 std::optional<RunClock::TimePoint> CheckRun::nextWakeAt() const {
     const auto now = m_clock->now();
     std::optional<RunClock::TimePoint> earliest;
-    for (const std::string_view host : queuedHosts()) {
-        for (const auto& [row, at] : m_lanes.at(std::string(host)).heldRows(now)) {
+    for (const HostLane* lane : queuedLanes()) {
+        for (const auto& [row, at] : lane->heldRows(now)) {
             if (!earliest || at < *earliest)
                 earliest = at;
         }
@@ -117,11 +114,12 @@ std::optional<RunClock::TimePoint> CheckRun::nextWakeAt() const {
     return earliest;
 }
 
-std::set<std::string_view> CheckRun::queuedHosts() const {
-    std::set<std::string_view> hosts;
-    for (const auto& [index, host] : m_queued)
-        hosts.insert(host);
-    return hosts;
+// The queue holds at most a few hundred rows, whatever the list's length.
+std::set<const HostLane*> CheckRun::queuedLanes() const {
+    std::set<const HostLane*> lanes;
+    for (const auto& [index, lane] : m_queued)
+        lanes.insert(lane);
+    return lanes;
 }
 
 void CheckRun::runToEnd() {
@@ -169,7 +167,7 @@ void CheckRun::collectFinished(RunClock::TimePoint now) {
                                         });
         if (probe == m_inFlight.end())
             continue; // cut off before its result came
-        const InFlight done = std::move(*probe);
+        const InFlight done = *probe;
         m_inFlight.erase(probe);
         takeAnswer(done, std::move(result), now);
         ticketEnded(done);
@@ -183,17 +181,17 @@ void CheckRun::ticketEnded(const InFlight& probe) {
     });
     if (rowsLeft)
         return;
-    laneOf(probe.host).finished();
+    probe.lane->finished();
     --m_requestsInFlight;
     m_throttledTickets.erase(probe.ticket);
     m_batchRetryAt.erase(probe.ticket);
 }
 
 void CheckRun::takeAnswer(const InFlight& probe, ProbeResult result, RunClock::TimePoint now) {
-    HostLane& lane = laneOf(probe.host);
+    HostLane& lane = *probe.lane;
     if (result.retry == RetryHint::Throttled) {
         const bool again = askAgainAfterThrottle(probe, result, now);
-        endRowsHeldTooLong(probe.host, now);
+        endRowsHeldTooLong(lane, now);
         if (again)
             return;
     } else {
@@ -206,7 +204,7 @@ void CheckRun::takeAnswer(const InFlight& probe, ProbeResult result, RunClock::T
 
 // The host's whole lane waits, whether or not this link is asked again.
 bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result, RunClock::TimePoint now) {
-    HostLane& lane = laneOf(probe.host);
+    HostLane& lane = *probe.lane;
     AttemptRecord& record = m_attempts[probe.index];
     // The rows of a MEGA batch share one answer of their host: it slows the lane once.
     if (m_throttledTickets.insert(probe.ticket).second) {
@@ -223,7 +221,7 @@ bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result,
         record.lastEndedAt = now;
         // The lane's own end of the wait (decision.after is it rounded up to a millisecond): the
         // rows of a batch, whose answers come call by call, then go out together again.
-        enqueue(probe.index, probe.host, lane.throttledUntil());
+        enqueue(probe.index, lane, lane.throttledUntil());
         return true;
     }
     ProbeResult later = tryLaterResult(result.status, record.askedWait);
@@ -234,8 +232,7 @@ bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result,
 
 // A host's links together never wait for it past the longest wait, counted from its first rate
 // limit: a row the host would hold longer keeps "try later" at once.
-void CheckRun::endRowsHeldTooLong(const std::string& host, RunClock::TimePoint now) {
-    HostLane& lane = laneOf(host);
+void CheckRun::endRowsHeldTooLong(HostLane& lane, RunClock::TimePoint now) {
     const auto until = lane.throttledUntil();
     if (until <= now || until <= lane.firstThrottledAt().value_or(now) + m_limits.longestWait)
         return;
@@ -260,7 +257,7 @@ bool CheckRun::askAgainAfterFailure(const InFlight& probe, RunClock::TimePoint n
     const auto due = m_roads[probe.index] == Road::Single
                          ? now + decision.after
                          : m_batchRetryAt.try_emplace(probe.ticket, now + decision.after).first->second;
-    enqueue(probe.index, probe.host, due);
+    enqueue(probe.index, *probe.lane, due);
     return true;
 }
 
@@ -270,7 +267,7 @@ void CheckRun::store(std::size_t index, ProbeResult result) {
         if (!note.empty())
             result.evidence += (result.evidence.empty() ? "" : "; ") + note;
     }
-    answer(index, recordOf(index, std::move(result)));
+    answer(index, std::move(result));
 }
 
 // Rows cut off stay as they were; the next run probes them again.
@@ -281,7 +278,7 @@ void CheckRun::cutOffInFlight() {
         if (!cancelled.insert(probe.ticket).second)
             continue;
         m_services.engine->cancel(probe.ticket);
-        laneOf(probe.host).finished();
+        probe.lane->finished();
         --m_requestsInFlight;
     }
     m_inFlight.clear();
@@ -296,26 +293,21 @@ void CheckRun::clearLanes() {
     m_queued.clear();
 }
 
-CheckRun::ProbeRecord CheckRun::recordOf(std::size_t index, ProbeResult result) const {
-    ProbeRecord record{m_rows[index], std::move(result.header)};
-    record.item.result = result.status;
-    record.item.cause = result.cause;
-    record.item.fileSize = result.fileSize;
-    record.item.decidedVerdict = result.decidedVerdict;
-    record.item.reason = std::move(result.reason);
-    record.item.evidence = std::move(result.evidence);
-    record.item.fileName = std::move(result.fileName);
-    record.item.hoster = std::move(result.hoster);
-    record.item.redirects = std::move(result.redirects);
-    return record;
-}
-
-// The post rules decide here, so that the early report and the ordered commit carry the same values.
-void CheckRun::answer(std::size_t index, ProbeRecord record) {
-    record.item.result = applyPostRules(record.item.result, record.item.link, record.rawHeader);
-    m_records[index] = std::move(record);
+// The row takes its new values at once, in place (no copy of a row per link); the post rules
+// decide here, so that the early report and the ordered commit carry the same values.
+void CheckRun::answer(std::size_t index, ProbeResult result) {
+    LinkItem& item = m_rows[index];
+    item.result = applyPostRules(result.status, item.link, result.header);
+    item.cause = result.cause;
+    item.fileSize = result.fileSize;
+    item.decidedVerdict = result.decidedVerdict;
+    item.reason = std::move(result.reason);
+    item.evidence = std::move(result.evidence);
+    item.fileName = std::move(result.fileName);
+    item.hoster = std::move(result.hoster);
+    item.redirects = std::move(result.redirects);
     m_rowStates[index] = RowState::Probed;
-    m_observer.rowAnswered(index, m_records[index]->item);
+    m_observer.rowAnswered(index, item);
 }
 
 void CheckRun::commitInOrder() {
@@ -333,10 +325,12 @@ void CheckRun::commitInOrder() {
 }
 
 void CheckRun::commitRow(std::size_t index) {
-    ProbeRecord record = std::move(*m_records[index]);
-    m_records[index].reset();
-    logInfo(linkCheckLine(record.item, attemptNote(m_attempts[index])));
-    m_rows[index] = std::move(record.item);
+    const auto attempts = m_attempts.find(index);
+    logInfo(linkCheckLine(m_rows[index],
+                          attempts == m_attempts.end() ? std::string() : attemptNote(attempts->second)));
+    if (attempts != m_attempts.end())
+        m_attempts.erase(attempts);
+    m_batchLimits.erase(index);
     m_rowStates[index] = RowState::Committed;
     m_lastProbedCommitted = index;
     m_observer.rowFinished(index, m_rows[index]);
@@ -356,8 +350,8 @@ void CheckRun::emitTicks(RunClock::TimePoint now) {
 // status bar.
 void CheckRun::emitWaits(RunClock::TimePoint now) {
     std::map<std::size_t, long> waits;
-    for (const std::string_view host : queuedHosts()) {
-        for (const auto& [row, until] : m_lanes.at(std::string(host)).heldRows(now))
+    for (const HostLane* lane : queuedLanes()) {
+        for (const auto& [row, until] : lane->heldRows(now))
             waits[row] = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(until - now).count());
     }
     for (const auto& [row, seconds] : waits) {
@@ -383,8 +377,8 @@ void CheckRun::startQueuedRows(RunClock::TimePoint now) {
     for (auto next = m_queued.begin(); next != m_queued.end() && m_requestsInFlight < m_options.jobs;) {
         if (m_abortRequested.load())
             return;
-        const auto [index, host] = *next;
-        HostLane& lane = laneOf(host);
+        const auto [index, queuedLane] = *next;
+        HostLane& lane = *queuedLane;
         const auto startable = closed.contains(&lane) ? std::nullopt : lane.startable(now);
         if (!startable)
             closed.insert(&lane);
@@ -394,14 +388,14 @@ void CheckRun::startQueuedRows(RunClock::TimePoint now) {
         }
         if (m_roads[index] == Road::Single) {
             next = m_queued.erase(next);
-            startProbe(index, host, now);
+            startProbe(index, lane, now);
             continue;
         }
         std::vector<std::size_t> batch = batchOf(index, lane, now);
         for (const std::size_t row : batch)
             m_queued.erase(row);
         next = m_queued.upper_bound(index);
-        startBatch(std::move(batch), host, now);
+        startBatch(std::move(batch), lane, now);
     }
 }
 
@@ -415,7 +409,7 @@ void CheckRun::visitNewRows(RunClock::TimePoint now) {
     // MEGA file rows and rows of api hosters that batch, gathered per host since their lanes were
     // last started: a full batch starts at once, the others when the visit meets a row that is
     // not batched or stops.
-    std::map<std::string, std::size_t> gathered;
+    std::map<const HostLane*, std::size_t> gathered;
     while (m_visitCursor < m_rows.size() && m_requestsInFlight < m_options.jobs &&
            m_queued.size() < MaxWaitingRows && !m_abortRequested.load()) {
         const std::size_t index = m_visitCursor++;
@@ -425,13 +419,15 @@ void CheckRun::visitNewRows(RunClock::TimePoint now) {
             m_observer.rowSkipped(index);
             continue;
         }
-        std::string host = m_services.hostKey ? m_services.hostKey(m_rows[index].link) : std::string();
+        // The row's host and lane are found once, here; from now on the row goes with its lane.
+        const std::string host = m_services.hostKey ? m_services.hostKey(m_rows[index].link) : std::string();
+        HostLane& lane = laneOf(host);
         if (m_services.isMegaLink(m_rows[index].link)) {
             const bool file = parseMegaLink(m_rows[index].link).kind == MegaLinkKind::File;
             m_roads[index] = file ? Road::MegaFile : Road::MegaFolder;
-            std::size_t& files = gathered[host];
-            enqueue(index, host, {});
-            endRowsHeldTooLong(host, now);
+            std::size_t& files = gathered[&lane];
+            enqueue(index, lane, {});
+            endRowsHeldTooLong(lane, now);
             if (file && ++files >= MaxMegaBatchSize) {
                 gathered.clear();
                 startQueuedRows(now);
@@ -439,13 +435,13 @@ void CheckRun::visitNewRows(RunClock::TimePoint now) {
             continue;
         }
         const std::size_t apiLimit =
-            m_services.apiBatchLimit ? m_services.apiBatchLimit(m_rows[index].link) : 1;
+            m_services.apiBatchLimit ? m_services.apiBatchLimit(m_rows[index].link, host) : 1;
         if (apiLimit > 1) {
             m_roads[index] = Road::ApiBatch;
             m_batchLimits[index] = apiLimit;
-            std::size_t& rows = gathered[host];
-            enqueue(index, host, {});
-            endRowsHeldTooLong(host, now);
+            std::size_t& rows = gathered[&lane];
+            enqueue(index, lane, {});
+            endRowsHeldTooLong(lane, now);
             if (++rows >= apiLimit) {
                 gathered.clear();
                 startQueuedRows(now);
@@ -456,12 +452,12 @@ void CheckRun::visitNewRows(RunClock::TimePoint now) {
             gathered.clear();
             startQueuedRows(now); // the MEGA rows before this one get no more company
         }
-        enqueue(index, host, {});
-        if (m_requestsInFlight < m_options.jobs && laneOf(host).startable(now) == index) {
+        enqueue(index, lane, {});
+        if (m_requestsInFlight < m_options.jobs && lane.startable(now) == index) {
             m_queued.erase(index);
-            startProbe(index, host, now);
+            startProbe(index, lane, now);
         } else {
-            endRowsHeldTooLong(host, now);
+            endRowsHeldTooLong(lane, now);
         }
     }
     if (!gathered.empty())
@@ -477,10 +473,10 @@ HostLane& CheckRun::laneOf(const std::string& host) {
     return found->second;
 }
 
-void CheckRun::enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore) {
+void CheckRun::enqueue(std::size_t index, HostLane& lane, RunClock::TimePoint notBefore) {
     m_rowStates[index] = RowState::Waiting;
-    laneOf(host).enqueue(index, notBefore);
-    m_queued.emplace(index, std::move(host));
+    lane.enqueue(index, notBefore);
+    m_queued.emplace(index, &lane);
 }
 
 void CheckRun::announceAttempt(std::size_t index, RunClock::TimePoint now) {
@@ -493,8 +489,7 @@ void CheckRun::announceAttempt(std::size_t index, RunClock::TimePoint now) {
     }
 }
 
-void CheckRun::startProbe(std::size_t index, const std::string& host, RunClock::TimePoint now) {
-    HostLane& lane = laneOf(host);
+void CheckRun::startProbe(std::size_t index, HostLane& lane, RunClock::TimePoint now) {
     lane.started(index, now);
     announceAttempt(index, now);
     if (m_abortRequested.load()) {
@@ -524,7 +519,7 @@ void CheckRun::startProbe(std::size_t index, const std::string& host, RunClock::
     }
     m_rowStates[index] = RowState::InFlight;
     ++m_requestsInFlight;
-    m_inFlight.push_back(InFlight{index, host, ticket, now});
+    m_inFlight.push_back(InFlight{index, &lane, ticket, now});
 }
 
 std::vector<std::size_t> CheckRun::batchOf(std::size_t first, const HostLane& lane,
@@ -532,7 +527,7 @@ std::vector<std::size_t> CheckRun::batchOf(std::size_t first, const HostLane& la
     const Road road = m_roads[first];
     if (road == Road::Single || road == Road::MegaFolder)
         return {first};
-    const std::size_t limit = road == Road::MegaFile ? MaxMegaBatchSize : m_batchLimits[first];
+    const std::size_t limit = road == Road::MegaFile ? MaxMegaBatchSize : m_batchLimits.at(first);
     std::vector<std::size_t> batch;
     for (const std::size_t row : lane.readyRows(now)) {
         if (row < first || m_roads[row] != road)
@@ -545,8 +540,7 @@ std::vector<std::size_t> CheckRun::batchOf(std::size_t first, const HostLane& la
 }
 
 // A batch is one request of its host: it takes one place in the lane and one pause.
-void CheckRun::startBatch(std::vector<std::size_t> batch, const std::string& host, RunClock::TimePoint now) {
-    HostLane& lane = laneOf(host);
+void CheckRun::startBatch(std::vector<std::size_t> batch, HostLane& lane, RunClock::TimePoint now) {
     lane.started(batch.front(), now);
     for (const std::size_t index : batch) {
         lane.remove(index);
@@ -588,7 +582,7 @@ void CheckRun::startBatch(std::vector<std::size_t> batch, const std::string& hos
     ++m_requestsInFlight;
     for (std::size_t position = 0; position < batch.size(); ++position) {
         m_rowStates[batch[position]] = RowState::InFlight;
-        m_inFlight.push_back(InFlight{batch[position], host, ticket, now, 0, position});
+        m_inFlight.push_back(InFlight{batch[position], &lane, ticket, now, 0, position});
     }
 }
 

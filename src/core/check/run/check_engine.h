@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace bvlc {
@@ -94,16 +95,11 @@ private:
     enum class RowState { NotVisited, Waiting, InFlight, Probed, Skipped, Committed };
     struct InFlight {
         std::size_t index;
-        std::string host;
+        HostLane* lane; // of the row's host; lanes stay where they are for the whole run
         ProbeEngine::Ticket ticket;
         RunClock::TimePoint startedAt;
         long ticks = 0;
         std::size_t position = 0; // in its batch; the rows of a batch share the ticket
-    };
-    // What a probe found: the row's new values and the header text of an HTTP answer.
-    struct ProbeRecord {
-        LinkItem item;
-        std::string rawHeader;
     };
 
     // Runs step; a failure in it ends the run in an orderly way, as does the end of the work.
@@ -111,7 +107,7 @@ private:
     bool step(); // true when the run is over
     void collectFinished(RunClock::TimePoint now);
     void cutOffInFlight();
-    void answer(std::size_t index, ProbeRecord record);
+    void answer(std::size_t index, ProbeResult result);
     void commitInOrder();
     void commitRow(std::size_t index);
     void emitTicks(RunClock::TimePoint now);
@@ -120,14 +116,14 @@ private:
     void startQueuedRows(RunClock::TimePoint now);
     void visitNewRows(RunClock::TimePoint now);
     HostLane& laneOf(const std::string& host);
-    std::set<std::string_view> queuedHosts() const;
-    void enqueue(std::size_t index, std::string host, RunClock::TimePoint notBefore);
+    std::set<const HostLane*> queuedLanes() const;
+    void enqueue(std::size_t index, HostLane& lane, RunClock::TimePoint notBefore);
     void clearLanes();
-    void startProbe(std::size_t index, const std::string& host, RunClock::TimePoint now);
+    void startProbe(std::size_t index, HostLane& lane, RunClock::TimePoint now);
     // The rows of the lane that may start now with `first` and go in its batch: MEGA file rows up to
     // MaxMegaBatchSize, rows of an api hoster up to its batch limit; a MEGA folder row goes alone.
     std::vector<std::size_t> batchOf(std::size_t first, const HostLane& lane, RunClock::TimePoint now) const;
-    void startBatch(std::vector<std::size_t> batch, const std::string& host, RunClock::TimePoint now);
+    void startBatch(std::vector<std::size_t> batch, HostLane& lane, RunClock::TimePoint now);
     // Tells the observer that the row is asked, or asked again after its wait.
     void announceAttempt(std::size_t index, RunClock::TimePoint now);
     void ticketEnded(const InFlight& probe);
@@ -135,9 +131,8 @@ private:
     void takeAnswer(const InFlight& probe, ProbeResult result, RunClock::TimePoint now);
     bool askAgainAfterThrottle(const InFlight& probe, ProbeResult& result, RunClock::TimePoint now);
     bool askAgainAfterFailure(const InFlight& probe, RunClock::TimePoint now);
-    void endRowsHeldTooLong(const std::string& host, RunClock::TimePoint now);
+    void endRowsHeldTooLong(HostLane& lane, RunClock::TimePoint now);
     void store(std::size_t index, ProbeResult result);
-    ProbeRecord recordOf(std::size_t index, ProbeResult result) const;
     ProbeEngine& engine();
     void finish(std::optional<std::string> error);
     bool parallel() const { return m_options.jobs > 1; }
@@ -155,7 +150,6 @@ private:
     bool m_polling = false;
     std::vector<bool> m_chosenRows;
     std::vector<RowState> m_rowStates;
-    std::vector<std::optional<ProbeRecord>> m_records; // probed, not yet committed
     std::size_t m_visitCursor = 0;
     std::size_t m_commitCursor = 0;
     std::optional<std::size_t> m_lastProbedCommitted;
@@ -165,10 +159,12 @@ private:
     // in a batch of its api hoster's availability API.
     enum class Road : std::uint8_t { Single, MegaFile, MegaFolder, ApiBatch };
     std::vector<Road> m_roads;
-    std::vector<std::size_t> m_batchLimits;      // ApiBatch: the most rows one call asks about
-    std::map<std::size_t, std::string> m_queued; // rows in a lane's queue, and their host
+    // Kept only for rows between their visit and their commit, so that a long list costs the
+    // run a few bytes a row beside the row itself.
+    std::unordered_map<std::size_t, std::size_t> m_batchLimits; // ApiBatch: the most rows one call asks about
+    std::map<std::size_t, HostLane*> m_queued;                  // rows in a lane's queue, and their lane
     std::map<std::string, HostLane> m_lanes;
-    std::vector<AttemptRecord> m_attempts;
+    std::unordered_map<std::size_t, AttemptRecord> m_attempts;
     std::map<std::size_t, long> m_shownWaits; // seconds last shown for a waiting row
     std::size_t m_shownWaitingCount = 0;
     std::vector<InFlight> m_inFlight;   // one entry per row

@@ -12,6 +12,8 @@ namespace {
 
 // The loop looks at its waits at least this often; libcurl shortens the poll for its own timers.
 constexpr int LongestPollMs = 1000;
+// Easy handles kept for the next probes; more than the probes in flight are never needed at once.
+constexpr std::size_t MostSpareHandles = 256;
 
 void* ticketAsPointer(ProbeEngine::Ticket ticket) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(ticket)); // NOLINT(performance-no-int-to-ptr)
@@ -75,9 +77,7 @@ ProbeEngine::Ticket CurlProbeEngine::start(ProbeRequest request, Completion done
     };
     if (request.mega)
         return enqueue(MegaBatchRequest{{std::move(request.link)}, request.deadline}, std::move(completion));
-    const Hoster* hoster = m_context->hosterRules()->findForLink(request.link);
-    if (hoster != nullptr && hoster->request == RequestKind::Api)
-        return enqueue(ApiBatchRequest{{std::move(request.link)}, request.deadline}, std::move(completion));
+    // The engine's thread looks up the link's hoster, once, when it takes the request.
     return enqueue(std::move(request), std::move(completion));
 }
 
@@ -89,19 +89,24 @@ ProbeEngine::Ticket CurlProbeEngine::startApiBatch(ApiBatchRequest request, Link
     return enqueue(std::move(request), std::move(done));
 }
 
+// Commands waiting to be taken have woken the thread already: only the first of them wakes it.
 ProbeEngine::Ticket CurlProbeEngine::enqueue(Request request, LinkCompletion done) {
     Ticket ticket = 0;
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         ticket = m_nextTicket++;
         m_completions.emplace(ticket, std::move(done));
+        wake = m_starts.empty() && m_cancels.empty();
         m_starts.emplace_back(ticket, std::move(request));
     }
-    curl_multi_wakeup(m_handles->multi);
+    if (wake)
+        curl_multi_wakeup(m_handles->multi);
     return ticket;
 }
 
 void CurlProbeEngine::cancel(Ticket ticket) {
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         m_completions.erase(ticket);
@@ -111,9 +116,11 @@ void CurlProbeEngine::cancel(Ticket ticket) {
             m_starts.erase(queued);
             return;
         }
+        wake = m_starts.empty() && m_cancels.empty();
         m_cancels.push_back(ticket);
     }
-    curl_multi_wakeup(m_handles->multi);
+    if (wake)
+        curl_multi_wakeup(m_handles->multi);
 }
 
 void CurlProbeEngine::loop() {
@@ -159,11 +166,37 @@ void CurlProbeEngine::takeCommands() {
                 std::make_unique<ApiBatchProbe>(std::move(apiBatch->links), apiBatch->deadline, *m_context);
             apply(ticket, active.batch->begin(now));
         } else {
-            active.probe =
-                std::make_unique<LinkProbe>(std::get<ProbeRequest>(std::move(request)), *m_context);
-            apply(ticket, active.probe->begin(now));
+            startLinkProbe(ticket, active, std::get<ProbeRequest>(std::move(request)), now);
         }
     }
+}
+
+// A link of an api hoster runs as a batch of one link; any other link reuses a spare handle.
+void CurlProbeEngine::startLinkProbe(Ticket ticket, Active& active, ProbeRequest request,
+                                     LinkProbe::Clock::time_point now) {
+    std::shared_ptr<const HosterRuleSet> rules = m_context->hosterRules();
+    const Hoster* hoster = rules->findForLink(request.link);
+    if (hoster != nullptr && hoster->request == RequestKind::Api) {
+        active.batch = std::make_unique<ApiBatchProbe>(std::vector<std::string>{std::move(request.link)},
+                                                       request.deadline, *m_context);
+        apply(ticket, active.batch->begin(now));
+        return;
+    }
+    CurlEasy easy;
+    if (!m_spareHandles.empty()) {
+        easy = std::move(m_spareHandles.back());
+        m_spareHandles.pop_back();
+    }
+    active.probe = std::make_unique<LinkProbe>(
+        std::move(request), *m_context, LinkProbe::HosterFound{std::move(rules), hoster}, std::move(easy));
+    apply(ticket, active.probe->begin(now));
+}
+
+void CurlProbeEngine::keepHandle(Active& active) {
+    if (!active.probe || m_spareHandles.size() >= MostSpareHandles)
+        return;
+    if (CurlEasy easy = active.probe->releaseEasy())
+        m_spareHandles.push_back(std::move(easy));
 }
 
 void CurlProbeEngine::apply(Ticket ticket, LinkProbe::Next next) {
@@ -187,6 +220,7 @@ void CurlProbeEngine::apply(Ticket ticket, LinkProbe::Next next) {
         if (active.probe)
             complete(ticket, 0, active.probe->takeResult());
         forget(ticket);
+        keepHandle(active);
         m_active.erase(ticket);
         return;
     }
@@ -198,6 +232,7 @@ void CurlProbeEngine::drop(Ticket ticket) {
         return;
     if (found->second.transferring)
         curl_multi_remove_handle(m_handles->multi, found->second.easy());
+    keepHandle(found->second);
     m_active.erase(found);
 }
 

@@ -56,6 +56,9 @@ private:
 
     void loop();
     void takeCommands();
+    void startLinkProbe(Ticket ticket, Active& active, ProbeRequest request,
+                        LinkProbe::Clock::time_point now);
+    void keepHandle(Active& active);
     void apply(Ticket ticket, LinkProbe::Next next);
     void drop(Ticket ticket);
     void collectFinishedTransfers();
@@ -79,6 +82,7 @@ private:
 
     // The engine thread's own.
     std::map<Ticket, Active> m_active;
+    std::vector<CurlEasy> m_spareHandles;
 
     std::thread m_thread;
 };

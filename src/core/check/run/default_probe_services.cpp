@@ -10,8 +10,10 @@ ProbeServices defaultProbeServices(std::shared_ptr<ProbeEngine> engine,
                                    std::shared_ptr<const HosterRuleSet> rules) {
     ProbeServices services;
     services.isMegaLink = [](std::string_view link) { return isMegaLink(link); };
-    services.apiBatchLimit = [rules = std::move(rules)](std::string_view link) -> std::size_t {
-        const Hoster* hoster = (rules ? rules : currentHosterRules())->findForLink(link);
+    // The host hostKey found: the link is parsed once.
+    services.apiBatchLimit = [rules = std::move(rules)](std::string_view,
+                                                        std::string_view host) -> std::size_t {
+        const Hoster* hoster = (rules ? rules : currentHosterRules())->findForHost(host);
         return hoster != nullptr && hoster->request == RequestKind::Api ? hoster->api.maxBatch : 1;
     };
     services.hostKey = [](std::string_view link) { return asciiLower(getUrlHost(link)); };

@@ -17,8 +17,8 @@ class HosterRuleSet;
 struct ProbeServices {
     std::function<bool(std::string_view link)> isMegaLink;
     // How many links of the link's hoster one availability API call asks about; 1 (or no
-    // function) for a link that is asked about alone.
-    std::function<std::size_t(std::string_view link)> apiBatchLimit;
+    // function) for a link that is asked about alone. host: what hostKey gave for the link.
+    std::function<std::size_t(std::string_view link, std::string_view host)> apiBatchLimit;
     // Groups links for the per-host limit of a parallel run: the link's host, lower case.
     std::function<std::string(std::string_view link)> hostKey;
     // Runs the probes. A run given none starts a CurlProbeEngine of its own; one kept by the
