@@ -34,6 +34,8 @@ ALLOWED = {
     "core/package": ["core/check", "core/check/*", "core/text"],
     "core/results": ["core/check", "core/check/*", "core/intake", "core/package", "core/log", "core/platform",
                      "core/text"],
+    "core/report": ["core/check", "core/check/*", "core/intake", "core/package", "core/results", "core/log",
+                    "core/platform", "core/text"],
     "core/settings": ["core/crypto", "core/log", "core/platform", "core/text"],
     "core/update": ["core/check", "core/check/*", "core/crypto", "core/settings", "core/log", "core/platform",
                     "core/text"],

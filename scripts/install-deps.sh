@@ -16,6 +16,8 @@ packages=(
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
   xvfb openbox xdotool x11-utils
   xauth # xvfb-run: the named lists' window test on a real X server
+  libxml2-utils # xmllint: the JUnit report is validated against its schema
+  chromium      # the HTML report's test opens it in a headless browser
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev python3 bc) # bench/tls: TLS server and delay proxy; figures

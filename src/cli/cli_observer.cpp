@@ -4,11 +4,13 @@
 #include "cli/result_format.h"
 #include "cli/stored_run.h"
 #include "core/check/run/check_record.h"
+#include "core/report/report_document.h"
 #include "core/results/result_json.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -72,7 +74,7 @@ void CliObserver::printCachedBefore(std::size_t end) {
 
 std::string CliObserver::resultLine(const LinkItem& item, bool cached) const {
     std::string line;
-    if (m_style.json)
+    if (m_style.format == OutputFormat::Json)
         line = m_state ? storedResultJsonLine(item, cached) : resultJsonLine(item);
     else
         line = formatTextLine(item, m_style.showSource) + (cached ? "\tcached" : "");
@@ -80,19 +82,41 @@ std::string CliObserver::resultLine(const LinkItem& item, bool cached) const {
     return line;
 }
 
+bool CliObserver::writesLines() const {
+    return m_style.format == OutputFormat::Text || m_style.format == OutputFormat::Json;
+}
+
 void CliObserver::print(const LinkItem& item, bool cached) {
-    emit(resultLine(item, cached));
+    if (writesLines())
+        emit(resultLine(item, cached));
+    else
+        m_keptRows.push_back(item);
 }
 
 // Beside a progress line on the terminal each line goes out at once; otherwise the driver
 // flushes after each poll.
-void CliObserver::emit(std::string_view lines) const {
+void CliObserver::emit(std::string_view lines) {
+    if (m_style.toFile) {
+        m_keptLines += lines;
+        return;
+    }
     if (m_showProgress) {
         std::fputs("\r\033[K", stderr);
         writeOutput(lines);
     } else {
         queueOutput(lines);
     }
+}
+
+std::string CliObserver::takeDocument(const ReportFacts& facts) {
+    if (writesLines())
+        return std::exchange(m_keptLines, {});
+    ReportFormat format = ReportFormat::Csv;
+    if (m_style.format == OutputFormat::Markdown)
+        format = ReportFormat::Markdown;
+    else if (m_style.format == OutputFormat::Junit)
+        format = ReportFormat::Junit;
+    return reportDocument(std::exchange(m_keptRows, {}), format, facts);
 }
 
 void CliObserver::runFinished(const RunSummary&) {

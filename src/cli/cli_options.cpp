@@ -77,6 +77,8 @@ std::optional<int> parseRetries(std::string_view text) {
 
 enum OptionId {
     Json = 1000,
+    Format,
+    Output,
     Jobs,
     PerHost,
     Timeout,
@@ -173,6 +175,8 @@ namespace {} // namespace
 ParsedCommandLine parseCommandLine(int argc, char** argv) {
     static const option LongOptions[] = {
         {"json", no_argument, nullptr, Json},
+        {"format", required_argument, nullptr, Format},
+        {"output", required_argument, nullptr, Output},
         {"jobs", required_argument, nullptr, Jobs},
         {"per-host", required_argument, nullptr, PerHost},
         {"timeout", required_argument, nullptr, Timeout},
@@ -193,15 +197,30 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
+    bool formatGiven = false;
     optind = 0; // start afresh, whatever parsed before
     opterr = 0; // the messages are ours
     int id = 0;
     // NOLINTNEXTLINE(concurrency-mt-unsafe): the options are read once, before any thread starts
-    while ((id = getopt_long(argc, argv, "+hj:", LongOptions, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, "+hj:o:", LongOptions, nullptr)) != -1) {
         const std::string_view value = optarg ? optarg : "";
         switch (id) {
         case Json:
-            options.json = true;
+        case Format: {
+            const auto format = id == Json ? std::optional(OutputFormat::Json) : outputFormatFromName(value);
+            if (!format)
+                return {std::nullopt, "--format needs one of text, json, csv, markdown or junit"};
+            if (formatGiven && *format != options.format)
+                return {std::nullopt, "--json and --format, or two --format, name different formats"};
+            options.format = *format;
+            formatGiven = true;
+            break;
+        }
+        case 'o':
+        case Output:
+            if (value.empty())
+                return {std::nullopt, "-o needs a file name"};
+            options.outputFile = std::string(value);
             break;
         case 'j':
         case Jobs:
@@ -301,6 +320,18 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
     return {options, {}};
 }
 
+std::optional<OutputFormat> outputFormatFromName(std::string_view name) {
+    constexpr std::pair<std::string_view, OutputFormat> Names[] = {
+        {"text", OutputFormat::Text},         {"json", OutputFormat::Json},   {"csv", OutputFormat::Csv},
+        {"markdown", OutputFormat::Markdown}, {"junit", OutputFormat::Junit},
+    };
+    for (const auto& [known, format] : Names) {
+        if (name == known)
+            return format;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::chrono::seconds> parseDuration(std::string_view text) {
     if (text.size() < 2)
         return std::nullopt;
@@ -377,6 +408,14 @@ Options:
                        "\"column\": …}, or {\"page\": URL} for a link from a web page)",
                    56, "                      ") +
            R"(
+      --format FORMAT write the results as text (the default, a line per link as above),
+                      json (as --json), csv (the window's export), markdown (a summary
+                      line and a table of every link, dead and failing first, to paste
+                      into a forum post or an issue) or junit (JUnit XML for CI: one test
+                      suite per input file, one test case per link, a failure for every
+                      link that is not OK); csv, markdown and junit come whole at the end
+  -o, --output FILE   write the results to FILE instead of standard output; FILE is
+                      replaced only once the whole output is written (as exports are)
       --show-source   start each text line with where its link stands, as compilers do:
                       FILE:LINE:COLUMN: (line and column from 1, in characters; standard
                       input is -), so that an editor can jump there

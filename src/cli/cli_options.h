@@ -9,6 +9,12 @@
 
 namespace bvlc::cli {
 
+// How the results are written: line by line (text, JSON Lines), or as one document at the end.
+enum class OutputFormat { Text, Json, Csv, Markdown, Junit };
+
+// What --format calls a format; nothing for any other name.
+std::optional<OutputFormat> outputFormatFromName(std::string_view name);
+
 // What the run does: check links, validate rule files, or check the hosters' samples.
 enum class Command { Check, CheckRules, TestRules };
 
@@ -16,9 +22,10 @@ struct CliOptions {
     Command command = Command::Check;
     // File names, "-" for standard input; rule files for CheckRules, hoster names for TestRules.
     std::vector<std::string> inputs;
-    std::vector<std::string> ruleFiles; // --rules, in order
-    bool json = false;
-    bool showSource = false; // --show-source: text lines start with FILE:LINE:COL:
+    std::vector<std::string> ruleFiles;       // --rules, in order
+    OutputFormat format = OutputFormat::Text; // --format; --json is --format json
+    std::optional<std::string> outputFile;    // -o: the results go there, the file replaced whole
+    bool showSource = false;                  // --show-source: text lines start with FILE:LINE:COL:
     std::size_t jobs = 8;
     std::size_t perHost = 4;
     std::chrono::milliseconds timeout{10000};

@@ -13,6 +13,8 @@
 #include "core/check/run/curl_probe_engine.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/platform/atomic_file.h"
+#include "core/report/report_words.h"
 #include "core/results/results_store_start.h"
 
 #include <unistd.h>
@@ -111,6 +113,18 @@ std::optional<cli::JoinedList> joinStore(const cli::CliOptions& options, std::ve
     return cli::joinWithStore(std::move(list), std::move(start.rows), options.maxAge, storeTimeNow());
 }
 
+// The results kept for the end go to -o's file, replaced whole, or to standard output.
+bool writeDocument(const cli::CliOptions& options, const std::string& document) {
+    if (!options.outputFile) {
+        cli::writeOutput(document);
+        return true;
+    }
+    const FileWriteResult written = writeFileAtomically(*options.outputFile, document);
+    if (!written.ok())
+        complain("cannot write '" + *options.outputFile + "': " + written.reason);
+    return written.ok();
+}
+
 int check(const cli::CliOptions& options) {
     if (const std::optional<std::string> why = cli::setUpCliLog(options.logFile)) {
         complain("cannot open log file '" + *options.logFile + "': " + *why);
@@ -144,7 +158,11 @@ int check(const cli::CliOptions& options) {
         list = state->takeRowsToProbe();
     }
     const bool showProgress = isatty(STDERR_FILENO) == 1;
-    const cli::LineStyle style{options.json, options.showSource};
+    const cli::OutputStyle style{options.format, options.showSource, options.outputFile.has_value()};
+    ReportFacts facts;
+    facts.programVersion = programVersionText();
+    facts.checkedAt = storeTimeNow();
+    facts.storedList = state.has_value();
     cli::CliObserver observer = state ? cli::CliObserver(style, showProgress, *state, options.changedOnly)
                                       : cli::CliObserver(style, showProgress);
     // One engine for the run: its connections and TLS sessions serve every link of it.
@@ -165,13 +183,17 @@ int check(const cli::CliOptions& options) {
         }
     }
     const std::vector<LinkItem>& rows = run.rows();
+    std::string document = observer.takeDocument(facts);
     bool packagesDone = true;
     if (options.packages) {
         const std::vector<LinkItem> whole = state ? state->wholeList(rows) : rows;
-        cli::writeOutput(cli::packageSummary(whole, options.json));
+        // A document would no longer be one with a summary after it.
+        if (options.format == cli::OutputFormat::Text || options.format == cli::OutputFormat::Json)
+            document += cli::packageSummary(whole, options.format == cli::OutputFormat::Json);
         packagesDone = !cli::hasUnfinishedPackage(whole);
     }
-    if (!allRead || !stored || run.summary().error)
+    const bool written = writeDocument(options, document);
+    if (!allRead || !stored || !written || run.summary().error)
         return UsageOrInputError;
     // Cached rows are fresh OK results; only the checked ones can make the run not OK.
     const bool allOk = std::all_of(rows.begin(), rows.end(),

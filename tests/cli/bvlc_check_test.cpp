@@ -4,6 +4,7 @@
 #include "core/intake/link_file.h"
 #include "core/results/result_json.h"
 #include "core/results/status_meaning.h"
+#include "support/file_text.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 
@@ -232,6 +233,43 @@ TEST_F(BvlcCheckTest, RedirectsArePartOfTheEvidenceAndOfJson) {
     EXPECT_FALSE(nlohmann::json::parse(lines[1]).contains("redirects")) << "none were followed";
 }
 
+// Markdown, JUnit and CSV come whole at the end; -o puts any format into a file, which replaces
+// an earlier one only once it is complete, and standard output then stays empty.
+TEST_F(BvlcCheckTest, FormatsAndOutputFile) {
+    const std::string list = m_server.url("/ok") + "\n" + m_server.url("/gone") + "\n";
+    const auto markdown = Run({"--format", "markdown", "-"}, list);
+    EXPECT_EQ(markdown.out,
+              "**2 links:** 1 OK \u00b7 1 dead \u00b7 0 errors \u00b7 0 try later \u00b7 0 unchecked\n\n"
+              "| Link | Verdict | Name | Size |\n| --- | --- | --- | ---: |\n"
+              "| <" +
+                  m_server.url("/gone") +
+                  "> | dead |  |  |\n"
+                  "| <" +
+                  m_server.url("/ok") + "> | OK |  | 4 bytes |\n");
+    EXPECT_EQ(markdown.exitCode, 1);
+
+    const auto report = m_env.root() / "report.xml";
+    write("report.xml", "old");
+    const auto junit = Run({"--format", "junit", "-o", report.string(), "-"}, list);
+    EXPECT_EQ(junit.out, "");
+    EXPECT_EQ(junit.exitCode, 1);
+    const std::string xml = test::readWholeFile(report);
+    EXPECT_NE(xml.find("<testsuite name=\"-\" tests=\"2\" failures=\"1\""), std::string::npos) << xml;
+
+    const auto lines = m_env.root() / "lines.jsonl";
+    EXPECT_EQ(Run({"--json", "--output", lines.string(), "-"}, list).out, "");
+    EXPECT_EQ(test::readWholeFile(lines).find("{\"link\":\"" + m_server.url("/ok")), 0u);
+
+    const auto csv = Run({"--format", "csv", "-"}, list);
+    EXPECT_EQ(csv.out.find("link,status,verdict,"), 0u) << csv.out;
+
+    const auto nowhere = m_env.root() / "missing" / "report.md";
+    const auto failed = Run({"--format", "markdown", "-o", nowhere.string(), "-"}, list);
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_NE(failed.err.find("cannot write '" + nowhere.string() + "'"), std::string::npos) << failed.err;
+    EXPECT_FALSE(std::filesystem::exists(nowhere.parent_path()));
+}
+
 TEST_F(BvlcCheckTest, JsonStaysValidForLinksThatAreNotUtf8) {
     // A quote mark would end the link; a backslash stays in it and needs escaping too.
     const auto result = Run({"--json", "-"}, "http://127.0.0.1:1/\xff\xfe\\back\n");
@@ -300,7 +338,10 @@ TEST_F(BvlcCheckTest, RejectsWrongUsage) {
                              {"--max-wait", "25h"},
                              {"--max-wait", "-1"},
                              {"--host-interval", "61s"},
-                             {"--host-interval", "1x"}};
+                             {"--host-interval", "1x"},
+                             {"--format", "pdf"},
+                             {"--json", "--format", "csv"},
+                             {"-o"}};
     for (const Strings& args : wrong) {
         const auto result = Run(args, m_server.url("/ok") + "\n");
         EXPECT_EQ(result.exitCode, 2) << args[0];
