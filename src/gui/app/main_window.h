@@ -48,6 +48,9 @@ class LinkGridView;
 class LinkStatusBar;
 class ListPanel;
 class ListScheduler;
+class DesktopNotifier;
+struct NoticeSubject;
+struct ScheduledCheckNews;
 class MenuBarStyle;
 class SvgPicture;
 class UpdateNotifier;
@@ -215,6 +218,8 @@ private:
     void askRenameList();
     bool tellNameProblem(ListNameProblem problem, const QString& name);
     void showListsMenu(const QPoint& position);
+    void tellScheduledNews(const ScheduledCheckNews& news);
+    void showNoticeSubject(const NoticeSubject& subject);
     void tellStoreStart(const StoreStart& start);
     bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
@@ -343,6 +348,7 @@ private:
     WatchedLists* m_watchedLists = nullptr;
     ListPanel* m_listPanel = nullptr;
     ListScheduler* m_scheduler = nullptr;
+    DesktopNotifier* m_notifier = nullptr;
     QMenu* m_listsMenu = nullptr;
     QMenu* m_scheduleMenu = nullptr;
     QMenu* m_moveRowsMenu = nullptr;
