@@ -378,7 +378,13 @@ device is read only as standard input (-), which has the same limit.
 
 Links of a file host with rules (see HOSTER RULES below) are judged by those rules: the page is
 read as the rules ask and the first rule that matches gives the verdict, its reason and the
-file's name and size.
+file's name and size. On a host without rules the status decides: 2xx OK; 404, 410 and the
+other 4xx dead; 401 unavailable (login required); 403 blocked (access refused; checked again
+next run); 451 unavailable (legal reasons); 429 try later; 5xx server error (503 with
+Retry-After: try later); 405 and 501 (the GET after a refused HEAD), 418 and any status outside
+100-599 unknown status. Every checked link carries evidence: the status line as answered
+("HTTP 404 Not Found"), the failure and where ("connection refused by 127.0.0.1:1"), or the rule
+that decided, with the hoster and whether its rules are confirmed.
 
 A host that asks to slow down (429, 503 with Retry-After, or MEGA's rate limit) is waited for,
 while links on other hosts go on; --max-wait bounds the whole wait for one host's links together,
@@ -390,7 +396,9 @@ Output: one line per link, in input order, with tab-separated fields:
   status  verdict  host support  link
   status        the HTTP status of the final answer, 404 for a file the hoster reports missing,
                 or a failure: -1 no usable host, -2 no request possible, -3 no answer (refused,
-                not resolved, TLS failure or time-out), -4 unreadable answer
+                not resolved, TLS failure or time-out), -4 unreadable answer; a 204 and a
+                Cloudflare 200 without its usual headers count as 404 (--json's "http_status"
+                and the evidence keep what the server answered)
   verdict       the status column's words, with a hoster's reason after a dash
                 ("dead — deleted"):
                 )" +

@@ -32,6 +32,9 @@ struct LinkItem {
     std::string link; // UTF-8, as the user gave it
     std::int64_t fileSize = 0;
     std::int32_t result = link_status::Unchecked;
+    // The status of the final answer as the server sent it, 0 when none came; result may differ
+    // where a header rule turned the answer into "dead" (a 204 is stored as 404).
+    std::int32_t httpStatus = 0;
     bool supported = false;
     bool unsupported = false;
     FailureCause cause = FailureCause::None; // why the last probe gave no usable answer

@@ -1,5 +1,7 @@
 #include "core/check/link_verdict.h"
 
+#include "core/check/plain_answer.h"
+
 namespace bvlc {
 
 LinkVerdict linkVerdict(const LinkItem& item) {
@@ -10,12 +12,10 @@ LinkVerdict linkVerdict(const LinkItem& item) {
         return LinkVerdict::UnknownStatus;
     if (result == 429 || item.cause == FailureCause::RateLimited)
         return LinkVerdict::TryLater;
-    if (result >= 200 && result <= 299)
-        return LinkVerdict::Ok;
-    if (result >= 500 || result == link_status::NoResponse)
+    if (result >= 100)
+        return plainAnswer(result).verdict;
+    if (result == link_status::NoResponse)
         return LinkVerdict::ServerError;
-    if (result >= 400)
-        return LinkVerdict::Dead;
     if (result < 0)
         return LinkVerdict::TimedOut;
     if (result == link_status::Unchecked)
@@ -32,7 +32,8 @@ bool hasDecidedVerdict(const LinkItem& item) {
 bool hasFinalStatus(const LinkItem& item) {
     if (item.decidedVerdict && item.result != link_status::Unchecked)
         return *item.decidedVerdict != LinkVerdict::TryLater && *item.decidedVerdict != LinkVerdict::Blocked;
-    return item.result >= 200 && item.result != 429 && item.cause != FailureCause::RateLimited;
+    return item.result >= 200 && item.result != 429 && item.cause != FailureCause::RateLimited &&
+           plainAnswer(item.result).verdict != LinkVerdict::Blocked;
 }
 
 std::string_view verdictText(LinkVerdict verdict) {

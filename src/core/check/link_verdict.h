@@ -10,9 +10,9 @@ namespace bvlc {
 
 // A verdict decided by a hoster's rules or API wins (with status 0 only when it carries a reason); otherwise
 // the first rule that matches decides: a result on an unsupported host cannot be trusted; a rate limit (429,
-// or a cause marked RateLimited) asks to try later and is never dead; then 2xx is OK, 5xx and NoResponse a
-// server error, 4xx dead, the other failures timed out; no result yet is unchecked, and an answer that is
-// none of these (a redirect left standing) is unknown.
+// or a cause marked RateLimited) asks to try later and is never dead; then an HTTP status says what
+// plainAnswer says (a redirect left standing is unknown), NoResponse is a server error, the other failures
+// timed out; no result yet is unchecked.
 LinkVerdict linkVerdict(const LinkItem& item);
 
 // The row's decidedVerdict is the one linkVerdict gives: it is set, and the row has a status or
@@ -20,7 +20,7 @@ LinkVerdict linkVerdict(const LinkItem& item);
 bool hasDecidedVerdict(const LinkItem& item);
 
 // A status a run keeps: 200 or more, except a rate limit (429, or a cause marked RateLimited)
-// and a decided "try later" or "blocked", which the next run asks about again.
+// and a "try later" or "blocked" (decided, or a plain 403), which the next run asks about again.
 bool hasFinalStatus(const LinkItem& item);
 
 // Every verdict, in the enumeration's order, for lists such as the help's.

@@ -27,6 +27,9 @@ constexpr std::array Reasons{
     Reason{"key-does-not-fit", "key does not fit"},
     Reason{"name-unreadable", "name unreadable"},
     Reason{"service-closed", "service closed"},
+    Reason{"login-required", "login required"},
+    Reason{"access-refused", "access refused"},
+    Reason{"legal-reasons", "legal reasons"},
 };
 
 } // namespace

@@ -54,6 +54,8 @@ std::string resultCsvRecord(const LinkItem& item, const std::optional<RowPackage
     } else {
         record += ",,,,";
     }
+    // Last, so that the columns older readers know keep their places.
+    record += ',' + std::to_string(item.httpStatus);
     return record;
 }
 

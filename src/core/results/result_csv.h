@@ -13,7 +13,7 @@ namespace bvlc {
 // The columns of the first release come first, so that a sheet that reads them by place still does.
 inline constexpr std::string_view ResultCsvHeader =
     "link,status,verdict,host_support,file_size,error,reason,evidence,file_name,hoster,package,package_part,"
-    "package_state,package_problem";
+    "package_state,package_problem,http_status";
 
 // One text cell of a CSV file (RFC 4180): quoted when it holds a comma, a quote or a line break.
 // A cell that a spreadsheet would run as a formula (it starts with = + - @, a tab or a carriage

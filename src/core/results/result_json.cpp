@@ -14,6 +14,7 @@ nlohmann::ordered_json resultObject(const LinkItem& item) {
     nlohmann::ordered_json object = {
         {"link", item.link},
         {"status", item.result},
+        {"http_status", item.httpStatus},
         {"verdict", rowStatusWords(item)},
         {"host_support", hostSupportText(item)},
         {"file_size", item.fileSize},

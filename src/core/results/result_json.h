@@ -11,9 +11,10 @@
 namespace bvlc {
 
 // One row as one JSON object on one line, the form bvlc-check --json prints and the window
-// exports: link, status, verdict, host_support, file_size, error (the failure cause's key, only
-// when there is one), then reason (a key of core/check/reason.h), evidence, file_name and hoster,
-// always present and empty when unknown; redirects, the redirects the last check went through
+// exports: link, status, http_status (the status the server answered, 0 when none came; it differs from
+// status where a header rule counts the answer as dead), verdict, host_support, file_size, error (the failure
+// cause's key, only when there is one), then reason (a key of core/check/reason.h), evidence, file_name and
+// hoster, always present and empty when unknown; redirects, the redirects the last check went through
 // ([{"status": 301, "url": "https://…"}, …], left out when there were none); and source where the link was
 // read: {"page": URL} for a link taken from a web page, else {"file", "line", "column"}, left out when
 // unknown. Bytes that are not UTF-8 are replaced and control characters escaped, so the line is always valid
@@ -27,8 +28,8 @@ std::string resultJsonLine(const LinkItem& item);
 std::string resultJsonLine(const LinkItem& item, const std::optional<RowPackage>& package);
 
 // The keys of a line, in their order; the last, "error", only when there is a failure cause.
-inline constexpr std::array<std::string_view, 6> ResultJsonKeys{"link",         "status",    "verdict",
-                                                                "host_support", "file_size", "error"};
+inline constexpr std::array<std::string_view, 7> ResultJsonKeys{
+    "link", "status", "http_status", "verdict", "host_support", "file_size", "error"};
 
 // The same with what a results store knows: checked_at (UTC, "2026-12-15T13:41:24Z", or null),
 // previous_verdict (the verdict of the check before, or null), changed (the last check changed the

@@ -35,32 +35,42 @@ CREATE TABLE IF NOT EXISTS links(
     hoster TEXT NOT NULL DEFAULT '',
     last_ok_at INTEGER,
     previous_verdict TEXT,
-    verdict_changed_at INTEGER);
+    verdict_changed_at INTEGER,
+    http_status INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS links_by_position ON links(position);
 PRAGMA application_id = 1112951890;
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )";
-static_assert(ResultsStoreApplicationId == 1112951890 && ResultsStoreSchemaVersion == 1,
+static_assert(ResultsStoreApplicationId == 1112951890 && ResultsStoreSchemaVersion == 2,
               "CreateSchema writes both numbers");
+
+// A store of schema 1 lacks only the status the server answered; its rows keep 0 (none known).
+constexpr const char* UpgradeFromSchema1 =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE links ADD COLUMN http_status INTEGER NOT NULL DEFAULT 0;"
+    "PRAGMA user_version = 2;"
+    "COMMIT;";
 
 // The columns in the order every statement below names them.
 constexpr const char* ColumnList = "position, link, added_at, checked_at, status, verdict, decided, cause, "
                                    "reason, evidence, file_name, file_size, host_support, hoster, "
-                                   "last_ok_at, previous_verdict, verdict_changed_at";
-constexpr const char* ExpectedColumns = "position,link,added_at,checked_at,status,verdict,decided,cause,"
-                                        "reason,evidence,file_name,file_size,host_support,hoster,"
-                                        "last_ok_at,previous_verdict,verdict_changed_at";
+                                   "last_ok_at, previous_verdict, verdict_changed_at, http_status";
+constexpr const char* Schema1Columns = "position,link,added_at,checked_at,status,verdict,decided,cause,"
+                                       "reason,evidence,file_name,file_size,host_support,hoster,"
+                                       "last_ok_at,previous_verdict,verdict_changed_at";
+const std::string ExpectedColumns = std::string(Schema1Columns) + ",http_status";
 
 const std::string SelectRows = std::string("SELECT ") + ColumnList + " FROM links ORDER BY position";
 const std::string UpsertRow =
     std::string("INSERT INTO links(") + ColumnList +
-    ") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17) ON CONFLICT(link) DO UPDATE SET "
+    ") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18) ON CONFLICT(link) DO UPDATE "
+    "SET "
     "position=excluded.position, added_at=coalesce(links.added_at, excluded.added_at), "
     "checked_at=excluded.checked_at, status=excluded.status, verdict=excluded.verdict, "
     "decided=excluded.decided, cause=excluded.cause, reason=excluded.reason, evidence=excluded.evidence, "
     "file_name=excluded.file_name, file_size=excluded.file_size, host_support=excluded.host_support, "
     "hoster=excluded.hoster, last_ok_at=excluded.last_ok_at, previous_verdict=excluded.previous_verdict, "
-    "verdict_changed_at=excluded.verdict_changed_at";
+    "verdict_changed_at=excluded.verdict_changed_at, http_status=excluded.http_status";
 
 StoreStep faultStep(StoreFault fault, std::string detail) {
     return {fault, std::move(detail)};
@@ -117,6 +127,7 @@ StoredRow rowOf(sqlite3_stmt* statement) {
     item.history.lastOkAt = timeColumn(statement, 14);
     item.history.previousVerdict = verdictColumn(statement, 15);
     item.history.verdictChangedAt = timeColumn(statement, 16);
+    item.httpStatus = static_cast<std::int32_t>(sqlite3_column_int64(statement, 17));
     return row;
 }
 
@@ -228,8 +239,17 @@ StoreStep ResultsStore::Connection::checkIdentity() const {
     const int code = sqlite3_step(columns.statement.get());
     if (code != SQLITE_ROW)
         return failure(code, "Cannot read");
-    if (textColumn(columns.statement.get(), 0) != ExpectedColumns ||
-        version.value < ResultsStoreSchemaVersion)
+    const std::string found = textColumn(columns.statement.get(), 0);
+    columns.statement.reset();
+    if (version.value == 1 && found == Schema1Columns) {
+        if (const int upgrade = execute(UpgradeFromSchema1); upgrade != SQLITE_OK) {
+            StoreStep step = failure(upgrade, "Cannot upgrade");
+            execute("ROLLBACK");
+            return step;
+        }
+        return {};
+    }
+    if (found != ExpectedColumns || version.value < ResultsStoreSchemaVersion)
         return faultStep(StoreFault::Damaged, file.string() + " has a links table of another shape");
     return {};
 }

@@ -22,13 +22,15 @@ class PackedRows;
 // ("BVLR") and user_version (the schema version) tell it from other SQLite files. One table:
 //   links(position INTEGER, link TEXT PRIMARY KEY, added_at, checked_at, status, verdict,
 //         decided, cause, reason, evidence, file_name, file_size, host_support, hoster,
-//         last_ok_at, previous_verdict, verdict_changed_at)
+//         last_ok_at, previous_verdict, verdict_changed_at, http_status)
 // Moments are Unix seconds (UTC); verdicts, causes and host support are the words bvlc-check
 // prints ("dead", "timed_out", "supported"), never enum numbers; `decided` is 1 when a hoster's
-// rules decided `verdict`. Rows are read in `position` order.
+// rules decided `verdict`; `http_status` is the status the server answered (0: none), which
+// `status` differs from where a header rule counts the answer as dead. Rows are read in
+// `position` order. A store of schema 1 gains `http_status` (0) when it is opened.
 inline constexpr std::string_view ResultsStoreFileName = "results.db";
 inline constexpr std::int32_t ResultsStoreApplicationId = 0x42564C52;
-inline constexpr std::int32_t ResultsStoreSchemaVersion = 1;
+inline constexpr std::int32_t ResultsStoreSchemaVersion = 2;
 
 // `dataFolder` / ResultsStoreFileName; empty when no data folder is known.
 std::filesystem::path resultsStorePathIn(const std::filesystem::path& dataFolder);

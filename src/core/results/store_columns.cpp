@@ -34,7 +34,8 @@ StoreColumns storeColumnsOf(std::int64_t position, const LinkItem& item) {
             item.hoster,
             seconds(item.history.lastOkAt),
             previous,
-            seconds(item.history.verdictChangedAt)};
+            seconds(item.history.verdictChangedAt),
+            item.httpStatus};
 }
 
 } // namespace bvlc

@@ -11,11 +11,11 @@ namespace bvlc {
 
 // A row as the results store's columns hold it, in the order its statements name them. Texts
 // view the item (or the packed bytes) they were taken from, or fixed words.
-using StoreColumns =
-    std::tuple<std::int64_t, std::string_view, std::optional<std::int64_t>, std::optional<std::int64_t>,
-               std::int64_t, std::string_view, int, std::string_view, std::string_view, std::string_view,
-               std::string_view, std::int64_t, std::string_view, std::string_view,
-               std::optional<std::int64_t>, std::optional<std::string_view>, std::optional<std::int64_t>>;
+using StoreColumns = std::tuple<std::int64_t, std::string_view, std::optional<std::int64_t>,
+                                std::optional<std::int64_t>, std::int64_t, std::string_view, int,
+                                std::string_view, std::string_view, std::string_view, std::string_view,
+                                std::int64_t, std::string_view, std::string_view, std::optional<std::int64_t>,
+                                std::optional<std::string_view>, std::optional<std::int64_t>, std::int64_t>;
 
 // The link's column, whatever else the tuple holds.
 inline std::string_view linkColumn(const StoreColumns& row) {

@@ -48,9 +48,6 @@ class LinkGridView;
 class LinkStatusBar;
 class ListPanel;
 class ListScheduler;
-class DesktopNotifier;
-struct NoticeSubject;
-struct ScheduledCheckNews;
 class MenuBarStyle;
 class SvgPicture;
 class UpdateNotifier;
@@ -218,8 +215,6 @@ private:
     void askRenameList();
     bool tellNameProblem(ListNameProblem problem, const QString& name);
     void showListsMenu(const QPoint& position);
-    void tellScheduledNews(const ScheduledCheckNews& news);
-    void showNoticeSubject(const NoticeSubject& subject);
     void tellStoreStart(const StoreStart& start);
     bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
@@ -348,7 +343,6 @@ private:
     WatchedLists* m_watchedLists = nullptr;
     ListPanel* m_listPanel = nullptr;
     ListScheduler* m_scheduler = nullptr;
-    DesktopNotifier* m_notifier = nullptr;
     QMenu* m_listsMenu = nullptr;
     QMenu* m_scheduleMenu = nullptr;
     QMenu* m_moveRowsMenu = nullptr;

@@ -255,7 +255,7 @@ QStringView germanStatusMeaning(StatusMeaning meaning) {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, QStringView>, 20> GermanReasons{{
+constexpr std::array<std::pair<std::string_view, QStringView>, 23> GermanReasons{{
     {"deleted", u"gelöscht"},
     {"abuse", u"wegen Missbrauchs entfernt"},
     {"taken-down", u"gesperrt"},
@@ -276,6 +276,9 @@ constexpr std::array<std::pair<std::string_view, QStringView>, 20> GermanReasons
     {"key-does-not-fit", u"Schlüssel passt nicht"},
     {"name-unreadable", u"Name nicht lesbar"},
     {"service-closed", u"Dienst eingestellt"},
+    {"login-required", u"Anmeldung nötig"},
+    {"access-refused", u"Zugriff verweigert"},
+    {"legal-reasons", u"aus rechtlichen Gründen"},
 }};
 
 constexpr FileColumnTexts GermanFileColumns{

@@ -64,20 +64,20 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
     decided.hoster = "Example Files";
     const Case cases[] = {
         {test::resultRow("https://a.example/", 200, FailureCause::None, 99),
-         "https://a.example/,200,OK,unknown,99,,,,,,,,,"},
-        {supported, "https://s.example/f,404,dead,supported,0,,,,,,,,,"},
-        {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,,,,,,,,,"},
+         "https://a.example/,200,OK,unknown,99,,,,,,,,,,0"},
+        {supported, "https://s.example/f,404,dead,supported,0,,,,,,,,,,0"},
+        {unsupported, "https://u.example/f,200,unknown status,unsupported,1234,,,,,,,,,,0"},
         {test::resultRow("https://t.example/", -3, FailureCause::TimedOut),
-         "https://t.example/,-3,timed out,unknown,0,timed_out,,,,,,,,"},
+         "https://t.example/,-3,timed out,unknown,0,timed_out,,,,,,,,,0"},
         {test::resultRow("https://c.example/", -3, FailureCause::ConnectionRefused),
-         "https://c.example/,-3,connection refused,unknown,0,connection_refused,,,,,,,,"},
+         "https://c.example/,-3,connection refused,unknown,0,connection_refused,,,,,,,,,0"},
         {test::resultRow("https://h.example/", -3, FailureCause::HostNotFound),
-         "https://h.example/,-3,host not found,unknown,0,host_not_found,,,,,,,,"},
+         "https://h.example/,-3,host not found,unknown,0,host_not_found,,,,,,,,,0"},
         {test::resultRow("https://r.example/", 429, FailureCause::RateLimited),
-         "https://r.example/,429,try later,unknown,0,rate_limited,,,,,,,,"},
-        {test::resultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,,,,,"},
+         "https://r.example/,429,try later,unknown,0,rate_limited,,,,,,,,,0"},
+        {test::resultRow("-x", 0), "'-x,0,unchecked,unknown,0,,,,,,,,,,0"},
         {decided, "https://files.example/f/1,200,unavailable,unknown,1536,,premium-only,body: Premium users "
-                  "only,movie.mkv,Example Files,,,,"},
+                  "only,movie.mkv,Example Files,,,,,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item.link);
@@ -90,8 +90,9 @@ TEST(ResultCsv, RecordsCarryTheJsonLineValues) {
             cells.push_back(cell);
         if (record.ends_with(','))
             cells.emplace_back();
-        ASSERT_EQ(cells.size(), 14u);
+        ASSERT_EQ(cells.size(), 15u);
         EXPECT_EQ(cells[1], json.at("status").dump());
+        EXPECT_EQ(cells[14], json.at("http_status").dump());
         EXPECT_EQ(cells[2], json.at("verdict"));
         EXPECT_EQ(cells[3], json.at("host_support"));
         EXPECT_EQ(cells[4], json.at("file_size").dump());
@@ -111,7 +112,7 @@ TEST(ResultCsv, TextFromServersStaysInItsCell) {
     item.hoster = "Bad\xff Host";
     EXPECT_EQ(resultCsvRecord(item), "https://files.example/f/1,200,dead,unknown,0,,deleted,"
                                      "\"title: \"\"Gone\"\", sorry\r\nx\",'=cmd|' /C calc'!A0.zip,"
-                                     "Bad\xef\xbf\xbd Host,,,,");
+                                     "Bad\xef\xbf\xbd Host,,,,,0");
     const std::string line = resultJsonLine(item);
     EXPECT_EQ(line.find('\n'), std::string::npos);
     const auto json = nlohmann::json::parse(line);
@@ -121,12 +122,13 @@ TEST(ResultCsv, TextFromServersStaysInItsCell) {
 }
 
 TEST(ResultCsv, FileHasTheHeaderAndOneCrLfRecordPerRow) {
-    const std::vector<LinkItem> rows = {test::resultRow("https://a.example/", 200),
-                                        test::resultRow("https://b.example/\nx", 500)};
+    std::vector<LinkItem> rows = {test::resultRow("https://a.example/", 200),
+                                  test::resultRow("https://b.example/\nx", 500)};
+    rows[1].httpStatus = 500;
     EXPECT_EQ(exportedResults(rows, ExportFormat::Csv),
               std::string(ResultCsvHeader) + "\r\n" +
-                  "https://a.example/,200,OK,unknown,0,,,,,,,,,\r\n"
-                  "\"https://b.example/\nx\",500,server error,unknown,0,,,,,,,,,\r\n");
+                  "https://a.example/,200,OK,unknown,0,,,,,,,,,,0\r\n"
+                  "\"https://b.example/\nx\",500,server error,unknown,0,,,,,,,,,,500\r\n");
     EXPECT_EQ(exportedResults({}, ExportFormat::Csv), std::string(ResultCsvHeader) + "\r\n");
 }
 
@@ -163,10 +165,10 @@ TEST(ResultExport, RowsOfAPackageCarryItsStateAndProblem) {
     EXPECT_NE(
         csv.find(
             "https://b.example/f/3/movie.part3.rar.html,404,dead,supported,0,,,,,,movie.rar,3,incomplete,"
-            "part 3 of 7 dead on every host\r\n"),
+            "part 3 of 7 dead on every host,0\r\n"),
         std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("https://a.example/readme.txt,200,OK,unknown,0,,,,,,,,,\r\n"), std::string::npos)
+    EXPECT_NE(csv.find("https://a.example/readme.txt,200,OK,unknown,0,,,,,,,,,,0\r\n"), std::string::npos)
         << csv;
 
     rows[4].result = 200; // part 3 on the first host comes back

@@ -40,8 +40,8 @@ TEST(ResultJson, CarriesWhatTheHostersRulesFound) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : decided.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"link", "status", "verdict", "host_support", "file_size",
-                                              "reason", "evidence", "file_name", "hoster"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"link", "status", "http_status", "verdict", "host_support",
+                                              "file_size", "reason", "evidence", "file_name", "hoster"}));
     EXPECT_EQ(decided.at("verdict"), "dead");
     EXPECT_EQ(decided.at("reason"), "abuse");
     EXPECT_EQ(decided.at("evidence"), "body: DMCA notice");

@@ -34,6 +34,8 @@ std::vector<LinkItem> fullRows() {
     rows[1].hoster = "files.example.net";
     rows[2].decidedVerdict = LinkVerdict::Dead;
     rows[2].reason = "deleted";
+    rows[2].result = 404;
+    rows[2].httpStatus = 204;
     // No status, but a verdict with its reason (a MEGA link without access): it counts all the same.
     rows[8].result = link_status::Unchecked;
     rows[8].decidedVerdict = LinkVerdict::TryLater;
@@ -109,6 +111,29 @@ TEST_F(ResultsStoreTest, EveryFieldComesBackInListOrder) {
     const ResultsStore::Reading reading = store->readRows();
     ASSERT_TRUE(reading.step.ok()) << reading.step.detail;
     EXPECT_EQ(itemsOf(reading.rows), rows);
+}
+
+// A store written before the server's own status was kept gains it (as "none") and keeps its rows.
+TEST_F(ResultsStoreTest, AStoreOfTheFirstSchemaIsUpgradedWithItsRows) {
+    std::vector<LinkItem> rows = fullRows();
+    {
+        auto store = openStore(m_file);
+        ASSERT_TRUE(store->replaceRows(rows).ok());
+    }
+    {
+        const SqliteConnection other = otherConnection(m_file);
+        execute(other, "ALTER TABLE links DROP COLUMN http_status");
+        execute(other, "PRAGMA user_version = 1");
+    }
+    for (LinkItem& row : rows)
+        row.httpStatus = 0;
+    auto store = openStore(m_file);
+    const ResultsStore::Reading reading = store->readRows();
+    ASSERT_TRUE(reading.step.ok()) << reading.step.detail;
+    EXPECT_EQ(itemsOf(reading.rows), rows);
+    rows[2].httpStatus = 204;
+    ASSERT_TRUE(store->replaceRows(rows).ok());
+    EXPECT_EQ(itemsOf(openStore(m_file)->readRows().rows), rows);
 }
 
 TEST_F(ResultsStoreTest, WrittenRowsUpdateTheirLinkAndKeepWhenItWasAdded) {
@@ -283,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFile{"newer schema",
                                    [](const fs::path& file) {
                                        fillStore(file, 1);
-                                       execute(otherConnection(file), "PRAGMA user_version = 2");
+                                       execute(otherConnection(file), "PRAGMA user_version = 3");
                                    },
                                    StoreFault::Newer, "results.db.newer-"},
                       UnusableFile{"another program's database",

@@ -136,6 +136,22 @@ std::string getUrlHost(std::string_view url) {
     return host;
 }
 
+std::string getUrlHostAndPort(std::string_view url) {
+    const CurlUrl parsed = parseUrl(url);
+    if (!parsed) {
+        return {};
+    }
+    const std::optional<std::string> host = getPart(parsed, CURLUPART_HOST);
+    char* port = nullptr;
+    if (!host || curl_url_get(parsed.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK ||
+        port == nullptr) {
+        return host.value_or(std::string());
+    }
+    std::string result = *host + ":" + port;
+    curl_free(port);
+    return result;
+}
+
 std::string getUrlPathAndParams(std::string_view url) {
     const CurlUrl parsed = parseUrl(url);
     if (!parsed) {

@@ -11,6 +11,10 @@ namespace bvlc {
 // scheme, user information, port, path or fragment; an IPv6 literal without its brackets.
 std::string getUrlHost(std::string_view url);
 
+// "host:port" as a request to the URL goes to: the port as written or the scheme's own (an IPv6
+// literal keeps its brackets); empty when the text is no URL.
+std::string getUrlHostAndPort(std::string_view url);
+
 // Path plus "?" and the query when there is one; never the fragment. No path gives "/".
 // Backslashes before the query or fragment count as slashes.
 std::string getUrlPathAndParams(std::string_view url);

@@ -1,6 +1,7 @@
 #include "core/check/probe/link_probe.h"
 
 #include "core/check/hosters/closed_service.h"
+#include "core/check/http/failure_evidence.h"
 #include "core/check/http/retry_after.h"
 #include "core/check/http/retry_policy.h"
 #include "core/check/http/transfer_cause.h"
@@ -105,7 +106,9 @@ LinkProbe::Next LinkProbe::resume(Clock::time_point now) {
 }
 
 LinkProbe::Next LinkProbe::giveUp(FailureCause cause) {
-    return conclude(failure(link_status::NoResponse, cause));
+    ProbeResult none = failure(link_status::NoResponse, cause);
+    none.evidence = failureEvidence(cause, m_transfer.result, m_transfer.plan.url);
+    return conclude(std::move(none));
 }
 
 LinkProbe::Next LinkProbe::afterHttpAnswer(Clock::time_point now) {
@@ -143,6 +146,8 @@ LinkProbe::Next LinkProbe::afterHttpAnswer(Clock::time_point now) {
     }
     ProbeResult found = failure(status, causeOfTransfer(answer));
     found.retry = hint;
+    if (status < 100)
+        found.evidence = failureEvidence(found.cause, answer, m_transfer.plan.url);
     if (status == 200) {
         found.fileSize = std::max<std::int64_t>(answer.contentLength, 0);
         if (!answer.headersTooLong)

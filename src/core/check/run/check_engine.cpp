@@ -2,9 +2,11 @@
 
 #include "core/check/hosters/post_rules.h"
 #include "core/check/http/retry_after.h"
+#include "core/check/http/status_line.h"
 #include "core/check/link_verdict.h"
 #include "core/check/mega/mega_batch.h"
 #include "core/check/mega/mega_link.h"
+#include "core/check/plain_answer.h"
 #include "core/check/run/check_log.h"
 #include "core/check/run/curl_probe_engine.h"
 #include "core/log/log.h"
@@ -20,6 +22,33 @@ namespace {
 
 // How far a parallel run may look ahead past rows that wait for a busy host.
 constexpr std::size_t MaxWaitingRows = 256;
+
+// What the server answered, where nothing more telling stands: a header rule's "why", else the
+// status line (the redirects followed end with it), else the failure; then the redirects.
+std::string answerEvidence(const LinkItem& item, std::string evidence, std::string why) {
+    const std::string chain = redirectChainText(item.redirects, item.httpStatus);
+    if (!why.empty() && !hasDecidedVerdict(item))
+        evidence = std::move(why);
+    else if (evidence.empty() && chain.empty() && item.httpStatus > 0)
+        evidence = statusLine(item.httpStatus);
+    else if (evidence.empty() && chain.empty())
+        evidence = item.cause == FailureCause::None
+                       ? "no answer"
+                       : "no answer: " + std::string(failureCauseKey(item.cause));
+    if (!chain.empty())
+        evidence += (evidence.empty() ? "" : "; ") + chain;
+    return evidence;
+}
+
+// The post rules and a plain answer's reason and evidence, shared by every road a row takes.
+void settleAnswer(LinkItem& item, std::string_view rawHeader) {
+    item.httpStatus = item.result >= 100 ? item.result : 0;
+    PostRuleOutcome outcome = applyPostRules(item.result, item.link, rawHeader);
+    item.result = outcome.status;
+    if (!hasDecidedVerdict(item) && item.reason.empty() && item.httpStatus == item.result)
+        item.reason = std::string(plainAnswer(item.result).reason);
+    item.evidence = answerEvidence(item, std::move(item.evidence), std::move(outcome.why));
+}
 
 } // namespace
 
@@ -261,15 +290,6 @@ bool CheckRun::askAgainAfterFailure(const InFlight& probe, RunClock::TimePoint n
     return true;
 }
 
-void CheckRun::store(std::size_t index, ProbeResult result) {
-    for (const std::string& note :
-         {redirectChainText(result.redirects, result.status), attemptNote(m_attempts[index])}) {
-        if (!note.empty())
-            result.evidence += (result.evidence.empty() ? "" : "; ") + note;
-    }
-    answer(index, std::move(result));
-}
-
 // Rows cut off stay as they were; the next run probes them again.
 void CheckRun::cutOffInFlight() {
     std::set<ProbeEngine::Ticket> cancelled; // the rows of a batch share their ticket
@@ -295,9 +315,9 @@ void CheckRun::clearLanes() {
 
 // The row takes its new values at once, in place (no copy of a row per link); the post rules
 // decide here, so that the early report and the ordered commit carry the same values.
-void CheckRun::answer(std::size_t index, ProbeResult result) {
+void CheckRun::store(std::size_t index, ProbeResult result) {
     LinkItem& item = m_rows[index];
-    item.result = applyPostRules(result.status, item.link, result.header);
+    item.result = result.status;
     item.cause = result.cause;
     item.fileSize = result.fileSize;
     item.decidedVerdict = result.decidedVerdict;
@@ -306,6 +326,9 @@ void CheckRun::answer(std::size_t index, ProbeResult result) {
     item.fileName = std::move(result.fileName);
     item.hoster = std::move(result.hoster);
     item.redirects = std::move(result.redirects);
+    settleAnswer(item, result.header);
+    if (const std::string note = attemptNote(m_attempts[index]); !note.empty())
+        item.evidence += "; " + note;
     m_rowStates[index] = RowState::Probed;
     m_observer.rowAnswered(index, item);
 }

@@ -107,7 +107,6 @@ private:
     bool step(); // true when the run is over
     void collectFinished(RunClock::TimePoint now);
     void cutOffInFlight();
-    void answer(std::size_t index, ProbeResult result);
     void commitInOrder();
     void commitRow(std::size_t index);
     void emitTicks(RunClock::TimePoint now);

@@ -5,14 +5,10 @@
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
 #include "support/raw_server.h"
+#include "support/unused_port.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace bvlc {
 namespace {
@@ -36,19 +32,6 @@ RequestOptions shortTimeout() {
     RequestOptions options;
     options.timeout = 2s;
     return options;
-}
-
-// A port on which nothing listens: bound once, then closed again.
-int unusedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 std::string requestLine(const std::string& request) {
@@ -171,7 +154,7 @@ TEST_F(InetProbeTest, OneOverlongHeaderLineIsCutNotTheWholeBlockDropped) {
 }
 
 TEST_F(InetProbeTest, RefusedConnectionLeavesNoResponseWithItsCause) {
-    const auto outcome = probe("http://127.0.0.1:" + std::to_string(unusedPort()) + "/x");
+    const auto outcome = probe("http://127.0.0.1:" + std::to_string(test::unusedPort()) + "/x");
     EXPECT_EQ(outcome.status, link_status::NoResponse);
     EXPECT_EQ(outcome.error, FailureCause::ConnectionRefused);
     EXPECT_EQ(outcome.headers, "");

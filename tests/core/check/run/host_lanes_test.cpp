@@ -84,7 +84,7 @@ TEST_F(HostLanesTest, AThrottlingHostWaitsAloneWhileTheOthersGoOn) {
     const auto secondTry = std::find(probed.begin() + 1, probed.end(), "http://slow/a");
     EXPECT_EQ(secondTry - probed.begin(), 9);
     EXPECT_EQ(result[0].result, 200);
-    EXPECT_EQ(result[0].evidence, "3 attempts, waited 60 s");
+    EXPECT_EQ(result[0].evidence, "HTTP 200 OK; 3 attempts, waited 60 s");
     for (std::size_t i = 1; i < result.size(); ++i)
         EXPECT_EQ(result[i].result, 200);
     EXPECT_EQ(m_log.lines()[1], "info|Link check: 200 http://slow/a [unknown] (3 attempts, waited 60 s)");
@@ -258,18 +258,28 @@ TEST_F(HostLanesTest, TransientFailuresAreAskedAgainAndFinalAnswersAreNot) {
          2,
          200,
          2,
-         "2 attempts, waited 1 s"},
+         "HTTP 200 OK; 2 attempts, waited 1 s"},
         {"reset twice",
          {FakeAnswer::transient(-3, FailureCause::ConnectionClosed),
           FakeAnswer::transient(-3, FailureCause::ConnectionClosed), FakeAnswer::withStatus(200)},
          2,
          200,
          3,
-         "3 attempts, waited 3 s"},
-        {"504 always", {FakeAnswer::transient(504)}, 2, 504, 3, "3 attempts, waited 3 s"},
-        {"503 always, no retries", {FakeAnswer::transient(503)}, 0, 503, 1, ""},
-        {"404", {FakeAnswer::withStatus(404), FakeAnswer::withStatus(200)}, 2, 404, 1, ""},
-        {"500", {FakeAnswer::withStatus(500), FakeAnswer::withStatus(200)}, 2, 500, 1, ""},
+         "HTTP 200 OK; 3 attempts, waited 3 s"},
+        {"504 always",
+         {FakeAnswer::transient(504)},
+         2,
+         504,
+         3,
+         "HTTP 504 Gateway Timeout; 3 attempts, waited 3 s"},
+        {"503 always, no retries", {FakeAnswer::transient(503)}, 0, 503, 1, "HTTP 503 Service Unavailable"},
+        {"404", {FakeAnswer::withStatus(404), FakeAnswer::withStatus(200)}, 2, 404, 1, "HTTP 404 Not Found"},
+        {"500",
+         {FakeAnswer::withStatus(500), FakeAnswer::withStatus(200)},
+         2,
+         500,
+         1,
+         "HTTP 500 Internal Server Error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,7 +338,7 @@ TEST_F(HostLanesTest, AThrottledMegaBatchSlowsItsLaneOnce) {
     EXPECT_EQ(requests.back(), megaLinks); // after the fast host's links
     for (std::size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(result[i].result, 200);
-        EXPECT_EQ(result[i].evidence, "2 attempts, waited 1 s");
+        EXPECT_EQ(result[i].evidence, "HTTP 200 OK; 2 attempts, waited 1 s");
         EXPECT_EQ(firstWaitOf(i), "1");
     }
     EXPECT_GE(m_runTime, 1s);
