@@ -91,6 +91,7 @@ enum OptionId {
     Rules,
     CheckRules,
     TestRules,
+    RulesInfo,
     State,
     MaxAge,
     Changed,
@@ -189,6 +190,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"rules", required_argument, nullptr, Rules},
         {"check-rules", no_argument, nullptr, CheckRules},
         {"test-rules", no_argument, nullptr, TestRules},
+        {"rules-info", no_argument, nullptr, RulesInfo},
         {"state", required_argument, nullptr, State},
         {"max-age", required_argument, nullptr, MaxAge},
         {"changed", no_argument, nullptr, Changed},
@@ -292,10 +294,13 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
             options.ruleFiles.emplace_back(value);
             break;
         case CheckRules:
-        case TestRules: {
-            const Command command = id == CheckRules ? Command::CheckRules : Command::TestRules;
+        case TestRules:
+        case RulesInfo: {
+            const Command command = id == CheckRules  ? Command::CheckRules
+                                    : id == TestRules ? Command::TestRules
+                                                      : Command::RulesInfo;
             if (options.command != Command::Check && options.command != command)
-                return {std::nullopt, "--check-rules and --test-rules cannot go together"};
+                return {std::nullopt, "--check-rules, --test-rules and --rules-info cannot go together"};
             options.command = command;
             break;
         }
@@ -453,6 +458,8 @@ Options:
                       hoster) and list the rules that no longer hold (needs the internet);
                       samples obey --no-private, and one not on its hoster's hosts is not
                       asked ("NOT TESTED"); exit 0 when all hold, 1 otherwise
+      --rules-info    list every loaded hoster: name, hosts, check, confirmed date and where
+                      it came from (built in, the rule pack and its version, a user file)
       --no-private    refuse every request to a loopback, private or link-local address, also
                       for links given directly, rule samples and a BVLC_MEGA_API_URL
                       ("blocked"); IPv6 forms that embed an IPv4 address (NAT64, ::a.b.c.d)

@@ -16,7 +16,7 @@ enum class OutputFormat { Text, Json, Csv, Markdown, Junit };
 std::optional<OutputFormat> outputFormatFromName(std::string_view name);
 
 // What the run does: check links, validate rule files, or check the hosters' samples.
-enum class Command { Check, CheckRules, TestRules };
+enum class Command { Check, CheckRules, TestRules, RulesInfo };
 
 struct CliOptions {
     Command command = Command::Check;

@@ -136,6 +136,8 @@ int check(const cli::CliOptions& options) {
         return cli::testRuleSamples(options.inputs, options.jobs, options.timeout,
                                     options.noPrivate ? PrivateAddressRule::RefuseAll
                                                       : PrivateAddressRule::RefuseAfterPublic);
+    if (options.command == cli::Command::RulesInfo)
+        return cli::listHosterRules();
 
     LinksRead read = readLinks(options.inputs);
     std::vector<LinkItem> list = std::move(read.list);

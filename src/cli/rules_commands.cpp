@@ -3,11 +3,14 @@
 #include "cli/checked_output.h"
 #include "core/check/hosters/hoster_rule_file.h"
 #include "core/check/hosters/hoster_rule_loading.h"
+#include "core/check/hosters/shipped_hoster_rules.h"
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_engine.h"
 #include "core/check/run/curl_probe_engine.h"
 #include "core/platform/data_folder.h"
 #include "core/text/printable_text.h"
+#include "core/update/rule_pack_key.h"
+#include "core/update/rule_pack_loading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,13 +49,64 @@ bool holds(const HosterSample& sample, const LinkItem& found) {
     return linkVerdict(found) == sample.expected && (sample.reason.empty() || sample.reason == found.reason);
 }
 
+std::string joined(const std::vector<std::string>& texts) {
+    std::string result;
+    for (const std::string& text : texts)
+        result += (result.empty() ? "" : " ") + text;
+    return result;
+}
+
+std::string checkKind(const Hoster& hoster) {
+    const std::string family = hoster.family.empty() ? "" : "family " + hoster.family + ", ";
+    switch (hoster.request) {
+    case RequestKind::Head:
+        return family + "head";
+    case RequestKind::Page:
+        return family + "page";
+    case RequestKind::Api:
+        return family + (hoster.api.split == AnswerSplit::Rows ? "mass check" : "api") +
+               (hoster.api.maxBatch > 1 ? " (" + std::to_string(hoster.api.maxBatch) + " per call)" : "");
+    case RequestKind::Closed:
+        return "closed " + hoster.closed;
+    }
+    return {};
+}
+
+std::string origin(const Hoster& hoster) {
+    if (isBuiltInRuleSource(hoster.source))
+        return "built in";
+    if (hoster.source.starts_with("rule pack "))
+        return hoster.source;
+    return "user file " + hoster.source;
+}
+
+std::string hosterInfoLine(const Hoster& hoster) {
+    std::string line;
+    for (const std::string& field :
+         {hoster.name, joined(hoster.hosts), checkKind(hoster),
+          hoster.confirmed.empty() ? std::string("-") : hoster.confirmed, origin(hoster)})
+        line += (line.empty() ? "" : "\t") + escapeControlCharacters(field);
+    return line;
+}
+
 } // namespace
 
 void setUpHosterRules(const std::vector<std::string>& extraFiles) {
-    RuleLoadResult loaded = loadHosterRules(userRuleFolder(), paths(extraFiles));
-    for (const std::string& error : loaded.errors)
+    PackedRuleLoad packed =
+        loadHosterRulesWithPack(appDataPathIn(getAppDataFolder()), paths(extraFiles), rulePackKey());
+    if (packed.refusal)
+        complain(*packed.refusal);
+    for (const std::string& error : packed.loaded.errors)
         complain(error + " (file skipped)");
-    setCurrentHosterRules(std::move(loaded.rules));
+    setCurrentHosterRules(std::move(packed.loaded.rules));
+}
+
+int listHosterRules() {
+    std::string text = "name\thosts\tcheck\tconfirmed\torigin\n";
+    for (const Hoster& hoster : currentHosterRules()->hosters())
+        text += hosterInfoLine(hoster) + "\n";
+    writeOutput(text);
+    return AllGood;
 }
 
 int checkRuleFiles(const std::vector<std::string>& files, const std::vector<std::string>& ruleFiles) {

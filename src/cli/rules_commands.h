@@ -9,13 +9,18 @@
 
 namespace bvlc::cli {
 
-// Loads the built-in rules, the user's rule folder and the extra files, and makes them the
-// process's rules; each file that is skipped is named on standard error.
+// Loads the built-in rules, the kept rule pack, the user's rule folder and the extra files, and
+// makes them the process's rules; each file that is skipped, and a kept pack that is refused, is
+// named on standard error.
 void setUpHosterRules(const std::vector<std::string>& extraFiles);
 
 // --check-rules: validates each file (none: the built-in rules, the user's folder and the --rules
 // files, each named); the exit status is 0 when all are valid, 2 otherwise.
 int checkRuleFiles(const std::vector<std::string>& files, const std::vector<std::string>& ruleFiles);
+
+// --rules-info: a line per loaded hoster (name, hosts, check, confirmed date, origin), after a
+// header line; the rules must be set up. Exit status 0.
+int listHosterRules();
 
 // --test-rules: checks the samples of the named hosters (none: every loaded hoster) and prints
 // whether each still holds; the exit status is 0 when all hold, 1 otherwise, 2 for a name that

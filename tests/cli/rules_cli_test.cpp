@@ -1,4 +1,7 @@
 #include "checker_process.h"
+#include "core/crypto/ed25519_signature.h"
+#include "core/update/rule_pack.h"
+#include "core/update/update_url.h"
 #include "support/fake_availability_api.h"
 #include "support/fake_file_host.h"
 #include "support/network_isolation.h"
@@ -155,6 +158,46 @@ TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {
     std::vector<Strings> calls = api.calls();
     std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<Strings>{{"up1", "gone1"}, {"up2"}}));
+}
+
+} // namespace
+} // namespace bvlc
+
+namespace bvlc {
+namespace {
+
+TEST(RulesInfoCliTest, RulesInfoListsEveryHosterWithItsOriginAndTheKeptPackIsUsed) {
+    test::NetworkTestEnvironment env;
+    const Ed25519KeyPair maker = *makeEd25519KeyPair();
+    env.set("BVLC_RULE_PACK_KEY", hexText(maker.publicKey));
+    const std::filesystem::path data = env.dataHome() / "Brantevo" / "BvLC";
+    std::filesystem::create_directories(data / "hosters");
+    std::ofstream(data / RulePackFileName, std::ios::binary) << *makeRulePack(
+        4, "2027-01-02",
+        R"({"format": 1, "hosters": [{"name": "Rapidgator", "hosts": ["rapidgator.net"], "confirmed": "2027-01-02",
+            "rules": [{"when": {"status": 404}, "then": "dead", "reason": "deleted"}]}]})",
+        maker.privateKey);
+    std::ofstream(data / "hosters" / "mine.json")
+        << R"({"format": 1, "hosters": [{"name": "Mine", "hosts": ["mine.example"], "rules": [{"when": {}, "then": "ok"}]}]})";
+
+    const test::ProcessResult listed = test::runChecker({"--rules-info"}, {}, env.root());
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_TRUE(listed.out.starts_with("name\thosts\tcheck\tconfirmed\torigin\n")) << listed.out;
+    for (const std::string line :
+         {"Rapidgator\trapidgator.net\thead\t2027-01-02\trule pack 4 of 2027-01-02\n",
+          "Zippyshare\tzippyshare.com *.zippyshare.com\tclosed on 2023-03-31\t",
+          "\tfamily XFileSharing, mass check (50 per call)\t", "Pixeldrain\t",
+          "Mine\tmine.example\thead\t-\tuser file "})
+        EXPECT_NE(listed.out.find(line), std::string::npos) << line;
+
+    // The same pack under another key is refused once, and the built-in Rapidgator stays.
+    env.set("BVLC_RULE_PACK_KEY", hexText(makeEd25519KeyPair()->publicKey));
+    const test::ProcessResult refused = test::runChecker({"--rules-info"}, {}, env.root());
+    EXPECT_EQ(refused.err,
+              "bvlc-check: Kept rule pack refused: not signed with the program's key; the built-in "
+              "rules stay in use\n");
+    EXPECT_EQ(refused.out.find("rule pack 4"), std::string::npos);
+    EXPECT_NE(refused.out.find("Rapidgator\trapidgator.net *.rapidgator.net"), std::string::npos);
 }
 
 } // namespace

@@ -15,23 +15,31 @@ namespace {
 
 ByteVector downloadLogged(const std::string& url, const DateTimeClock& now, const UpdateDownloader& download,
                           const std::stop_token& stop) {
+    std::optional<ByteVector> body = downloadOrLog(url, "update info", download, stop);
+    if (!body)
+        return {};
+    regWriteFloat(reg::LastKey, reg::last::UpdateCheck, now());
+    return std::move(*body);
+}
+
+} // namespace
+
+std::optional<ByteVector> downloadOrLog(const std::string& url, std::string_view what,
+                                        const UpdateDownloader& download, const std::stop_token& stop) {
     UpdateDownloadResult result;
     try {
         result = download(url, stop);
     } catch (const std::exception& e) {
         logError(e.what());
-        return {};
+        return std::nullopt;
     }
     if (result.status != 0) {
-        logError("Download update info error " + std::to_string(result.status) + "/" +
+        logError("Download " + std::string(what) + " error " + std::to_string(result.status) + "/" +
                  std::to_string(result.errorCode));
-        return {};
+        return std::nullopt;
     }
-    regWriteFloat(reg::LastKey, reg::last::UpdateCheck, now());
     return std::move(result.body);
 }
-
-} // namespace
 
 FileWriteResult replaceFileAtomically(const std::filesystem::path& path,
                                       std::span<const std::uint8_t> bytes) {

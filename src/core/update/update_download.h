@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -24,6 +25,10 @@ struct UpdateDownloadResult {
 using UpdateDownloader = std::function<UpdateDownloadResult(const std::string& url, std::stop_token stop)>;
 // The program's downloader: inetDownload with its default time-out.
 UpdateDownloader inetUpdateDownloader();
+
+// Downloads `url`; a failure is logged ("Download <what> error <status>/<cause>") and gives nothing.
+std::optional<ByteVector> downloadOrLog(const std::string& url, std::string_view what,
+                                        const UpdateDownloader& download, const std::stop_token& stop);
 
 // The current local time as a DateTime.
 using DateTimeClock = std::function<double()>;

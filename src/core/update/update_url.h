@@ -12,4 +12,10 @@ inline constexpr const char* UpdateFileName = "LCupdates.cdb";
 // The address of the update-info file; the environment variable BVLC_UPDATE_URL overrides it.
 std::string getUpdateInfoUrl();
 
+inline constexpr const char* RulePackFileName = "LCrules.pack";
+
+// The address of the rule pack: beside the update-info file (so it follows BVLC_UPDATE_URL);
+// the environment variable BVLC_RULE_PACK_URL overrides it.
+std::string getRulePackUrl();
+
 } // namespace bvlc

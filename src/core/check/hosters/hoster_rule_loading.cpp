@@ -34,7 +34,8 @@ FolderListing ruleFilesIn(const std::filesystem::path& folder) {
 } // namespace
 
 RuleLoadResult loadHosterRules(const std::filesystem::path& userFolder,
-                               const std::vector<std::filesystem::path>& extraFiles) {
+                               const std::vector<std::filesystem::path>& extraFiles,
+                               const PackedRules* pack) {
     auto set = std::make_shared<HosterRuleSet>();
     std::vector<std::string> errors;
     // A file's families are known to the files after it.
@@ -49,6 +50,8 @@ RuleLoadResult loadHosterRules(const std::filesystem::path& userFolder,
     addAll(parseRuleText(shippedHosterRuleText(), ShippedRulesName, families));
     for (const ShippedRuleFile& file : shippedHosterRuleFiles())
         addAll(parseRuleText(file.text, file.name, families));
+    if (pack != nullptr)
+        addAll(parseRuleText(pack->text, pack->name, families));
     FolderListing userFiles = ruleFilesIn(userFolder);
     if (userFiles.error)
         errors.push_back(std::move(*userFiles.error));

@@ -16,10 +16,18 @@ struct RuleLoadResult {
     std::vector<std::string> errors;
 };
 
-// The shipped rules, then every "*.json" in userFolder (in name order; a missing folder is no
-// fault), then the extra files in their order. A hoster named like an earlier one replaces it.
+// A rule pack's rules, already checked, and the name its hosters' source takes.
+struct PackedRules {
+    std::string_view text;
+    std::string name;
+};
+
+// The shipped rules, then the pack's, then every "*.json" in userFolder (in name order; a missing
+// folder is no fault), then the extra files in their order. A hoster named like an earlier one
+// replaces it.
 RuleLoadResult loadHosterRules(const std::filesystem::path& userFolder,
-                               const std::vector<std::filesystem::path>& extraFiles);
+                               const std::vector<std::filesystem::path>& extraFiles,
+                               const PackedRules* pack = nullptr);
 
 // The user's rule folder inside the program's data folder ("<data>/hosters"); empty when no data
 // folder is known.
