@@ -1,20 +1,37 @@
 // A loopback HTTP server for the check benchmark: every answer comes after a fixed delay.
 //   /ok/N        200          /dead/N      404          /error/N     500
 //   /redirect/N  302 to /ok/N /nohead/N    405 to HEAD, 200 to GET
+//   /connections the connections that have sent a request so far (answered at once)
+// Connections are kept for as many requests as a client sends, so that what a client opens is
+// its own doing.
 // Usage: bench_link_server DELAY_MS; prints the port it listens on, then serves until killed.
 #include <httplib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 int main(int argc, char** argv) {
     const int delayMs = argc > 1 ? std::atoi(argv[1]) : 50;
     const auto delay = std::chrono::milliseconds(delayMs);
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(256); }; // the server owns it
+    server.set_keep_alive_max_count(1000000);
+    std::mutex seenMutex;
+    std::set<std::pair<std::string, int>> seen; // a connection is its client's address and port
+    server.set_logger([&](const httplib::Request& request, const httplib::Response&) {
+        const std::lock_guard lock(seenMutex);
+        seen.emplace(request.remote_addr, request.remote_port);
+    });
+    server.Get("/connections", [&](const httplib::Request&, httplib::Response& response) {
+        const std::lock_guard lock(seenMutex);
+        response.set_content(std::to_string(seen.size()) + "\n", "text/plain");
+    });
     auto answer = [delay](int status) {
         return [delay, status](const httplib::Request&, httplib::Response& response) {
             std::this_thread::sleep_for(delay);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Wall time of bvlc-check over 1000 mixed links on a loopback server that answers after 50 ms,
-# for several --jobs values, beside the ideal and beside curl in parallel.
+# for several --jobs values, beside the ideal and beside curl in parallel, with the connections
+# each run opened (the server counts them).
 # Usage: bench/check_bench.sh BUILD_DIR   (configured with -DBVLC_BUILD_BENCH=ON, built)
 set -euo pipefail
 build=${1:?build folder}
@@ -38,12 +39,19 @@ measure() { # command... → seconds on stdout
     echo "$end - $start" | bc -l
 }
 
-printf '%-34s %9s %9s %7s\n' "run" "wall (s)" "ideal (s)" "ratio"
+# The count's own request is one connection more.
+connections() { curl -s "$base/connections"; }
+
+printf '%-34s %9s %9s %7s %12s\n' "run" "wall (s)" "ideal (s)" "ratio" "connections"
 for jobs in 1 8 32 50; do
+    before=$(connections)
     wall=$(measure "$checker" --jobs "$jobs" --per-host "$jobs" "$work/links.txt")
+    opened=$(($(connections) - before - 1))
     ideal=$(echo "$links * $delay_ms / 1000 / $jobs" | bc -l)
-    printf '%-34s %9.3f %9.3f %7.2f\n' "bvlc-check --jobs $jobs" "$wall" "$ideal" "$(echo "$wall / $ideal" | bc -l)"
+    printf '%-34s %9.3f %9.3f %7.2f %12d\n' "bvlc-check --jobs $jobs" "$wall" "$ideal" "$(echo "$wall / $ideal" | bc -l)" "$opened"
 done
+before=$(connections)
 wall=$(measure curl -s -I --parallel --parallel-max 50 -K "$work/curl.cfg")
+opened=$(($(connections) - before - 1))
 ideal=$(echo "$links * $delay_ms / 1000 / 50" | bc -l)
-printf '%-34s %9.3f %9.3f %7.2f\n' "curl -I --parallel-max 50" "$wall" "$ideal" "$(echo "$wall / $ideal" | bc -l)"
+printf '%-34s %9.3f %9.3f %7.2f %12d\n' "curl -I --parallel-max 50" "$wall" "$ideal" "$(echo "$wall / $ideal" | bc -l)" "$opened"

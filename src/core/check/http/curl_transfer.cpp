@@ -37,6 +37,16 @@ void appendHeaderLine(TransferResult& result, std::string_view line) {
     }
 }
 
+// The largest announced body that is read and thrown away rather than cut off, so that the
+// connection it came over serves the next request (a GET after a refused HEAD, a redirect).
+constexpr curl_off_t MostDrainedBody = 16 * 1024;
+
+bool announcesSmallBody(const TransferState& state) {
+    curl_off_t announced = -1;
+    return curl_easy_getinfo(state.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+           announced >= 0 && announced <= MostDrainedBody;
+}
+
 // Longest Location kept; a longer one is not followed.
 constexpr std::size_t MaxLocationLength = 65536;
 
@@ -92,9 +102,15 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
         result.rawHeaders.clear();
         result.location.clear();
         result.headersTooLong = false;
+        result.drainingBody = false;
         appendHeaderLine(result, line);
     } else if (line.empty()) {
         if (wantsStopAtBody(state)) {
+            // A download keeps telling a cut body from a read one by stoppedOnPurpose.
+            if (!state.plan.collectOnlyStatus200 && announcesSmallBody(state)) {
+                result.drainingBody = true;
+                return length;
+            }
             result.stoppedOnPurpose = true;
             return 0;
         }
@@ -133,6 +149,8 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<TransferState*>(user);
     auto& result = state.result;
     const size_t length = size * count;
+    if (result.drainingBody)
+        return length;
     if (state.plan.bodyMode != BodyMode::Collect) {
         result.stoppedOnPurpose = true;
         return 0;
@@ -256,6 +274,9 @@ void completeTransfer(TransferState& state, CURLcode code) {
     CURL* easy = state.easy;
     TransferResult& result = state.result;
     result.code = code;
+    // The headers were the whole answer wanted; a body that then fails to come changes nothing.
+    if (result.drainingBody && code != CURLE_OK)
+        result.stoppedOnPurpose = true;
     if (code == CURLE_FILESIZE_EXCEEDED) {
         result.bodyTooLarge = true;
     }

@@ -71,6 +71,9 @@ struct TransferResult {
     bool connected = false;        // a connection to the server was made
     bool requestSent = false;      // the request went out (over a new or a reused connection)
     bool stoppedOnPurpose = false; // we ended the transfer at the body; not a failure
+    // The body we did not want is small and announced: it is read and thrown away instead of
+    // cutting the transfer, which would close the connection.
+    bool drainingBody = false;
     bool bodyTooLarge = false;
     bool headersTooLong = false;
     bool refusedLocalNetwork = false; // the request was not sent: see primaryAddress

@@ -102,6 +102,40 @@ TEST_F(CurlEngineTest, ARedirectChainOnOneHostKeepsItsConnection) {
     EXPECT_EQ(server.connections(), 1);
 }
 
+// A GET after a refused HEAD, and a redirect answered to a GET, have their small bodies read to
+// the end rather than cut off, which would close the connection: the next request goes over it.
+TEST_F(CurlEngineTest, SmallBodiesAreReadSoThatTheConnectionServesTheNextRequest) {
+    KeepAliveServer server([](const std::string& head) {
+        if (startsWith(head, "HEAD "))
+            return KeepAliveServer::Answer{emptyAnswer("405 Method Not Allowed")};
+        if (startsWith(head, "GET /moved "))
+            return KeepAliveServer::Answer{
+                "HTTP/1.1 302 Found\r\nLocation: /file\r\nContent-Length: 5\r\n\r\nmoved"};
+        return KeepAliveServer::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"};
+    });
+    const auto engine = std::make_shared<CurlProbeEngine>();
+    const auto rows = check(
+        {testRow(server.url("/a")), testRow(server.url("/b")), testRow(server.url("/moved"))}, 5s, engine);
+    for (const LinkItem& row : rows)
+        EXPECT_EQ(row.result, 200) << row.link;
+    EXPECT_EQ(rows[2].redirects, (std::vector<RedirectHop>{{302, server.url("/file")}}));
+    EXPECT_EQ(server.requests().size(), 7u);
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(engine->connectionsOpened(), 1u);
+}
+
+// A body announced but never sent changes nothing: the headers were the answer.
+TEST_F(CurlEngineTest, AnAnnouncedBodyThatNeverComesLeavesTheAnswerOfTheHeaders) {
+    KeepAliveServer server([](const std::string& head) {
+        if (startsWith(head, "HEAD "))
+            return KeepAliveServer::Answer{emptyAnswer("405 Method Not Allowed")};
+        return KeepAliveServer::Answer{"HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\n\r\n"};
+    });
+    const auto rows = check({testRow(server.url("/gone"))}, 500ms);
+    EXPECT_EQ(rows[0].result, 404);
+    EXPECT_EQ(rows[0].cause, FailureCause::None);
+}
+
 // The GET after a late refusal gets what is left of the link's deadline, not a budget of its
 // own: with one, its answer (due at 1.3 s) would come in time.
 TEST_F(CurlEngineTest, AGetAfterALateHeadRefusalEndsAtTheLinksDeadline) {
