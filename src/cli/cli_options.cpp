@@ -96,7 +96,9 @@ enum OptionId {
     MaxAge,
     Changed,
     ShowSource,
-    Packages
+    Packages,
+    FromPage,
+    AllLinks
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
@@ -196,6 +198,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"changed", no_argument, nullptr, Changed},
         {"show-source", no_argument, nullptr, ShowSource},
         {"packages", no_argument, nullptr, Packages},
+        {"from-page", required_argument, nullptr, FromPage},
+        {"all-links", no_argument, nullptr, AllLinks},
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
@@ -288,6 +292,14 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         case Packages:
             options.packages = true;
             break;
+        case FromPage:
+            if (value.empty())
+                return {std::nullopt, "--from-page needs a web address"};
+            options.pages.emplace_back(value);
+            break;
+        case AllLinks:
+            options.allLinks = true;
+            break;
         case Rules:
             if (value.empty())
                 return {std::nullopt, "--rules needs a file name"};
@@ -320,7 +332,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                 std::string(options.maxAge ? "--max-age" : "--changed") + " needs --state FILE"};
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
-    if (options.inputs.empty() && options.command == Command::Check)
+    if (options.allLinks && options.pages.empty())
+        return {std::nullopt, "--all-links needs --from-page URL"};
+    if (options.inputs.empty() && options.pages.empty() && options.command == Command::Check)
         options.inputs.emplace_back("-");
     return {options, {}};
 }
@@ -473,6 +487,12 @@ Options:
                       12h, 3d, 2w) are not asked again; their stored result is printed, marked
                       "cached". A link that was not OK is always asked again
       --changed       with --state: print only links whose verdict this check changed
+      --from-page URL read the links of the web page URL (repeatable; with no FILE, standard
+                      input is not read): one GET of at most 8 MiB, only HTML, with the
+                      checks' rules for redirects, TLS and the local network; links in
+                      href, src and the text, relative ones resolved; only those on hosts
+                      with rules are kept. The page's own links are not followed
+      --all-links     with --from-page: keep the page's links on every host
       --packages      after the links, print one line per package of split-archive parts
                       (see PACKAGES below); exit 1 also when a package is not complete
   -h, --help          show this help and exit
@@ -521,6 +541,7 @@ Examples:
   bvlc-check --json --timeout 5 a.txt b.txt > results.jsonl
   bvlc-check --state nightly.db --max-age 3d --changed links.txt
   bvlc-check --packages release-links.txt
+  bvlc-check --from-page https://forum.example/thread/123 --packages
   bvlc-check --check-rules my-host.json
   bvlc-check --rules my-host.json links.txt
 )";

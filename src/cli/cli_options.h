@@ -38,6 +38,8 @@ struct CliOptions {
     std::optional<std::chrono::seconds> maxAge; // --max-age: OK results younger than this are kept
     bool changedOnly = false;                   // --changed: print only links whose verdict changed
     bool packages = false;                      // --packages: a package summary after the links
+    std::vector<std::string> pages;             // --from-page, in order: pages whose links are read
+    bool allLinks = false;                      // --all-links: a page's links on every host
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "core/check/run/curl_probe_engine.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
+#include "core/intake/page_grab.h"
 #include "core/platform/atomic_file.h"
 #include "core/report/report_words.h"
 #include "core/results/results_store_start.h"
@@ -70,9 +71,30 @@ struct LinksRead {
     bool allRead = true; // false when an input could not be read or memory ran out
 };
 
+// A page that gives no links says why; links left out are counted, so that none goes unsaid.
+bool readPage(const std::string& page, const cli::CliOptions& options, LinksRead& read, LinkIndex& index,
+              IntakeCounts& counts) {
+    PageFetchOptions fetch;
+    fetch.request.timeout = options.timeout;
+    if (options.noPrivate)
+        fetch.privateAddresses = PrivateAddressRule::RefuseAll;
+    const HostClassifier classify = classifyLinkHost;
+    const PageGrab grab = grabPageLinks(page, fetch, classify, options.allLinks);
+    if (grab.failure) {
+        complain("cannot read page '" + page + "': " + *grab.failure);
+        return false;
+    }
+    if (grab.leftOut > 0)
+        std::fprintf(stderr,
+                     "page '%s': %zu links on hosts without rules left out (--all-links keeps them)\n",
+                     page.c_str(), grab.leftOut);
+    counts += addPageLinks(read.list, index, grab, classify);
+    return true;
+}
+
 // Reads every input into one list; an unreadable input is named and the others still count.
 // What intake took is told on standard error, as the window's status bar tells it.
-LinksRead readLinks(const std::vector<std::string>& inputs) {
+LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOptions& options) {
     LinksRead read;
     LinkIndex index;
     const HostClassifier classify = classifyLinkHost;
@@ -86,6 +108,8 @@ LinksRead readLinks(const std::vector<std::string>& inputs) {
         }
         counts += addLinksFromText(read.list, index, input.text, classify, name);
     }
+    for (const std::string& page : options.pages)
+        read.allRead = readPage(page, options, read, index, counts) && read.allRead;
     std::fprintf(stderr, "%s\n", intakeCountsText(counts, false).c_str());
     read.allRead = read.allRead && !counts.outOfMemory;
     return read;
@@ -139,7 +163,7 @@ int check(const cli::CliOptions& options) {
     if (options.command == cli::Command::RulesInfo)
         return cli::listHosterRules();
 
-    LinksRead read = readLinks(options.inputs);
+    LinksRead read = readLinks(options.inputs, options);
     std::vector<LinkItem> list = std::move(read.list);
     const bool allRead = read.allRead;
 

@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QStyle>
 #include <QToolTip>
 
@@ -107,11 +108,16 @@ bool LinkCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         index.column() == LinkListModel::LinkColumn || index.column() == LinkListModel::NameColumn;
     if (event == nullptr || event->type() != QEvent::ToolTip || !showsWholeText)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // The whole text when the cell cuts it short, and what the model adds (where a link came from).
+    QStringList lines;
     if (isElided(option, index))
-        QToolTip::showText(event->globalPos(), index.data(LinkListModel::FullLinkRole).toString(), view,
-                           option.rect);
-    else
+        lines.append(index.data(LinkListModel::FullLinkRole).toString());
+    if (const QString hint = index.data(Qt::ToolTipRole).toString(); !hint.isEmpty())
+        lines.append(hint);
+    if (lines.isEmpty())
         QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), lines.join(QLatin1Char('\n')), view, option.rect);
     return true;
 }
 

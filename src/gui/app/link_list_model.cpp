@@ -11,6 +11,7 @@
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/package_texts.h"
+#include "gui/ui/page_grab_texts.h"
 #include "gui/ui/store_texts.h"
 
 #include <QDateTime>
@@ -361,6 +362,12 @@ QVariant LinkListModel::displayText(const LinkItem& item, int column) const {
 
 QVariant LinkListModel::cellHint(const LinkItem& item, int column) const {
     switch (column) {
+    case LinkColumn:
+        if (item.source.page.empty())
+            return {};
+        return pageGrabTextsFor(m_language)
+            .sourceHint.toString()
+            .arg(QString::fromStdString(item.source.page));
     case CheckedColumn:
         return checkedHint(item);
     case HostColumn:
@@ -481,8 +488,21 @@ bool LinkListModel::contains(const QString& link) const {
 }
 
 IntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
+    return appendRows([utf8](std::vector<LinkItem>& rows, LinkIndex& index) {
+        return bvlc::addLinksFromText(rows, index, utf8, classifyLinkHost);
+    });
+}
+
+IntakeCounts LinkListModel::addPageLinks(const PageGrab& grab) {
+    return appendRows([&grab](std::vector<LinkItem>& rows, LinkIndex& index) {
+        return bvlc::addPageLinks(rows, index, grab, classifyLinkHost);
+    });
+}
+
+IntakeCounts
+LinkListModel::appendRows(const std::function<IntakeCounts(std::vector<LinkItem>&, LinkIndex&)>& append) {
     const std::size_t before = m_rows.size();
-    const IntakeCounts counts = bvlc::addLinksFromText(m_rows, m_index, utf8, classifyLinkHost);
+    const IntakeCounts counts = append(m_rows, m_index);
     if (counts.added == 0)
         return counts;
     const StoreTime now = m_clock();

@@ -4,6 +4,7 @@
 #include "core/check/link_item.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
+#include "core/intake/page_grab.h"
 #include "core/package/row_packages.h"
 #include "core/results/summary_counts.h"
 #include "core/settings/interface_language.h"
@@ -79,6 +80,8 @@ public:
 
     // Appends every new link of a pasted or dropped text (UTF-8); returns how many were added.
     IntakeCounts addLinksFromText(std::string_view utf8);
+    // Appends the links a page gave, each with the page as its source.
+    IntakeCounts addPageLinks(const PageGrab& grab);
     // Removes the given rows and their links from the duplicate index; the others keep their order.
     void removeRows(std::vector<int> rows) { takeRows(std::move(rows)); }
     using QAbstractTableModel::removeRows; // the model interface's overload stays callable
@@ -149,6 +152,8 @@ signals:
     void packagesChanged();
 
 private:
+    // Lets `append` add rows at the end of the list (and to the index), then announces them.
+    IntakeCounts appendRows(const std::function<IntakeCounts(std::vector<LinkItem>&, LinkIndex&)>& append);
     void removeRuns(const std::vector<int>& sortedRows);
     void insertRuns(const std::vector<int>& sortedRows, std::vector<LinkItem> items);
     QVariant statusWords(const LinkItem& item) const;

@@ -91,6 +91,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createActions();
     createWorkplaceActions();
     createResultsActions();
+    createPageActions();
     createListParts();
     createMenus();
     createFilterBar();
@@ -237,7 +238,7 @@ void MainWindow::createMenus() {
         return menu;
     };
     m_fileMenu = addMenu("fileMenu");
-    m_fileMenu->addActions({m_newListAction, m_openResultsAction, m_exportAction});
+    m_fileMenu->addActions({m_newListAction, m_openResultsAction, m_addFromPageAction, m_exportAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_closeAction);
     m_editMenu = addMenu("editMenu");

@@ -10,6 +10,7 @@
 #include "core/settings/interface_language.h"
 #include "gui/app/file_intake.h"
 #include "gui/app/image_lists.h"
+#include "gui/app/page_intake.h"
 #include "gui/app/start_up.h"
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +73,9 @@ public:
 
     // Adds the links of a pasted or dropped text; returns how many rows arrived.
     std::size_t addLinksFromText(const QString& text);
+    // Fetches the web page off the window's thread and adds its links (those on hosts with rules,
+    // or every one) with the page as their source; pageRead follows. False while a page is read.
+    bool addLinksFromPage(const QString& url, bool everyLink);
     // Adds the links of dropped data; false when it offers neither files nor text (refused).
     // Files are read off the window's thread: their links arrive later (see isReadingFiles).
     bool dropLinks(const QMimeData& data);
@@ -166,6 +171,8 @@ public slots:
 signals:
     // A check run has ended (normally, by abort or by error) and the window is idle again.
     void checkRunFinished();
+    // A page asked for with addLinksFromPage was read and its links added, or it said why not.
+    void pageRead();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -228,6 +235,12 @@ private:
     void updateCheckCommand();
     IntakeCounts takeLinksFrom(const QString& text);
     IntakeCounts takeLinksFromUtf8(std::string_view text);
+    // Rows that `add` puts into the model, as one undoable arrival.
+    IntakeCounts takeArrivingLinks(const std::function<IntakeCounts()>& add);
+    void createPageActions();
+    void applyPageLanguage();
+    void askForPage();
+    void takeFetchedPage(const std::string& url, const FetchedPage& page);
     void takeFileTexts(std::vector<FileText> files);
     void showIntakeCounts(const IntakeCounts& counts, const QStringList& problems = {},
                           const QString& source = {});
@@ -295,6 +308,10 @@ private:
     LinkFilterProxy* m_view = nullptr; // the grid's sorted and filtered view of the list
     QUndoStack* m_undoStack = nullptr;
     FileIntake* m_fileIntake = nullptr;
+    PageIntake* m_pageIntake = nullptr;
+    bool m_pageEveryLink = false; // of the page being read
+    QAction* m_addFromPageAction = nullptr;
+    QDialog* m_pageDialog = nullptr;
     CheckController* m_checker = nullptr;
     ResultsKeeper* m_keeper = nullptr;
     ApplicationKeys* m_applicationKeys = nullptr;

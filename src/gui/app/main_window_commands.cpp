@@ -76,12 +76,16 @@ IntakeCounts MainWindow::takeLinksFrom(const QString& text) {
     }
 }
 
-// The rows that arrive can be taken back with Undo.
 IntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text) {
+    return takeArrivingLinks([&] { return m_links->addLinksFromText(text); });
+}
+
+// The rows that arrive can be taken back with Undo.
+IntakeCounts MainWindow::takeArrivingLinks(const std::function<IntakeCounts()>& add) {
     const int before = m_links->rowCount();
     IntakeCounts counts;
     try {
-        counts = m_links->addLinksFromText(text);
+        counts = add();
     } catch (const std::bad_alloc&) {
         return IntakeCounts{0, 0, true};
     }

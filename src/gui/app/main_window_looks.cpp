@@ -79,6 +79,7 @@ void MainWindow::applyLanguage() {
     m_dropZoneHint->setText(captions.dropZoneSmall.toString());
     applyWorkplaceLanguage();
     applyResultsLanguage();
+    applyPageLanguage();
     applyListsLanguage();
     placeDropZoneCaptions();
 }

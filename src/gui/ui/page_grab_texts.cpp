@@ -1,0 +1,39 @@
+#include "gui/ui/page_grab_texts.h"
+
+#include "gui/ui/language_tables.h"
+
+namespace bvlc {
+
+namespace {
+
+constexpr PageGrabTexts EnglishPageGrab{
+    u"Add links from a &page…",
+    u"Add links from a page",
+    u"Address of the web page (a forum thread, a blog post):",
+    u"Keep links on &every host, not only on file hosts with rules",
+    u"Reading %1…",
+    u"From the page: %1",
+    u"%1 links on hosts without rules left out",
+    u"Page not read: %1",
+    u"From the page %1",
+};
+
+constexpr PageGrabTexts GermanPageGrab{
+    u"Links von einer Webs&eite hinzufügen…",
+    u"Links von einer Webseite hinzufügen",
+    u"Adresse der Webseite (ein Forenbeitrag, ein Blogeintrag):",
+    u"Links auf &jedem Host behalten, nicht nur auf Filehostern mit Regeln",
+    u"Lese %1…",
+    u"Von der Seite: %1",
+    u"%1 Links auf Hosts ohne Regeln ausgelassen",
+    u"Seite nicht gelesen: %1",
+    u"Von der Seite %1",
+};
+
+} // namespace
+
+const PageGrabTexts& pageGrabTextsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanPageGrab : EnglishPageGrab;
+}
+
+} // namespace bvlc

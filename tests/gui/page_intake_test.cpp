@@ -1,0 +1,72 @@
+#include "main_window_fixture.h"
+#include "support/loopback_server.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace bvlc::test {
+namespace {
+
+// A forum thread on 127.0.0.1 with a link to MEGA (a host with rules; never asked here) and
+// links on hosts without rules; and a page that is not there.
+class PageIntakeTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        m_server.server().Get("/thread", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<p>Mirror: https://mega.nz/file/AbCdEf12#key</p>"
+                            "<a href=\"/attach/readme.txt\">readme</a> http://127.0.0.1:1/x",
+                            "text/html");
+        });
+        m_server.start();
+    }
+    // Fills in the File menu's dialog and waits (bounded) for the page's end.
+    bool addFromPage(const std::string& path, bool everyLink) {
+        action("addFromPageAction").trigger();
+        auto* dialog = child<QDialog>("addFromPageDialog");
+        if (dialog == nullptr || !dialog->isVisible())
+            return false;
+        dialog->findChild<QLineEdit*>(QStringLiteral("pageAddress"))
+            ->setText(QString::fromStdString(m_server.url(path)));
+        dialog->findChild<QCheckBox*>(QStringLiteral("pageEveryLink"))->setChecked(everyLink);
+        QSignalSpy read(&window(), &MainWindow::pageRead);
+        dialog->accept();
+        return read.count() > 0 || read.wait(20000);
+    }
+    QString linkHint(int row) {
+        return model().index(row, LinkListModel::LinkColumn).data(Qt::ToolTipRole).toString();
+    }
+
+    LoopbackServer m_server;
+};
+
+TEST_F(PageIntakeTest, APagesLinksArriveWithThePageAsTheirSource) {
+    ASSERT_TRUE(addFromPage("/thread", false));
+    EXPECT_EQ(links(), QStringList{QStringLiteral("https://mega.nz/file/AbCdEf12#key")});
+    EXPECT_EQ(statusBar().currentMessage(),
+              QStringLiteral("From the page: 1 link added, 0 already in the list; 2 links on hosts without "
+                             "rules left out"));
+    const QString page = QString::fromStdString(m_server.url("/thread"));
+    EXPECT_EQ(linkHint(0), QStringLiteral("From the page ") + page);
+    EXPECT_EQ(model().rows().at(0).source.page, page.toStdString());
+
+    ASSERT_TRUE(addFromPage("/thread", true));
+    EXPECT_EQ(links(), (QStringList{QStringLiteral("https://mega.nz/file/AbCdEf12#key"),
+                                    QString::fromStdString(m_server.url("/attach/readme.txt")),
+                                    QStringLiteral("http://127.0.0.1:1/x")}));
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("From the page: 2 links added, 1 already in the list"));
+    action("undoAction").trigger();
+    EXPECT_EQ(model().rowCount(), 1) << "a page's links are one Undo";
+}
+
+TEST_F(PageIntakeTest, APageThatCannotBeReadSaysWhyAndAddsNothing) {
+    ASSERT_TRUE(addFromPage("/missing", true));
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("Page not read: HTTP 404"));
+    EXPECT_TRUE(action("addFromPageAction").isEnabled());
+}
+
+} // namespace
+} // namespace bvlc::test
