@@ -56,7 +56,8 @@ TEST_F(PageIntakeTest, APagesLinksArriveWithThePageAsTheirSource) {
     EXPECT_EQ(links(), (QStringList{QStringLiteral("https://mega.nz/file/AbCdEf12#key"),
                                     QString::fromStdString(m_server.url("/attach/readme.txt")),
                                     QStringLiteral("http://127.0.0.1:1/x")}));
-    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("From the page: 2 links added, 1 already in the list"));
+    EXPECT_EQ(statusBar().currentMessage(),
+              QStringLiteral("From the page: 2 links added, 1 already in the list"));
     action("undoAction").trigger();
     EXPECT_EQ(model().rowCount(), 1) << "a page's links are one Undo";
 }
