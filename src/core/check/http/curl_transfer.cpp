@@ -39,7 +39,7 @@ void appendHeaderLine(TransferResult& result, std::string_view line) {
 
 // The largest announced body that is read and thrown away rather than cut off, so that the
 // connection it came over serves the next request (a GET after a refused HEAD, a redirect).
-constexpr curl_off_t MostDrainedBody = 16 * 1024;
+constexpr curl_off_t MostDrainedBody = curl_off_t{16} * 1024;
 
 bool announcesSmallBody(const TransferState& state) {
     curl_off_t announced = -1;
