@@ -102,8 +102,8 @@ TEST_F(RulesCliTest, TestRulesSaysWhichSamplesNoLongerHold) {
                        "Fake Files: holds: " + m_host.url("/file/premium") + " is unavailable (premium-only)",
                        "Fake Files: NO LONGER HOLDS: " + m_host.url("/file/unknown") +
                            " should be OK, is unknown status (page-not-recognised) (Fake Files: page not "
-                           "recognised: status 200, " +
-                           m_host.url("/file/unknown") + ")"}));
+                           "recognised \u2014 status 200, " +
+                           m_host.url("/file/unknown") + " (rules confirmed the tests' own pages))"}));
     EXPECT_NE(result.err.find("4 samples, 1 no longer hold"), std::string::npos) << result.err;
     EXPECT_EQ(Run({"--test-rules", "No Such Hoster"}).exitCode, 2);
 }
@@ -148,12 +148,12 @@ TEST_F(RulesCliTest, ApiHostersAreValidatedAndTheirSamplesAskedInBatches) {
 
     const auto result = Run({"--rules", rules.string(), "--test-rules", "Batch API"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(
-        result.outLines(),
-        (Strings{"Batch API: holds: http://batch.fake.example/f/up1 is OK",
-                 "Batch API: holds: http://batch.fake.example/f/gone1 is dead (deleted)",
-                 "Batch API: NO LONGER HOLDS: http://batch.fake.example/f/up2 should be dead, is OK "
-                 "(Batch API: file found: \"\"status\":\"online\",\"name\":\"album.zip\",\"size\":42\")"}));
+    EXPECT_EQ(result.outLines(),
+              (Strings{"Batch API: holds: http://batch.fake.example/f/up1 is OK",
+                       "Batch API: holds: http://batch.fake.example/f/gone1 is dead (deleted)",
+                       "Batch API: NO LONGER HOLDS: http://batch.fake.example/f/up2 should be dead, is OK "
+                       "(Batch API: file found \u2014 answer says "
+                       "'\"status\":\"online\",\"name\":\"album.zip\",\"size\":42' (rules unconfirmed))"}));
     // The two calls run at once, so either may reach the server first.
     std::vector<Strings> calls = api.calls();
     std::sort(calls.begin(), calls.end());

@@ -23,6 +23,7 @@ constexpr std::size_t LongestSizeText = 64;
 struct Match {
     std::string_view shown;
     std::string jsonShown; // a JSON test's "path = value", shown in place of shown
+    std::string_view said; // where it was found, as the evidence says it: "page says", "header"
     bool aboutBody = false;
     std::string_view name;
     std::string_view size;
@@ -97,6 +98,7 @@ std::optional<Match> findJson(const JsonTest& test, BodyJson& body) {
         return std::nullopt;
     Match match;
     match.jsonShown = test.path.written + " = " + *text;
+    match.said = "answer says";
     match.aboutBody = true;
     return match;
 }
@@ -121,18 +123,22 @@ std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const P
             matches.push_back(*match);
         return match.has_value();
     };
+    const auto from = [](std::optional<Match> match, std::string_view said, std::string_view shown = {}) {
+        if (match) {
+            match->said = said;
+            if (!shown.empty())
+                match->shown = shown;
+        }
+        return match;
+    };
     const bool holds =
-        test(when.header, [&](const re2::RE2& p) { return findInHeaderLines(p, answer.headers); }) &&
-        test(when.title, [&](const re2::RE2& p) { return find(p, title); }) &&
+        test(when.header,
+             [&](const re2::RE2& p) { return from(findInHeaderLines(p, answer.headers), "header"); }) &&
+        test(when.title, [&](const re2::RE2& p) { return from(find(p, title), "title says"); }) &&
         test(when.finalUrl,
-             [&](const re2::RE2& p) {
-                 auto match = find(p, answer.finalUrl);
-                 if (match)
-                     match->shown = answer.finalUrl;
-                 return match;
-             }) &&
+             [&](const re2::RE2& p) { return from(find(p, answer.finalUrl), "address", answer.finalUrl); }) &&
         test(when.body, [&](const re2::RE2& p) {
-            auto match = find(p, answer.body);
+            auto match = from(find(p, answer.body), "page says");
             if (match)
                 match->aboutBody = true;
             return match;
@@ -152,19 +158,24 @@ std::optional<std::vector<Match>> ruleMatches(const RuleCondition& when, const P
 
 std::string evidence(const Hoster& hoster, const std::string& reason, LinkVerdict verdict,
                      const std::vector<Match>& matches, const PageAnswer& answer) {
-    std::string text = hoster.name + ": ";
-    if (!reason.empty())
-        text += std::string(reasonWords(reason));
-    else
-        text += verdict == LinkVerdict::Ok ? "file found" : "rule matched";
-    const std::string_view shown = matches.empty()                      ? std::string_view()
-                                   : !matches.front().jsonShown.empty() ? matches.front().jsonShown
-                                                                        : matches.front().shown;
+    std::string text(!reason.empty()              ? reasonWords(reason)
+                     : verdict == LinkVerdict::Ok ? std::string_view("file found")
+                                                  : std::string_view("rule matched"));
+    const Match* first = matches.empty() ? nullptr : &matches.front();
+    const std::string_view shown = first == nullptr            ? std::string_view()
+                                   : !first->jsonShown.empty() ? std::string_view(first->jsonShown)
+                                                               : first->shown;
+    text += ReasonSeparator;
+    // An API's answer is no page, whatever the test that read it.
+    const std::string_view said = hoster.request == RequestKind::Api && first != nullptr && first->aboutBody
+                                      ? "answer says"
+                                  : first ? first->said
+                                          : "";
     if (!shown.empty())
-        text += ": \"" + displayText(shown, MatchExcerptBytes) + "\"";
+        text += std::string(said) + " '" + displayText(shown, MatchExcerptBytes) + "'";
     else
-        text += ": status " + std::to_string(answer.status);
-    return displayText(text, MaxEvidenceBytes);
+        text += "status " + std::to_string(answer.status);
+    return hosterEvidence(hoster, text);
 }
 
 // Name and size where the rule's JSON paths say; what they do not find is left to the groups.
@@ -185,6 +196,20 @@ void takeFromJson(const HosterRule& rule, BodyJson& json, RuleVerdict& result) {
 }
 
 } // namespace
+
+bool rulesConfirmed(const Hoster& hoster) {
+    return !hoster.confirmed.empty() && !hoster.confirmed.starts_with("unconfirmed");
+}
+
+std::string hosterEvidence(const Hoster& hoster, std::string_view text) {
+    constexpr std::size_t LongestDate = 24;
+    const std::string trust = rulesConfirmed(hoster)
+                                  ? " (rules confirmed " + displayText(hoster.confirmed, LongestDate) + ")"
+                                  : std::string(" (rules unconfirmed)");
+    const std::string said =
+        displayText(hoster.name + ": " + std::string(text), MaxEvidenceBytes - trust.size());
+    return said + trust;
+}
 
 RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
     const std::string_view title = pageTitle(answer.body);
@@ -217,9 +242,9 @@ RuleVerdict evaluateHoster(const Hoster& hoster, const PageAnswer& answer) {
     RuleVerdict unknown;
     unknown.reason = "page-not-recognised";
     unknown.evidence =
-        displayText(hoster.name + ": page not recognised: status " + std::to_string(answer.status) +
-                        (answer.finalUrl.empty() ? "" : ", " + std::string(answer.finalUrl)),
-                    MaxEvidenceBytes);
+        hosterEvidence(hoster, std::string(reasonWords(unknown.reason)) + std::string(ReasonSeparator) +
+                                   "status " + std::to_string(answer.status) +
+                                   (answer.finalUrl.empty() ? "" : ", " + std::string(answer.finalUrl)));
     return unknown;
 }
 

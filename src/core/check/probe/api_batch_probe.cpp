@@ -22,7 +22,7 @@ ProbeResult ruleless(const Hoster& hoster, std::int32_t status, const std::strin
     result.status = status;
     result.decidedVerdict = LinkVerdict::UnknownStatus;
     result.reason = "page-not-recognised";
-    result.evidence = displayText(hoster.name + ": " + evidence, MaxEvidenceBytes);
+    result.evidence = hosterEvidence(hoster, evidence);
     result.hoster = hoster.name;
     return result;
 }

@@ -113,7 +113,7 @@ ProbeResult linkWithoutId(const Hoster& hoster) {
     result.cause = FailureCause::InvalidLink;
     result.decidedVerdict = LinkVerdict::UnknownStatus;
     result.reason = "page-not-recognised";
-    result.evidence = hoster.name + ": the link holds no file id";
+    result.evidence = hosterEvidence(hoster, "the link holds no file id");
     result.hoster = hoster.name;
     return result;
 }

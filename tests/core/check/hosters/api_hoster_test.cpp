@@ -56,7 +56,8 @@ TEST_F(ApiHosterTest, LinksOfABatchingHosterShareCallsAndEachGetsItsOwnVerdict) 
     };
     const std::vector<Expected> expected = {
         {LinkVerdict::Ok, "", "clip.mp4", 1234567, "Batch API: file found"},
-        {LinkVerdict::Dead, "deleted", "", 0, "Batch API: deleted: \"\"status\":\"offline\"\""},
+        {LinkVerdict::Dead, "deleted", "", 0,
+         "Batch API: deleted \u2014 answer says '\"status\":\"offline\"' (rules unconfirmed)"},
         {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "the API answer does not name id lost"},
         {LinkVerdict::Ok, "", "album.zip", 42, "file found"},
         {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "the link holds no file id"},
@@ -89,7 +90,8 @@ TEST_F(ApiHosterTest, AHosterMayTakeOneIdPerCallOrReadALinePerIdOfAPostsAnswer) 
                "http://lines.fake.example/get/lost", "http://lines.fake.example/get/up2"},
               m_api.ruleFile());
     expectRows(lines,
-               {{LinkVerdict::Dead, "deleted", "", 0, "Lines API: deleted: \"|offline|\""},
+               {{LinkVerdict::Dead, "deleted", "", 0,
+                 "Lines API: deleted \u2014 answer says '|offline|' (rules unconfirmed)"},
                 {LinkVerdict::Ok, "", "clip.mp4", 1234567, "file found"},
                 {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "does not name id lost"},
                 {LinkVerdict::Ok, "", "album.zip", 42, "file found"}},

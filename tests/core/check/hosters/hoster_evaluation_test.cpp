@@ -55,7 +55,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          LinkVerdict::TryLater,
          "temporarily",
          "",
-         "Test Host: temporarily unavailable: status 503",
+         "Test Host: temporarily unavailable \u2014 status 503 (rules unconfirmed)",
          {}},
         {429, "https://t.example/f", "", "", LinkVerdict::TryLater, "temporarily", "", "", {}},
         {200,
@@ -65,7 +65,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          LinkVerdict::Dead,
          "deleted",
          "",
-         "Test Host: deleted: \"X-File-State: gone for good\"",
+         "Test Host: deleted \u2014 header 'X-File-State: gone for good' (rules unconfirmed)",
          {}},
         {200,
          "https://t.example/f",
@@ -74,7 +74,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          LinkVerdict::Unavailable,
          "private",
          "",
-         "Test Host: private: \"Private\"",
+         "Test Host: private \u2014 title says 'Private' (rules unconfirmed)",
          {}},
         {200,
          "https://t.example/login?next=/f",
@@ -83,10 +83,12 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          LinkVerdict::Unavailable,
          "no-access",
          "",
-         "Test Host: no access: \"https://t.example/login?next=/f\"",
+         "Test Host: no access \u2014 address 'https://t.example/login?next=/f' (rules unconfirmed)",
          {}},
         {200, "https://t.example/f", "", "<b>Holiday &amp; Co.mkv</b> (1,5 GB)", LinkVerdict::Ok, "",
-         "Holiday & Co.mkv", "Test Host: file found: \"<b>Holiday & Co.mkv</b> (1,5 GB)\"", 1610612736},
+         "Holiday & Co.mkv",
+         "Test Host: file found \u2014 page says '<b>Holiday & Co.mkv</b> (1,5 GB)' (rules unconfirmed)",
+         1610612736},
         {200, "https://t.example/f", "", "<b>\xC4rger.txt</b> (12 bytes)", LinkVerdict::Ok, "",
          "\u00C4rger.txt", "", 12},
         {403,
@@ -96,7 +98,7 @@ TEST(HosterEvaluationTest, TheFirstRuleWhoseEveryTestHoldsDecides) {
          LinkVerdict::UnknownStatus,
          "page-not-recognised",
          "",
-         "Test Host: page not recognised: status 403, https://t.example/f",
+         "Test Host: page not recognised \u2014 status 403, https://t.example/f (rules unconfirmed)",
          {}},
     };
     for (const Case& c : cases) {
@@ -202,7 +204,8 @@ TEST(HosterEvaluationTest, JsonTestsAndPathsReadAnAnswerWhateverItsMemberOrder) 
     };
     const std::vector<Case> cases = {
         {R"j({"result": {"status": "online", "name": "clip.mp4", "size": 1234567}})j", LinkVerdict::Ok, "",
-         "clip.mp4", 1234567, "Test Host: file found: \"$.result.status = online\""},
+         "clip.mp4", 1234567,
+         "Test Host: file found \u2014 answer says '$.result.status = online' (rules unconfirmed)"},
         {R"j({"result": {"size": "1234567", "name": "clip.mp4", "status": "online"}})j", LinkVerdict::Ok, "",
          "clip.mp4", 1234567, ""},
         {"{ \"result\" :\n {\"size\":\"1.5 GB\" , \"status\":\"online\",\"name\":\"a \\u0026 b.zip\"} }",
@@ -212,7 +215,8 @@ TEST(HosterEvaluationTest, JsonTestsAndPathsReadAnAnswerWhateverItsMemberOrder) 
         {R"j({"result": {"status": "online", "name": 42, "size": "big"}})j", LinkVerdict::Ok, "", "42",
          std::nullopt, ""},
         {R"j({"result": {"name": "clip.mp4", "status": "OFFLINE"}})j", LinkVerdict::Dead, "deleted", "",
-         std::nullopt, "Test Host: deleted: \"$.result.status = OFFLINE\""},
+         std::nullopt,
+         "Test Host: deleted \u2014 answer says '$.result.status = OFFLINE' (rules unconfirmed)"},
         {R"j({"result": {"premium": true, "status": "online"}})j", LinkVerdict::Unavailable, "premium-only",
          "", std::nullopt, ""},
         // The value must match as a whole: "online" is not "not online".
@@ -222,7 +226,7 @@ TEST(HosterEvaluationTest, JsonTestsAndPathsReadAnAnswerWhateverItsMemberOrder) 
         {R"j({"result": {"state": "online"}})j", LinkVerdict::UnknownStatus, "page-not-recognised", "",
          std::nullopt, ""},
         {R"j({"files": [{"state": 1}, {"size": 7, "name": "b.txt", "state": 2}]})j", LinkVerdict::Ok, "",
-         "b.txt", 7, "Test Host: file found: \"$.files[1].state = 2\""},
+         "b.txt", 7, "Test Host: file found \u2014 answer says '$.files[1].state = 2' (rules unconfirmed)"},
         {R"j({"files": [{"state": 1}]})j", LinkVerdict::UnknownStatus, "page-not-recognised", "",
          std::nullopt, ""},
         {R"j({"result": "busy"})j", LinkVerdict::UnknownStatus, "temporarily", "", std::nullopt, ""},
@@ -279,7 +283,14 @@ TEST(HosterEvaluationTest, EvidenceIsShortAndPrintable) {
     EXPECT_LE(verdict.evidence.size(), MaxEvidenceBytes);
     EXPECT_EQ(verdict.evidence.find('\x1b'), std::string::npos);
     EXPECT_EQ(verdict.evidence.find('\n'), std::string::npos);
-    EXPECT_EQ(verdict.evidence.rfind("Test Host: deleted: \"gone [31mzzz", 0), 0u) << verdict.evidence;
+    EXPECT_EQ(verdict.evidence.rfind("Test Host: deleted \u2014 page says 'gone [31mzzz", 0), 0u)
+        << verdict.evidence;
+    // However long the match, the evidence still says whether the rules are confirmed.
+    EXPECT_TRUE(verdict.evidence.ends_with(" (rules unconfirmed)")) << verdict.evidence;
+    Hoster confirmed = hoster;
+    confirmed.confirmed = "2026-12-15";
+    EXPECT_TRUE(evaluateHoster(confirmed, PageAnswer{200, "", "", body})
+                    .evidence.ends_with(" (rules confirmed 2026-12-15)"));
 }
 
 TEST(SizeTextTest, HostsSizesBecomeBytes) {

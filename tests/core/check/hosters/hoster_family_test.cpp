@@ -52,7 +52,8 @@ TEST_F(XFileSharingFamilyTest, AMembersLinksGoToTheMassCheckerInBatchesAndEachRo
     const std::vector<Expected> expected = {
         {LinkVerdict::Ok, "", "", 1572864, "Fake XFS: file found"},
         {LinkVerdict::Dead, "not-found", "", 0,
-         "Fake XFS: not found: \"<td style=\"color:red;\">Not found!</td>\""},
+         "Fake XFS: not found \u2014 answer says '<td style=\"color:red;\">Not found!</td>' (rules "
+         "unconfirmed)"},
         {LinkVerdict::Dead, "not-found", "", 0, "Not found!"},
         {LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "does not name id ccccccccccc1"},
         {LinkVerdict::Ok, "", "", 751616, "file found"},

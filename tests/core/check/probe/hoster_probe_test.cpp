@@ -46,8 +46,9 @@ protected:
 TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
     const std::vector<Case> cases = {
         {"/file/alive", LinkVerdict::Ok, "", "holiday-video.mkv", GiB * 3 / 2, "Fake Files: file found"},
-        {"/file/deleted", LinkVerdict::Dead, "deleted", "", 0, "\"file has been deleted\""},
-        {"/file/abuse", LinkVerdict::Dead, "abuse", "", 0, "taken down for abuse: \"DMCA\""},
+        {"/file/deleted", LinkVerdict::Dead, "deleted", "", 0,
+         "deleted \u2014 page says 'file has been deleted' (rules confirmed"},
+        {"/file/abuse", LinkVerdict::Dead, "abuse", "", 0, "taken down for abuse \u2014 page says 'DMCA'"},
         {"/file/premium", LinkVerdict::Unavailable, "premium-only", "", 0, "premium users only"},
         {"/file/maintenance", LinkVerdict::TryLater, "temporarily", "", 0, "maintenance"},
         {"/file/moved", LinkVerdict::Dead, "deleted", "", 0, "/error?code=404"},
@@ -55,7 +56,7 @@ TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
         {"/file/cookie", LinkVerdict::Dead, "deleted", "", 0, "Set-Cookie: fnf=deleted"},
         {"/file/challenge", LinkVerdict::Blocked, "bot-check", "", 0, "cf-mitigated: challenge"},
         {"/file/unknown", LinkVerdict::UnknownStatus, "page-not-recognised", "", 0,
-         "page not recognised: status 200"},
+         "page not recognised \u2014 status 200"},
         {"/file/latin1", LinkVerdict::Ok, "", "caf\u00E9-cr\u00E8me.zip", 734 * MiB, "file found"},
         {"/file/huge", LinkVerdict::Ok, "", "huge.iso", 50 * MiB, "file found"},
         {"/file/bomb", LinkVerdict::UnknownStatus, "page-not-recognised", "", 0, "page not recognised"},
@@ -87,9 +88,10 @@ TEST_F(HosterProbeTest, AnApiHosterAsksTheApiWithTheLinksId) {
     EXPECT_EQ(rows[0].fileSize, 1234567);
     EXPECT_EQ(rows[0].hoster, "Fake API");
     EXPECT_EQ(linkVerdict(rows[1]), LinkVerdict::Dead);
-    EXPECT_EQ(rows[1].evidence, "Fake API: deleted: \"\"status\":\"offline\"\"");
+    EXPECT_EQ(rows[1].evidence,
+              "Fake API: deleted \u2014 answer says '\"status\":\"offline\"' (rules unconfirmed)");
     EXPECT_EQ(linkVerdict(rows[2]), LinkVerdict::UnknownStatus); // no id: nothing is asked
-    EXPECT_EQ(rows[2].evidence, "Fake API: the link holds no file id");
+    EXPECT_EQ(rows[2].evidence, "Fake API: the link holds no file id (rules unconfirmed)");
 }
 
 TEST_F(HosterProbeTest, AHugePageOrABombIsCutAtTheLimitAndAHugeNameIsShortened) {
