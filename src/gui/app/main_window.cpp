@@ -112,7 +112,8 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     connect(m_keeper, &ResultsKeeper::writeFailed, this,
             [this](const QString& detail) { tellListSave({detail.toStdString()}); });
     connect(m_keeper, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
-    showStart(start.skippedHosterRules);
+    m_rulePack = start.hosterRules.pack;
+    showStart(start.hosterRules);
 }
 
 // Without a stored placement: wide enough for a long link beside its status words, and tall
@@ -128,7 +129,7 @@ QSize MainWindow::defaultSize() const {
 // ---- start-up
 
 // Each step may rely on every step before it.
-void MainWindow::showStart(const std::vector<std::string>& skippedHosterRules) {
+void MainWindow::showStart(const HosterRuleSetUp& hosterRules) {
     updateInternetState();
     setWindowTitle(QStringLiteral("Brantevo Link Checker ") + m_versionText);
     applySettings();
@@ -136,7 +137,9 @@ void MainWindow::showStart(const std::vector<std::string>& skippedHosterRules) {
     applyTheme();
     applyLanguage();
     restoreGridColumns();
-    tellSkippedHosterRules(skippedHosterRules);
+    tellSkippedHosterRules(hosterRules.skipped);
+    if (hosterRules.refusal)
+        m_statusBar->showMessage(QString::fromStdString(*hosterRules.refusal));
     restoreResults();
 }
 
@@ -170,9 +173,24 @@ void MainWindow::startUpdateCheck() {
                                                                   updateFile, m_versionId, m_dataBlock,
                                                                   [this] { return isGerman(m_language); },
                                                                   [this] { return m_statusBar->height(); }));
+    m_updateNotifier->setRulePackFetched([this](const RulePackUpdate& update) { onRulePackFetched(update); });
     m_updateNotifier->setParent(this);
     m_updateNotifier->setObjectName(QStringLiteral("updateNotifier"));
     m_updateNotifier->downloadUpdateInfo();
+}
+
+// A refused pack is told once; a pack taken is in use at once, for the links checked from now on.
+void MainWindow::onRulePackFetched(const RulePackUpdate& update) {
+    if (update.outcome == RulePackUpdate::Outcome::Refused) {
+        m_statusBar->showMessage(QString::fromStdString(update.message));
+        return;
+    }
+    if (update.outcome != RulePackUpdate::Outcome::Taken)
+        return;
+    const HosterRuleSetUp rules = setUpHosterRulesFrom(m_dataFolder);
+    m_rulePack = rules.pack;
+    if (rules.refusal)
+        m_statusBar->showMessage(QString::fromStdString(*rules.refusal));
 }
 
 // ---- composition

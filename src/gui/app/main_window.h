@@ -8,6 +8,7 @@
 #include "core/results/list_keeper.h"
 #include "core/settings/data_block.h"
 #include "core/settings/interface_language.h"
+#include "core/update/rule_pack_store.h"
 #include "gui/app/file_intake.h"
 #include "gui/app/image_lists.h"
 #include "gui/app/page_intake.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -160,6 +162,10 @@ public slots:
     void selectAllLinks();
     void showPreferences();
     void showAbout();
+    // The rule pack the daily update check fetched: taken into use, or refused with its message.
+    void onRulePackFetched(const RulePackUpdate& update);
+    // The rule pack in use; nothing for the built-in rules.
+    const std::optional<RulePack>& rulePack() const { return m_rulePack; }
     // Chooses the colour style from the settings and the desktop again, and recolours the window.
     void applyTheme();
     // Files a later start handed over: their links are added, and the window comes to the front
@@ -195,7 +201,7 @@ private slots:
 
 private:
     // ---- the window's part of start-up, in the order showStart() runs them
-    void showStart(const std::vector<std::string>& skippedHosterRules);
+    void showStart(const HosterRuleSetUp& hosterRules);
     void applySettings();
     void setUpCorners();
     void applyLanguage();
@@ -290,6 +296,7 @@ private:
     std::uint32_t m_versionId = 0;
     QString m_versionText;
     QString m_dataFolder;
+    std::optional<RulePack> m_rulePack;
     DataBlock m_dataBlock;
     QString m_internetAvailableHint;
     QString m_internetNotAvailableHint;

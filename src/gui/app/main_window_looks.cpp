@@ -180,7 +180,7 @@ void MainWindow::showPreferences() {
 
 void MainWindow::showAbout() {
     const TopmostSuspender suspended(*this);
-    runAboutDialog(this, m_language);
+    runAboutDialog(this, m_language, hosterRulesInUse(m_rulePack, isGerman(m_language)));
 }
 
 void MainWindow::onStayOnTopToggled(bool onTop) {

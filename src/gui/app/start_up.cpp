@@ -14,6 +14,7 @@
 #include "core/settings/app_data_path.h"
 #include "core/settings/load_settings.h"
 #include "core/settings/settings_table.h"
+#include "gui/app/hoster_rule_setup.h"
 #include "gui/app/link_session.h"
 #include "gui/app/main_window.h"
 #include "gui/ui/program_icon.h"
@@ -52,16 +53,6 @@ void setUpNetwork() {
                      MakerHomePageEnglish);
 }
 
-// The built-in rules and the user's files in the data folder; a file that cannot be used is
-// skipped and named in the log (the window names the first of them in its status bar).
-std::vector<std::string> loadHosterRulesFrom(const QString& dataFolder) {
-    RuleLoadResult loaded = loadHosterRules(userRulesFolder(dataFolder.toStdString()), {});
-    for (const std::string& error : loaded.errors)
-        logWarning("Hoster rules skipped: " + error);
-    setCurrentHosterRules(std::move(loaded.rules));
-    return std::move(loaded.errors);
-}
-
 void logSystemAndScreen() {
     SystemReportFacts facts;
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr) {
@@ -94,7 +85,7 @@ std::optional<ProgramStart> prepareProgram(const LicenseAgreementDialog& license
     fillHeaderRules();
     start.language = loadSettings(); // also the language a first run has just stored
     // Before any link is classified: a host with rules is supported.
-    start.skippedHosterRules = loadHosterRulesFrom(start.dataFolder);
+    start.hosterRules = setUpHosterRulesFrom(start.dataFolder);
     return start;
 }
 

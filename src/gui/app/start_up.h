@@ -3,6 +3,7 @@
 #include "core/settings/data_block.h"
 #include "core/settings/first_run.h"
 #include "core/settings/interface_language.h"
+#include "gui/app/hoster_rule_setup.h"
 
 #include <QString>
 
@@ -25,8 +26,7 @@ struct ProgramStart {
     QString dataFolder;  // empty when no data folder could be made
     DataBlock dataBlock;
     InterfaceLanguage language = InterfaceLanguage::English;
-    // The user's hoster rule files that were skipped, each with its reason (already logged).
-    std::vector<std::string> skippedHosterRules;
+    HosterRuleSetUp hosterRules;
 };
 
 // Logging, the data block with the licence agreement on a first run (asked with `licenseDialog`),

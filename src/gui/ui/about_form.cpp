@@ -58,12 +58,13 @@ QGroupBox* creditGroup(const Credit& credit, QWidget* parent) {
 
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_versionLabel(new QLabel(QStringLiteral("1.0.0"), this)),
+      m_versionLabel(new QLabel(QStringLiteral("1.0.0"), this)), m_hosterRulesLabel(new QLabel(this)),
       m_okButton(new QPushButton(QStringLiteral("OK"), this)),
       m_makerHostLabel(new WebLabel(fromView(MakerHost), QString(), this)),
       m_globeIcon(new SvgImage(QStringLiteral(":/dialogs/globe.svg"), this)) {
     setObjectName(QStringLiteral("About"));
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    m_hosterRulesLabel->setObjectName(QStringLiteral("hosterRulesLabel"));
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_globeIcon->setObjectName(QStringLiteral("globeIcon"));
     setModal(true);
@@ -90,6 +91,8 @@ QWidget* AboutDialog::buildUpperArea() {
     column->addWidget(productName);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addWidget(m_versionLabel);
+    m_hosterRulesLabel->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_hosterRulesLabel);
     column->addSpacing(24);
     column->addWidget(buildCredits());
 
@@ -152,16 +155,21 @@ void AboutDialog::setVersion(const QString& version) {
     m_versionLabel->setText(version);
 }
 
+void AboutDialog::setHosterRules(const QString& text) {
+    m_hosterRulesLabel->setText(text);
+}
+
 void AboutDialog::openMakerPage() {
     openWebUrl(m_makerLink);
 }
 
-void runAboutDialog(QWidget* parent, InterfaceLanguage language) {
+void runAboutDialog(QWidget* parent, InterfaceLanguage language, const QString& hosterRules) {
     AboutDialog about(parent);
     about.applyLanguage(language);
     const AppVersion version = getExeFileVersion();
     about.setVersion(
         QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.release()));
+    about.setHosterRules(hosterRules);
     about.exec();
 }
 

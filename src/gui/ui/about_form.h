@@ -22,6 +22,8 @@ public:
     // Caption and maker link in the given language.
     void applyLanguage(InterfaceLanguage language);
     void setVersion(const QString& version);
+    // Which hoster rules are in use: the rule pack and its date, or the built-in ones.
+    void setHosterRules(const QString& text);
 
     // Opens the maker's page; shared by the globe icon and the host label.
     void openMakerPage();
@@ -35,12 +37,13 @@ private:
 
     QString m_makerLink;
     QLabel* m_versionLabel;
+    QLabel* m_hosterRulesLabel;
     QPushButton* m_okButton;
     WebLabel* m_makerHostLabel;
     SvgImage* m_globeIcon;
 };
 
 // Shows the About dialog modally for the running program's version.
-void runAboutDialog(QWidget* parent, InterfaceLanguage language);
+void runAboutDialog(QWidget* parent, InterfaceLanguage language, const QString& hosterRules);
 
 } // namespace bvlc

@@ -2,6 +2,7 @@
 
 #include "core/settings/data_block_store.h"
 #include "core/settings/tdatetime.h"
+#include "core/update/rule_pack_key.h"
 #include "core/update/update_url.h"
 
 namespace bvlc {
@@ -11,6 +12,10 @@ UpdateCheckSettings defaultUpdateCheckSettings(std::filesystem::path updateFile,
                                                std::function<int()> statusBarHeight) {
     UpdateCheckSettings settings;
     settings.url = getUpdateInfoUrl();
+    settings.rulePackUrl = getRulePackUrl();
+    settings.rulePackFile =
+        updateFile.empty() ? std::filesystem::path() : updateFile.parent_path() / RulePackFileName;
+    settings.rulePackKey = rulePackKey();
     settings.updateFile = std::move(updateFile);
     settings.appVersion = appVersion;
     settings.german = std::move(german);

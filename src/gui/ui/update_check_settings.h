@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/data_block.h"
+#include "core/update/rule_pack_store.h"
 #include "core/update/update_download.h"
 
 #include <chrono>
@@ -23,6 +24,10 @@ struct UpdateCheckSettings {
     std::function<void(double)>
         storePictureScheduledAt;          // sets DataBlock.pictureScheduledAt and writes the block
     std::function<int()> statusBarHeight; // bottom margin of the picture
+    // The rule pack fetched with the day's update info; with an empty url or file none is fetched.
+    std::string rulePackUrl;
+    std::filesystem::path rulePackFile; // the kept pack in the data folder
+    Ed25519Key rulePackKey{};
     // The picture's delay, and how often a due announcement looks whether the picture has gone.
     std::chrono::milliseconds tickInterval{1000};
 };

@@ -47,11 +47,22 @@ void UpdateNotifier::downloadUpdateInfo() {
     m_downloadThread = std::jthread([this](const std::stop_token& stop) {
         auto source =
             fetchUpdateInfo(m_settings.url, m_settings.updateFile, m_settings.now, m_settings.download, stop);
+        // The pack follows the update info's schedule: asked on the day's download only.
+        std::optional<RulePackUpdate> pack;
+        if (!source.downloaded.empty() && !m_settings.rulePackUrl.empty() && !m_settings.rulePackFile.empty())
+            pack = fetchRulePack(m_settings.rulePackUrl, m_settings.rulePackFile, m_settings.rulePackKey,
+                                 m_settings.download, stop);
         if (stop.stop_requested()) {
             return;
         }
         QMetaObject::invokeMethod(
-            this, [this, source = std::move(source)] { loadUpdateInfo(source); }, Qt::QueuedConnection);
+            this,
+            [this, source = std::move(source), pack = std::move(pack)] {
+                if (pack && m_rulePackFetched)
+                    m_rulePackFetched(*pack);
+                loadUpdateInfo(source);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace bvlc {
@@ -25,6 +27,11 @@ public:
     void downloadUpdateInfo();
     // Ends a download under way at once; its result is dropped.
     void stopDownload() { m_downloadThread.request_stop(); }
+    // Called on the main thread with what became of the rule pack fetched with the day's update
+    // info (nothing is called on a day without a download).
+    void setRulePackFetched(std::function<void(const RulePackUpdate&)> fetched) {
+        m_rulePackFetched = std::move(fetched);
+    }
     // Places a prepared picture below the visible area (the window's first show).
     void placePicture();
 
@@ -56,6 +63,7 @@ private:
     QString m_newVersionLink;
     QTimer m_imageDelayTimer;
     QTimer m_showUpdateTimer;
+    std::function<void(const RulePackUpdate&)> m_rulePackFetched;
     std::jthread m_downloadThread;
 };
 
