@@ -116,6 +116,8 @@ std::string CliObserver::takeDocument(const ReportFacts& facts) {
         format = ReportFormat::Markdown;
     else if (m_style.format == OutputFormat::Junit)
         format = ReportFormat::Junit;
+    else if (m_style.format == OutputFormat::Html)
+        format = ReportFormat::Html;
     return reportDocument(std::exchange(m_keptRows, {}), format, facts);
 }
 

@@ -215,7 +215,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         case Format: {
             const auto format = id == Json ? std::optional(OutputFormat::Json) : outputFormatFromName(value);
             if (!format)
-                return {std::nullopt, "--format needs one of text, json, csv, markdown or junit"};
+                return {std::nullopt, "--format needs one of text, json, csv, markdown, html or junit"};
             if (formatGiven && *format != options.format)
                 return {std::nullopt, "--json and --format, or two --format, name different formats"};
             options.format = *format;
@@ -341,8 +341,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
 
 std::optional<OutputFormat> outputFormatFromName(std::string_view name) {
     constexpr std::pair<std::string_view, OutputFormat> Names[] = {
-        {"text", OutputFormat::Text},         {"json", OutputFormat::Json},   {"csv", OutputFormat::Csv},
-        {"markdown", OutputFormat::Markdown}, {"junit", OutputFormat::Junit},
+        {"text", OutputFormat::Text},         {"json", OutputFormat::Json}, {"csv", OutputFormat::Csv},
+        {"markdown", OutputFormat::Markdown}, {"html", OutputFormat::Html}, {"junit", OutputFormat::Junit},
     };
     for (const auto& [known, format] : Names) {
         if (name == known)
@@ -438,9 +438,12 @@ Options:
       --format FORMAT write the results as text (the default, a line per link as above),
                       json (as --json), csv (the window's export), markdown (a summary
                       line and a table of every link, dead and failing first, to paste
-                      into a forum post or an issue) or junit (JUnit XML for CI: one test
-                      suite per input file, one test case per link, a failure for every
-                      link that is not OK); csv, markdown and junit come whole at the end
+                      into a forum post or an issue), html (one self-contained page:
+                      counts per verdict, a chart of the verdicts per host, and a table
+                      of every link that sorts and filters in the browser) or junit
+                      (JUnit XML for CI: one test suite per input file, one test case per
+                      link, a failure for every link that is not OK); all but text and
+                      json come whole at the end
   -o, --output FILE   write the results to FILE instead of standard output; FILE is
                       replaced only once the whole output is written (as exports are)
       --show-source   start each text line with where its link stands, as compilers do:

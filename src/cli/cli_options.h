@@ -10,7 +10,7 @@
 namespace bvlc::cli {
 
 // How the results are written: line by line (text, JSON Lines), or as one document at the end.
-enum class OutputFormat { Text, Json, Csv, Markdown, Junit };
+enum class OutputFormat { Text, Json, Csv, Markdown, Html, Junit };
 
 // What --format calls a format; nothing for any other name.
 std::optional<OutputFormat> outputFormatFromName(std::string_view name);

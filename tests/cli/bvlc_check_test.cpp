@@ -260,6 +260,9 @@ TEST_F(BvlcCheckTest, FormatsAndOutputFile) {
     EXPECT_EQ(Run({"--json", "--output", lines.string(), "-"}, list).out, "");
     EXPECT_EQ(test::readWholeFile(lines).find("{\"link\":\"" + m_server.url("/ok")), 0u);
 
+    const auto html = Run({"--format", "html", "-"}, list);
+    EXPECT_EQ(html.out.find("<!DOCTYPE html>"), 0u);
+    EXPECT_NE(html.out.find("<span class=\"source\">-:2:1</span>"), std::string::npos) << html.out;
     const auto csv = Run({"--format", "csv", "-"}, list);
     EXPECT_EQ(csv.out.find("link,status,verdict,"), 0u) << csv.out;
 

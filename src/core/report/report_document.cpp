@@ -1,5 +1,6 @@
 #include "core/report/report_document.h"
 
+#include "core/report/html_report.h"
 #include "core/report/junit_report.h"
 #include "core/report/markdown_report.h"
 #include "core/results/export_results.h"
@@ -14,6 +15,8 @@ std::string reportDocument(const std::vector<LinkItem>& rows, ReportFormat forma
         return exportedResults(rows, ExportFormat::JsonLines);
     case ReportFormat::Markdown:
         return markdownReport(rows);
+    case ReportFormat::Html:
+        return htmlReport(rows, facts);
     case ReportFormat::Junit:
         break;
     }

@@ -16,6 +16,7 @@ enum class ReportFormat {
     JsonLines, // the export's JSON Lines
     Markdown,
     Junit,
+    Html, // the self-contained page with its chart
 };
 
 // The report as it goes into a file.
