@@ -52,6 +52,9 @@ class LinkGridView;
 class LinkStatusBar;
 class ListPanel;
 class ListScheduler;
+class DesktopNotifier;
+struct NoticeSubject;
+struct ScheduledCheckNews;
 class MenuBarStyle;
 class SvgPicture;
 class UpdateNotifier;
@@ -228,6 +231,8 @@ private:
     void askRenameList();
     bool tellNameProblem(ListNameProblem problem, const QString& name);
     void showListsMenu(const QPoint& position);
+    void tellScheduledNews(const ScheduledCheckNews& news);
+    void showNoticeSubject(const NoticeSubject& subject);
     void tellStoreStart(const StoreStart& start);
     bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();
@@ -367,6 +372,7 @@ private:
     WatchedLists* m_watchedLists = nullptr;
     ListPanel* m_listPanel = nullptr;
     ListScheduler* m_scheduler = nullptr;
+    DesktopNotifier* m_notifier = nullptr;
     QMenu* m_listsMenu = nullptr;
     QMenu* m_scheduleMenu = nullptr;
     QMenu* m_moveRowsMenu = nullptr;

@@ -6,6 +6,7 @@
 #include "core/results/kept_list_file.h"
 #include "core/results/store_rows_added.h"
 #include "gui/app/check_controller.h"
+#include "gui/app/desktop_notifier.h"
 #include "gui/app/link_list_edit.h"
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
@@ -107,6 +108,35 @@ void MainWindow::createListParts() {
     window.checkShown = [this](std::vector<bool> chosen) { return startCheck(std::move(chosen)); };
     m_scheduler = new ListScheduler(*m_watchedLists, std::move(window), this);
     connect(this, &MainWindow::checkRunFinished, m_scheduler, &ListScheduler::onWindowCheckEnded);
+    m_notifier = new DesktopNotifier({}, this);
+    connect(m_scheduler, &ListScheduler::scheduledCheckEnded, this, &MainWindow::tellScheduledNews);
+    connect(m_notifier, &DesktopNotifier::opened, this, &MainWindow::showNoticeSubject);
+}
+
+// A notice only for what the user does not see: nothing while the window is in front with that list.
+void MainWindow::tellScheduledNews(const ScheduledCheckNews& news) {
+    if (news.list >= m_watchedLists->count() || (isActiveWindow() && news.list == m_watchedLists->shown()))
+        return;
+    const std::string name = m_watchedLists->at(news.list).name;
+    const std::optional<DesktopNotice> notice =
+        listNotice({name, news.newlyDead.size(), news.backOnline.size()}, noticeWordsFor(m_language));
+    if (!notice)
+        return;
+    NoticeSubject subject{QString::fromStdString(name), {}};
+    for (const std::string& link : news.newlyDead.empty() ? news.backOnline : news.newlyDead)
+        subject.links.append(QString::fromStdString(link));
+    m_notifier->send(*notice, listTextsFor(m_language).noticeShow.toString(), subject);
+}
+
+// The notice's action: the window comes to the front on that list with those rows selected.
+void MainWindow::showNoticeSubject(const NoticeSubject& subject) {
+    const std::optional<std::size_t> list = m_watchedLists->catalogue().find(subject.listName.toStdString());
+    bringToFront();
+    if (!list || !showListAt(static_cast<int>(*list)))
+        return;
+    const QSet<QString> wanted(subject.links.begin(), subject.links.end());
+    selectShownRows(
+        [&wanted](const LinkItem& item) { return wanted.contains(QString::fromStdString(item.link)); });
 }
 
 void MainWindow::applyListsLanguage() {

@@ -36,6 +36,7 @@ const ListTexts English{
     u"List %1",
     u"%1 rows with their results taken from %2",
     u"%1 could not be read: %2",
+    u"Show",
 };
 
 const ListTexts German{
@@ -68,12 +69,26 @@ const ListTexts German{
     u"Liste %1",
     u"%1 Zeilen mit ihren Ergebnissen aus %2 übernommen",
     u"%1 konnte nicht gelesen werden: %2",
+    u"Anzeigen",
+};
+
+constexpr NoticeWords GermanNoticeWords{
+    "1 Link in ‚{list}‘ ist tot",
+    "{n} Links in ‚{list}‘ sind tot",
+    "1 Link in ‚{list}‘ geht wieder",
+    "{n} Links in ‚{list}‘ gehen wieder",
+    "1 Link geht wieder.",
+    "{n} Links gehen wieder.",
 };
 
 } // namespace
 
 const ListTexts& listTextsFor(InterfaceLanguage language) {
     return isGerman(language) ? German : English;
+}
+
+const NoticeWords& noticeWordsFor(InterfaceLanguage language) {
+    return isGerman(language) ? GermanNoticeWords : EnglishNoticeWords;
 }
 
 } // namespace bvlc

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/results/list_notice.h"
 #include "core/settings/interface_language.h"
 
 #include <QStringView>
@@ -37,8 +38,11 @@ struct ListTexts {
     QStringView newList;          // the name proposed for a new list, %1: a number
     QStringView resultsTaken;     // %1: the count, %2: the file
     QStringView resultsNotRead;   // %1: the file, %2: why
+    QStringView noticeShow;       // the notice's action
 };
 
 const ListTexts& listTextsFor(InterfaceLanguage language);
+// The desktop notices' words.
+const NoticeWords& noticeWordsFor(InterfaceLanguage language);
 
 } // namespace bvlc
