@@ -98,7 +98,9 @@ enum OptionId {
     ShowSource,
     Packages,
     FromPage,
-    AllLinks
+    AllLinks,
+    Watched,
+    Notify
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
@@ -200,6 +202,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"packages", no_argument, nullptr, Packages},
         {"from-page", required_argument, nullptr, FromPage},
         {"all-links", no_argument, nullptr, AllLinks},
+        {"watched", no_argument, nullptr, Watched},
+        {"notify", no_argument, nullptr, Notify},
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
@@ -300,6 +304,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         case AllLinks:
             options.allLinks = true;
             break;
+        case Watched:
+            options.watched = true;
+            break;
+        case Notify:
+            options.notify = true;
+            break;
         case Rules:
             if (value.empty())
                 return {std::nullopt, "--rules needs a file name"};
@@ -327,14 +337,21 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
             return {std::nullopt, std::string("unknown option or missing value: ") + argv[optind - 1]};
         }
     }
-    if (!options.stateFile && (options.maxAge || options.changedOnly))
-        return {std::nullopt,
-                std::string(options.maxAge ? "--max-age" : "--changed") + " needs --state FILE"};
+    if (options.watched &&
+        (options.stateFile || options.maxAge || options.packages || !options.pages.empty() || optind < argc))
+        return {std::nullopt, "--watched checks the window's lists: it takes no links, --from-page, --state, "
+                              "--max-age or --packages"};
+    if (!options.stateFile && !options.watched && (options.maxAge || options.changedOnly || options.notify))
+        return {std::nullopt, std::string(options.maxAge        ? "--max-age"
+                                          : options.changedOnly ? "--changed"
+                                                                : "--notify") +
+                                  " needs --state FILE or --watched"};
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
     if (options.allLinks && options.pages.empty())
         return {std::nullopt, "--all-links needs --from-page URL"};
-    if (options.inputs.empty() && options.pages.empty() && options.command == Command::Check)
+    if (options.inputs.empty() && options.pages.empty() && options.command == Command::Check &&
+        !options.watched)
         options.inputs.emplace_back("-");
     return {options, {}};
 }
@@ -489,7 +506,17 @@ Options:
       --max-age AGE   with --state: links whose last OK check is younger than AGE (90s, 30m,
                       12h, 3d, 2w) are not asked again; their stored result is printed, marked
                       "cached". A link that was not OK is always asked again
-      --changed       with --state: print only links whose verdict this check changed
+      --changed       with --state or --watched: print only links whose verdict this check
+                      changed
+      --watched       check the window's named lists that have a schedule (every 6 hours,
+                      daily, weekly), in the data folder "$XDG_DATA_HOME/Brantevo/BvLC/": of
+                      each, the links not checked yet and those whose last check is older
+                      than its schedule; results and history go to the list's own store, as
+                      the window keeps them. Takes no links. The package's systemd user
+                      timer, bvlc-check-watched.timer, runs it once switched on
+      --notify        with --watched or --state: a desktop notification through the
+                      freedesktop notification service when links newly died or came back
+                      ("3 links died in ‘Forum A’"); none when nothing changed
       --from-page URL read the links of the web page URL (repeatable; with no FILE, standard
                       input is not read): one GET of at most 8 MiB, only HTML, with the
                       checks' rules for redirects, TLS and the local network; links in
@@ -543,6 +570,7 @@ Examples:
   xclip -o | bvlc-check --jobs 16 -
   bvlc-check --json --timeout 5 a.txt b.txt > results.jsonl
   bvlc-check --state nightly.db --max-age 3d --changed links.txt
+  bvlc-check --watched --changed --notify
   bvlc-check --packages release-links.txt
   bvlc-check --from-page https://forum.example/thread/123 --packages
   bvlc-check --check-rules my-host.json

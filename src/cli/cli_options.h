@@ -40,6 +40,8 @@ struct CliOptions {
     bool packages = false;                      // --packages: a package summary after the links
     std::vector<std::string> pages;             // --from-page, in order: pages whose links are read
     bool allLinks = false;                      // --all-links: a page's links on every host
+    bool watched = false;                       // --watched: the window's lists that have a schedule
+    bool notify = false;                        // --notify: a desktop notice of links that died or came back
     bool help = false;
 };
 

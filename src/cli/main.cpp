@@ -2,11 +2,15 @@
 #include "cli/cli_log.h"
 #include "cli/cli_observer.h"
 #include "cli/cli_options.h"
+#include "cli/cli_run.h"
+#include "cli/exit_status.h"
 #include "cli/input_reader.h"
 #include "cli/network_setup.h"
 #include "cli/package_summary.h"
 #include "cli/rules_commands.h"
+#include "cli/store_notice.h"
 #include "cli/stored_run.h"
+#include "cli/watched_run.h"
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_engine.h"
 #include "core/check/run/check_record.h"
@@ -22,7 +26,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -31,36 +34,12 @@ namespace {
 
 using namespace bvlc;
 
-constexpr int AllOk = 0;
-constexpr int SomeNotOk = 1;
-constexpr int UsageOrInputError = 2;
-constexpr std::chrono::milliseconds InterruptCheckInterval{20};
+using cli::AllOk;
+using cli::SomeNotOk;
+using cli::UsageOrInputError;
 // Another run's final write takes moments; a store held longer than this is reported as in use.
 constexpr std::chrono::milliseconds StoreOpenWait{3000};
 constexpr std::chrono::milliseconds StoreFinishWait{10000};
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void onInterrupt(int) {
-    interrupted = 1;
-}
-
-// Ctrl+C stops the run at once: the links in flight are cut off and stay unchecked. The wait
-// below returns every tick, so the flag is seen within one.
-void runUntilDoneOrInterrupted(CheckRun& run) {
-    std::signal(SIGINT, onInterrupt);
-    run.start();
-    while (run.isRunning()) {
-        if (interrupted) {
-            run.requestAbort();
-            std::signal(SIGINT, SIG_DFL);
-        }
-        run.waitForActivity();
-        run.poll();
-        cli::flushOutput();
-    }
-    std::signal(SIGINT, SIG_DFL);
-}
 
 void complain(const std::string& text) {
     std::fprintf(stderr, "bvlc-check: %s\n", text.c_str());
@@ -163,18 +142,14 @@ int check(const cli::CliOptions& options) {
     if (options.command == cli::Command::RulesInfo)
         return cli::listHosterRules();
 
+    if (options.watched)
+        return cli::checkWatchedLists(options);
+
     LinksRead read = readLinks(options.inputs, options);
     std::vector<LinkItem> list = std::move(read.list);
     const bool allRead = read.allRead;
 
-    CheckOptions checkOptions;
-    checkOptions.jobs = options.jobs;
-    checkOptions.perHost = options.perHost;
-    checkOptions.timeout = options.timeout;
-    checkOptions.maxWait = options.maxWait;
-    checkOptions.retries = options.retries;
-    checkOptions.hostInterval = options.hostInterval;
-    checkOptions.tickInterval = InterruptCheckInterval;
+    const CheckOptions checkOptions = cli::checkOptionsFor(options);
     std::optional<cli::StoredRun> state;
     if (options.stateFile) {
         std::optional<cli::JoinedList> joined = joinStore(options, std::move(list));
@@ -199,7 +174,7 @@ int check(const cli::CliOptions& options) {
                  defaultProbeServices(std::make_shared<CurlProbeEngine>(network)));
     if (state) // its rows carry their stored results, which would otherwise count as checked
         run.probeOnly(std::vector<bool>(run.rows().size(), true));
-    runUntilDoneOrInterrupted(run);
+    cli::runUntilDoneOrInterrupted(run);
 
     bool stored = true;
     if (state) {
@@ -207,6 +182,10 @@ int check(const cli::CliOptions& options) {
             complain("results not stored in '" + *options.stateFile + "': " + finished.detail);
             stored = false;
         }
+        // The store's name stands for the list's.
+        if (options.notify)
+            cli::sendNoticeOf(cli::storedChanges(std::filesystem::path(*options.stateFile).stem().string(),
+                                                 *options.stateFile, *facts.checkedAt));
     }
     const std::vector<LinkItem>& rows = run.rows();
     std::string document = observer.takeDocument(facts);
