@@ -18,6 +18,7 @@ packages=(
   # the installed desktop files: icons drawn at build time, their validators, the Debian package
   librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
   xvfb openbox xdotool x11-utils
+  xclip # the clipboard watcher's test copies text from another X client
   xauth # xvfb-run: the named lists' window test on a real X server
   libxml2-utils # xmllint: the JUnit report is validated against its schema
   chromium      # the HTML report's test opens it in a headless browser

@@ -92,6 +92,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createWorkplaceActions();
     createResultsActions();
     createPageActions();
+    createClipboardWatch();
     createListParts();
     createMenus();
     createFilterBar();
@@ -146,6 +147,8 @@ void MainWindow::showStart(const HosterRuleSetUp& hosterRules) {
 void MainWindow::applySettings() {
     const QSignalBlocker quiet(m_followCheckedRowAction);
     m_followCheckedRowAction->setChecked(readSetting(setting::FollowCheckedRow));
+    const QSignalBlocker quietClipboard(m_watchClipboardAction);
+    m_watchClipboardAction->setChecked(readSetting(setting::WatchClipboard));
     showCheckTimeout();
 }
 
@@ -271,7 +274,7 @@ void MainWindow::createMenus() {
     m_settingsMenu = addMenu("settingsMenu");
     m_settingsMenu->addAction(m_preferencesAction);
     m_settingsMenu->addSeparator();
-    m_settingsMenu->addActions({m_stayOnTopAction, m_followCheckedRowAction});
+    m_settingsMenu->addActions({m_stayOnTopAction, m_followCheckedRowAction, m_watchClipboardAction});
     m_helpMenu = addMenu("helpMenu");
     m_helpMenu->addAction(m_aboutAction);
     m_menuGapAction = bar->addAction(QStringLiteral("   "));

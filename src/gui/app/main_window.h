@@ -182,6 +182,8 @@ signals:
     void checkRunFinished();
     // A page asked for with addLinksFromPage was read and its links added, or it said why not.
     void pageRead();
+    // Text with links copied in another program was taken in (Settings → Watch the clipboard).
+    void clipboardTaken();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -249,6 +251,9 @@ private:
     // Rows that `add` puts into the model, as one undoable arrival.
     IntakeCounts takeArrivingLinks(const std::function<IntakeCounts()>& add);
     void createPageActions();
+    void createClipboardWatch();
+    void applyClipboardLanguage();
+    void onClipboardChanged();
     void applyPageLanguage();
     void askForPage();
     void takeFetchedPage(const std::string& url, const FetchedPage& page);
@@ -323,6 +328,8 @@ private:
     PageIntake* m_pageIntake = nullptr;
     bool m_pageEveryLink = false; // of the page being read
     QAction* m_addFromPageAction = nullptr;
+    QAction* m_watchClipboardAction = nullptr;
+    QString m_ownClipboardText; // what the program copied last
     QDialog* m_pageDialog = nullptr;
     CheckController* m_checker = nullptr;
     ResultsKeeper* m_keeper = nullptr;

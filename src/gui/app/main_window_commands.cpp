@@ -198,6 +198,7 @@ void MainWindow::copyRows(const std::vector<int>& rows) {
     QString text;
     for (const QString& link : m_links->linksAt(rows))
         text += link + QStringLiteral("\r\n");
+    m_ownClipboardText = text; // the clipboard watch knows it for the program's own
     QGuiApplication::clipboard()->setText(text);
 }
 

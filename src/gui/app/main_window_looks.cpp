@@ -80,6 +80,7 @@ void MainWindow::applyLanguage() {
     applyWorkplaceLanguage();
     applyResultsLanguage();
     applyPageLanguage();
+    applyClipboardLanguage();
     applyListsLanguage();
     placeDropZoneCaptions();
 }
