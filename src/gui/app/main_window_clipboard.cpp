@@ -15,6 +15,7 @@ void MainWindow::createClipboardWatch() {
     m_watchClipboardAction = new QAction(this);
     m_watchClipboardAction->setObjectName(QStringLiteral("watchClipboardAction"));
     m_watchClipboardAction->setCheckable(true);
+    m_watchClipboardAction->setProperty("workplace", true); // a caption of the later commands
     m_watchClipboardAction->setChecked(readSetting(setting::WatchClipboard));
     connect(m_watchClipboardAction, &QAction::toggled, this,
             [](bool watch) { writeSetting(setting::WatchClipboard, watch); });
