@@ -27,6 +27,13 @@ FakeXFileSharingHost::FakeXFileSharingHost() {
         if (request.get_param_value("op") != "checkfiles")
             return;
         const std::string table = checkTable(request.get_param_value("list"));
+        std::chrono::milliseconds delay{0};
+        {
+            std::lock_guard lock(m_mutex);
+            delay = m_checkDelay;
+        }
+        if (delay.count() > 0)
+            m_server.hold(delay);
         std::lock_guard lock(m_mutex);
         if (m_checkerOff) {
             response.status = 404;
@@ -113,6 +120,11 @@ void FakeXFileSharingHost::setPremiumOnly(const std::string& code, const std::st
 void FakeXFileSharingHost::setSkipped(const std::string& code) {
     std::lock_guard lock(m_mutex);
     m_files[code] = File{State::Skipped, {}, {}};
+}
+
+void FakeXFileSharingHost::delayChecks(std::chrono::milliseconds delay) {
+    std::lock_guard lock(m_mutex);
+    m_checkDelay = delay;
 }
 
 void FakeXFileSharingHost::switchCheckerOff() {

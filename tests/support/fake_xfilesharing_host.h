@@ -2,6 +2,7 @@
 
 #include "support/loopback_server.h"
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -29,6 +30,8 @@ public:
     void setSkipped(const std::string& code);
     // The host switched its mass checker off: the POST gets its 404 page.
     void switchCheckerOff();
+    // Each mass check answers after this long, as a host far away does (for benchmarks).
+    void delayChecks(std::chrono::milliseconds delay);
 
     std::string link(std::string_view code) const {
         return m_server.urlWithHost("localhost", "/" + std::string(code));
@@ -61,6 +64,7 @@ private:
     std::vector<std::vector<std::string>> m_checks;
     std::size_t m_pageRequests = 0;
     bool m_checkerOff = false;
+    std::chrono::milliseconds m_checkDelay{0};
 };
 
 } // namespace bvlc::test

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -82,12 +84,53 @@ std::string nonEmptyText(const Json& value, const std::string& where) {
     return result;
 }
 
+// The hosts of a family share the family's patterns: within one file, a pattern text is compiled
+// once, and hosters with the same body patterns share one prepared set of them.
+struct CompiledOnce {
+    std::map<std::pair<std::string, PatternGroups>, Pattern> patterns;
+    std::map<std::string, std::shared_ptr<const BodyPatternSet>> bodySets;
+};
+thread_local CompiledOnce* compiledInThisFile = nullptr;
+
+class CompiledOnceScope {
+public:
+    CompiledOnceScope() : m_previous(std::exchange(compiledInThisFile, &m_compiled)) {}
+    ~CompiledOnceScope() { compiledInThisFile = m_previous; }
+    CompiledOnceScope(const CompiledOnceScope&) = delete;
+    CompiledOnceScope& operator=(const CompiledOnceScope&) = delete;
+
+private:
+    CompiledOnce m_compiled;
+    CompiledOnce* m_previous;
+};
+
 Pattern pattern(const Json& value, const std::string& where,
                 PatternGroups groups = PatternGroups::NameAndSize) {
-    PatternResult compiled = compilePattern(text(value, where), groups);
+    std::string source = text(value, where);
+    if (compiledInThisFile != nullptr) {
+        const auto known = compiledInThisFile->patterns.find({source, groups});
+        if (known != compiledInThisFile->patterns.end())
+            return known->second;
+    }
+    PatternResult compiled = compilePattern(source, groups);
     if (compiled.error)
         throw SchemaError(where, *compiled.error);
+    if (compiledInThisFile != nullptr)
+        compiledInThisFile->patterns.emplace(std::pair(std::move(source), groups), compiled.pattern);
     return compiled.pattern;
+}
+
+std::shared_ptr<const BodyPatternSet> bodyPatternSet(const std::vector<HosterRule>& rules) {
+    if (compiledInThisFile == nullptr)
+        return makeBodyPatternSet(rules);
+    // Shared patterns are the same objects: their addresses name the set.
+    std::string key;
+    for (const HosterRule& rule : rules)
+        key += std::to_string(reinterpret_cast<std::uintptr_t>(rule.when.body.get())) + ",";
+    auto& known = compiledInThisFile->bodySets[key];
+    if (!known)
+        known = makeBodyPatternSet(rules);
+    return known;
 }
 
 StatusRange statusRange(const Json& value, const std::string& where) {
@@ -430,7 +473,7 @@ Hoster hoster(const Json& value, const std::string& where, std::string_view file
         throw SchemaError(rulesAt, "must be a list of rules");
     for (std::size_t i = 0; i < rules.size(); ++i)
         result.rules.push_back(rule(rules[i], pointer(rulesAt, i)));
-    result.bodySet = makeBodyPatternSet(result.rules);
+    result.bodySet = bodyPatternSet(result.rules);
     if (value.contains("samples"))
         result.samples = samples(value["samples"], pointer(where, "samples"));
     return result;
@@ -641,6 +684,7 @@ RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, c
                     " levels"};
     try {
         const Json document = Json::parse(text);
+        const CompiledOnceScope compiledOnce;
         ReadHosters read = hosters(document, fileName, known);
         return {std::move(read.hosters), std::nullopt, std::move(read.families)};
     } catch (const Json::parse_error& error) {
