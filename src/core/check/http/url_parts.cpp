@@ -168,21 +168,31 @@ std::string getUrlPathAndParams(std::string_view url) {
     return result;
 }
 
-std::string makeRequestUrl(std::string_view url) {
+RequestTarget requestTarget(std::string_view url) {
+    RequestTarget target;
     const CurlUrl parsed = parseUrl(url);
     if (!parsed) {
-        return {};
+        return target;
     }
     const auto host = getPart(parsed, CURLUPART_HOST);
     if (!host || host->empty()) {
-        return {};
+        return target;
+    }
+    target.host = *host;
+    if (target.host.size() >= 2 && target.host.front() == '[' && target.host.back() == ']') {
+        target.host = target.host.substr(1, target.host.size() - 2);
     }
     const auto asciiHost = toAsciiHost(*host);
     if (!asciiHost || curl_url_set(parsed.get(), CURLUPART_HOST, asciiHost->c_str(), 0) != CURLUE_OK ||
         curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
-        return {};
+        return target;
     }
-    return getPart(parsed, CURLUPART_URL).value_or(std::string());
+    target.url = getPart(parsed, CURLUPART_URL).value_or(std::string());
+    return target;
+}
+
+std::string makeRequestUrl(std::string_view url) {
+    return requestTarget(url).url;
 }
 
 } // namespace bvlc

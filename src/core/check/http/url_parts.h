@@ -24,4 +24,11 @@ std::string getUrlPathAndParams(std::string_view url);
 // fragment. Empty when the text has no usable host or holds a control character.
 std::string makeRequestUrl(std::string_view url);
 
+// makeRequestUrl and getUrlHost of one link from one parse of it, for a probe that needs both.
+struct RequestTarget {
+    std::string url;  // as makeRequestUrl gives it
+    std::string host; // as getUrlHost gives it
+};
+RequestTarget requestTarget(std::string_view url);
+
 } // namespace bvlc

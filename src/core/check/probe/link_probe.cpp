@@ -44,6 +44,7 @@ LinkProbe::LinkProbe(ProbeRequest request, const ProbeContext& context, std::opt
     if (found) {
         m_rules = std::move(found->rules);
         m_hoster = found->hoster;
+        m_transfer.plan.url = std::move(found->requestUrl);
     }
 }
 
@@ -74,7 +75,8 @@ LinkProbe::Next LinkProbe::concludeClosed() {
 
 bool LinkProbe::planFirstRequest() {
     TransferPlan& plan = m_transfer.plan;
-    plan.url = makeRequestUrl(m_request.link);
+    if (plan.url.empty())
+        plan.url = makeRequestUrl(m_request.link);
     plan.agent = getUserAgent();
     plan.bodyMode = m_request.useHead ? BodyMode::None : BodyMode::HeadersOnly;
     plan.stopAtRedirect = true;

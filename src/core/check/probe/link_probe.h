@@ -28,10 +28,12 @@ public:
         Done,     // takeResult
     };
 
-    // The link's hoster as whoever routed the link found it, so that it is looked up once.
+    // The link's hoster and first request address as whoever routed the link found them, so that
+    // the link is parsed and looked up once.
     struct HosterFound {
         std::shared_ptr<const HosterRuleSet> rules;
         const Hoster* hoster = nullptr; // in rules
+        std::string requestUrl;         // makeRequestUrl of the link
     };
 
     // easy: a spare handle to reuse (a new one when none is given).

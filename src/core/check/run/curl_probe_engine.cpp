@@ -1,5 +1,6 @@
 #include "core/check/run/curl_probe_engine.h"
 
+#include "core/check/http/url_parts.h"
 #include "core/check/probe/inet.h"
 
 #include <algorithm>
@@ -175,7 +176,8 @@ void CurlProbeEngine::takeCommands() {
 void CurlProbeEngine::startLinkProbe(Ticket ticket, Active& active, ProbeRequest request,
                                      LinkProbe::Clock::time_point now) {
     std::shared_ptr<const HosterRuleSet> rules = m_context->hosterRules();
-    const Hoster* hoster = rules->findForLink(request.link);
+    RequestTarget target = requestTarget(request.link);
+    const Hoster* hoster = rules->findForHost(target.host);
     if (hoster != nullptr && hoster->request == RequestKind::Api) {
         active.batch = std::make_unique<ApiBatchProbe>(std::vector<std::string>{std::move(request.link)},
                                                        request.deadline, *m_context);
@@ -188,7 +190,8 @@ void CurlProbeEngine::startLinkProbe(Ticket ticket, Active& active, ProbeRequest
         m_spareHandles.pop_back();
     }
     active.probe = std::make_unique<LinkProbe>(
-        std::move(request), *m_context, LinkProbe::HosterFound{std::move(rules), hoster}, std::move(easy));
+        std::move(request), *m_context,
+        LinkProbe::HosterFound{std::move(rules), hoster, std::move(target.url)}, std::move(easy));
     apply(ticket, active.probe->begin(now));
 }
 

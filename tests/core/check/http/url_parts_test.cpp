@@ -29,6 +29,9 @@ TEST(UrlPartsTest, HostOfLinks) {
          }) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(getUrlHost(c.url), c.host);
+        // The probe's one parse gives the same host and request address as the two functions.
+        EXPECT_EQ(requestTarget(c.url).host, c.host);
+        EXPECT_EQ(requestTarget(c.url).url, makeRequestUrl(c.url));
     }
 }
 
@@ -76,6 +79,7 @@ TEST(UrlPartsTest, RequestUrlKeepsSchemeAndPortAndUsesAsciiHosts) {
          }) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(makeRequestUrl(c.url), c.request);
+        EXPECT_EQ(requestTarget(c.url).host, getUrlHost(c.url));
     }
 }
 
