@@ -150,8 +150,12 @@ TEST(ShippedHostersTest, APageNoRuleKnowsIsNotRecognisedByAnyHosterThatReadsPage
             continue;
         SCOPED_TRACE(hoster.name);
         const RuleVerdict verdict = evaluateHoster(hoster, PageAnswer{200, "https://x.example/", {}, bland});
-        EXPECT_EQ(verdict.verdict, LinkVerdict::UnknownStatus) << verdict.evidence;
-        EXPECT_EQ(verdict.reason, "page-not-recognised");
+        // Rapidgator's last word is the header rule kept from of old: a page no other rule knows
+        // is dead unless it sets the download cookie.
+        const bool lastWordIsTheHeaderRule = hoster.name == "Rapidgator";
+        EXPECT_EQ(verdict.verdict, lastWordIsTheHeaderRule ? LinkVerdict::Dead : LinkVerdict::UnknownStatus)
+            << verdict.evidence;
+        EXPECT_EQ(verdict.reason, lastWordIsTheHeaderRule ? "not-found" : "page-not-recognised");
     }
 }
 
