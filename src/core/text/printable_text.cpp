@@ -1,5 +1,8 @@
 #include "core/text/printable_text.h"
 
+#include "core/text/text_decoding.h"
+
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -78,6 +81,19 @@ std::string escapeControlCharacters(std::string_view text, std::string_view kept
         }
     }
     return escaped;
+}
+
+std::string shortExcerpt(std::string_view bytes, std::size_t maxBytes) {
+    constexpr std::string_view Ellipsis = "\xE2\x80\xA6";
+    // Four more bytes than shown let the last character be whole before it is judged.
+    std::string printable = escapeControlCharacters(repairUtf8(bytes.substr(0, maxBytes + 4)));
+    if (printable.size() <= maxBytes && bytes.size() <= maxBytes + 4)
+        return printable;
+    std::size_t end = std::min(printable.size(), maxBytes);
+    while (end > 0 && (static_cast<unsigned char>(printable[end]) & 0xC0) == 0x80)
+        --end;
+    printable.resize(end);
+    return printable.append(Ellipsis);
 }
 
 std::string withoutFormatCharacters(std::string_view utf8) {

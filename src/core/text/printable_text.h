@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ std::string escapeControlCharacters(std::string_view text, std::string_view kept
 // and joining characters, the byte-order mark, the soft hyphen and tag characters, so that
 // "invoice<U+202E>fdp.exe" cannot show as "invoiceexe.pdf". Bytes that are not UTF-8 stay as they are.
 std::string withoutFormatCharacters(std::string_view utf8);
+
+// At most maxBytes of the bytes as printable UTF-8, for a message that quotes its input: broken
+// sequences become U+FFFD, control characters \xNN, and a text that was cut ends in "…".
+std::string shortExcerpt(std::string_view bytes, std::size_t maxBytes);
 
 } // namespace bvlc

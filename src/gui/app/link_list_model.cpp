@@ -487,6 +487,19 @@ bool LinkListModel::contains(const QString& link) const {
     return m_index.contains(link.toStdString());
 }
 
+void LinkListModel::reclassifyHosts() {
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        LinkItem& item = m_rows[row];
+        const HostKnowledge known = classifyLinkHost(item.link);
+        if (known.supported == item.supported && known.unsupported == item.unsupported)
+            continue;
+        item.supported = known.supported;
+        item.unsupported = known.unsupported;
+        const QModelIndex cell = index(static_cast<int>(row), HostColumn);
+        emit dataChanged(cell, cell);
+    }
+}
+
 IntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
     return appendRows([utf8](std::vector<LinkItem>& rows, LinkIndex& index) {
         return bvlc::addLinksFromText(rows, index, utf8, classifyLinkHost);

@@ -82,6 +82,8 @@ public:
     IntakeCounts addLinksFromText(std::string_view utf8);
     // Appends the links a page gave, each with the page as its source.
     IntakeCounts addPageLinks(const PageGrab& grab);
+    // Asks again which hosts are supported, after the hoster rules changed.
+    void reclassifyHosts();
     // Removes the given rows and their links from the duplicate index; the others keep their order.
     void removeRows(std::vector<int> rows) { takeRows(std::move(rows)); }
     using QAbstractTableModel::removeRows; // the model interface's overload stays callable

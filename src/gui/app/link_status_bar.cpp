@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace bvlc {
 
 ConnectivityPanel::ConnectivityPanel(const SvgImageList& icons, QWidget* parent)
@@ -70,8 +72,21 @@ void MakerNoticePanel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
+QSize MessageLabel::minimumSizeHint() const {
+    constexpr int NarrowestCut = 240;
+    const QSize full = QLabel::minimumSizeHint();
+    return {std::min(full.width(), NarrowestCut), full.height()};
+}
+
+void MessageLabel::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.drawText(area, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
 LinkStatusBar::LinkStatusBar(const SvgImageList& icons, QWidget* parent)
-    : QStatusBar(parent), m_message(new QLabel(this)), m_messageTimer(new QTimer(this)),
+    : QStatusBar(parent), m_message(new MessageLabel(this)), m_messageTimer(new QTimer(this)),
       m_linkCount(new QLabel(this)), m_progress(new QProgressBar(this)), m_progressText(new QLabel(this)),
       m_summary(new QLabel(this)), m_connectivity(new ConnectivityPanel(icons, this)),
       m_makerNotice(new MakerNoticePanel(this)) {
@@ -147,7 +162,15 @@ void LinkStatusBar::showLinkCount() {
 }
 
 void LinkStatusBar::showMessage(const QString& text, int timeoutMs) {
-    m_message->setText(text);
+    // One line of a bounded length whatever the text (a rule file's fault may quote megabytes):
+    // the whole text, up to a page, is the hint.
+    constexpr qsizetype LongestShown = 300;
+    constexpr qsizetype LongestHint = 2000;
+    QString line = text.left(LongestShown * 4).simplified();
+    if (line.size() > LongestShown || text.size() > LongestShown * 4)
+        line = line.left(LongestShown - 1) + QChar(0x2026);
+    m_message->setText(line);
+    m_message->setToolTip(line == text ? QString() : text.left(LongestHint));
     m_message->setVisible(!text.isEmpty());
     m_linkCount->setVisible(text.isEmpty());
     if (timeoutMs > 0 && !text.isEmpty())

@@ -52,6 +52,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+// The status bar's message: as wide as its text where there is room, cut off with "…" where
+// there is not, so that a long message never makes the window wider.
+class MessageLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit MessageLabel(QWidget* parent) : QLabel(parent) {}
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The main window's status bar: link count, the run's progress ("k / n" beside the bar), the
 // summary of the results, connectivity icon and the maker's notice. Each text has a field of its
 // own, so none is drawn over another: a message takes the link count's place for a while, and
@@ -98,7 +110,7 @@ public:
 private:
     void showLinkCount();
 
-    QLabel* m_message;
+    MessageLabel* m_message;
     QTimer* m_messageTimer;
     QLabel* m_linkCount;
     QProgressBar* m_progress;

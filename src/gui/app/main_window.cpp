@@ -6,6 +6,7 @@
 #include "gui/app/application_keys.h"
 #include "gui/app/check_controller.h"
 #include "gui/app/drop_zone.h"
+#include "gui/app/hoster_rules_loader.h"
 #include "gui/app/link_cell_rules.h"
 #include "gui/app/link_filter_proxy.h"
 #include "gui/app/link_grid_view.h"
@@ -113,8 +114,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     connect(m_keeper, &ResultsKeeper::writeFailed, this,
             [this](const QString& detail) { tellListSave({detail.toStdString()}); });
     connect(m_keeper, &ResultsKeeper::writeRecovered, this, [this] { tellListSave({}); });
-    m_rulePack = start.hosterRules.pack;
-    showStart(start.hosterRules);
+    showStart();
 }
 
 // Without a stored placement: wide enough for a long link beside its status words, and tall
@@ -130,7 +130,7 @@ QSize MainWindow::defaultSize() const {
 // ---- start-up
 
 // Each step may rely on every step before it.
-void MainWindow::showStart(const HosterRuleSetUp& hosterRules) {
+void MainWindow::showStart() {
     updateInternetState();
     setWindowTitle(QStringLiteral("Brantevo Link Checker ") + m_versionText);
     applySettings();
@@ -138,10 +138,20 @@ void MainWindow::showStart(const HosterRuleSetUp& hosterRules) {
     applyTheme();
     applyLanguage();
     restoreGridColumns();
-    tellSkippedHosterRules(hosterRules.skipped);
-    if (hosterRules.refusal)
-        m_statusBar->showMessage(QString::fromStdString(*hosterRules.refusal));
     restoreResults();
+    readUserHosterRules();
+}
+
+// Rule files, however large, never keep the window from showing: they are read beside it.
+void MainWindow::readUserHosterRules() {
+    m_rulesLoader = new HosterRulesLoader([folder = m_dataFolder] { return setUpHosterRulesFrom(folder); }, this);
+    connect(m_rulesLoader, &HosterRulesLoader::loaded, this, [this](const HosterRuleSetUp& rules) {
+        m_rulePack = rules.pack;
+        m_links->reclassifyHosts();
+        tellSkippedHosterRules(rules.skipped);
+        if (rules.refusal)
+            m_statusBar->showMessage(QString::fromStdString(*rules.refusal));
+    });
 }
 
 void MainWindow::applySettings() {

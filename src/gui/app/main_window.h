@@ -40,6 +40,7 @@ namespace bvlc {
 
 class ApplicationKeys;
 class CheckController;
+class HosterRulesLoader;
 class LinkFilterProxy;
 class LinkListModel;
 class LinkSession;
@@ -206,7 +207,8 @@ private slots:
 
 private:
     // ---- the window's part of start-up, in the order showStart() runs them
-    void showStart(const HosterRuleSetUp& hosterRules);
+    void showStart();
+    void readUserHosterRules();
     void applySettings();
     void setUpCorners();
     void applyLanguage();
@@ -333,6 +335,7 @@ private:
     QDialog* m_pageDialog = nullptr;
     CheckController* m_checker = nullptr;
     ResultsKeeper* m_keeper = nullptr;
+    HosterRulesLoader* m_rulesLoader = nullptr;
     ApplicationKeys* m_applicationKeys = nullptr;
     MenuBarStyle* m_menuBarStyle = nullptr;
 

@@ -2,7 +2,6 @@
 
 #include "core/check/hosters/header_rules.h"
 #include "core/check/hosters/host_tables.h"
-#include "core/check/hosters/hoster_rule_loading.h"
 #include "core/check/http/user_agent.h"
 #include "core/check/probe/inet.h"
 #include "core/log/log.h"
@@ -14,7 +13,7 @@
 #include "core/settings/app_data_path.h"
 #include "core/settings/load_settings.h"
 #include "core/settings/settings_table.h"
-#include "gui/app/hoster_rule_setup.h"
+#include "gui/app/hoster_rules_loader.h"
 #include "gui/app/link_session.h"
 #include "gui/app/main_window.h"
 #include "gui/ui/program_icon.h"
@@ -84,8 +83,9 @@ std::optional<ProgramStart> prepareProgram(const LicenseAgreementDialog& license
     setUpNetwork();
     fillHeaderRules();
     start.language = loadSettings(); // also the language a first run has just stored
-    // Before any link is classified: a host with rules is supported.
-    start.hosterRules = setUpHosterRulesFrom(start.dataFolder);
+    // Before any link is classified: a host with rules is supported. The user's files follow off
+    // the window's thread (the window reads them).
+    useBuiltInHosterRules();
     return start;
 }
 

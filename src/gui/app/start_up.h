@@ -26,11 +26,10 @@ struct ProgramStart {
     QString dataFolder;  // empty when no data folder could be made
     DataBlock dataBlock;
     InterfaceLanguage language = InterfaceLanguage::English;
-    HosterRuleSetUp hosterRules;
 };
 
 // Logging, the data block with the licence agreement on a first run (asked with `licenseDialog`),
-// the network, the settings and the hoster rules. Nothing when the agreement was declined or
+// the network, the settings and the built-in hoster rules. Nothing when the agreement was declined or
 // closed: start-up stopped right after the data block.
 std::optional<ProgramStart> prepareProgram(const LicenseAgreementDialog& licenseDialog);
 

@@ -32,5 +32,12 @@ TEST(PrintableText, FormatCharactersThatReorderOrHideTextAreRemoved) {
     }
 }
 
+TEST(PrintableText, AShortExcerptIsCutAtACharacterAndPrintable) {
+    EXPECT_EQ(shortExcerpt("short", 40), "short");
+    EXPECT_EQ(shortExcerpt(std::string(100, 'a'), 10), std::string(10, 'a') + "\u2026");
+    EXPECT_EQ(shortExcerpt("a\xFF\nb", 40), "a\uFFFD\\x0Ab");
+    EXPECT_EQ(shortExcerpt("\u00E9\u00E9\u00E9", 5), "\u00E9\u00E9\u2026");
+}
+
 } // namespace
 } // namespace bvlc

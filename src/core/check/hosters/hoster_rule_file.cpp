@@ -1,10 +1,12 @@
 #include "core/check/hosters/hoster_rule_file.h"
 
 #include "core/check/hosters/body_pattern_set.h"
+#include "core/check/hosters/rule_cost.h"
 #include "core/check/hosters/shipped_hoster_rules.h"
 #include "core/check/reason.h"
 #include "core/text/ascii_case.h"
 #include "core/text/printable_text.h"
+#include "core/text/text_decoding.h"
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
@@ -30,6 +32,9 @@ using Json = nlohmann::json;
 constexpr int Format = 1;
 constexpr std::size_t MaxNesting = 64;
 constexpr std::int64_t PatternMemory = std::int64_t{2} * 1024 * 1024;
+// A message fits a line of a terminal or the status bar; what it quotes of the file is shorter.
+constexpr std::size_t MaxMessageBytes = 200;
+constexpr std::size_t MaxQuotedBytes = 40;
 
 // A schema fault: where (a JSON pointer) and what.
 struct SchemaError : std::runtime_error {
@@ -104,17 +109,60 @@ private:
     CompiledOnce* m_previous;
 };
 
+// A parse charges each pattern as it is compiled, so that a file over a limit stops at the
+// pattern that crosses it instead of compiling thousands of them first.
+struct CostMeter {
+    std::size_t hoster = 0;
+    std::size_t file = 0;
+    std::size_t budget = MaxTotalRuleCost; // what this file may take of all rules' limit
+};
+
+thread_local CostMeter* activeMeter = nullptr;
+
+class MeterScope {
+public:
+    explicit MeterScope(CostMeter& meter) : m_previous(activeMeter) { activeMeter = &meter; }
+    ~MeterScope() { activeMeter = m_previous; }
+    MeterScope(const MeterScope&) = delete;
+    MeterScope& operator=(const MeterScope&) = delete;
+
+private:
+    CostMeter* m_previous;
+};
+
+// A hoster pays for every pattern it matches with; the file only for those it compiles, as one
+// compiled pattern serves all the hosters of the file that use it.
+void charge(const re2::RE2& compiled, const std::string& where, bool compiledNow) {
+    if (activeMeter == nullptr)
+        return;
+    const std::size_t cost = patternCost(compiled);
+    activeMeter->hoster += cost;
+    if (compiledNow)
+        activeMeter->file += cost;
+    if (activeMeter->hoster > MaxHosterRuleCost)
+        throw SchemaError(where, "the hoster's rules compile to more than " +
+                                     std::to_string(MaxHosterRuleCost) +
+                                     " instructions, the limit for one hoster");
+    if (activeMeter->file > activeMeter->budget)
+        throw SchemaError(where, "with the rules loaded before, the rules compile to more than " +
+                                     std::to_string(MaxTotalRuleCost) +
+                                     " instructions, the limit for all rules together");
+}
+
 Pattern pattern(const Json& value, const std::string& where,
                 PatternGroups groups = PatternGroups::NameAndSize) {
     std::string source = text(value, where);
     if (compiledInThisFile != nullptr) {
         const auto known = compiledInThisFile->patterns.find({source, groups});
-        if (known != compiledInThisFile->patterns.end())
+        if (known != compiledInThisFile->patterns.end()) {
+            charge(*known->second, where, false);
             return known->second;
+        }
     }
     PatternResult compiled = compilePattern(source, groups);
     if (compiled.error)
         throw SchemaError(where, *compiled.error);
+    charge(*compiled.pattern, where, true);
     if (compiledInThisFile != nullptr)
         compiledInThisFile->patterns.emplace(std::pair(std::move(source), groups), compiled.pattern);
     return compiled.pattern;
@@ -454,6 +502,8 @@ Hoster closedHoster(Hoster result, const Json& value, const std::string& where) 
 }
 
 Hoster hoster(const Json& value, const std::string& where, std::string_view fileName) {
+    if (activeMeter != nullptr)
+        activeMeter->hoster = 0;
     onlyKeys(value, where, {"name", "hosts", "confirmed", "note", "check", "rules", "samples", "closed"});
     Hoster result;
     result.source = std::string(fileName);
@@ -618,16 +668,41 @@ std::string placeText(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
-// nlohmann's message without its id and its own (byte-counted) place.
-std::string parseMessage(const Json::parse_error& error) {
+// nlohmann's message without its id and its own (byte-counted) place, and with at most a short
+// excerpt of what it read: an unclosed string would otherwise be quoted whole.
+std::string parseMessage(const Json::exception& error) {
     std::string_view message = error.what();
     for (const std::string_view cut : {std::string_view("] "), std::string_view(": ")}) {
         const std::size_t at = message.find(cut);
         if (at != std::string_view::npos)
             message.remove_prefix(at + cut.size());
     }
-    return escapeControlCharacters(message);
+    constexpr std::string_view LastRead = "last read: '";
+    const std::size_t quoted = message.find(LastRead);
+    if (quoted == std::string_view::npos)
+        return shortExcerpt(message, MaxMessageBytes);
+    const std::string_view token = message.substr(quoted + LastRead.size());
+    return shortExcerpt(message.substr(0, quoted + LastRead.size()), MaxMessageBytes) +
+           shortExcerpt(token.substr(0, token.size() - (token.ends_with('\'') ? 1 : 0)), MaxQuotedBytes) +
+           "'";
 }
+
+// nlohmann's document builder, which remembers where the parse stopped: a number out of range
+// comes without a place of its own.
+class PlacedDocumentParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit PlacedDocumentParser(Json& document) : json_sax_dom_parser(document) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& lastToken, const Exception& error) {
+        m_tokenStart = position >= lastToken.size() ? position - lastToken.size() : 0;
+        return json_sax_dom_parser::parse_error(position, lastToken, error);
+    }
+    // The offset of the token at which the parse stopped.
+    std::size_t tokenStart() const { return m_tokenStart; }
+
+private:
+    std::size_t m_tokenStart = 0;
+};
 
 } // namespace
 
@@ -676,24 +751,32 @@ RuleFileResult parseRuleText(std::string_view text, std::string_view fileName) {
     return parseRuleText(text, fileName, builtInHosterFamilies());
 }
 
-RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, const HosterFamilies& known) {
-    const std::string file = escapeControlCharacters(fileName);
+RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, const HosterFamilies& known,
+                             std::size_t costBudget) {
+    const std::string file = escapeControlCharacters(repairUtf8(fileName));
+    CostMeter meter;
+    meter.budget = costBudget;
+    const MeterScope metering(meter);
     if (const auto deep = tooDeep(text))
         return {{},
                 file + ": " + placeText(text, *deep) + ": nested deeper than " + std::to_string(MaxNesting) +
                     " levels"};
+    Json document;
+    PlacedDocumentParser parser(document);
     try {
-        const Json document = Json::parse(text);
+        Json::sax_parse(text, &parser);
         const CompiledOnceScope compiledOnce;
         ReadHosters read = hosters(document, fileName, known);
-        return {std::move(read.hosters), std::nullopt, std::move(read.families)};
+        return {std::move(read.hosters), std::nullopt, std::move(read.families), meter.file};
     } catch (const Json::parse_error& error) {
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         return {{}, file + ": " + placeText(text, offset) + ": " + parseMessage(error)};
+    } catch (const Json::out_of_range& error) {
+        return {{}, file + ": " + placeText(text, parser.tokenStart()) + ": " + parseMessage(error)};
     } catch (const SchemaError& error) {
-        return {{}, file + ": " + error.what()};
+        return {{}, file + ": " + shortExcerpt(error.what(), MaxMessageBytes)};
     } catch (const Json::exception& error) {
-        return {{}, file + ": " + escapeControlCharacters(error.what())};
+        return {{}, file + ": " + parseMessage(error)};
     } catch (const std::bad_alloc&) {
         return {{}, file + ": not enough memory to read it"};
     }
@@ -703,7 +786,8 @@ RuleFileResult readRuleFile(const std::filesystem::path& file) {
     return readRuleFile(file, builtInHosterFamilies());
 }
 
-RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamilies& known) {
+RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamilies& known,
+                            std::size_t costBudget) {
     const std::string name = file.string();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -718,7 +802,7 @@ RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamil
     stream.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!stream)
         return {{}, escapeControlCharacters(name) + ": cannot be read"};
-    return parseRuleText(text, name, known);
+    return parseRuleText(text, name, known, costBudget);
 }
 
 } // namespace bvlc

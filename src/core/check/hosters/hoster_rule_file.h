@@ -2,6 +2,7 @@
 
 #include "core/check/hosters/hoster.h"
 #include "core/check/hosters/hoster_family.h"
+#include "core/check/hosters/rule_cost.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,16 +26,22 @@ struct RuleFileResult {
     // breaks the format.
     std::optional<std::string> error;
     HosterFamilies families{}; // the families the file defines
+    std::size_t cost = 0;      // what its compiled patterns cost (rule_cost.h)
 };
 
 // Reads a rule file's text (the format of docs/hoster-rules.md); fileName only names it in
 // messages and in each hoster's source. Its hosters may belong to the known families and to
-// those the file defines itself; without `known`, the built-in families are known.
+// those the file defines itself; without `known`, the built-in families are known. A hoster
+// whose patterns cost more than MaxHosterRuleCost, or a file whose patterns cost more than
+// costBudget (what the rules loaded before left of MaxTotalRuleCost), is refused at the pattern
+// that crosses the limit.
 RuleFileResult parseRuleText(std::string_view text, std::string_view fileName);
-RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, const HosterFamilies& known);
+RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, const HosterFamilies& known,
+                             std::size_t costBudget = MaxTotalRuleCost);
 
 RuleFileResult readRuleFile(const std::filesystem::path& file);
-RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamilies& known);
+RuleFileResult readRuleFile(const std::filesystem::path& file, const HosterFamilies& known,
+                            std::size_t costBudget = MaxTotalRuleCost);
 
 // A pattern as rule files give it (RE2 syntax, bounded memory), or the reason it cannot be one.
 struct PatternResult {

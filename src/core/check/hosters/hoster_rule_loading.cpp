@@ -40,26 +40,29 @@ RuleLoadResult loadHosterRules(const std::filesystem::path& userFolder,
     std::vector<std::string> errors;
     // A file's families are known to the files after it.
     HosterFamilies families = builtInHosterFamilies();
+    std::size_t spent = 0;
+    const auto left = [&spent] { return MaxTotalRuleCost - spent; };
     const auto addAll = [&](RuleFileResult file) {
         if (file.error)
             errors.push_back(std::move(*file.error));
+        spent += file.cost;
         families.addAll(file.families);
         for (Hoster& hoster : file.hosters)
             set->add(std::move(hoster));
     };
-    addAll(parseRuleText(shippedHosterRuleText(), ShippedRulesName, families));
+    addAll(parseRuleText(shippedHosterRuleText(), ShippedRulesName, families, left()));
     for (const ShippedRuleFile& file : shippedHosterRuleFiles())
-        addAll(parseRuleText(file.text, file.name, families));
+        addAll(parseRuleText(file.text, file.name, families, left()));
     if (pack != nullptr)
-        addAll(parseRuleText(pack->text, pack->name, families));
+        addAll(parseRuleText(pack->text, pack->name, families, left()));
     FolderListing userFiles = ruleFilesIn(userFolder);
     if (userFiles.error)
         errors.push_back(std::move(*userFiles.error));
     for (const std::filesystem::path& file : userFiles.files)
-        addAll(readRuleFile(file, families));
+        addAll(readRuleFile(file, families, left()));
     for (const std::filesystem::path& file : extraFiles)
-        addAll(readRuleFile(file, families));
-    return {std::move(set), std::move(errors)};
+        addAll(readRuleFile(file, families, left()));
+    return {std::move(set), std::move(errors), spent};
 }
 
 std::filesystem::path userRulesFolder(std::string_view appDataPath) {

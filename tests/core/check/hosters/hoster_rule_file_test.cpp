@@ -2,11 +2,14 @@
 #include "core/check/hosters/hoster_rule_file.h"
 #include "core/check/hosters/hoster_rule_loading.h"
 #include "core/check/hosters/shipped_hoster_rules.h"
+#include "core/text/text_decoding.h"
 #include "support/temp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -235,6 +238,94 @@ TEST(HosterRuleFileTest, AFaultyFileIsNamedWithThePlaceAndTheFault) {
         ASSERT_TRUE(file.error);
         EXPECT_TRUE(file.hosters.empty());
         EXPECT_EQ(file.error->rfind("bad.json: " + c.message, 0), 0u) << *file.error;
+    }
+}
+
+// Patterns whose counted repeats compile to large programs: each fits its own cap, thousands of
+// them took minutes and gigabytes to load and to match.
+std::string costlyRules(std::string_view name, std::string_view host, std::size_t count) {
+    std::string rules;
+    for (std::size_t i = 0; i < count; ++i)
+        rules += std::string(i == 0 ? "" : ",") + R"j({"when": {"body": "(?:[a-z]{1,99}[0-9]{1,99}){1,9}z)j" +
+                 std::to_string(i) + R"j("}, "then": "dead"})j";
+    return R"j({"format": 1, "hosters": [{"name": ")j" + std::string(name) + R"j(", "hosts": [")j" +
+           std::string(host) + R"j("], "rules": [)j" + rules + "]}]}";
+}
+
+std::size_t ruleIndexIn(const std::string& message) {
+    const std::size_t at = message.find("/rules/");
+    return at == std::string::npos ? std::string::npos : std::stoul(message.substr(at + 7));
+}
+
+TEST(HosterRuleFileTest, AHosterWhoseRulesCompileTooLargeIsRefusedAtTheRuleThatCrossesTheLimit) {
+    const RuleFileResult file = parseRuleText(costlyRules("Costly", "costly.example", 5000), "costly.json");
+    ASSERT_TRUE(file.error);
+    EXPECT_TRUE(file.hosters.empty());
+    EXPECT_NE(file.error->find("costly.json: /hosters/0/rules/"), std::string::npos) << *file.error;
+    EXPECT_NE(file.error->find("the hoster's rules compile to more than 250000 instructions, the limit for "
+                               "one hoster"),
+              std::string::npos)
+        << *file.error;
+    EXPECT_LT(ruleIndexIn(*file.error), 100u) << "compiling stops where the limit is crossed";
+}
+
+TEST(HosterRuleFileTest, RulesTogetherOverTheWholeLimitRefuseTheFileThatCrossesIt) {
+    test::TempEnvironment env;
+    const auto folder = env.root() / "hosters";
+    std::filesystem::create_directories(folder);
+    // Each file's hoster stays under the limit for one; together they pass the limit for all.
+    RuleFileResult one = parseRuleText(costlyRules("Probe", "probe.example", 1), "probe.json");
+    ASSERT_FALSE(one.error) << *one.error;
+    ASSERT_GT(one.cost, 0u);
+    const std::size_t perHoster = MaxHosterRuleCost / one.cost;
+    const std::size_t files = MaxTotalRuleCost / (perHoster * one.cost) + 2;
+    for (std::size_t i = 0; i < files; ++i) {
+        const std::string index = std::to_string(100 + i);
+        std::ofstream(folder / ("f" + index + ".json"))
+            << costlyRules("Costly " + index, "c" + index + ".example", perHoster);
+    }
+    const RuleLoadResult loaded = loadHosterRules(folder, {});
+    EXPECT_LE(loaded.cost, MaxTotalRuleCost);
+    ASSERT_FALSE(loaded.errors.empty());
+    EXPECT_NE(loaded.errors[0].find("the limit for all rules together"), std::string::npos)
+        << loaded.errors[0];
+    EXPECT_NE(loaded.errors[0].find(".json: /hosters/0/rules/"), std::string::npos) << loaded.errors[0];
+    EXPECT_NE(loaded.rules->findForHost("c100.example"), nullptr); // the files before it stay
+    EXPECT_NE(loaded.rules->findForHost("rg.to"), nullptr);
+}
+
+TEST(HosterRuleFileTest, TheShippedRulesCostAFractionOfTheLimit) {
+    const RuleLoadResult loaded = loadHosterRules({}, {});
+    ASSERT_TRUE(loaded.errors.empty());
+    EXPECT_GT(loaded.cost, 0u);
+    EXPECT_LT(loaded.cost, MaxTotalRuleCost / 4) << loaded.cost;
+    std::printf("shipped rules cost %zu of %zu\n", loaded.cost, MaxTotalRuleCost);
+}
+
+// A message goes to a terminal, the log and a status bar: it names the place, quotes little and
+// is valid UTF-8 whatever the file holds.
+TEST(HosterRuleFileTest, MessagesNameThePlaceQuoteLittleAndAreValidUtf8) {
+    struct Case {
+        std::string text;
+        std::string start; // after "bad.json: "
+        std::string holds;
+    };
+    const std::string huge(4 * 1024 * 1024 - 100, 'a');
+    const std::vector<Case> cases = {
+        {"{\"format\": 1,\n \"hosters\": 1e999}", "line 2, column 13: ", "number overflow"},
+        {"{\"format\": 1, \"hosters\": [{\"name\": \"b\xFF\xFEroken\"}]}", "line 1, column ", "UTF-8"},
+        {"{\"format\": 1, \"hosters\": [{\"name\": \"" + huge, "line 1, column ", "last read: '\"aaaa"},
+        {"{\"format\": 1, \"hosters\": [{\"n\xC3\": 1}]}", "line 1, column ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        const RuleFileResult file = parseRuleText(c.text, "bad.json");
+        ASSERT_TRUE(file.error);
+        EXPECT_EQ(file.error->rfind("bad.json: " + c.start, 0), 0u) << *file.error;
+        EXPECT_NE(file.error->find(c.holds), std::string::npos) << *file.error;
+        EXPECT_TRUE(isValidUtf8(*file.error)) << *file.error;
+        EXPECT_LE(file.error->size(), 300u) << file.error->substr(0, 400);
+        EXPECT_EQ(file.error->find('\n'), std::string::npos);
     }
 }
 
