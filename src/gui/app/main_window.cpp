@@ -144,7 +144,8 @@ void MainWindow::showStart() {
 
 // Rule files, however large, never keep the window from showing: they are read beside it.
 void MainWindow::readUserHosterRules() {
-    m_rulesLoader = new HosterRulesLoader([folder = m_dataFolder] { return setUpHosterRulesFrom(folder); }, this);
+    m_rulesLoader =
+        new HosterRulesLoader([folder = m_dataFolder] { return setUpHosterRulesFrom(folder); }, this);
     connect(m_rulesLoader, &HosterRulesLoader::loaded, this, [this](const HosterRuleSetUp& rules) {
         m_rulePack = rules.pack;
         m_links->reclassifyHosts();
@@ -200,8 +201,15 @@ void MainWindow::onRulePackFetched(const RulePackUpdate& update) {
     }
     if (update.outcome != RulePackUpdate::Outcome::Taken)
         return;
+    // The start's reading, still under way, knew nothing of this pack: it ends first, unheard.
+    const bool startRead = m_rulesLoader == nullptr || m_rulesLoader->isDone();
+    delete m_rulesLoader;
+    m_rulesLoader = nullptr;
     const HosterRuleSetUp rules = setUpHosterRulesFrom(m_dataFolder);
     m_rulePack = rules.pack;
+    m_links->reclassifyHosts();
+    if (!startRead)
+        tellSkippedHosterRules(rules.skipped);
     if (rules.refusal)
         m_statusBar->showMessage(QString::fromStdString(*rules.refusal));
 }
