@@ -7,8 +7,11 @@ const HosterFamilies& builtInHosterFamilies() {
     // Families come before their members: each built-in file sees those of the files before it.
     static const HosterFamilies Families = [] {
         HosterFamilies families;
+        // Only the files that define families are read for them: the others' hosters would be
+        // compiled for nothing.
         for (const ShippedRuleFile& file : shippedHosterRuleFiles())
-            families.addAll(parseRuleText(file.text, file.name, families).families);
+            if (file.text.find("\"families\"") != std::string_view::npos)
+                families.addAll(parseRuleText(file.text, file.name, families).families);
         return families;
     }();
     return Families;
