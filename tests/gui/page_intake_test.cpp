@@ -62,6 +62,30 @@ TEST_F(PageIntakeTest, APagesLinksArriveWithThePageAsTheirSource) {
     EXPECT_EQ(model().rowCount(), 1) << "a page's links are one Undo";
 }
 
+// One pasted link of a host without rules may be a thread: the window says so, and the page
+// command starts with that link. A link of a host with rules, or several links, are just rows.
+TEST_F(PageIntakeTest, APastedLinkOfAHostWithoutRulesIsOfferedAsAPage) {
+    const QString page = QString::fromStdString(m_server.url("/thread"));
+    window().addLinksFromText(QStringLiteral("https://mega.nz/file/Zz99#k"));
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("1 link added, 0 already in the list"));
+    window().addLinksFromText(page + QStringLiteral(" ") + page + QStringLiteral("?2"));
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("2 links added, 0 already in the list"));
+    window().addLinksFromText(QStringLiteral("see ") + page + QStringLiteral("#top"));
+    EXPECT_EQ(
+        statusBar().currentMessage(),
+        QStringLiteral("1 link added, 0 already in the list; a page? File \u2192 Add links from a page\u2026 "
+                       "reads its links"));
+    action("addFromPageAction").trigger();
+    auto* dialog = child<QDialog>("addFromPageDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("pageAddress"))->text(),
+              page + QStringLiteral("#top"));
+    QSignalSpy read(&window(), &MainWindow::pageRead);
+    dialog->accept();
+    ASSERT_TRUE(read.wait(20000));
+    EXPECT_TRUE(links().contains(QStringLiteral("https://mega.nz/file/AbCdEf12#key")));
+}
+
 TEST_F(PageIntakeTest, APageThatCannotBeReadSaysWhyAndAddsNothing) {
     ASSERT_TRUE(addFromPage("/missing", true));
     EXPECT_EQ(model().rowCount(), 0);

@@ -258,6 +258,9 @@ private:
     void onClipboardChanged();
     void applyPageLanguage();
     void askForPage();
+    // A text that is a single link of a host without rules may be a page of links: the status
+    // bar's note says so, and File → Add links from a page… then starts with that link.
+    QStringList pageOfferFor(const QString& text);
     void takeFetchedPage(const std::string& url, const FetchedPage& page);
     void takeFileTexts(std::vector<FileText> files);
     void showIntakeCounts(const IntakeCounts& counts, const QStringList& problems = {},
@@ -333,6 +336,7 @@ private:
     QAction* m_watchClipboardAction = nullptr;
     QString m_ownClipboardText; // what the program copied last
     QDialog* m_pageDialog = nullptr;
+    QString m_offeredPage; // the link pageOfferFor offered last
     CheckController* m_checker = nullptr;
     ResultsKeeper* m_keeper = nullptr;
     HosterRulesLoader* m_rulesLoader = nullptr;

@@ -107,7 +107,7 @@ void MainWindow::showIntakeCounts(const IntakeCounts& counts, const QStringList&
 
 std::size_t MainWindow::addLinksFromText(const QString& text) {
     const IntakeCounts counts = takeLinksFrom(text);
-    showIntakeCounts(counts);
+    showIntakeCounts(counts, pageOfferFor(text));
     const std::size_t added = counts.added;
     if (added > 0) {
         selectRow(m_links->rowCount() - 1);

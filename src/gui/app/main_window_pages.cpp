@@ -3,6 +3,7 @@
 
 #include "core/intake/host_classifier.h"
 #include "core/intake/page_grab.h"
+#include "core/intake/web_link_scanner.h"
 #include "core/log/log.h"
 #include "gui/app/check_controller.h"
 #include "gui/app/link_list_model.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace bvlc {
 
@@ -60,7 +63,20 @@ void MainWindow::askForPage() {
         });
         applyPageLanguage();
     }
+    if (!m_offeredPage.isEmpty())
+        m_pageDialog->findChild<QLineEdit*>(QStringLiteral("pageAddress"))
+            ->setText(std::exchange(m_offeredPage, {}));
     m_pageDialog->open();
+}
+
+QStringList MainWindow::pageOfferFor(const QString& text) {
+    m_offeredPage.clear();
+    const std::string utf8 = text.toStdString();
+    const std::optional<FoundLink> first = findWebLink(utf8);
+    if (!first || findWebLink(utf8, first->resumeAt) || classifyLinkHost(first->link).supported)
+        return {};
+    m_offeredPage = QString::fromStdString(first->link);
+    return {pageGrabTextsFor(m_language).offer.toString()};
 }
 
 bool MainWindow::addLinksFromPage(const QString& url, bool everyLink) {

@@ -17,6 +17,7 @@ struct PageGrabTexts {
     QStringView leftOut;    // "%1 links on hosts without rules left out"
     QStringView notRead;    // "Page not read: %1"
     QStringView sourceHint; // "From the page %1" in the link's tooltip
+    QStringView offer;      // after a paste of one link of a host without rules
 };
 
 const PageGrabTexts& pageGrabTextsFor(InterfaceLanguage language);
