@@ -136,6 +136,7 @@ void CurlProbeEngine::loop() {
         curl_multi_perform(m_handles->multi, &running);
         collectFinishedTransfers();
         resumeDueWaits();
+        deliverResults();
         curl_multi_poll(m_handles->multi, nullptr, 0, pollTimeoutMs(), nullptr);
     }
     for (auto& [ticket, active] : m_active) {
@@ -285,10 +286,24 @@ int CurlProbeEngine::pollTimeoutMs() const {
 }
 
 void CurlProbeEngine::complete(Ticket ticket, std::size_t position, ProbeResult result) {
+    m_results.push_back(Finding{ticket, position, std::move(result)});
+}
+
+// The results of a pass go out together, under one lock: whoever waits for them wakes once for
+// the lot rather than once a link.
+void CurlProbeEngine::deliverResults() {
+    if (m_results.empty() && m_forgotten.empty())
+        return;
     std::lock_guard lock(m_mutex);
-    const auto found = m_completions.find(ticket);
-    if (found != m_completions.end())
-        found->second(ticket, position, std::move(result));
+    for (Finding& finding : m_results) {
+        const auto found = m_completions.find(finding.ticket);
+        if (found != m_completions.end())
+            found->second(finding.ticket, finding.position, std::move(finding.result));
+    }
+    m_results.clear();
+    for (const Ticket ticket : m_forgotten)
+        m_completions.erase(ticket);
+    m_forgotten.clear();
 }
 
 void CurlProbeEngine::deliverFindings(Ticket ticket, BatchProbe& batch) {
@@ -297,8 +312,7 @@ void CurlProbeEngine::deliverFindings(Ticket ticket, BatchProbe& batch) {
 }
 
 void CurlProbeEngine::forget(Ticket ticket) {
-    std::lock_guard lock(m_mutex);
-    m_completions.erase(ticket);
+    m_forgotten.push_back(ticket);
 }
 
 } // namespace bvlc

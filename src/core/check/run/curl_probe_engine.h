@@ -65,6 +65,7 @@ private:
     void resumeDueWaits();
     int pollTimeoutMs() const;
     void complete(Ticket ticket, std::size_t position, ProbeResult result);
+    void deliverResults();
     void deliverFindings(Ticket ticket, BatchProbe& batch);
     void forget(Ticket ticket);
 
@@ -83,6 +84,13 @@ private:
     // The engine thread's own.
     std::map<Ticket, Active> m_active;
     std::vector<CurlEasy> m_spareHandles;
+    struct Finding {
+        Ticket ticket;
+        std::size_t position;
+        ProbeResult result;
+    };
+    std::vector<Finding> m_results;  // of this pass, for deliverResults
+    std::vector<Ticket> m_forgotten; // done in this pass: their completions go after the results
 
     std::thread m_thread;
 };
