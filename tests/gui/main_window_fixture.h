@@ -87,6 +87,14 @@ public: // the helpers serve free functions of the tests too
     }
 
     // A row's status as a finished probe leaves it.
+    // Five links with the results 200, 404, unchecked, 503, 404.
+    void addCheckedLinks() {
+        addNumberedLinks(5);
+        setResult(0, 200);
+        setResult(1, 404);
+        setResult(3, 503);
+        setResult(4, 404);
+    }
     void setResult(int row, std::int32_t result) {
         LinkItem item = model().rows().at(static_cast<std::size_t>(row));
         item.result = result;

@@ -33,15 +33,6 @@ namespace {
 
 class WorkplaceTest : public MainWindowTest {
 public:
-    // Five links with the results 200, 404, unchecked, 503, 404.
-    void addCheckedLinks() {
-        addNumberedLinks(5);
-        setResult(0, 200);
-        setResult(1, 404);
-        setResult(3, 503);
-        setResult(4, 404);
-    }
-
     // The list rows in the order the grid shows them.
     std::vector<int> shownRows() {
         std::vector<int> rows;

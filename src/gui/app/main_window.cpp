@@ -277,7 +277,8 @@ void MainWindow::createMenus() {
         return menu;
     };
     m_fileMenu = addMenu("fileMenu");
-    m_fileMenu->addActions({m_newListAction, m_openResultsAction, m_addFromPageAction, m_exportAction});
+    m_fileMenu->addActions(
+        {m_newListAction, m_openResultsAction, m_addFromPageAction, m_exportAction, m_exportReportAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_closeAction);
     m_editMenu = addMenu("editMenu");

@@ -3,6 +3,7 @@
 #include "core/check/run/probe_services.h"
 #include "core/intake/intake_counts.h"
 #include "core/layout/corner_layout.h"
+#include "core/report/report_document.h"
 #include "core/results/export_results.h"
 #include "core/results/list_catalogue.h"
 #include "core/results/list_keeper.h"
@@ -96,6 +97,9 @@ public:
     bool exportToChosenName(const QString& path, bool jsonLines);
     // Asks whether the existing file may be replaced; No is the default.
     bool confirmReplace(const QString& path);
+    // Writes the report of the list (HTML, Markdown or JUnit) to `path`, whole or not at all; on
+    // failure the user is told why. Export report… asks for the place and the format first.
+    bool exportReportTo(const QString& path, ReportFormat format);
 
     // Where the list is kept between starts (the results store unless a test says otherwise).
     void setListKeeper(std::unique_ptr<ListKeeper> keeper);
@@ -161,6 +165,7 @@ public slots:
     void removeDeadLinks();
     void copyOkLinks();
     void exportResults();
+    void exportReport();
     // Empties the list (undoable) and removes the kept list file.
     void newList();
     void selectAllLinks();
@@ -279,6 +284,9 @@ private:
     void saveKeptList();
     void tellListSave(const ListSaveResult& saved);
     QString listNotSavedText() const;
+    ReportFacts reportFacts() const; // the program's version and the list's last check
+    // Says in a notice why an export to `path` failed, and logs it.
+    void tellExportFailure(const QString& caption, const QString& path, const FileWriteResult& written);
     void offerExportOfUnsavedList();
     void showNotice(const QString& name, const QString& title, const QString& text);
     void showPendingNotice();
@@ -363,6 +371,7 @@ private:
     QAction* m_stopAction = nullptr;
     QAction* m_newListAction = nullptr;
     QAction* m_exportAction = nullptr;
+    QAction* m_exportReportAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_selectDeadAction = nullptr;

@@ -16,6 +16,7 @@
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/package_texts.h"
+#include "gui/ui/report_texts.h"
 #include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
 #include "gui/ui/title_room.h"
@@ -57,6 +58,7 @@ constexpr RowFilter RowFilters[] = {RowFilter::All, RowFilter::NotOk, RowFilter:
 void MainWindow::createWorkplaceActions() {
     m_newListAction = makeAction("newListAction", -1, &MainWindow::newList);
     m_exportAction = makeAction("exportAction", -1, &MainWindow::exportResults);
+    m_exportReportAction = makeAction("exportReportAction", -1, &MainWindow::exportReport);
     m_undoAction = makeAction("undoAction", -1, &MainWindow::undo);
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = makeAction("redoAction", -1, &MainWindow::redo);
@@ -76,9 +78,9 @@ void MainWindow::createWorkplaceActions() {
     m_followCheckedRowAction->setObjectName(QStringLiteral("followCheckedRowAction"));
     m_followCheckedRowAction->setCheckable(true);
     connect(m_followCheckedRowAction, &QAction::toggled, this, &MainWindow::onFollowCheckedRowToggled);
-    for (QAction* action : {m_newListAction, m_exportAction, m_undoAction, m_redoAction, m_selectDeadAction,
-                            m_selectNotOkAction, m_selectIncompletePackagesAction, m_removeDeadAction,
-                            m_copyOkAction, m_stopAction}) {
+    for (QAction* action : {m_newListAction, m_exportAction, m_exportReportAction, m_undoAction, m_redoAction,
+                            m_selectDeadAction, m_selectNotOkAction, m_selectIncompletePackagesAction,
+                            m_removeDeadAction, m_copyOkAction, m_stopAction}) {
         action->setEnabled(false);
         action->setProperty("workplace", true);
     }
@@ -113,6 +115,7 @@ void MainWindow::applyWorkplaceLanguage() {
     const WorkplaceTexts& texts = workplaceTextsFor(m_language);
     m_newListAction->setText(texts.newList.toString());
     m_exportAction->setText(texts.exportResults.toString());
+    m_exportReportAction->setText(reportTextsFor(m_language).action.toString());
     m_undoAction->setText(texts.undo.toString());
     m_redoAction->setText(texts.redo.toString());
     m_selectDeadAction->setText(texts.selectDead.toString());
@@ -143,6 +146,7 @@ void MainWindow::updateListCommands(bool idle) {
     m_selectIncompletePackagesAction->setEnabled(m_links->shownPackageCounts().incomplete > 0);
     m_copyOkAction->setEnabled(summary.ok > 0);
     m_exportAction->setEnabled(!m_links->isEmpty());
+    m_exportReportAction->setEnabled(!m_links->isEmpty());
     m_stopAction->setEnabled(!idle && !m_stopping);
     const bool canCheck = idle && m_internet && !m_links->isEmpty();
     m_checkAgainNotOkAction->setEnabled(canCheck && summary.notOk() > 0);
@@ -337,13 +341,18 @@ bool MainWindow::exportResultsTo(const QString& path, ExportFormat format) {
     const FileWriteResult written = bvlc::exportResults(toPath(path), m_links->rows(), format);
     if (written.ok())
         return true;
+    tellExportFailure(workplaceTextsFor(m_language).exportCaption.toString(), path, written);
+    return false;
+}
+
+void MainWindow::tellExportFailure(const QString& caption, const QString& path,
+                                   const FileWriteResult& written) {
     logWarning("Export failed: " + written.error);
     // The temporary file beside it means nothing to the user: the chosen name and the reason do.
-    showNotice(QStringLiteral("exportErrorMessage"), workplaceTextsFor(m_language).exportCaption.toString(),
+    showNotice(QStringLiteral("exportErrorMessage"), caption,
                desktopTextsFor(m_language)
                    .exportFailedFor.toString()
                    .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.reason)));
-    return false;
 }
 
 // ---- where the list is kept
