@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,13 +44,18 @@ struct HosterPair {
 
 std::vector<HosterPair> loadHosters() {
     std::vector<HosterPair> hosters;
-    for (const auto& [text, name] :
-         {std::pair{std::string(VariedRules), std::string("varied.json")},
-          std::pair{std::string(bvlc::shippedHosterRuleText()), std::string(bvlc::ShippedRulesName)}}) {
+    std::vector<std::pair<std::string, std::string>> files = {
+        {std::string(VariedRules), std::string("varied.json")},
+        {std::string(bvlc::shippedHosterRuleText()), std::string(bvlc::ShippedRulesName)}};
+    for (const bvlc::ShippedRuleFile& file : bvlc::shippedHosterRuleFiles())
+        files.emplace_back(file.text, file.name);
+    // The members of a family share one set of body patterns: one of them stands for all.
+    std::set<const bvlc::BodyPatternSet*> seen;
+    for (const auto& [text, name] : files) {
         bvlc::RuleFileResult file = bvlc::parseRuleText(text, name);
         require(!file.error);
         for (bvlc::Hoster& hoster : file.hosters) {
-            if (!hoster.bodySet)
+            if (!hoster.bodySet || !seen.insert(hoster.bodySet.get()).second)
                 continue;
             bvlc::Hoster alone = hoster;
             alone.bodySet = nullptr;
