@@ -20,16 +20,21 @@ echo "$contents"
 for file in /usr/bin/BvLinkChecker /usr/bin/bvlc-check "/usr/share/applications/$app_id.desktop" \
   "/usr/share/metainfo/$app_id.metainfo.xml" "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
   "/usr/share/icons/hicolor/48x48/apps/$app_id.png" /usr/share/man/man1/bvlc-check.1.gz \
-  /usr/share/bash-completion/completions/bvlc-check; do
+  /usr/share/bash-completion/completions/bvlc-check /usr/lib/systemd/user/bvlc-check-watched.service \
+  /usr/lib/systemd/user/bvlc-check-watched.timer; do
   grep -qx -- "$file" <<<"$contents" || fail "package lacks $file"
 done
 ! grep -q make-update-info <<<"$contents" || fail "package holds make-update-info"
+# The packaged service runs the packaged program.
+service=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/bvlc-check-watched.service)
+grep -qx "ExecStart=/usr/bin/bvlc-check --watched --changed --notify" <<<"$service" ||
+  fail "the packaged service does not run /usr/bin/bvlc-check --watched"
 # Nothing outside /usr: removing the package leaves the system folders as they were.
 ! grep -vE '^/(usr(/.*)?)?$' <<<"$contents" || fail "package installs outside /usr"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libqt6widgets6 libcurl4 libsqlite3-0 qt6-qpa-plugins; do
+for library in libqt6widgets6 libcurl4 libsqlite3-0 libsystemd0 qt6-qpa-plugins; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 # Maintainer scripts would show up in the control archive.
