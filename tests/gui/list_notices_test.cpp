@@ -111,8 +111,9 @@ TEST_F(ListNoticesTest, NothingIsSentWhileTheWindowIsInFrontWithThatList) {
     QSignalSpy ended(&window().scheduler(), &ListScheduler::scheduledCheckEnded);
     window().scheduler().setClock([] { return Noon; });
     window().scheduler().checkDueLists();
-    ASSERT_TRUE(window().isCheckRunning());
-    ASSERT_TRUE(ended.wait(20000));
+    // A loopback answer can end the run before the call returns.
+    ASSERT_TRUE(window().isCheckRunning() || ended.count() == 1);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(20000));
     EXPECT_EQ(model().rows()[0].result, 404);
     EXPECT_TRUE(receivedNotices().empty()) << "the user sees it happen";
 }

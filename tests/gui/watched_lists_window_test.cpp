@@ -221,10 +221,11 @@ TEST_F(WatchedListsWindowTest, AListOnAScheduleIsCheckedWhenDueOutOfSightAndTell
     EXPECT_FALSE(scheduler.isChecking());
 
     // The shown list on a schedule is checked by the window's own run, where its rows show it.
+    const qsizetype before = ended.count();
     window().setListSchedule(0, ListSchedule::Every6Hours);
-    QSignalSpy windowRun(&window(), &MainWindow::checkRunFinished);
-    ASSERT_TRUE(window().isCheckRunning() || windowRun.count() > 0);
-    ASSERT_TRUE(ended.wait(20000));
+    // A loopback answer can end the run before the call returns.
+    ASSERT_TRUE(window().isCheckRunning() || ended.count() > before);
+    ASSERT_TRUE(ended.count() > before || ended.wait(20000));
     EXPECT_EQ(ended.last().at(0).value<ScheduledCheckNews>().list, 0U);
     EXPECT_EQ(model().rows()[0].result, 200);
 

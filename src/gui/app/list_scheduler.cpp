@@ -54,11 +54,13 @@ void ListScheduler::checkDueLists() {
     m_startedAt = now;
     logInfo("Scheduled check of the list '" + m_lists.at(list).name + "'");
     if (list == m_lists.shown() && m_window.shownRows != nullptr) {
-        std::vector<bool> chosen = scheduledRows(m_window.shownRows->rows(), *interval, now);
-        if (m_window.checkShown && m_window.checkShown(chosen)) {
-            m_running = list;
-            m_runningShown = true;
-            m_chosen = std::move(chosen);
+        // Set first: a run whose answers all come at once ends before checkShown returns.
+        m_chosen = scheduledRows(m_window.shownRows->rows(), *interval, now);
+        m_running = list;
+        m_runningShown = true;
+        if (!m_window.checkShown || !m_window.checkShown(m_chosen)) {
+            m_running.reset();
+            m_runningShown = false;
         }
         return;
     }
