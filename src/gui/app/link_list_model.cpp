@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace bvlc {
 
@@ -166,8 +167,12 @@ QStringView changeWords(VerdictChange change, const StoreTexts& texts) {
 
 namespace {
 
-// Long enough that a run's results are judged for their packages a few times a second, not each.
+// A run's results are judged for their packages a few times a second, not each; a list so long
+// that judging it takes a while waits ten times as long as the judging took, so that it costs at
+// most a tenth of the window's thread (100 000 rows: about 45 ms a time, see bench/package_bench).
 constexpr int PackageRefreshMilliseconds = 250;
+constexpr int LongestPackageRefreshMilliseconds = 3000;
+constexpr int PackageRefreshPerJudging = 10;
 
 } // namespace
 
@@ -195,7 +200,12 @@ void LinkListModel::refreshPackagesSoon() {
 void LinkListModel::refreshPackages() {
     m_packageTimer.stop();
     const bool hadPackages = !m_packages.packages.empty();
+    const auto started = std::chrono::steady_clock::now();
     m_packages = packagesOfRows(m_rows);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    m_packageTimer.setInterval(std::clamp(static_cast<int>(took.count()) * PackageRefreshPerJudging,
+                                          PackageRefreshMilliseconds, LongestPackageRefreshMilliseconds));
     if (!m_rows.empty() && (hadPackages || !m_packages.packages.empty()))
         emit dataChanged(index(0, PackageColumn), index(static_cast<int>(m_rows.size()) - 1, PackageColumn));
     emit packagesChanged();
