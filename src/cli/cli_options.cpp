@@ -524,7 +524,8 @@ Options:
                       with rules are kept. The page's own links are not followed
       --all-links     with --from-page: keep the page's links on every host
       --packages      after the links, print one line per package of split-archive parts
-                      (see PACKAGES below); exit 1 also when a package is not complete
+                      (see PACKAGES below; with text and json only, the html report has
+                      a package column); exit 1 also when a package is not complete
   -h, --help          show this help and exit
 
 With --state, --json adds "checked_at", "previous_verdict", "changed" and "cached", and a text

@@ -134,7 +134,7 @@ int check(const cli::CliOptions& options) {
         return UsageOrInputError;
     }
     cli::setUpNetworkRules();
-    cli::setUpHosterRules(options.ruleFiles);
+    const std::string rulesInUse = cli::setUpHosterRules(options.ruleFiles);
     if (options.command == cli::Command::TestRules)
         return cli::testRuleSamples(options.inputs, options.jobs, options.timeout,
                                     options.noPrivate ? PrivateAddressRule::RefuseAll
@@ -162,6 +162,7 @@ int check(const cli::CliOptions& options) {
     const cli::OutputStyle style{options.format, options.showSource, options.outputFile.has_value()};
     ReportFacts facts;
     facts.programVersion = programVersionText();
+    facts.rulesVersion = rulesInUse;
     facts.checkedAt = storeTimeNow();
     facts.storedList = state.has_value();
     cli::CliObserver observer = state ? cli::CliObserver(style, showProgress, *state, options.changedOnly)

@@ -91,7 +91,7 @@ std::string hosterInfoLine(const Hoster& hoster) {
 
 } // namespace
 
-void setUpHosterRules(const std::vector<std::string>& extraFiles) {
+std::string setUpHosterRules(const std::vector<std::string>& extraFiles) {
     PackedRuleLoad packed =
         loadHosterRulesWithPack(appDataPathIn(getAppDataFolder()), paths(extraFiles), rulePackKey());
     if (packed.refusal)
@@ -99,6 +99,9 @@ void setUpHosterRules(const std::vector<std::string>& extraFiles) {
     for (const std::string& error : packed.loaded.errors)
         complain(error + " (file skipped)");
     setCurrentHosterRules(std::move(packed.loaded.rules));
+    if (!packed.pack)
+        return {};
+    return "rule pack " + std::to_string(packed.pack->version) + " of " + packed.pack->date;
 }
 
 int listHosterRules() {

@@ -11,8 +11,9 @@ namespace bvlc::cli {
 
 // Loads the built-in rules, the kept rule pack, the user's rule folder and the extra files, and
 // makes them the process's rules; each file that is skipped, and a kept pack that is refused, is
-// named on standard error.
-void setUpHosterRules(const std::vector<std::string>& extraFiles);
+// named on standard error. Returns which rules are in use for a report: "rule pack 12 of
+// 2027-01-02", or empty for the built-in rules.
+std::string setUpHosterRules(const std::vector<std::string>& extraFiles);
 
 // --check-rules: validates each file (none: the built-in rules, the user's folder and the --rules
 // files, each named); the exit status is 0 when all are valid, 2 otherwise.

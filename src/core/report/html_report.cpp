@@ -160,7 +160,7 @@ std::string table(const std::vector<LinkItem>& rows, const ReportFacts& facts) {
 std::string factsLine(const ReportFacts& facts) {
     std::string line = "Brantevo Link Checker " + facts.programVersion;
     line += facts.rulesVersion.empty() ? std::string(" \u00b7 built-in hoster rules")
-                                       : " \u00b7 hoster rules " + facts.rulesVersion;
+                                       : " \u00b7 hoster rules: " + facts.rulesVersion;
     if (facts.checkedAt)
         line += " \u00b7 checked " + storeTimeText(*facts.checkedAt);
     return "<p class=\"facts\" id=\"facts\">" + markupText(line) + "</p>";

@@ -32,6 +32,8 @@ std::optional<StoreTime> lastCheckOf(const std::vector<LinkItem>& rows) {
 ReportFacts MainWindow::reportFacts() const {
     ReportFacts facts;
     facts.programVersion = programVersionText();
+    if (m_rulePack)
+        facts.rulesVersion = "rule pack " + std::to_string(m_rulePack->version) + " of " + m_rulePack->date;
     facts.checkedAt = lastCheckOf(m_links->rows());
     facts.storedList = true; // the window keeps its list with each link's history
     return facts;

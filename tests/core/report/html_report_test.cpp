@@ -68,6 +68,11 @@ TEST(HtmlReport, IsOneFileThatFetchesNothing) {
             "Brantevo Link Checker 1.0.1 \u00b7 built-in hoster rules \u00b7 checked 2026-12-16T13:41:24Z"),
         std::string::npos);
     EXPECT_EQ(page.find("Change since"), std::string::npos) << "only a stored list has a check before";
+    ReportFacts packed = sampleFacts();
+    packed.rulesVersion = "rule pack 12 of 2027-01-02";
+    EXPECT_NE(
+        htmlReport(rows, packed).find("1.0.1 \u00b7 hoster rules: rule pack 12 of 2027-01-02 \u00b7 checked"),
+        std::string::npos);
 }
 
 TEST(HtmlReport, WithoutScriptTheTableListsEveryLinkWorstFirst) {
