@@ -22,12 +22,16 @@ packages=(
   xauth # xvfb-run: the named lists' window test on a real X server
   libxml2-utils # xmllint: the JUnit report is validated against its schema
   chromium      # the HTML report's test opens it in a headless browser
+  dbus-daemon # the tests' private session bus (the desktop portal's dark mode)
 )
 if [ "${BVLC_WITH_BENCH:-0}" = 1 ]; then
   packages+=(libbenchmark-dev python3 bc) # bench/tls: TLS server and delay proxy; figures
 fi
 if [ "${BVLC_WITH_SCREENSHOT:-0}" = 1 ]; then
   packages+=(imagemagick python3) # scripts/screenshot.sh: import and convert; the loopback server
+fi
+if [ "${BVLC_WITH_FRESH_ROOT:-0}" = 1 ]; then
+  packages+=(debootstrap) # .ci/fresh-debian.sh: the fresh Debian 12 root
 fi
 if [ "${BVLC_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
