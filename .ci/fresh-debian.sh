@@ -6,6 +6,7 @@
 # - the bare root comes once from debootstrap (variant minbase) and is kept as a tarball outside
 #   the clone, BVLC_FRESH_ROOT_CACHE (default /var/cache/bvlc-ci/debian12-minbase.tar);
 # - the host's ccache folder is lent to the build (BVLC_FRESH_ROOT_CCACHE=0 builds from nothing).
+# BVLC_FRESH_ROOT_KEEP=1 keeps the root afterwards, to look into a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -17,9 +18,14 @@ start=$SECONDS
 phase() { echo "fresh-debian: $1 after $((SECONDS - start)) s" >&2; }
 
 root=$(mktemp -d /var/tmp/bvlc-fresh-root-XXXXXX)
+chmod 755 "$root" # a root folder as debootstrap makes it: apt's own user walks through it
 mounted=()
 cleanup() {
   local i
+  if [ "${BVLC_FRESH_ROOT_KEEP:-0}" = 1 ]; then
+    echo "fresh-debian: root kept at $root (mounts stay; umount them before removing it)" >&2
+    return
+  fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" || umount -l "${mounted[i]}" || true; done
   if findmnt -rn -o TARGET | grep -q "^$root"; then
     echo "fresh-debian: mounts remain under $root, left in place" >&2

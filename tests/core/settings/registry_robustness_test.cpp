@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -191,6 +192,10 @@ TEST_F(RegistryRobustness, AFileThisUserMayNotReadIsReportedAndLeftInPlace) {
         const bool reported = lines.size() == 1 && lines[0].starts_with("error|Settings store ") &&
                               lines[0].find("Permission denied") != std::string::npos &&
                               lines[0].find("damaged") == std::string::npos;
+        if (!reported) {
+            for (const std::string& line : lines)
+                std::fprintf(stderr, "logged: %s\n", line.c_str());
+        }
         return reported ? 0 : 12;
     });
     EXPECT_EQ(child.wait(), 0);
