@@ -248,6 +248,7 @@ void MainWindow::createActions() {
     m_deleteAction = makeAction("deleteAction", menu_icon::Remove, &MainWindow::deleteLinks);
     m_openLinkAction = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
     m_selectAllAction = makeAction("selectAllAction", -1, &MainWindow::selectAllLinks);
+    m_addFromFileAction = makeAction("addFromFileAction", -1, &MainWindow::addLinksFromChosenFiles);
     for (QAction* action :
          {m_copyAction, m_pasteAction, m_cutAction, m_deleteAction, m_openLinkAction, m_selectAllAction})
         action->setEnabled(false);
@@ -277,8 +278,8 @@ void MainWindow::createMenus() {
         return menu;
     };
     m_fileMenu = addMenu("fileMenu");
-    m_fileMenu->addActions(
-        {m_newListAction, m_openResultsAction, m_addFromPageAction, m_exportAction, m_exportReportAction});
+    m_fileMenu->addActions({m_newListAction, m_addFromFileAction, m_addFromPageAction, m_openResultsAction,
+                            m_exportAction, m_exportReportAction});
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(m_closeAction);
     m_editMenu = addMenu("editMenu");
@@ -301,6 +302,7 @@ void MainWindow::createMenus() {
     m_menuGapAction->setEnabled(false);
     bar->addAction(m_checkAction);
     m_checkAgainMenuAction = bar->addMenu(m_checkAgainMenu);
+    m_checkAgainMenuAction->setEnabled(false); // until the list has links
     bar->addAction(m_stopAction);
 
     // The grid's pop-up menu shows the Edit menu's own actions.

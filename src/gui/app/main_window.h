@@ -154,6 +154,8 @@ public slots:
     void stopCheck();
     void copyLinks();
     void pasteLinks();
+    // Asks for files and takes their links in, as a drop of them would.
+    void addLinksFromChosenFiles();
     void cutLinks();
     void deleteLinks();
     void openLink();
@@ -383,6 +385,7 @@ private:
     QAction* m_findAction = nullptr;
     QString m_intakeSource; // "other.txt: %2" while a later start's files are read, for the message
     QAction* m_openResultsAction = nullptr;
+    QAction* m_addFromFileAction = nullptr;
     QMenu* m_checkAgainMenu = nullptr;
     QAction* m_checkAgainMenuAction = nullptr;
     QAction* m_checkAgainNotOkAction = nullptr;

@@ -12,8 +12,10 @@
 #include "gui/app/list_scheduler.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/intake_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/package_texts.h"
+#include "gui/ui/stay_on_top.h"
 #include "gui/ui/store_texts.h"
 #include "gui/ui/url_opener.h"
 
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -129,6 +132,20 @@ bool MainWindow::dropLinks(const QMimeData& mime) {
     return false;
 }
 
+void MainWindow::addLinksFromChosenFiles() {
+    if (isReadingFiles())
+        return;
+    const IntakeTexts& texts = intakeTextsFor(m_language);
+    QStringList files;
+    {
+        const TopmostSuspender suspended(*this);
+        files = QFileDialog::getOpenFileNames(this, texts.addFromFile.toString().remove(QLatin1Char('&')),
+                                              QString(), texts.addFromFileFilter.toString());
+    }
+    if (!files.isEmpty())
+        m_fileIntake->read(files);
+}
+
 bool MainWindow::isReadingFiles() const {
     return m_fileIntake->busy();
 }
@@ -228,6 +245,7 @@ void MainWindow::deleteLinks() {
 
 void MainWindow::selectAllLinks() {
     m_grid->selectAll();
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::openLink() {

@@ -16,6 +16,7 @@
 #include "gui/ui/app_style.h"
 #include "gui/ui/corner_obj.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/intake_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/settings_form.h"
 #include "gui/ui/stay_on_top.h"
@@ -89,6 +90,7 @@ void MainWindow::applyLanguage() {
 void MainWindow::applyWindowWords() {
     const WindowWordTexts& words = windowWordTextsFor(m_language);
     m_selectAllAction->setText(words.selectAll.toString());
+    m_addFromFileAction->setText(intakeTextsFor(m_language).addFromFile.toString());
     m_stayOnTopAction->setText(words.stayOnTop.toString());
     m_statusBar->setLocale(localeFor(m_language));
     m_statusBar->setLinkCountText(words.linkCount.toString(),

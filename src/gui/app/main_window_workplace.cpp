@@ -152,6 +152,8 @@ void MainWindow::updateListCommands(bool idle) {
     m_checkAgainNotOkAction->setEnabled(canCheck && summary.notOk() > 0);
     m_checkAgainOlderAction->setEnabled(canCheck);
     m_checkAgainSelectedAction->setEnabled(canCheck && m_grid->selectionModel()->hasSelection());
+    if (m_checkAgainMenuAction != nullptr)
+        m_checkAgainMenuAction->setEnabled(canCheck);
 }
 
 void MainWindow::onFilterChanged() {
@@ -204,6 +206,7 @@ void MainWindow::selectShownRows(const std::function<bool(const LinkItem&)>& wan
             shown.push_back(viewRow);
     }
     selectViewRows(shown);
+    m_grid->setFocus(Qt::OtherFocusReason); // so that Del and Ctrl+Z act on what was selected
 }
 
 // List rows, for instance those Undo has put back.
@@ -251,13 +254,17 @@ void MainWindow::pushRemoval(std::vector<int> rows) {
 }
 
 void MainWindow::undo() {
-    if (m_undoAction->isEnabled())
-        m_undoStack->undo();
+    if (!m_undoAction->isEnabled())
+        return;
+    m_undoStack->undo();
+    m_grid->setFocus(Qt::OtherFocusReason); // on the rows it put back
 }
 
 void MainWindow::redo() {
-    if (m_redoAction->isEnabled())
-        m_undoStack->redo();
+    if (!m_redoAction->isEnabled())
+        return;
+    m_undoStack->redo();
+    m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::removeDeadLinks() {

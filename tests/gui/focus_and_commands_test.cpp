@@ -1,0 +1,125 @@
+// Where the keyboard goes after a command, and which commands a list offers: a command that
+// selects rows hands the focus to the grid, the filter field keeps its own editing keys, and the
+// menus' Delete and Undo act on the list wherever the focus is.
+#include "gui/main_window_fixture.h"
+#include "gui/ui/modal_helper.h"
+#include "update/wait_until.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <fstream>
+
+namespace bvlc::test {
+namespace {
+
+class FocusAndCommandsTest : public MainWindowTest {
+public:
+    QLineEdit& filterText() { return *child<QLineEdit>("filterText"); }
+
+    // Four links: OK, dead, unchecked, dead.
+    void addCheckedLinks() {
+        addNumberedLinks(4);
+        setResult(0, 200);
+        setResult(1, 404);
+        setResult(3, 404);
+        window().activateWindow();
+    }
+};
+
+TEST_F(FocusAndCommandsTest, ACommandThatSelectsRowsGivesTheGridTheFocus) {
+    addCheckedLinks();
+    struct Case {
+        const char* action;
+        std::vector<int> selected;
+    };
+    for (const Case& c : {Case{"selectDeadAction", {1, 3}}, Case{"selectNotOkAction", {1, 3}},
+                          Case{"selectAllAction", {0, 1, 2, 3}}}) {
+        SCOPED_TRACE(c.action);
+        filterText().setFocus();
+        ASSERT_TRUE(filterText().hasFocus());
+        action(c.action).trigger();
+        EXPECT_EQ(selectedRows(), c.selected);
+        EXPECT_TRUE(grid().hasFocus());
+    }
+    action("selectDeadAction").trigger();
+    QTest::keyClick(&grid(), Qt::Key_Delete);
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/3"}));
+    filterText().setFocus();
+    action("undoAction").trigger();
+    EXPECT_EQ(links().size(), 4);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 3})) << "Undo selects the rows it put back";
+    EXPECT_TRUE(grid().hasFocus());
+    QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(links().size(), 2) << "the keys of Redo reach the list from the grid";
+}
+
+TEST_F(FocusAndCommandsTest, TheFilterFieldKeepsItsEditingKeysAndTheMenusActOnTheList) {
+    addCheckedLinks();
+    action("selectDeadAction").trigger();
+    filterText().setFocus();
+    QTest::keyClicks(&filterText(), QStringLiteral("example"));
+    QTest::keyClick(&filterText(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(filterText().selectedText(), QStringLiteral("example"));
+    QTest::keyClick(&filterText(), Qt::Key_Delete);
+    EXPECT_EQ(filterText().text(), QString());
+    QTest::keyClick(&filterText(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(filterText().text(), QStringLiteral("example"));
+    EXPECT_EQ(links().size(), 4) << "the field's keys left the list alone";
+    EXPECT_TRUE(filterText().hasFocus());
+
+    filterText().setFocus();
+    action("deleteAction").trigger(); // as a click in the Edit menu
+    EXPECT_EQ(links(), (QStringList{"https://example.com/1", "https://example.com/3"}));
+    EXPECT_EQ(filterText().text(), QStringLiteral("example"));
+    filterText().setFocus();
+    action("undoAction").trigger();
+    EXPECT_EQ(links().size(), 4);
+    EXPECT_EQ(filterText().text(), QStringLiteral("example"));
+}
+
+TEST_F(FocusAndCommandsTest, CheckAgainIsOffOnAnEmptyList) {
+    QAction& checkAgain = *child<QMenu>("checkAgainMenu")->menuAction();
+    EXPECT_FALSE(checkAgain.isEnabled());
+    addNumberedLinks(1);
+    EXPECT_TRUE(checkAgain.isEnabled());
+    action("newListAction").trigger();
+    EXPECT_FALSE(checkAgain.isEnabled());
+}
+
+// The File menu takes links in from chosen files as a drop of them would, with one Undo.
+TEST_F(FocusAndCommandsTest, AddLinksFromAFileTakesTheChosenFilesIn) {
+    QAction& add = action("addFromFileAction");
+    EXPECT_TRUE(child<QMenu>("fileMenu")->actions().contains(&add));
+    EXPECT_EQ(add.text(), QStringLiteral("&Add links from a file\u2026"));
+    const std::filesystem::path folder = m_environment.root() / "lists";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.txt") << "see https://example.com/a and\nhttps://example.com/b\n";
+    std::ofstream(folder / "b.txt") << "https://example.com/c\n";
+    whenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->setDirectory(QString::fromStdString(folder.string()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("\"a.txt\" \"b.txt\"")); // as typed, two names
+        static_cast<QDialog*>(dialog)->accept();              // as Open does
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog refused " << dialog->selectedFiles().join(u',').toStdString();
+            dialog->reject();
+        }
+    });
+    add.trigger();
+    EXPECT_TRUE(waitUntil([this] { return !window().isReadingFiles(); }));
+    EXPECT_EQ(links(),
+              (QStringList{"https://example.com/a", "https://example.com/b", "https://example.com/c"}));
+    action("undoAction").trigger();
+    EXPECT_TRUE(links().isEmpty()) << "one Undo for the whole intake";
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    EXPECT_EQ(add.text(), QStringLiteral("Links aus &Datei hinzuf\u00fcgen\u2026"));
+}
+
+} // namespace
+} // namespace bvlc::test
