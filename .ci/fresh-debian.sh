@@ -18,7 +18,6 @@ start=$SECONDS
 phase() { echo "fresh-debian: $1 after $((SECONDS - start)) s" >&2; }
 
 root=$(mktemp -d /var/tmp/bvlc-fresh-root-XXXXXX)
-chmod 755 "$root" # a root folder as debootstrap makes it: apt's own user walks through it
 mounted=()
 cleanup() {
   local i
@@ -50,6 +49,9 @@ else
   phase "bare root made by debootstrap, kept as $cache"
 fi
 
+# mktemp made the folder for root alone; as "/" every user must walk through it (apt's own user,
+# the tests that run as nobody).
+chmod 755 "$root"
 # As a fresh installation has them: the release with its updates and security fixes.
 security=${mirror%/debian}/debian-security
 cat >"$root/etc/apt/sources.list" <<SOURCES

@@ -45,8 +45,12 @@ RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<Li
 
 ResultsStore::Reading readStoreRows(const std::filesystem::path& file, std::chrono::milliseconds lockWait) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
         return {};
+    // SQLite would wait forever on a pipe, and take a device for an empty store and write to it.
+    if (!std::filesystem::is_regular_file(status))
+        return {{}, {StoreFault::Unusable, file.string() + " is not a file (a device, a pipe or a folder)"}};
     ResultsStore::Opening opening = ResultsStore::open(file, lockWait);
     if (!opening.step.ok())
         return {{}, opening.step};

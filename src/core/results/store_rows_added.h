@@ -22,7 +22,8 @@ struct RowsAdded {
 RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<LinkItem>& rows,
                          std::chrono::milliseconds lockWait);
 
-// The rows of the store `file`, or why not; a missing store reads as empty and is not made.
+// The rows of the store `file`, or why not; a missing store reads as empty and is not made. Only
+// a regular file is opened: a device, a pipe or a folder is refused as it is.
 ResultsStore::Reading readStoreRows(const std::filesystem::path& file, std::chrono::milliseconds lockWait);
 
 } // namespace bvlc

@@ -249,6 +249,7 @@ void MainWindow::createActions() {
     m_openLinkAction = makeAction("openLinkAction", menu_icon::Link, &MainWindow::openLink);
     m_selectAllAction = makeAction("selectAllAction", -1, &MainWindow::selectAllLinks);
     m_addFromFileAction = makeAction("addFromFileAction", -1, &MainWindow::addLinksFromChosenFiles);
+    m_addFromFileAction->setProperty("workplace", true); // its captions have a test of their own
     for (QAction* action :
          {m_copyAction, m_pasteAction, m_cutAction, m_deleteAction, m_openLinkAction, m_selectAllAction})
         action->setEnabled(false);
