@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BVLC_TIDY_BUILD:-build/test}
-jobs=${BVLC_TIDY_JOBS:-2}
+jobs=${BVLC_TIDY_JOBS:-$(nproc)} # all cores unless told otherwise
 areas=("$@")
 [ ${#areas[@]} -gt 0 ] || areas=(core cli gui)
 
