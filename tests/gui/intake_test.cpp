@@ -146,6 +146,11 @@ TEST_F(IntakeTest, DroppedFilesAreReadInOrderAndWinOverText) {
     EXPECT_EQ(links(),
               (QStringList{"https://example.com/1", "https://example.com/2", "https://example.com/3"}));
     EXPECT_EQ(selectedRows(), std::vector<int>{2});
+    // Each row knows where its link stood (the byte-order mark is no character), and says so.
+    EXPECT_EQ(model().rows()[1].source, (LinkSource{first.toStdString(), 3, 1, ""}));
+    EXPECT_EQ(model().rows()[2].source, (LinkSource{second.toStdString(), 1, 1, ""}));
+    EXPECT_EQ(model().index(1, LinkListModel::LinkColumn).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("From %1, line 3, column 1").arg(first));
 }
 
 // Only regular files within the limit are read, and each file that gave nothing says why.

@@ -12,6 +12,7 @@
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/package_texts.h"
 #include "gui/ui/page_grab_texts.h"
+#include "gui/ui/source_texts.h"
 #include "gui/ui/store_texts.h"
 
 #include <QDateTime>
@@ -373,11 +374,17 @@ QVariant LinkListModel::displayText(const LinkItem& item, int column) const {
 QVariant LinkListModel::cellHint(const LinkItem& item, int column) const {
     switch (column) {
     case LinkColumn:
-        if (item.source.page.empty())
-            return {};
-        return pageGrabTextsFor(m_language)
-            .sourceHint.toString()
-            .arg(QString::fromStdString(item.source.page));
+        if (!item.source.page.empty())
+            return pageGrabTextsFor(m_language)
+                .sourceHint.toString()
+                .arg(QString::fromStdString(item.source.page));
+        if (!item.source.file.empty())
+            return sourceTextsFor(m_language)
+                .fileHint.toString()
+                .arg(QString::fromStdString(item.source.file))
+                .arg(item.source.line)
+                .arg(item.source.column);
+        return {};
     case CheckedColumn:
         return checkedHint(item);
     case HostColumn:
@@ -510,9 +517,9 @@ void LinkListModel::reclassifyHosts() {
     }
 }
 
-IntakeCounts LinkListModel::addLinksFromText(std::string_view utf8) {
-    return appendRows([utf8](std::vector<LinkItem>& rows, LinkIndex& index) {
-        return bvlc::addLinksFromText(rows, index, utf8, classifyLinkHost);
+IntakeCounts LinkListModel::addLinksFromText(std::string_view utf8, std::string_view sourceFile) {
+    return appendRows([utf8, sourceFile](std::vector<LinkItem>& rows, LinkIndex& index) {
+        return bvlc::addLinksFromText(rows, index, utf8, classifyLinkHost, sourceFile);
     });
 }
 

@@ -79,7 +79,8 @@ public:
     bool contains(const QString& link) const;
 
     // Appends every new link of a pasted or dropped text (UTF-8); returns how many were added.
-    IntakeCounts addLinksFromText(std::string_view utf8);
+    // With a sourceFile, each new row remembers the file and where in it its link stands.
+    IntakeCounts addLinksFromText(std::string_view utf8, std::string_view sourceFile = {});
     // Appends the links a page gave, each with the page as its source.
     IntakeCounts addPageLinks(const PageGrab& grab);
     // Asks again which hosts are supported, after the hoster rules changed.

@@ -256,7 +256,7 @@ private:
     void onListChanged();
     void updateCheckCommand();
     IntakeCounts takeLinksFrom(const QString& text);
-    IntakeCounts takeLinksFromUtf8(std::string_view text);
+    IntakeCounts takeLinksFromUtf8(std::string_view text, std::string_view sourceFile = {});
     // Rows that `add` puts into the model, as one undoable arrival.
     IntakeCounts takeArrivingLinks(const std::function<IntakeCounts()>& add);
     void createPageActions();

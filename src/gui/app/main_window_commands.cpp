@@ -79,8 +79,8 @@ IntakeCounts MainWindow::takeLinksFrom(const QString& text) {
     }
 }
 
-IntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text) {
-    return takeArrivingLinks([&] { return m_links->addLinksFromText(text); });
+IntakeCounts MainWindow::takeLinksFromUtf8(std::string_view text, std::string_view sourceFile) {
+    return takeArrivingLinks([&] { return m_links->addLinksFromText(text, sourceFile); });
 }
 
 // The rows that arrive can be taken back with Undo.
@@ -163,7 +163,7 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
                             QString::fromStdString(linkFileFailureText(*file.read.failure, german));
             continue;
         }
-        const IntakeCounts taken = takeLinksFromUtf8(file.read.text);
+        const IntakeCounts taken = takeLinksFromUtf8(file.read.text, file.path.toStdString());
         file.read.text = std::string(); // a big file's text goes as soon as its links are in
         if (taken.added == 0 && taken.alreadyListed == 0 && !taken.outOfMemory)
             problems << name + (german ? QStringLiteral(": keine Links darin")
