@@ -532,6 +532,12 @@ With --state, --json adds "checked_at", "previous_verdict", "changed" and "cache
 line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
 that cannot have the store within a few seconds says so and exits with status 2.
 
+FOLDER LINKS
+A Pixeldrain list link (https://pixeldrain.com/l/ID) is asked for its files through the host's
+public API before the check, and each file is checked as a link of its own, with its name and size
+and the folder as its source; a folder that cannot be listed is said so and checked as one link.
+A MEGA folder link is checked as one link, with its files counted.
+
 PACKAGES
 Links whose file names are parts of one split archive form a package: name.part1.rar,
 name.part2.rar, ...; name.rar with name.r00, name.r01, ...; name.7z.001, name.zip.001 or any

@@ -16,6 +16,7 @@
 #include "core/check/run/check_record.h"
 #include "core/check/run/curl_probe_engine.h"
 #include "core/intake/add_links.h"
+#include "core/intake/folder_expansion.h"
 #include "core/intake/host_classifier.h"
 #include "core/intake/page_grab.h"
 #include "core/platform/atomic_file.h"
@@ -89,6 +90,14 @@ LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOption
     }
     for (const std::string& page : options.pages)
         read.allRead = readPage(page, options, read, index, counts) && read.allRead;
+    RequestOptions listing;
+    listing.timeout = options.timeout;
+    const FolderExpansion folders = expandFolderLinks(
+        read.list, index, [&listing](std::string_view link) { return listFolder(link, listing); }, classify);
+    for (const std::string& failure : folders.failures)
+        complain("cannot list the folder " + failure + "; it is checked as one link");
+    if (folders.folders > 0)
+        std::fprintf(stderr, "%zu folders listed: %zu files\n", folders.folders, folders.files);
     std::fprintf(stderr, "%s\n", intakeCountsText(counts, false).c_str());
     read.allRead = read.allRead && !counts.outOfMemory;
     return read;

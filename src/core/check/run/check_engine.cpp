@@ -319,11 +319,17 @@ void CheckRun::store(std::size_t index, ProbeResult result) {
     LinkItem& item = m_rows[index];
     item.result = result.status;
     item.cause = result.cause;
-    item.fileSize = result.fileSize;
+    // A row taken from a folder's listing keeps the size the listing gave (a file host's link
+    // often answers with its page, whose size is not the file's) and its name unless the probe
+    // learns one.
+    const bool listed = !item.source.page.empty() && !item.fileName.empty();
+    if (!listed || item.fileSize <= 0)
+        item.fileSize = result.fileSize;
     item.decidedVerdict = result.decidedVerdict;
     item.reason = std::move(result.reason);
     item.evidence = std::move(result.evidence);
-    item.fileName = std::move(result.fileName);
+    if (!listed || !result.fileName.empty())
+        item.fileName = std::move(result.fileName);
     item.hoster = std::move(result.hoster);
     item.redirects = std::move(result.redirects);
     settleAnswer(item, result.header);
