@@ -3,6 +3,7 @@
 #include "core/intake/link_text.h"
 #include "core/text/html_entity.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -13,7 +14,14 @@ namespace {
 constexpr std::string_view SchemeEnd = "://";
 constexpr std::string_view OpeningBrackets = "([{";
 constexpr std::string_view ClosingBrackets = ")]}";
-constexpr std::string_view SentencePunctuation = ".,;:!?";
+// Left out at a link's end: sentence punctuation, Markdown's emphasis marks and a table's bar.
+constexpr std::string_view TrailingMarks = ".,;:!?*_|";
+// Where forum posts join links without a blank: "https://a/1.rar,https://a/2.rar".
+constexpr std::string_view Joiners = ",;|";
+// BBCode tags that may follow a link at once: "[url]https://h/a[/url]", "https://h/a[img]".
+constexpr std::array<std::string_view, 18> BbcodeTags{
+    "url",  "img",   "b",    "i",      "u",    "s",     "quote",   "code",  "spoiler",
+    "hide", "color", "size", "center", "list", "email", "youtube", "video", "media"};
 // quote marks that end a link only when one of them opens it: an apostrophe may sit in a path.
 constexpr std::string_view PairedQuotes = "'`";
 // What may stand between an opening quote and the link: "('https://…')".
@@ -22,7 +30,7 @@ constexpr std::size_t OpeningMarksLookBack = 8;
 
 // UTF-8 spaces, invisible separators and typographic quotes: text copied from web pages and
 // word processors puts them right after links.
-constexpr std::array<std::string_view, 19> WideEnds{
+constexpr std::array<std::string_view, 21> WideEnds{
     "\xC2\xA0",     // no-break space
     "\xC2\xAB",     // «
     "\xC2\xBB",     // »
@@ -31,6 +39,7 @@ constexpr std::array<std::string_view, 19> WideEnds{
     "\xE2\x80\x99", // ’
     "\xE2\x80\x9C", // “
     "\xE2\x80\x9D", // ”
+    "\xE2\x80\xA6", // … (a sentence cut short)
     "\xE2\x80\xA8", // line separator
     "\xE2\x80\xA9", // paragraph separator
     "\xE2\x80\xAF", // narrow no-break space
@@ -42,6 +51,7 @@ constexpr std::array<std::string_view, 19> WideEnds{
     "\xE3\x80\x8C", // 「
     "\xE3\x80\x8D", // 」
     "\xEF\xBB\xBF", // zero width no-break space
+    "\xEF\xBD\x9C", // ｜ (full-width bar, which Asian text puts between links)
 };
 
 bool isAsciiAlnum(char c) {
@@ -77,6 +87,7 @@ enum class ByteRole : std::uint8_t {
     OpeningBracket,
     ClosingBracket,
     PairedQuote,
+    Joiner,
     NonAscii
 };
 
@@ -96,6 +107,8 @@ constexpr std::array<ByteRole, 256> makeByteRoles() {
             roles[byte] = ByteRole::ClosingBracket;
         else if (PairedQuotes.find(c) != std::string_view::npos)
             roles[byte] = ByteRole::PairedQuote;
+        else if (Joiners.find(c) != std::string_view::npos)
+            roles[byte] = ByteRole::Joiner;
     }
     return roles;
 }
@@ -120,6 +133,44 @@ std::optional<std::size_t> webSchemeStart(std::string_view text, std::size_t mar
 
 bool hostMayStartWith(char c) {
     return isAsciiAlnum(c) || isNonAscii(c) || c == '[';
+}
+
+char asciiLowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "[/url]", "[/B]", "[*]", or an opening tag such as "[img]" or "[url=": the link ends before it.
+bool startsBbcodeTag(std::string_view rest) {
+    if (rest.starts_with("[*]"))
+        return true; // a list item
+    std::size_t at = 1;
+    const bool closing = rest.size() > at && rest[at] == '/';
+    if (closing)
+        ++at;
+    const std::size_t nameStart = at;
+    while (at < rest.size() && asciiLowerChar(rest[at]) >= 'a' && asciiLowerChar(rest[at]) <= 'z')
+        ++at;
+    if (at == nameStart || at >= rest.size() || (rest[at] != ']' && (closing || rest[at] != '=')))
+        return false;
+    std::string name(rest.substr(nameStart, at - nameStart));
+    for (char& c : name)
+        c = asciiLowerChar(c);
+    return closing || std::find(BbcodeTags.begin(), BbcodeTags.end(), name) != BbcodeTags.end();
+}
+
+// Leaves out the marks at the end of a link that the text, not the link, put there. An
+// apostrophe counts when it has no partner in the link ("…/file.zip'"), unlike in "…/'quoted'".
+void dropTrailingMarks(std::string& link) {
+    auto apostrophes = std::count(link.begin(), link.end(), '\'');
+    while (!link.empty()) {
+        const char last = link.back();
+        const bool trailing =
+            last == '\'' ? apostrophes % 2 == 1 : TrailingMarks.find(last) != std::string_view::npos;
+        if (!trailing)
+            break;
+        apostrophes -= last == '\'' ? 1 : 0;
+        link.pop_back();
+    }
 }
 
 // The paired quote marks among the opening marks right before the link.
@@ -150,8 +201,7 @@ public:
                 break;
         }
         m_link.append(m_text.substr(m_copiedUpTo, m_at - m_copiedUpTo));
-        while (!m_link.empty() && SentencePunctuation.find(m_link.back()) != std::string_view::npos)
-            m_link.pop_back();
+        dropTrailingMarks(m_link);
         return FoundLink{std::move(m_link), m_at};
     }
 
@@ -191,8 +241,12 @@ private:
         case ByteRole::PairedQuote:
             return m_closingQuotes.find(c) == std::string::npos;
         case ByteRole::OpeningBracket:
+            if (c == '[' && startsBbcodeTag(rest))
+                return false;
             ++m_openBrackets[OpeningBrackets.find(c)];
             return true;
+        case ByteRole::Joiner:
+            return !hasWebScheme(rest.substr(1));
         case ByteRole::ClosingBracket:
             return closeBracket(ClosingBrackets.find(c));
         case ByteRole::Plain:

@@ -19,9 +19,11 @@ struct FoundLink {
 // The first http:// or https:// link (any letter case) at or after from. The scheme must not
 // follow a letter or digit, and a letter, digit, '[' or non-ASCII character must follow "://".
 // A link ends at white space (Unicode spaces too), a control character, '<', '>', '"', a
-// typographic quote, a quote mark (' or `) that also stands right before the link, and a closing
-// bracket without its opening one inside the link; sentence punctuation (. , ; : ! ?) at its end
-// is left out. One pass, no backtracking: the cost is linear in the text read.
+// typographic quote, '…', a full-width bar '｜', a quote mark (' or `) that also stands right
+// before the link, a closing bracket without its opening one inside the link, a BBCode tag
+// ("[/url]", "[img]", "[url=") and a ',', ';' or '|' right before another http(s) link; sentence
+// punctuation (. , ; : ! ?), Markdown's '*' and '_', a '|' and an apostrophe without its partner
+// at its end are left out. One pass, no backtracking: the cost is linear in the text read.
 std::optional<FoundLink> findWebLink(std::string_view text, std::size_t from = 0);
 
 // Calls onLink with each web link of text (as findWebLink finds them), in text order.
