@@ -53,11 +53,19 @@ private:
     void run(const std::string& what) {
         const auto profile = m_folder / ("profile-" + std::to_string(++m_runs));
         std::filesystem::create_directories(profile);
-        // The sandbox refuses to start as root; anyone else keeps it.
-        const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
+        // The sandbox refuses to start as root; anyone else keeps it. Root also gets a network
+        // namespace of its own, with nothing in it to reach.
+        const bool root = geteuid() == 0;
+        const std::string sandbox = root ? " --no-sandbox" : "";
+        const std::string isolated =
+            root && std::system("unshare -n true >/dev/null 2>&1") == 0 ? "unshare -n " : "";
+        // Even so the browser looks names up for its own services: every name resolves to nothing
+        // and every request goes to a closed loopback port, so nothing leaves the machine.
         const std::string command =
-            "timeout 60 chromium --headless --disable-gpu --disable-quic --no-first-run "
+            "timeout 60 " + isolated +
+            "chromium --headless --disable-gpu --disable-quic --no-first-run "
             "--disable-background-networking --disable-component-update --disable-sync "
+            "--host-resolver-rules='MAP * ~NOTFOUND' --proxy-server=http://127.0.0.1:9 "
             "--user-data-dir=" +
             quote(profile.string()) + sandbox + " " + what + " 2>" +
             quote((m_folder / "chromium.err").string());
