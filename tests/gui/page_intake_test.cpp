@@ -20,16 +20,27 @@ protected:
                             "<a href=\"/attach/readme.txt\">readme</a> http://127.0.0.1:1/x",
                             "text/html");
         });
+        // Pixeldrain's list API (BVLC_PIXELDRAIN_URL) for a folder link.
+        m_server.server().Get("/api/list/L1", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"success":true,"files":[{"id":"f1","name":"x.part1.rar","size":2048},)"
+                            R"({"id":"f2","name":"x.part2.rar","size":4096}]})",
+                            "application/json");
+        });
         m_server.start();
+        const std::string base = m_server.url("/");
+        m_environment.set("BVLC_PIXELDRAIN_URL", base.substr(0, base.size() - 1));
     }
     // Fills in the File menu's dialog and waits (bounded) for the page's end.
     bool addFromPage(const std::string& path, bool everyLink) {
+        return addFromAddress(m_server.url(path), everyLink);
+    }
+    bool addFromAddress(const std::string& address, bool everyLink) {
         action("addFromPageAction").trigger();
         auto* dialog = child<QDialog>("addFromPageDialog");
         if (dialog == nullptr || !dialog->isVisible())
             return false;
         dialog->findChild<QLineEdit*>(QStringLiteral("pageAddress"))
-            ->setText(QString::fromStdString(m_server.url(path)));
+            ->setText(QString::fromStdString(address));
         dialog->findChild<QCheckBox*>(QStringLiteral("pageEveryLink"))->setChecked(everyLink);
         QSignalSpy read(&window(), &MainWindow::pageRead);
         dialog->accept();
@@ -84,6 +95,21 @@ TEST_F(PageIntakeTest, APastedLinkOfAHostWithoutRulesIsOfferedAsAPage) {
     dialog->accept();
     ASSERT_TRUE(read.wait(20000));
     EXPECT_TRUE(links().contains(QStringLiteral("https://mega.nz/file/AbCdEf12#key")));
+}
+
+// A folder link in the page command gives the folder's files with their names and sizes.
+TEST_F(PageIntakeTest, AFolderLinkGivesItsFiles) {
+    ASSERT_TRUE(addFromAddress("https://pixeldrain.com/l/L1", false));
+    EXPECT_EQ(links(), (QStringList{QString::fromStdString(m_server.url("/u/f1")),
+                                    QString::fromStdString(m_server.url("/u/f2"))}));
+    EXPECT_EQ(statusBar().currentMessage(),
+              QStringLiteral("From the folder: 2 links added, 0 already in the list"));
+    EXPECT_EQ(model().rows().at(1).fileName, "x.part2.rar");
+    EXPECT_EQ(model().rows().at(1).fileSize, 4096);
+    EXPECT_EQ(model().rows().at(1).source.page, "https://pixeldrain.com/l/L1");
+    EXPECT_EQ(model().packages().packages.size(), 1U) << "the listed names make a package";
+    ASSERT_TRUE(addFromAddress("https://pixeldrain.com/l/gone", false));
+    EXPECT_EQ(statusBar().currentMessage(), QStringLiteral("Folder not listed: HTTP 404"));
 }
 
 TEST_F(PageIntakeTest, APageThatCannotBeReadSaysWhyAndAddsNothing) {

@@ -2,6 +2,27 @@
 
 namespace bvlc {
 
+IntakeCounts addFolderFiles(std::vector<LinkItem>& list, LinkIndex& index, std::string_view folder,
+                            const FolderListing& listing, const HostClassifier& classify) {
+    IntakeCounts counts;
+    for (const FolderFile& file : listing.files) {
+        if (!index.insert(file.link)) {
+            ++counts.alreadyListed;
+            continue;
+        }
+        LinkItem item{file.link};
+        const HostKnowledge support = classify(file.link);
+        item.supported = support.supported;
+        item.unsupported = support.unsupported;
+        item.fileName = file.name;
+        item.fileSize = file.size;
+        item.source.page = folder;
+        list.push_back(std::move(item));
+        ++counts.added;
+    }
+    return counts;
+}
+
 FolderExpansion expandFolderLinks(std::vector<LinkItem>& list, LinkIndex& index, const FolderLister& lister,
                                   const HostClassifier& classify) {
     FolderExpansion expansion;
@@ -20,20 +41,10 @@ FolderExpansion expandFolderLinks(std::vector<LinkItem>& list, LinkIndex& index,
         }
         ++expansion.folders;
         index.erase(row.link);
-        for (const FolderFile& file : listing.files) {
-            if (!index.insert(file.link))
-                continue;
-            LinkItem item{file.link};
-            const HostKnowledge support = classify(file.link);
-            item.supported = support.supported;
-            item.unsupported = support.unsupported;
-            item.fileName = file.name;
-            item.fileSize = file.size;
-            item.source.page = row.link;
-            item.history.addedAt = row.history.addedAt;
-            expanded.push_back(std::move(item));
-            ++expansion.files;
-        }
+        const std::size_t before = expanded.size();
+        expansion.files += addFolderFiles(expanded, index, row.link, listing, classify).added;
+        for (std::size_t i = before; i < expanded.size(); ++i)
+            expanded[i].history.addedAt = row.history.addedAt;
     }
     list = std::move(expanded);
     return expansion;

@@ -3,6 +3,7 @@
 #include "core/check/link_item.h"
 #include "core/check/probe/folder_listing.h"
 #include "core/intake/host_support.h"
+#include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
 
 #include <functional>
@@ -20,6 +21,11 @@ struct FolderExpansion {
     std::size_t files = 0;             // rows their files gave
     std::vector<std::string> failures; // "LINK: why", for folders kept as one row
 };
+
+// Appends the listed files as rows (name, size, the folder as their source), skipping those the
+// list holds.
+IntakeCounts addFolderFiles(std::vector<LinkItem>& list, LinkIndex& index, std::string_view folder,
+                            const FolderListing& listing, const HostClassifier& classify);
 
 // Each row whose link is a folder link (pixeldrainListId) becomes its files, in the folder's
 // order, at the folder's place: each with its name and size and the folder as its source (page);

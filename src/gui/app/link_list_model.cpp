@@ -529,6 +529,12 @@ IntakeCounts LinkListModel::addPageLinks(const PageGrab& grab) {
     });
 }
 
+IntakeCounts LinkListModel::addFolderFiles(std::string_view folder, const FolderListing& listing) {
+    return appendRows([folder, &listing](std::vector<LinkItem>& rows, LinkIndex& index) {
+        return bvlc::addFolderFiles(rows, index, folder, listing, classifyLinkHost);
+    });
+}
+
 IntakeCounts
 LinkListModel::appendRows(const std::function<IntakeCounts(std::vector<LinkItem>&, LinkIndex&)>& append) {
     const std::size_t before = m_rows.size();

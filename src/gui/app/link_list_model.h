@@ -2,6 +2,7 @@
 
 #include "core/check/link_history.h"
 #include "core/check/link_item.h"
+#include "core/intake/folder_expansion.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
 #include "core/intake/page_grab.h"
@@ -83,6 +84,8 @@ public:
     IntakeCounts addLinksFromText(std::string_view utf8, std::string_view sourceFile = {});
     // Appends the links a page gave, each with the page as its source.
     IntakeCounts addPageLinks(const PageGrab& grab);
+    // Appends a folder's listed files, each with its name and size and the folder as its source.
+    IntakeCounts addFolderFiles(std::string_view folder, const FolderListing& listing);
     // Asks again which hosts are supported, after the hoster rules changed.
     void reclassifyHosts();
     // Removes the given rows and their links from the duplicate index; the others keep their order.

@@ -269,6 +269,7 @@ private:
     // bar's note says so, and File → Add links from a page… then starts with that link.
     QStringList pageOfferFor(const QString& text);
     void takeFetchedPage(const std::string& url, const FetchedPage& page);
+    void takeFolderListing(const std::string& url, const FolderListing& listing);
     void takeFileTexts(std::vector<FileText> files);
     void showIntakeCounts(const IntakeCounts& counts, const QStringList& problems = {},
                           const QString& source = {});

@@ -1,6 +1,7 @@
 // File → Add links from a page…: the dialog, the fetch off the window's thread, and its links.
 #include "gui/app/main_window.h"
 
+#include "core/intake/folder_expansion.h"
 #include "core/intake/host_classifier.h"
 #include "core/intake/page_grab.h"
 #include "core/intake/web_link_scanner.h"
@@ -26,7 +27,13 @@ void MainWindow::createPageActions() {
     m_addFromPageAction = makeAction("addFromPageAction", -1, &MainWindow::askForPage);
     m_addFromPageAction->setProperty("workplace", true);
     m_pageIntake = new PageIntake(
-        [this](const std::string& url, const FetchedPage& page) { takeFetchedPage(url, page); }, this);
+        [this](const std::string& url, const FetchedPage& page, const std::optional<FolderListing>& folder) {
+            if (folder)
+                takeFolderListing(url, *folder);
+            else
+                takeFetchedPage(url, page);
+        },
+        this);
 }
 
 void MainWindow::applyPageLanguage() {
@@ -67,6 +74,25 @@ void MainWindow::askForPage() {
         m_pageDialog->findChild<QLineEdit*>(QStringLiteral("pageAddress"))
             ->setText(std::exchange(m_offeredPage, {}));
     m_pageDialog->open();
+}
+
+// A folder link in the page command gives the folder's files, each with its name and size.
+void MainWindow::takeFolderListing(const std::string& url, const FolderListing& listing) {
+    m_addFromPageAction->setEnabled(true);
+    const PageGrabTexts& texts = pageGrabTextsFor(m_language);
+    if (listing.failure) {
+        logInfo("Folder not listed: " + url + ": " + *listing.failure);
+        m_statusBar->showMessage(texts.notListed.toString().arg(QString::fromStdString(*listing.failure)));
+        emit pageRead();
+        return;
+    }
+    const IntakeCounts counts =
+        takeArrivingLinks([this, &url, &listing] { return m_links->addFolderFiles(url, listing); });
+    logInfo("Folder listed: " + url + ", links added: " + std::to_string(counts.added));
+    showIntakeCounts(counts, {}, texts.fromFolder.toString());
+    if (counts.added > 0)
+        selectRow(m_links->rowCount() - 1);
+    emit pageRead();
 }
 
 QStringList MainWindow::pageOfferFor(const QString& text) {

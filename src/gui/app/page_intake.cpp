@@ -20,15 +20,20 @@ bool PageIntake::fetch(std::string url, PageFetchOptions options) {
     m_worker = std::jthread(
         [this, url = std::move(url), options = std::move(options)](const std::stop_token& stop) mutable {
             options.request.stop = stop;
-            FetchedPage page = fetchPage(url, options);
+            FetchedPage page;
+            std::optional<FolderListing> folder;
+            if (pixeldrainListId(url))
+                folder = listFolder(url, options.request);
+            else
+                page = fetchPage(url, options);
             if (stop.stop_requested())
                 return;
             // Queued on this object: dropped when it is gone first.
             QMetaObject::invokeMethod(
                 this,
-                [this, url = std::move(url), page = std::move(page)]() mutable {
+                [this, url = std::move(url), page = std::move(page), folder = std::move(folder)]() mutable {
                     m_busy = false;
-                    m_deliver(std::move(url), std::move(page));
+                    m_deliver(std::move(url), std::move(page), std::move(folder));
                 },
                 Qt::QueuedConnection);
         });

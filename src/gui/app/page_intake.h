@@ -1,21 +1,26 @@
 #pragma once
 
+#include "core/check/probe/folder_listing.h"
 #include "core/check/probe/page_fetch.h"
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
 namespace bvlc {
 
 // Fetches one web page at a time on a thread of its own, so that a slow site never holds the
-// window's thread; the page comes back on the object's thread. Going away stops a fetch at once.
+// window's thread; the page comes back on the object's thread. A folder link (folder_listing.h)
+// is listed instead of read. Going away stops a fetch at once.
 class PageIntake : public QObject {
     Q_OBJECT
 public:
-    using Delivery = std::function<void(std::string url, FetchedPage page)>;
+    // The folder's listing for a folder link, the page otherwise.
+    using Delivery =
+        std::function<void(std::string url, FetchedPage page, std::optional<FolderListing> folder)>;
 
     explicit PageIntake(Delivery deliver, QObject* parent = nullptr);
     ~PageIntake() override;

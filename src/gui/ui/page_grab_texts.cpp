@@ -16,6 +16,8 @@ constexpr PageGrabTexts EnglishPageGrab{
     u"%1 links on hosts without rules left out",
     u"Page not read: %1",
     u"From the page %1",
+    u"From the folder: %1",
+    u"Folder not listed: %1",
     u"a page? File \u2192 Add links from a page\u2026 reads its links",
 };
 
@@ -29,6 +31,8 @@ constexpr PageGrabTexts GermanPageGrab{
     u"%1 Links auf Hosts ohne Regeln ausgelassen",
     u"Seite nicht gelesen: %1",
     u"Von der Seite %1",
+    u"Aus dem Ordner: %1",
+    u"Ordner nicht gelesen: %1",
     u"eine Seite? Datei \u2192 Links von einer Webseite hinzufügen\u2026 liest ihre Links",
 };
 

@@ -17,6 +17,8 @@ struct PageGrabTexts {
     QStringView leftOut;    // "%1 links on hosts without rules left out"
     QStringView notRead;    // "Page not read: %1"
     QStringView sourceHint; // "From the page %1" in the link's tooltip
+    QStringView fromFolder; // "From the folder: %1" around the intake counts
+    QStringView notListed;  // "Folder not listed: %1"
     QStringView offer;      // after a paste of one link of a host without rules
 };
 
