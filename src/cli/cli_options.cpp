@@ -145,8 +145,31 @@ std::vector<std::string> verdictWords() {
     return words;
 }
 
-std::vector<std::string> jsonKeys() {
-    return {ResultJsonKeys.begin(), ResultJsonKeys.end() - 1};
+std::vector<std::string> jsonKeys(JsonKeyPresence presence) {
+    std::vector<std::string> keys;
+    for (const ResultJsonKey& key : ResultJsonKeys)
+        if (key.presence == presence)
+            keys.emplace_back(key.name);
+    return keys;
+}
+
+// What a key that is left out when empty holds; a key without words here is listed by name.
+std::string jsonKeyMeaning(std::string_view key) {
+    if (key == "redirects")
+        return "the redirects followed ([{\"status\": 301, \"url\": …}])";
+    if (key == "source")
+        return "where the link was read ({\"file\": …, \"line\": …, \"column\": …}, or {\"page\": URL} for "
+               "a link from a web page)";
+    return {};
+}
+
+std::string helpOptionalJsonKeys() {
+    std::string text;
+    for (const std::string& key : jsonKeys(JsonKeyPresence::WhenKnown)) {
+        const std::string meaning = jsonKeyMeaning(key);
+        text += (text.empty() ? "\"" : "; \"") + key + "\"" + (meaning.empty() ? "" : ", " + meaning);
+    }
+    return text.empty() ? text : "; when known: " + text;
 }
 
 std::vector<std::string> errorKeys() {
@@ -168,7 +191,7 @@ std::string helpVerdictList() {
 }
 
 std::string helpJsonKeyList() {
-    return listed(jsonKeys(), true, " and ");
+    return listed(jsonKeys(JsonKeyPresence::Always), true, " and ");
 }
 
 std::string helpErrorKeyList() {
@@ -402,7 +425,7 @@ std::optional<std::chrono::seconds> parseDuration(std::string_view text) {
 
 std::string usageText() {
     const std::string limit = std::to_string(MaxLinkFileSize >> 20) + " MB";
-    const std::string errorKey = std::string(ResultJsonKeys.back());
+    const std::string errorKey = listed(jsonKeys(JsonKeyPresence::OnFailure), false);
     return R"(Usage: bvlc-check [OPTION]... [FILE]...
 Checks whether the web links in the FILEs are alive, the way Brantevo Link Checker does.
 With no FILE, or when FILE is -, links are read from standard input.
@@ -445,11 +468,8 @@ Output: one line per link, in input order, with tab-separated fields:
 Options:
       --json          print JSON Lines instead: one object per link with the keys
                       )" +
-           wrapped(helpJsonKeyList() + "; and \"" + errorKey +
-                       "\" when the link gave no usable answer: " + helpErrorKeyList() +
-                       "; \"redirects\", the redirects followed ([{\"status\": 301, \"url\": …}], left "
-                       "out when none); \"source\", where the link was read ({\"file\": …, \"line\": …, "
-                       "\"column\": …}, or {\"page\": URL} for a link from a web page)",
+           wrapped(helpJsonKeyList() + "; and \"" + errorKey + "\" when the link gave no usable answer: " +
+                       helpErrorKeyList() + helpOptionalJsonKeys(),
                    56, "                      ") +
            R"(
       --format FORMAT write the results as text (the default, a line per link as above),
@@ -475,8 +495,10 @@ Options:
                       DURATION, counted from the host's first rate limit in the run; a link
                       it would hold longer is "try later" (default 2m; 90, 90s, 1.5m,
                       500ms; 0 never waits)
-      --retries N     ask again up to N times after a transient failure, 1 s and then 2 s
-                      later (0 to 5, default 2)
+      --retries N     ask again up to N times after a transient failure (a reset, a time-out
+                      before the request went out, 408, 502, 503 without Retry-After, 504),
+                      after 1 s, 2 s, 4 s, 8 s and 16 s: --retries 5 waits 31 s in all
+                      (0 to 5, default 2: 3 s)
       --host-interval DURATION
                       leave at least DURATION between two requests to one host
                       (default 0; at most 60s)

@@ -387,8 +387,8 @@ TEST_F(BvlcCheckTest, HelpAgreesWithTheCodesTables) {
                     verdictLine.find(" " + word + " ") != std::string::npos)
             << word << " in: " << verdictLine;
     }
-    for (const std::string_view key : ResultJsonKeys)
-        EXPECT_NE(flat.find("\"" + std::string(key) + "\""), std::string::npos) << key;
+    for (const ResultJsonKey& key : ResultJsonKeys)
+        EXPECT_NE(flat.find("\"" + std::string(key.name) + "\""), std::string::npos) << key.name;
     for (unsigned number = 1; number < 256; ++number) {
         if (const auto cause = failureCauseFromNumber(static_cast<std::uint8_t>(number))) {
             EXPECT_NE(flat.find("\"" + std::string(failureCauseKey(*cause)) + "\""), std::string::npos)

@@ -116,6 +116,11 @@ FakeFileHost::FakeFileHost() {
         const_cast<httplib::Request&>(request).ranges.clear();
         response.set_content_provider(HugePageBytes, "text/html", hugePageChunks());
     });
+    http.Get("/file/broken-zstd", [](const httplib::Request&, httplib::Response& response) {
+        // A zstd frame's magic number, then bytes no decoder can read.
+        response.set_header("Content-Encoding", "zstd");
+        response.set_content(std::string("\x28\xB5\x2F\xFD", 4) + std::string(64, '\xFF'), "text/html");
+    });
     http.Get("/file/bomb", [this](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Encoding", "gzip");
         const std::string& packed = bomb();

@@ -26,6 +26,7 @@ namespace bvlc::test {
 //   /file/huge-whole   the same page from a server that ignores Range
 //   /file/bomb         a gzip body of under 100 KB that unpacks to 64 MB
 //   /api/file?id=ID    an availability API: "alive1" is online (clip.mp4, 1234567 bytes), others offline
+//   /file/broken-zstd  a page sent as zstd that cannot be decoded
 //   /download/report   a file sent with a Content-Disposition name (filename*) and its length
 //   /files/movie.mkv   on a host without rules: an HTML page titled "File not found"
 //   /files/setup.zip   the same with a landing page of a live file

@@ -27,9 +27,33 @@ std::string resultJsonLine(const LinkItem& item);
 // host"; "" when complete).
 std::string resultJsonLine(const LinkItem& item, const std::optional<RowPackage>& package);
 
-// The keys of a line, in their order; the last, "error", only when there is a failure cause.
-inline constexpr std::array<std::string_view, 7> ResultJsonKeys{
-    "link", "status", "http_status", "verdict", "host_support", "file_size", "error"};
+// When a key is in a line.
+enum class JsonKeyPresence {
+    Always,
+    OnFailure, // only when there is a failure cause
+    WhenKnown, // left out when there is nothing to say
+};
+struct ResultJsonKey {
+    std::string_view name;
+    JsonKeyPresence presence;
+};
+// The keys of a line, in their order: what bvlc-check --help lists, and what a test holds the
+// lines to, so that a new key shows in the help by being added here.
+inline constexpr std::array<ResultJsonKey, 13> ResultJsonKeys{{
+    {"link", JsonKeyPresence::Always},
+    {"status", JsonKeyPresence::Always},
+    {"http_status", JsonKeyPresence::Always},
+    {"verdict", JsonKeyPresence::Always},
+    {"host_support", JsonKeyPresence::Always},
+    {"file_size", JsonKeyPresence::Always},
+    {"error", JsonKeyPresence::OnFailure},
+    {"reason", JsonKeyPresence::Always},
+    {"evidence", JsonKeyPresence::Always},
+    {"file_name", JsonKeyPresence::Always},
+    {"hoster", JsonKeyPresence::Always},
+    {"redirects", JsonKeyPresence::WhenKnown},
+    {"source", JsonKeyPresence::WhenKnown},
+}};
 
 // The same with what a results store knows: checked_at (UTC, "2026-12-15T13:41:24Z", or null),
 // previous_verdict (the verdict of the check before, or null), changed (the last check changed the

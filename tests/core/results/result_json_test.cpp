@@ -28,6 +28,30 @@ TEST(ResultJson, CarriesTheCauseOnlyWhenThereIsOne) {
     EXPECT_EQ(ok.at("host_support"), "unknown");
 }
 
+std::vector<std::string> keysOf(const LinkItem& item) {
+    const auto line = nlohmann::ordered_json::parse(resultJsonLine(item));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : line.items())
+        keys.push_back(key);
+    return keys;
+}
+
+// The table the help lists its keys from is the lines' own: every key a line may have, in order.
+TEST(ResultJson, TheKeyTableHoldsEveryKeyALineHasInItsOrder) {
+    LinkItem full = testRow(link_status::NoResponse, FailureCause::TimedOut);
+    full.redirects = {RedirectHop{301, "https://example.com/next"}};
+    full.source.file = "links.txt";
+    std::vector<std::string> all;
+    std::vector<std::string> always;
+    for (const ResultJsonKey& key : ResultJsonKeys) {
+        all.emplace_back(key.name);
+        if (key.presence == JsonKeyPresence::Always)
+            always.emplace_back(key.name);
+    }
+    EXPECT_EQ(keysOf(full), all);
+    EXPECT_EQ(keysOf(testRow(200)), always);
+}
+
 TEST(ResultJson, CarriesWhatTheHostersRulesFound) {
     LinkItem item = testRow(200);
     item.decidedVerdict = LinkVerdict::Dead;

@@ -336,6 +336,9 @@ std::int32_t statusOfTransfer(const TransferResult& result) {
     if (completed) {
         return result.status > 0 ? static_cast<std::int32_t>(result.status) : link_status::StatusUnreadable;
     }
+    // The host answered, but with a body no decoder can read.
+    if (result.code == CURLE_BAD_CONTENT_ENCODING)
+        return link_status::ReadFailed;
     const bool refusedRedirect =
         result.code == CURLE_TOO_MANY_REDIRECTS || result.code == CURLE_UNSUPPORTED_PROTOCOL;
     if (refusedRedirect && result.status >= 300 && result.status < 400) {

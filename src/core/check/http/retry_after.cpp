@@ -60,6 +60,11 @@ std::optional<std::chrono::seconds> delayOfValue(std::string_view value, std::ti
 
 } // namespace
 
+std::optional<std::string_view> retryAfterText(std::string_view rawHeaders) {
+    const std::vector<std::string_view> values = retryAfterValues(rawHeaders);
+    return values.empty() ? std::nullopt : std::optional(values.front());
+}
+
 std::optional<std::chrono::seconds> retryAfterDelay(std::string_view rawHeaders, std::time_t now) {
     std::optional<std::chrono::seconds> longest;
     for (const std::string_view value : retryAfterValues(rawHeaders)) {

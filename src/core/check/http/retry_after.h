@@ -12,4 +12,7 @@ namespace bvlc {
 // longest readable wait counts. Nothing when no line is there or none can be read.
 std::optional<std::chrono::seconds> retryAfterDelay(std::string_view rawHeaders, std::time_t now);
 
+// The first Retry-After line's value as sent (without the blanks around it); nothing without one.
+std::optional<std::string_view> retryAfterText(std::string_view rawHeaders);
+
 } // namespace bvlc

@@ -1,6 +1,7 @@
 #include "core/check/http/retry_policy.h"
 
 #include "core/check/http/transfer_cause.h"
+#include "core/text/printable_text.h"
 
 #include <algorithm>
 
@@ -90,6 +91,18 @@ ProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedW
     result.reason = "rate-limited";
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(askedWait);
     result.evidence = "host asked to wait " + std::to_string(seconds.count()) + " s";
+    return result;
+}
+
+ProbeResult backedOffResult(std::int32_t status, const std::optional<std::string>& unreadableWait) {
+    constexpr std::size_t LongestQuote = 40;
+    ProbeResult result;
+    result.status = status;
+    result.cause = FailureCause::RateLimited;
+    result.reason = "rate-limited";
+    result.evidence = unreadableWait ? "rate limited with a Retry-After that cannot be read (\"" +
+                                           shortExcerpt(*unreadableWait, LongestQuote) + "\")"
+                                     : std::string("rate limited without a Retry-After");
     return result;
 }
 

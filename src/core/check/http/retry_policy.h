@@ -28,6 +28,8 @@ struct AttemptRecord {
     int retries = 0;                                   // of them, asks after a transient failure
     int throttles = 0;                                 // rate limits answered
     std::chrono::milliseconds askedWait{0};            // the longest wait a host asked for
+    bool hostNamedWait = false;                        // a rate limit said how long (a readable Retry-After)
+    std::optional<std::string> unreadableWait;         // the first Retry-After that could not be read
     std::chrono::milliseconds waited{0};               // time spent waiting for the host or a retry
     std::chrono::steady_clock::time_point lastEndedAt; // of the attempt before a wait
 };
@@ -62,6 +64,9 @@ ProbeResult throttledResult(std::int32_t status, std::optional<std::chrono::seco
 // The answer kept for a link whose host asks for a longer wait than the run allows: "try later",
 // with the wait the host asked for as evidence.
 ProbeResult tryLaterResult(std::int32_t status, std::chrono::milliseconds askedWait);
+// The same for a link whose host never named a wait it could read, so that the run's own backoff
+// waited: "rate limited without a Retry-After", or "… with a Retry-After that cannot be read (…)".
+ProbeResult backedOffResult(std::int32_t status, const std::optional<std::string>& unreadableWait);
 
 // "3 attempts, waited 4 s" for the log and the evidence; empty for one attempt without a wait.
 std::string attemptNote(const AttemptRecord& record);

@@ -52,6 +52,7 @@ FailureCause causeOfTransfer(const TransferResult& result) {
         return FailureCause::ConnectionClosed;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_FILESIZE_EXCEEDED:
+    case CURLE_BAD_CONTENT_ENCODING: // a zstd, gzip or brotli body that cannot be decoded
         return FailureCause::BadAnswer;
     case CURLE_URL_MALFORMAT:
         return FailureCause::InvalidLink;

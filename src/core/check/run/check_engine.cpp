@@ -235,11 +235,14 @@ void CheckRun::takeAnswer(const InFlight& probe, ProbeResult result, RunClock::T
 bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result, RunClock::TimePoint now) {
     HostLane& lane = *probe.lane;
     AttemptRecord& record = m_attempts[probe.index];
+    const auto asked = retryAfterDelay(result.header, m_clock->wallNow());
     // The rows of a MEGA batch share one answer of their host: it slows the lane once.
-    if (m_throttledTickets.insert(probe.ticket).second) {
-        const auto asked = retryAfterDelay(result.header, m_clock->wallNow());
+    if (m_throttledTickets.insert(probe.ticket).second)
         lane.throttle(now, now + (asked ? *asked : throttleBackoff(lane.throttlesInARow() + 1)));
-    }
+    // What the evidence tells: the host's wait, or the run's own backoff when it named none.
+    record.hostNamedWait = record.hostNamedWait || asked.has_value();
+    if (const auto text = retryAfterText(result.header); !asked && text && !record.unreadableWait)
+        record.unreadableWait = std::string(*text);
     // The lane may hold longer than this answer asks, for an earlier answer of the same host.
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(lane.throttledUntil() - now);
     ++record.throttles;
@@ -253,7 +256,8 @@ bool CheckRun::askAgainAfterThrottle(const InFlight& probe, ProbeResult& result,
         enqueue(probe.index, lane, lane.throttledUntil());
         return true;
     }
-    ProbeResult later = tryLaterResult(result.status, record.askedWait);
+    ProbeResult later = record.hostNamedWait ? tryLaterResult(result.status, record.askedWait)
+                                             : backedOffResult(result.status, record.unreadableWait);
     later.hoster = std::move(result.hoster);
     result = std::move(later);
     return false;

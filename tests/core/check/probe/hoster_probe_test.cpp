@@ -78,6 +78,14 @@ TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
     }
 }
 
+// A body that cannot be decoded is a bad answer from the host, not a server error.
+TEST_F(HosterProbeTest, APageThatCannotBeDecodedIsABadAnswer) {
+    const std::vector<LinkItem> rows =
+        check({m_host.url("/file/broken-zstd")}, test::ruleSetOf(m_host.ruleFile()));
+    EXPECT_EQ(rows[0].cause, FailureCause::BadAnswer) << rows[0].evidence;
+    EXPECT_EQ(rows[0].result, link_status::ReadFailed);
+}
+
 TEST_F(HosterProbeTest, AnApiHosterAsksTheApiWithTheLinksId) {
     const std::vector<LinkItem> rows =
         check({"http://files.fake.example/f/alive1", "http://files.fake.example/f/old2",

@@ -172,14 +172,18 @@ TEST_F(HostLanesTest, AHostThatThrottlesForeverEndsWithinTheLongestWait) {
     m_options.maxWait = 2min;
     m_network.set("http://a/x", FakeAnswer::throttled("50"));
     m_network.set("http://b/y", FakeAnswer::throttled(std::nullopt));
-    const auto result = Run({testRow("http://a/x"), testRow("http://b/y")});
+    m_network.set("http://c/z", FakeAnswer::throttled("soon\x01"));
+    const auto result = Run({testRow("http://a/x"), testRow("http://b/y"), testRow("http://c/z")});
     for (const LinkItem& row : result) {
         EXPECT_EQ(linkVerdict(row), LinkVerdict::TryLater);
         EXPECT_EQ(row.reason, "rate-limited");
     }
     EXPECT_EQ(result[0].evidence, "host asked to wait 50 s; 3 attempts, waited 100 s");
-    EXPECT_EQ(result[1].evidence, "host asked to wait 4 s; 3 attempts, waited 3 s");
-    EXPECT_EQ(m_network.probed().size(), 6u);
+    // Without a wait the host named, the run's own backoff waited: the evidence says so.
+    EXPECT_EQ(result[1].evidence, "rate limited without a Retry-After; 3 attempts, waited 3 s");
+    EXPECT_EQ(result[2].evidence,
+              "rate limited with a Retry-After that cannot be read (\"soon\\x01\"); 3 attempts, waited 3 s");
+    EXPECT_EQ(m_network.probed().size(), 9u);
     EXPECT_LE(m_runTime, 2min);
 }
 
