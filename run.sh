@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBVLC_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# Through ccache, as the test command builds: a second build of the same sources is quick.
+scripts/build-config.sh "$build" -DCMAKE_BUILD_TYPE=Release -DBVLC_BUILD_TESTS=OFF
 exec "$build/src/gui/BvLinkChecker" "$@"

@@ -76,7 +76,7 @@ constexpr WorkplaceTexts GermanWorkplace{
     u"&Neue Liste",
     u"Ergebnisse e&xportieren…",
     u"&Rückgängig",
-    u"&Wiederholen",
+    u"Wieder&herstellen", // as Qt's own menus say
     u"&Tote Links auswählen",
     u"&Nicht-OK-Links auswählen",
     u"T&ote Links entfernen",
@@ -153,7 +153,7 @@ constexpr QStringView FollowDarkModeEnglish = u"Follow the system's dark mode";
 #endif
 
 constexpr WindowWordTexts GermanWords{u"Zu viele Anfragen \u2013 später erneut prüfen",
-                                      u"Alles &markieren",
+                                      u"Alles aus&wählen", // Qt's words; its A is taken by Ausschneiden
                                       u"Immer im &Vordergrund",
                                       u"   %1 Links",
                                       u"Freeware von %1",

@@ -88,7 +88,7 @@ const QStringList German{
     QStringLiteral("&Ausschneiden"),
     QStringLiteral("&Löschen"),
     QStringLiteral("Link ö&ffnen"),
-    QStringLiteral("Alles &markieren"),
+    QStringLiteral("Alles aus&wählen"),
     QStringLiteral("&Einstellungen"),
     QStringLiteral("&Optionen"),
     QStringLiteral("Immer im &Vordergrund"),
