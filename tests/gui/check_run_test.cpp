@@ -277,6 +277,11 @@ TEST_F(CheckRunTest, ResultsShowTheMomentEachLinkIsAnsweredBehindAHangingOne) {
     action("checkAction").trigger();
     QTRY_VERIFY_WITH_TIMEOUT(results() == (std::vector<std::int32_t>{0, 404, 404, 404, 404, 404}), 10000);
     EXPECT_TRUE(model().isProbed(0));
+    const QModelIndex hanging = model().index(0, LinkListModel::StatusColumn);
+    EXPECT_EQ(hanging.data().toString(), QStringLiteral("checking\u2026")) << "not only a spinner";
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    EXPECT_EQ(hanging.data().toString(), QStringLiteral("wird geprüft\u2026"));
+    window().setInterfaceLanguage(InterfaceLanguage::English);
     EXPECT_EQ(statusBar().progressText()->text(), QStringLiteral("5 / 6"));
     EXPECT_TRUE(statusBar().summary()->text().contains(QStringLiteral("5 dead")))
         << statusBar().summary()->text().toStdString();

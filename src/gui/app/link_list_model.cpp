@@ -268,6 +268,9 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
             const auto note = m_waitNotes.find(row);
             if (note != m_waitNotes.end())
                 return waitNoteText(note->second);
+            // The spinner alone does not say it to a reader, nor to a screen reader.
+            if (m_probeFrames.contains(row))
+                return checkingWord(m_language);
         }
         if (column == PackageColumn)
             return packageText(row);

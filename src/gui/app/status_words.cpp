@@ -40,6 +40,10 @@ QString statusWords(const RowStatus& status, int timeoutSeconds, InterfaceLangua
     return QString::fromStdString(rowStatusText(status, timeoutSeconds));
 }
 
+QString checkingWord(InterfaceLanguage language) {
+    return isGerman(language) ? QStringLiteral("wird geprüft\u2026") : QStringLiteral("checking\u2026");
+}
+
 QStringList allStatusWords(InterfaceLanguage language) {
     constexpr StatusMeaning Answered[] = {
         StatusMeaning::Ok,       StatusMeaning::Dead,          StatusMeaning::ServerError,
@@ -56,6 +60,7 @@ QStringList allStatusWords(InterfaceLanguage language) {
         words.append(statusWords(RowStatus{599, meaning, {}}, longestTimeout, language));
     for (StatusMeaning meaning : Failed)
         words.append(statusWords(RowStatus{std::nullopt, meaning, {}}, longestTimeout, language));
+    words.append(checkingWord(language));
     return words;
 }
 

@@ -14,6 +14,9 @@ namespace bvlc {
 // checked yet, whose cell stays blank.
 QString statusWords(const RowStatus& status, int timeoutSeconds, InterfaceLanguage language);
 
+// A row whose check is under way: "checking…" / "wird geprüft…".
+QString checkingWord(InterfaceLanguage language);
+
 // The texts the status column is sized for: each meaning, with a status code where a server's
 // answer carries one, and the time-out at its largest. A verdict with a long reason may be cut
 // short ("…"); its hint says it whole. Sizing for every reason made the column take the link's room.
