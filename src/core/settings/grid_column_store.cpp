@@ -24,6 +24,10 @@ GridColumnLook readGridColumnLook(std::string_view column) {
         width && *width > 0 && *width <= LargestWidth)
         look.width = width;
     look.hidden = regReadBool(reg::PositionsKey, valueName(column, "Hidden"));
+    if (const auto sort = regReadDword(reg::PositionsKey, valueName(column, "Sort"));
+        sort == static_cast<std::int32_t>(ColumnSort::Ascending) ||
+        sort == static_cast<std::int32_t>(ColumnSort::Descending))
+        look.sort = static_cast<ColumnSort>(*sort);
     return look;
 }
 
@@ -35,6 +39,8 @@ void writeGridColumnLook(std::string_view column, const GridColumnLook& look) {
         regWriteInteger(reg::PositionsKey, valueName(column, "Width"), *look.width);
     if (look.hidden != stored.hidden)
         regWriteBool(reg::PositionsKey, valueName(column, "Hidden"), look.hidden);
+    if (look.sort != stored.sort)
+        regWriteInteger(reg::PositionsKey, valueName(column, "Sort"), static_cast<std::int32_t>(look.sort));
 }
 
 } // namespace bvlc

@@ -9,9 +9,13 @@
 // another one's width: a column never stored is shown at the width the grid gives it.
 namespace bvlc {
 
+// The grid's rows sorted by this column, the values as stored.
+enum class ColumnSort : std::int32_t { None = 0, Ascending = 1, Descending = 2 };
+
 struct GridColumnLook {
     std::optional<std::int32_t> width; // pixels; empty when never stored
     bool hidden = false;
+    ColumnSort sort = ColumnSort::None; // at most one column's is not None
 
     friend bool operator==(const GridColumnLook&, const GridColumnLook&) = default;
 };

@@ -79,23 +79,37 @@ void MainWindow::showColumnMenu(const QPoint& position) {
 // A column never stored keeps the width the grid gives it; the link column always takes what the
 // others leave, and the number and status columns are never narrower than their contents.
 void MainWindow::restoreGridColumns() {
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
     for (int column = 0; column < m_links->columnCount(); ++column) {
+        const GridColumnLook look = readGridColumnLook(m_links->columnKey(column).toStdString());
+        if (look.sort != ColumnSort::None) {
+            sortColumn = column;
+            sortOrder = look.sort == ColumnSort::Descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        }
         if (column == LinkListModel::LinkColumn)
             continue;
-        const GridColumnLook look = readGridColumnLook(m_links->columnKey(column).toStdString());
         if (look.width)
             m_grid->setColumnWidth(column, *look.width);
         m_grid->setColumnHidden(column, look.hidden);
     }
     m_grid->fitNumberColumn();
     m_grid->stretchLinkColumn();
+    if (sortColumn >= 0) // the order the rows were shown in last time
+        m_grid->sortByColumn(sortColumn, sortOrder);
 }
 
 void MainWindow::saveGridColumns() const {
+    const QHeaderView& header = *m_grid->horizontalHeader();
     for (int column = 0; column < m_links->columnCount(); ++column) {
-        if (column == LinkListModel::LinkColumn)
-            continue;
         GridColumnLook look;
+        if (header.sortIndicatorSection() == column)
+            look.sort = header.sortIndicatorOrder() == Qt::DescendingOrder ? ColumnSort::Descending
+                                                                           : ColumnSort::Ascending;
+        if (column == LinkListModel::LinkColumn) { // the link column's width is what the others leave
+            writeGridColumnLook(m_links->columnKey(column).toStdString(), look);
+            continue;
+        }
         look.hidden = m_grid->isColumnHidden(column);
         const int width = m_grid->horizontalHeader()->sectionSize(column);
         if (!look.hidden && width > 0)
