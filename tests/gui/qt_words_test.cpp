@@ -19,9 +19,9 @@ TEST_F(QtWordsTest, TheEditMenuSaysWhatQtsTextFieldsSay) {
         const char* action;
         const char* qtSource; // the text field's context menu, as Qt's sources name it
     };
-    for (const Case& c : {Case{"undoAction", "&Undo"}, Case{"redoAction", "&Redo"},
-                          Case{"copyAction", "&Copy"}, Case{"cutAction", "Cu&t"}, Case{"pasteAction", "&Paste"},
-                          Case{"selectAllAction", "Select All"}}) {
+    for (const Case& c :
+         {Case{"undoAction", "&Undo"}, Case{"redoAction", "&Redo"}, Case{"copyAction", "&Copy"},
+          Case{"cutAction", "Cu&t"}, Case{"pasteAction", "&Paste"}, Case{"selectAllAction", "Select All"}}) {
         SCOPED_TRACE(c.action);
         const QString qt = QCoreApplication::translate("QLineEdit", c.qtSource);
         ASSERT_NE(qt, QString::fromLatin1(c.qtSource)) << "Qt's German texts are loaded";
