@@ -51,19 +51,17 @@ TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
         const char* german;
     };
     const Case cases[] = {
-        {LinkVerdict::Dead, "deleted", "200 dead — deleted", "200 tot — gelöscht"},
-        {LinkVerdict::Dead, "taken-down", "200 dead — taken down", "200 tot — gesperrt"},
-        {LinkVerdict::Dead, "abuse", "200 dead — taken down for abuse",
-         "200 tot — wegen Missbrauchs entfernt"},
-        {LinkVerdict::Unavailable, "premium-only", "200 unavailable — premium only",
-         "200 nicht verfügbar — nur mit Premium"},
-        {LinkVerdict::Blocked, "bot-check", "200 blocked — bot check", "200 blockiert — Bot-Prüfung"},
-        {LinkVerdict::Suspect, "page-says-gone", "200 suspect — page says the file is gone",
-         "200 verdächtig — laut Seite nicht mehr da"},
-        {LinkVerdict::TryLater, "maintenance", "200 try later — maintenance",
-         "200 später prüfen — Wartungsarbeiten"},
-        {LinkVerdict::UnknownStatus, "page-not-recognised", "200 unknown status — page not recognised",
-         "200 unbekannter Status — Seite nicht erkannt"},
+        {LinkVerdict::Dead, "deleted", "dead — deleted", "tot — gelöscht"},
+        {LinkVerdict::Dead, "taken-down", "dead — taken down", "tot — gesperrt"},
+        {LinkVerdict::Dead, "abuse", "dead — taken down for abuse", "tot — wegen Missbrauchs entfernt"},
+        {LinkVerdict::Unavailable, "premium-only", "unavailable — premium only",
+         "nicht verfügbar — nur mit Premium"},
+        {LinkVerdict::Blocked, "bot-check", "blocked — bot check", "blockiert — Bot-Prüfung"},
+        {LinkVerdict::Suspect, "page-says-gone", "suspect — page says the file is gone",
+         "verdächtig — laut Seite nicht mehr da"},
+        {LinkVerdict::TryLater, "maintenance", "try later — maintenance", "später prüfen — Wartungsarbeiten"},
+        {LinkVerdict::UnknownStatus, "page-not-recognised", "unknown status — page not recognised",
+         "unbekannter Status — Seite nicht erkannt"},
     };
     addNumberedLinks(static_cast<int>(std::size(cases)));
     for (std::size_t row = 0; row < std::size(cases); ++row)

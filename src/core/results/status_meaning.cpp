@@ -125,7 +125,11 @@ std::string_view statusMeaningWords(StatusMeaning meaning) {
 
 RowStatus rowStatus(const LinkItem& item) {
     RowStatus status;
-    if (item.result >= 100)
+    // A code helps where the status alone decided; before a verdict that rules or a header rule
+    // gave ("200 dead — deleted") it reads as a contradiction, and the evidence says it anyway.
+    const bool plainAnswer =
+        !hasDecidedVerdict(item) && (item.httpStatus == 0 || item.httpStatus == item.result);
+    if (item.result >= 100 && plainAnswer)
         status.httpCode = item.result;
     const LinkVerdict verdict = linkVerdict(item);
     status.meaning = statusMeaningOf(verdict);

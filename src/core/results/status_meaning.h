@@ -34,7 +34,9 @@ enum class StatusMeaning {
 };
 
 struct RowStatus {
-    std::optional<std::int32_t> httpCode; // the server's status, when it sent one
+    // The server's status, when it sent one and it decided the verdict alone (no hoster's rules,
+    // no header rule that counted the answer as dead).
+    std::optional<std::int32_t> httpCode;
     StatusMeaning meaning = StatusMeaning::Unchecked;
     std::string reason; // a key of core/check/reason.h; empty when nothing more is known
 
@@ -59,8 +61,9 @@ inline std::string_view rowStatusWords(const LinkItem& item) {
 StatusMeaning statusMeaningOf(LinkVerdict verdict);
 
 // English words: "200 OK", "404 dead", "timed out (10 s)", "connection refused", "host not
-// found", "TLS: certificate not trusted", "429 try later", "200 dead — deleted", "200 suspect —
-// page says the file is gone". `timeoutSeconds` is the check time-out the run used.
+// found", "TLS: certificate not trusted", "429 try later", "401 unavailable — login required",
+// "dead — deleted" (rules decided), "suspect — page says the file is gone". `timeoutSeconds` is
+// the check time-out the run used.
 std::string rowStatusText(const RowStatus& status, int timeoutSeconds);
 
 } // namespace bvlc

@@ -417,9 +417,14 @@ QVariant LinkListModel::statusHint(const LinkItem& item) const {
         status.reason.empty()
             ? statusSentenceOf(status.meaning, m_hints, windowWordTextsFor(m_language), fileWords)
             : QStringView();
+    // The hint keeps the status the server answered, which the cell leaves out before a verdict
+    // that rules decided.
+    RowStatus answered = status;
+    if (!answered.httpCode && (item.httpStatus > 0 || item.result >= 100))
+        answered.httpCode = item.httpStatus > 0 ? item.httpStatus : item.result;
     if (!sentence.isEmpty())
         lines.append(sentence.toString());
-    else if (const QString words = statusWords(item).toString(); !words.isEmpty())
+    else if (const QString words = bvlc::statusWords(answered, m_checkTimeout, m_language); !words.isEmpty())
         lines.append(words);
     if (!item.hoster.empty())
         lines.append(fileWords.hoster.toString().arg(QString::fromStdString(item.hoster)));

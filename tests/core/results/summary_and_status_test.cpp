@@ -131,21 +131,38 @@ TEST(RowStatus, SaysWhatTheVerdictAndTheCauseMean) {
         // The verdict rules come first: a stale cause does not override an answer.
         {test::resultRow("", 200, FailureCause::TimedOut), 200, StatusMeaning::Ok, "200 OK"},
         {test::resultRow("", 404, FailureCause::ConnectionClosed), 404, StatusMeaning::Dead, "404 dead"},
-        // A hoster's rules decide, and their reason follows the verdict's words.
-        {test::decidedRow(200, LinkVerdict::Dead, "deleted"), 200, StatusMeaning::Dead, "200 dead — deleted"},
-        {test::decidedRow(302, LinkVerdict::Dead, "abuse"), 302, StatusMeaning::Dead,
-         "302 dead — taken down for abuse"},
-        {test::decidedRow(200, LinkVerdict::Unavailable, "premium-only"), 200, StatusMeaning::Unavailable,
-         "200 unavailable — premium only"},
-        {test::decidedRow(403, LinkVerdict::Blocked, "bot-check"), 403, StatusMeaning::Blocked,
-         "403 blocked — bot check"},
-        {test::decidedRow(200, LinkVerdict::Suspect, "page-says-gone"), 200, StatusMeaning::Suspect,
-         "200 suspect — page says the file is gone"},
-        {test::decidedRow(200, LinkVerdict::UnknownStatus, "page-not-recognised"), 200,
-         StatusMeaning::UnknownStatus, "200 unknown status — page not recognised"},
-        {test::decidedRow(200, LinkVerdict::Ok, ""), 200, StatusMeaning::Ok, "200 OK"},
-        {test::decidedRow(200, LinkVerdict::Dead, "no-such-key"), 200, StatusMeaning::Dead,
-         "200 dead — no-such-key"},
+        // A hoster's rules decide, and their reason follows the verdict's words; the status that
+        // went before the rules is no part of them.
+        {test::decidedRow(200, LinkVerdict::Dead, "deleted"), std::nullopt, StatusMeaning::Dead,
+         "dead — deleted"},
+        {test::decidedRow(302, LinkVerdict::Dead, "abuse"), std::nullopt, StatusMeaning::Dead,
+         "dead — taken down for abuse"},
+        {test::decidedRow(200, LinkVerdict::Unavailable, "premium-only"), std::nullopt,
+         StatusMeaning::Unavailable, "unavailable — premium only"},
+        {test::decidedRow(403, LinkVerdict::Blocked, "bot-check"), std::nullopt, StatusMeaning::Blocked,
+         "blocked — bot check"},
+        {test::decidedRow(200, LinkVerdict::Suspect, "page-says-gone"), std::nullopt, StatusMeaning::Suspect,
+         "suspect — page says the file is gone"},
+        {test::decidedRow(200, LinkVerdict::UnknownStatus, "page-not-recognised"), std::nullopt,
+         StatusMeaning::UnknownStatus, "unknown status — page not recognised"},
+        {test::decidedRow(200, LinkVerdict::Ok, ""), std::nullopt, StatusMeaning::Ok, "OK"},
+        {test::decidedRow(200, LinkVerdict::Dead, "no-such-key"), std::nullopt, StatusMeaning::Dead,
+         "dead — no-such-key"},
+        // A plain answer's code stays, and so does its reason.
+        {[] {
+             LinkItem item = test::resultRow("", 401);
+             item.reason = "login-required";
+             return item;
+         }(),
+         401, StatusMeaning::Unavailable, "401 unavailable — login required"},
+        {test::resultRow("", 999), 999, StatusMeaning::UnknownStatus, "999 unknown status"},
+        // A header rule made the 204 a 404: the words say dead, the evidence what the server sent.
+        {[] {
+             LinkItem item = test::resultRow("", 404);
+             item.httpStatus = 204;
+             return item;
+         }(),
+         std::nullopt, StatusMeaning::Dead, "dead"},
         {[] {
              LinkItem item = unsupported(-1);
              item.cause = FailureCause::HostNotFound;
