@@ -552,7 +552,9 @@ Options:
 
 With --state, --json adds "checked_at", "previous_verdict", "changed" and "cached", and a text
 line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
-that cannot have the store within a few seconds says so and exits with status 2.
+that cannot have the store within a few seconds says so and exits with status 2. A store that
+can be read but not written (a read-only folder) is read and its links are checked; the run
+says that the results are not kept and exits with status 2.
 
 FOLDER LINKS
 A Pixeldrain list link (https://pixeldrain.com/l/ID) is asked for its files through the host's

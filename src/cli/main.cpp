@@ -105,10 +105,20 @@ LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOption
 
 // The store's rows joined to the list, or nothing (and why, told on standard error) when the
 // store cannot be used.
-std::optional<cli::JoinedList> joinStore(const cli::CliOptions& options, std::vector<LinkItem> list) {
+struct StoreJoin {
+    cli::JoinedList joined;
+    bool keep = true; // false: the store can be read but not written
+};
+
+std::optional<StoreJoin> joinStore(const cli::CliOptions& options, std::vector<LinkItem> list) {
     const std::string& file = *options.stateFile;
     StoreStart start = startResultsStore(file, {}, StoreOpenWait);
     switch (start.outcome) {
+    case StoreStartOutcome::ReadOnly:
+        complain("results store '" + file + "' " + start.detail + "; the links are checked");
+        return StoreJoin{
+            cli::joinWithStore(std::move(list), std::move(start.rows), options.maxAge, storeTimeNow()),
+            false};
     case StoreStartOutcome::InUse:
         complain("results store '" + file + "' is in use by another process; try again when it is free");
         return std::nullopt;
@@ -122,7 +132,8 @@ std::optional<cli::JoinedList> joinStore(const cli::CliOptions& options, std::ve
     default:
         break;
     }
-    return cli::joinWithStore(std::move(list), std::move(start.rows), options.maxAge, storeTimeNow());
+    return StoreJoin{
+        cli::joinWithStore(std::move(list), std::move(start.rows), options.maxAge, storeTimeNow()), true};
 }
 
 // The results kept for the end go to -o's file, replaced whole, or to standard output.
@@ -160,11 +171,13 @@ int check(const cli::CliOptions& options) {
 
     const CheckOptions checkOptions = cli::checkOptionsFor(options);
     std::optional<cli::StoredRun> state;
+    bool resultsKept = true;
     if (options.stateFile) {
-        std::optional<cli::JoinedList> joined = joinStore(options, std::move(list));
+        std::optional<StoreJoin> joined = joinStore(options, std::move(list));
         if (!joined)
             return UsageOrInputError;
-        state.emplace(*options.stateFile, std::move(*joined));
+        state.emplace(*options.stateFile, std::move(joined->joined), joined->keep);
+        resultsKept = joined->keep;
         list = state->takeRowsToProbe();
     }
     const bool showProgress = isatty(STDERR_FILENO) == 1;
@@ -186,7 +199,8 @@ int check(const cli::CliOptions& options) {
         run.probeOnly(std::vector<bool>(run.rows().size(), true));
     cli::runUntilDoneOrInterrupted(run);
 
-    bool stored = true;
+    // Results the store could not take make the run a failure, as a store that cannot be used does.
+    bool stored = resultsKept;
     if (state) {
         if (const StoreStep finished = state->finish(StoreFinishWait); !finished.ok()) {
             complain("results not stored in '" + *options.stateFile + "': " + finished.detail);

@@ -65,9 +65,10 @@ JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> store
     return joined;
 }
 
-StoredRun::StoredRun(std::filesystem::path file, JoinedList joined)
-    : m_joined(std::move(joined)),
-      m_writer(std::move(file), CliWriterTimings, {}, WriterPriority::Background) {
+StoredRun::StoredRun(std::filesystem::path file, JoinedList joined, bool keep) : m_joined(std::move(joined)) {
+    if (keep)
+        m_writer.emplace(std::move(file), CliWriterTimings, std::function<void(const StoreStep&)>{},
+                         WriterPriority::Background);
     for (std::size_t i = 0; i < m_joined.cached.size(); ++i) {
         if (!m_joined.cached[i])
             m_probed.push_back(i);
@@ -110,7 +111,8 @@ LinkItem StoredRun::record(std::size_t index, const LinkItem& checked, StoreTime
 }
 
 void StoredRun::store(std::size_t index, const LinkItem& recorded) {
-    m_writer.storeRow(m_joined.positions.at(index), recorded);
+    if (m_writer)
+        m_writer->storeRow(m_joined.positions.at(index), recorded);
 }
 
 } // namespace bvlc::cli

@@ -28,7 +28,8 @@ JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> store
 // A run with --state: each result moves its row's history on and goes to the store at once.
 class StoredRun {
 public:
-    StoredRun(std::filesystem::path file, JoinedList joined);
+    // Without `keep` (a store that can be read but not written) nothing is written to the file.
+    StoredRun(std::filesystem::path file, JoinedList joined, bool keep = true);
 
     std::size_t rowCount() const { return m_joined.cached.size(); }
     bool isCached(std::size_t index) const { return m_joined.cached.at(index); }
@@ -45,13 +46,15 @@ public:
     // Queues a recorded row for the store.
     void store(std::size_t index, const LinkItem& recorded);
     // Everything in the store, or why not.
-    StoreStep finish(std::chrono::milliseconds wait) { return m_writer.finish(wait); }
+    StoreStep finish(std::chrono::milliseconds wait) {
+        return m_writer ? m_writer->finish(wait) : StoreStep{};
+    }
 
 private:
     JoinedList m_joined;
-    std::vector<std::size_t> m_probed;    // list indexes of the rows not cached
-    std::vector<RowBeforeCheck> m_before; // by list index, kept when the probed rows are handed over
-    ResultsWriter m_writer;
+    std::vector<std::size_t> m_probed;     // list indexes of the rows not cached
+    std::vector<RowBeforeCheck> m_before;  // by list index, kept when the probed rows are handed over
+    std::optional<ResultsWriter> m_writer; // none when the results are not kept
 };
 
 } // namespace bvlc::cli

@@ -231,6 +231,26 @@ TEST_F(BvlcCheckStateTest, AnUnusableStoreIsSetAsideAndSaidSo) {
     EXPECT_EQ(checkedRowsInStore(), static_cast<std::size_t>(Items));
 }
 
+// A store that can be read but not written (its log cannot be made beside it, as in a read-only
+// folder): its results answer --max-age, the others are checked, and the run says none are kept.
+TEST_F(BvlcCheckStateTest, AStoreThatCannotBeWrittenIsReadAndTheLinksChecked) {
+    m_server.setStatus(4, 404);
+    ASSERT_EQ(Run({}).exitCode, 1);
+    EXPECT_EQ(m_server.takeRequested(), range(0, Items));
+    std::filesystem::create_directory(m_store.string() + "-wal");
+    std::filesystem::create_directory(m_store.string() + "-shm");
+    const test::ProcessResult result = Run({"--max-age", "1d", "--json"});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find("can be read but not written"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("results are not kept; the links are checked"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(m_server.takeRequested(), (std::set<int>{4}));
+    const auto lines = jsonLines(result);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(Items));
+    EXPECT_EQ(lines[4]["previous_verdict"], "dead");
+    EXPECT_TRUE(lines[0]["cached"].get<bool>());
+}
+
 TEST_F(BvlcCheckStateTest, StoreOptionsNeedAStore) {
     for (const Strings& args : {Strings{"--max-age", "1d"}, Strings{"--changed"}}) {
         SCOPED_TRACE(args.front());

@@ -303,6 +303,36 @@ ResultsStore::Opening ResultsStore::open(const fs::path& file, std::chrono::mill
     return {std::unique_ptr<ResultsStore>(new ResultsStore(std::move(connection))), {}};
 }
 
+ResultsStore::Opening ResultsStore::openToRead(const fs::path& file) {
+    // The URI form for "immutable": a store in WAL mode otherwise needs its -shm file made beside it.
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += Hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += Hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    auto connection = std::make_unique<Connection>();
+    connection->file = file;
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(uri.c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    connection->db.reset(raw);
+    if (opened != SQLITE_OK)
+        return {nullptr, faultStep(faultOf(opened),
+                                   "Cannot open " + file.string() + " to read: " +
+                                       (raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)))};
+    sqlite3_extended_result_codes(raw, 1);
+    if (StoreStep identity = connection->checkIdentity(); !identity.ok())
+        return {nullptr, std::move(identity)};
+    return {std::unique_ptr<ResultsStore>(new ResultsStore(std::move(connection))), {}};
+}
+
 ResultsStore::Reading ResultsStore::readRows() {
     Reading reading;
     auto select = m_connection->prepare(SelectRows);

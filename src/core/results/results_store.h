@@ -68,6 +68,9 @@ public:
     // Opens the store, creating the file and its table when missing; `lockWait` is how long a
     // step waits for another process's lock.
     static Opening open(const std::filesystem::path& file, std::chrono::milliseconds lockWait);
+    // Opens an existing store only to read it, taking it as it is on disk (no lock, no log of its
+    // own): for a store in a folder that cannot be written. It must not be written to.
+    static Opening openToRead(const std::filesystem::path& file);
 
     ~ResultsStore();
     ResultsStore(const ResultsStore&) = delete;

@@ -74,6 +74,20 @@ void migrate(ResultsStore& store, const fs::path& keptList, StoreStart& start) {
     start.outcome = StoreStartOutcome::Migrated;
 }
 
+// A store that cannot be written may still be read: its rows are shown and checked, none kept.
+StoreStart readOnly(const fs::path& file, const StoreStep& writing) {
+    ResultsStore::Opening opening = ResultsStore::openToRead(file);
+    if (!opening.store)
+        return failed(StoreStartOutcome::Unusable, writing);
+    ResultsStore::Reading reading = opening.store->readRows();
+    if (!reading.step.ok())
+        return failed(StoreStartOutcome::Unusable, writing);
+    StoreStart start = failed(StoreStartOutcome::ReadOnly, writing);
+    start.detail = "it can be read but not written (" + writing.detail + "): results are not kept";
+    start.rows = itemsOf(std::move(reading.rows));
+    return start;
+}
+
 } // namespace
 
 StoreStart startResultsStore(const fs::path& file, const fs::path& keptList,
@@ -88,7 +102,7 @@ StoreStart startResultsStore(const fs::path& file, const fs::path& keptList,
     if (step.fault == StoreFault::Locked)
         return failed(StoreStartOutcome::InUse, step);
     if (step.fault == StoreFault::Unusable)
-        return failed(StoreStartOutcome::Unusable, step);
+        return existed ? readOnly(file, step) : failed(StoreStartOutcome::Unusable, step);
     if (needsSettingAside(step.fault)) {
         opening.store.reset(); // closed before its file moves
         StoreStart start = failed(StoreStartOutcome::SetAside, step);

@@ -18,6 +18,7 @@ enum class StoreStartOutcome {
     SetAside, // the file could not be used (damaged, newer, foreign): moved aside, a new store begun
     InUse,    // another process held it beyond the wait: nothing read, and nothing may be written yet
     Unusable, // it cannot be opened or created (permissions, read-only folder): nothing read
+    ReadOnly, // it can be read but not written (a read-only folder or file): rows read, none kept
 };
 
 struct StoreStart {
@@ -33,11 +34,12 @@ struct StoreStart {
     // A message for the user, once: the file is out of the way by the next start.
     bool needsTelling() const {
         return outcome == StoreStartOutcome::SetAside || outcome == StoreStartOutcome::InUse ||
-               outcome == StoreStartOutcome::Unusable;
+               outcome == StoreStartOutcome::Unusable || outcome == StoreStartOutcome::ReadOnly;
     }
     // The store may be written: what it held is known (or it has just been made).
     bool writable() const {
-        return outcome != StoreStartOutcome::InUse && outcome != StoreStartOutcome::Unusable;
+        return outcome != StoreStartOutcome::InUse && outcome != StoreStartOutcome::Unusable &&
+               outcome != StoreStartOutcome::ReadOnly;
     }
 };
 

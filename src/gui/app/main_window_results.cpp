@@ -47,6 +47,7 @@ QString storeNotice(const StoreStart& start, const QString& file, const StoreTex
     case StoreStartOutcome::InUse:
         return texts.storeInUse.toString().arg(file);
     case StoreStartOutcome::Unusable:
+    case StoreStartOutcome::ReadOnly:
         return texts.storeUnusable.toString().arg(file, detail);
     default:
         return {};

@@ -52,8 +52,10 @@ StoreStart ResultsKeeper::open(const std::filesystem::path& file, const std::fil
         showRows(std::move(start.rows));
         startWriting();
     } else {
-        // Unread, the store must not be written over: the list waits for it.
-        showRows({});
+        // Unread, the store must not be written over: the list waits for it. A store that can only
+        // be read shows its rows meanwhile.
+        showRows(start.outcome == StoreStartOutcome::ReadOnly ? std::move(start.rows)
+                                                              : std::vector<LinkItem>{});
         m_retryTimer.start();
     }
     return start;

@@ -136,6 +136,27 @@ TEST_F(ResultsStoreTest, AStoreOfTheFirstSchemaIsUpgradedWithItsRows) {
     EXPECT_EQ(itemsOf(openStore(m_file)->readRows().rows), rows);
 }
 
+// A store that can be read but not written (here its log cannot be made beside it, as in a
+// read-only folder) gives its rows, and says that nothing will be kept; it is left as it was.
+TEST_F(ResultsStoreTest, AStoreThatCannotBeWrittenIsReadAndSaysResultsAreNotKept) {
+    const std::vector<LinkItem> rows = fullRows();
+    {
+        auto store = openStore(m_file);
+        ASSERT_TRUE(store->replaceRows(rows).ok());
+    }
+    ASSERT_FALSE(fs::exists(fs::path(m_file.string() + "-wal")));
+    fs::create_directory(m_file.string() + "-wal");
+    fs::create_directory(m_file.string() + "-shm");
+    const auto before = fs::last_write_time(m_file);
+    const StoreStart start = startResultsStore(m_file, {}, 100ms);
+    EXPECT_EQ(start.outcome, StoreStartOutcome::ReadOnly) << start.detail;
+    EXPECT_EQ(start.rows, rows);
+    EXPECT_FALSE(start.writable());
+    EXPECT_TRUE(start.needsTelling());
+    EXPECT_NE(start.detail.find("results are not kept"), std::string::npos) << start.detail;
+    EXPECT_EQ(fs::last_write_time(m_file), before);
+}
+
 TEST_F(ResultsStoreTest, WrittenRowsUpdateTheirLinkAndKeepWhenItWasAdded) {
     auto store = openStore(m_file);
     std::vector<LinkItem> rows = fullRows();
