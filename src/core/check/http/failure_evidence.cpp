@@ -17,17 +17,17 @@ std::string withSystemError(std::string text, long osErrno) {
 } // namespace
 
 std::string failureEvidence(FailureCause cause, const TransferResult& result, std::string_view url) {
+    // A closed port can fail every link of a long list: the host alone is parsed only where said.
     const std::string where = getUrlHostAndPort(url);
-    const std::string host = getUrlHost(url);
     switch (cause) {
     case FailureCause::TimedOut:
         return (result.answered ? "the answer of " : "no answer from ") + where + " within the time limit";
     case FailureCause::ConnectionRefused:
         return "connection refused by " + where;
     case FailureCause::HostNotFound:
-        return "host not found: " + host;
+        return "host not found: " + getUrlHost(url);
     case FailureCause::TlsCertificate:
-        return "the TLS certificate of " + where + " is not trusted or does not match " + host;
+        return "the TLS certificate of " + where + " is not trusted or does not match " + getUrlHost(url);
     case FailureCause::TlsFailure:
         return "the TLS hand-shake with " + where + " failed";
     case FailureCause::TooManyRedirects:

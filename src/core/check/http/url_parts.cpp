@@ -122,7 +122,82 @@ std::optional<std::string> toAsciiHost(const std::string& host) {
     return std::nullopt;
 }
 
+bool isHostNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// A label that the URL parser could read as a number (decimal, octal or 0x hex) makes the host a
+// possible IPv4 address, which the parser rewrites: such hosts take the full parse.
+bool mayBeNumber(std::string_view label) {
+    return std::all_of(label.begin(), label.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'x' ||
+               c == 'X';
+    });
+}
+
+// Four decimal numbers of 0 to 255 without leading zeros: an IPv4 address the parser keeps as is.
+bool isDottedQuad(std::string_view host) {
+    int parts = 0;
+    for (std::size_t from = 0; from <= host.size(); ++parts) {
+        const std::size_t dot = std::min(host.find('.', from), host.size());
+        const std::string_view part = host.substr(from, dot - from);
+        if (part.empty() || part.size() > 3 || (part.size() > 1 && part.front() == '0') ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            std::stoi(std::string(part)) > 255)
+            return false;
+        from = dot + 1;
+    }
+    return parts == 4;
+}
+
+bool isPlainPort(std::string_view port) {
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return std::stoi(std::string(port)) <= 65535;
+}
+
+// The host of a plain link, or nothing when the link needs the full parse.
+std::optional<std::string_view> plainHost(std::string_view url) {
+    std::size_t start = 0;
+    for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+        if (url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(),
+                                                     [](char s, char c) { return s == (c | 0x20); }))
+            start = scheme.size();
+    }
+    if (start == 0 || std::any_of(url.begin(), url.end(), isControlCharacter))
+        return std::nullopt;
+    const std::size_t end = url.find_first_of(":/?#", start);
+    const std::string_view host =
+        url.substr(start, end == std::string_view::npos ? url.size() - start : end - start);
+    if (host.empty() || !std::all_of(host.begin(), host.end(), isHostNameCharacter) || host.front() == '.' ||
+        host.back() == '.' || host.find("..") != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view last =
+        host.substr(host.rfind('.') == std::string_view::npos ? 0 : host.rfind('.') + 1);
+    if (mayBeNumber(last) && !isDottedQuad(host))
+        return std::nullopt;
+    if (end != std::string_view::npos && url[end] == ':') {
+        const std::size_t portEnd = url.find_first_of("/?#", end + 1);
+        if (!isPlainPort(url.substr(end + 1, portEnd == std::string_view::npos ? std::string_view::npos
+                                                                               : portEnd - end - 1)))
+            return std::nullopt;
+    }
+    return host;
+}
+
 } // namespace
+
+std::string getLowerUrlHost(std::string_view url) {
+    std::string host;
+    if (const auto plain = plainHost(url))
+        host = *plain;
+    else
+        host = getUrlHost(url);
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    return host;
+}
 
 std::string getUrlHost(std::string_view url) {
     const CurlUrl parsed = parseUrl(url);

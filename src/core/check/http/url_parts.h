@@ -11,6 +11,12 @@ namespace bvlc {
 // scheme, user information, port, path or fragment; an IPv6 literal without its brackets.
 std::string getUrlHost(std::string_view url);
 
+// getUrlHost in lower case. A plain link ("http://" or "https://", a host name of letters, digits,
+// dots and hyphens that is no IP address or is a plain dotted IPv4 address, an optional port, no
+// control character) is read without the full parse, which a run does once for every link of a
+// long list.
+std::string getLowerUrlHost(std::string_view url);
+
 // "host:port" as a request to the URL goes to: the port as written or the scheme's own (an IPv6
 // literal keeps its brackets); empty when the text is no URL.
 std::string getUrlHostAndPort(std::string_view url);

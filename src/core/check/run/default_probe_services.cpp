@@ -2,7 +2,6 @@
 #include "core/check/http/url_parts.h"
 #include "core/check/mega/mega_probe.h"
 #include "core/check/run/probe_services.h"
-#include "core/text/ascii_case.h"
 
 namespace bvlc {
 
@@ -16,7 +15,7 @@ ProbeServices defaultProbeServices(std::shared_ptr<ProbeEngine> engine,
         const Hoster* hoster = (rules ? rules : currentHosterRules())->findForHost(host);
         return hoster != nullptr && hoster->request == RequestKind::Api ? hoster->api.maxBatch : 1;
     };
-    services.hostKey = [](std::string_view link) { return asciiLower(getUrlHost(link)); };
+    services.hostKey = [](std::string_view link) { return getLowerUrlHost(link); };
     services.engine = std::move(engine);
     return services;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace bvlc {
 namespace {
 
@@ -32,6 +35,55 @@ TEST(UrlPartsTest, HostOfLinks) {
         // The probe's one parse gives the same host and request address as the two functions.
         EXPECT_EQ(requestTarget(c.url).host, c.host);
         EXPECT_EQ(requestTarget(c.url).url, makeRequestUrl(c.url));
+    }
+}
+
+// The quick read of a plain link gives what the full parse gives, in lower case; anything unusual
+// takes the full parse.
+TEST(UrlPartsTest, LowerHostOfPlainAndUnusualLinksIsTheParsersHost) {
+    for (const char* url : {
+             "https://Example.com/x",
+             "HTTP://Files.Example.COM:8080/a?b#c",
+             "http://a-b.example.org",
+             "https://example.com:443",
+             "http://example.com:65535/",
+             "http://example.com:65536/",
+             "http://example.com:/x",
+             "http://example.com:8x/",
+             "http://127.0.0.1:8080/x",
+             "http://127.1/",
+             "http://10.0.0.255/",
+             "http://10.0.0.256/",
+             "http://010.0.0.1/",
+             "http://1.2.3.4.5/",
+             "http://1.2.3/",
+             "http://0.0.0.0/",
+             "http://0x7f.1/",
+             "http://cafe/",
+             "http://host.beef/",
+             "http://host.xn--p1ai/x",
+             "http://user@example.com/",
+             "http://example..com/",
+             "http://.example.com/",
+             "http://example.com./",
+             "http://exa_mple.com/",
+             "http://[::1]:8080/x",
+             "http://b\xC3\xBC"
+             "cher.example/x",
+             "https:\\\\example.com\\dir",
+             "http://example.com/a\nb",
+             "http://example.com/a b",
+             "example.com/path",
+             "ftp://example.com/",
+             "http://",
+             "",
+             "http://-x.example/",
+         }) {
+        SCOPED_TRACE(url);
+        std::string expected = getUrlHost(url);
+        std::transform(expected.begin(), expected.end(), expected.begin(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+        EXPECT_EQ(getLowerUrlHost(url), expected);
     }
 }
 
