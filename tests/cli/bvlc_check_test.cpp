@@ -169,6 +169,20 @@ TEST_F(BvlcCheckTest, JsonLinesCarryEveryField) {
     EXPECT_EQ(last["status"], -3);
     EXPECT_EQ(last["verdict"], "connection refused") << "the status column's words";
     EXPECT_EQ(result.exitCode, 1);
+    // Every checked link says why, and what the server answered where a header rule judged it.
+    const std::vector<std::pair<int, std::string>> answered = {
+        {200, "HTTP 200 OK"},
+        {404, "HTTP 404 Not Found"},
+        {500, "HTTP 500 Internal Server Error"},
+        {204, "HTTP 204 No Content \u2014 an empty answer counts as dead"},
+        {0, "connection refused by 127.0.0.1:1"}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = nlohmann::json::parse(lines[i]);
+        SCOPED_TRACE(lines[i]);
+        EXPECT_EQ(line["http_status"], answered[i].first);
+        EXPECT_EQ(line["evidence"], answered[i].second);
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["status"], 404) << "the stored status stays";
 }
 
 // Each link names its file (standard input as "-"), line and column in --json, and with

@@ -1,5 +1,7 @@
 #include "core/check/hosters/api_call.h"
 
+#include "core/check/hosters/json_path.h"
+
 #include "core/check/http/url_parts.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,9 @@ namespace bvlc {
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
+
+// Far beyond what an availability API needs; each entry is written back out by recursion.
+constexpr std::size_t MaxAnswerNesting = 64;
 
 // An id goes into the template as it is only when it cannot change the request's shape.
 std::string encodedId(std::string_view id) {
@@ -52,6 +57,10 @@ std::optional<std::string> idText(const OrderedJson& value) {
 using PartsById = std::map<std::string, std::string, std::less<>>;
 
 std::optional<PartsById> jsonParts(const ApiCall& api, std::string_view body, std::string& failure) {
+    if (whereNestedDeeperThan(body, MaxAnswerNesting)) {
+        failure = "the answer is nested deeper than " + std::to_string(MaxAnswerNesting) + " levels";
+        return std::nullopt;
+    }
     const OrderedJson answer = OrderedJson::parse(body, nullptr, false);
     if (answer.is_discarded()) {
         failure = "the answer is not JSON";

@@ -640,29 +640,6 @@ Place placeOf(std::string_view text, std::size_t offset) {
     return place;
 }
 
-// Where the nesting first goes past the limit: nlohmann would follow it as deep as memory lets.
-std::optional<std::size_t> tooDeep(std::string_view text) {
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxNesting)
-                return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string placeText(std::string_view text, std::size_t offset) {
     const Place place = placeOf(text, offset);
     return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
@@ -757,7 +734,7 @@ RuleFileResult parseRuleText(std::string_view text, std::string_view fileName, c
     CostMeter meter;
     meter.budget = costBudget;
     const MeterScope metering(meter);
-    if (const auto deep = tooDeep(text))
+    if (const auto deep = whereNestedDeeperThan(text, MaxNesting))
         return {{},
                 file + ": " + placeText(text, *deep) + ": nested deeper than " + std::to_string(MaxNesting) +
                     " levels"};

@@ -70,6 +70,28 @@ const nlohmann::json* valueAt(const nlohmann::json& document, const JsonPath& pa
     return node;
 }
 
+std::optional<std::size_t> whereNestedDeeperThan(std::string_view text, std::size_t levels) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > levels)
+                return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> jsonValueText(const nlohmann::json& value) {
     if (value.is_string())
         return value.get<std::string>();

@@ -24,6 +24,11 @@ std::optional<JsonPath> parseJsonPath(std::string_view text);
 // The value the path leads to; null when a step is missing.
 const nlohmann::json* valueAt(const nlohmann::json& document, const JsonPath& path);
 
+// Where JSON text first nests deeper than `levels` lists and objects, if it does: nlohmann parses
+// any depth, but writes a value back out by recursion, so an answer nested too deep is refused
+// before it is read.
+std::optional<std::size_t> whereNestedDeeperThan(std::string_view text, std::size_t levels);
+
 // A value as a test sees it: a string as it is, a number, true, false or null as JSON writes
 // it; nothing for an object or a list (a test names the member it means).
 std::optional<std::string> jsonValueText(const nlohmann::json& value);

@@ -352,5 +352,20 @@ TEST(ShippedHosterRulesTest, NitroflareReadsItsApiWhateverTheMembersOrder) {
     }
 }
 
+// A hostile API may nest its answer as deep as its size allows; written back out by recursion,
+// such an entry would end the program. It is refused as unreadable instead.
+TEST(ShippedHosterRulesTest, AnApiAnswerNestedTooDeepIsUnreadableNotFatal) {
+    const Hoster& hoster = shippedNamed("Nitroflare");
+    const std::string deep = std::string(32768, '[') + std::string(32768, ']');
+    const std::string body = R"j({"type":"success","result":{"files":{"ABC":)j" + deep + "}}}";
+    const ApiAnswerParts parts = splitApiAnswer(hoster.api, body, {"ABC"});
+    ASSERT_TRUE(parts.failure);
+    EXPECT_EQ(*parts.failure, "the answer is nested deeper than 64 levels");
+    const std::string shallow = R"j({"result":{"files":{"ABC":{"status":"online","x":[[[1]]]}}}})j";
+    EXPECT_FALSE(splitApiAnswer(hoster.api, shallow, {"ABC"}).failure);
+    // A page read as JSON by a rule's tests is never written out: it is judged, not refused.
+    EXPECT_EQ(evaluateHoster(hoster, PageAnswer{200, "", "", deep}).reason, "page-not-recognised");
+}
+
 } // namespace
 } // namespace bvlc
