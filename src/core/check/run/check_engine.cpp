@@ -43,7 +43,11 @@ std::string answerEvidence(const LinkItem& item, std::string evidence, std::stri
 // The post rules and a plain answer's reason and evidence, shared by every road a row takes.
 void settleAnswer(LinkItem& item, std::string_view rawHeader) {
     item.httpStatus = item.result >= 100 ? item.result : 0;
-    PostRuleOutcome outcome = applyPostRules(item.result, item.link, rawHeader);
+    // A header rule stands for "dead"; where a hoster's rules found otherwise (a live Rapidgator
+    // page without the download cookie), a stored 404 would contradict their verdict.
+    const bool rulesSayOtherwise = hasDecidedVerdict(item) && *item.decidedVerdict != LinkVerdict::Dead;
+    PostRuleOutcome outcome = rulesSayOtherwise ? PostRuleOutcome{item.result, {}}
+                                                : applyPostRules(item.result, item.link, rawHeader);
     item.result = outcome.status;
     if (!hasDecidedVerdict(item) && item.reason.empty() && item.httpStatus == item.result)
         item.reason = std::string(plainAnswer(item.result).reason);

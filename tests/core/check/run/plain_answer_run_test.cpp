@@ -7,6 +7,7 @@
 #include "support/keep_alive_server.h"
 #include "support/network_isolation.h"
 #include "support/raw_server.h"
+#include "support/rule_check_run.h"
 #include "support/unused_port.h"
 #include "test_rows.h"
 
@@ -129,6 +130,29 @@ TEST_F(PlainAnswerRunTest, AFailureSaysWhereItHappened) {
     EXPECT_FALSE(bad.evidence.empty());
     EXPECT_NE(bad.evidence.find("127.0.0.1:" + std::to_string(garbage.port())), std::string::npos)
         << bad.evidence;
+}
+
+// The header rules of old stand for "dead": where a hoster's rules found the file otherwise, the
+// stored status does not contradict them; where the rules found it dead, the 404 stays.
+TEST_F(PlainAnswerRunTest, AHeaderRuleDoesNotOverruleAHostersVerdict) {
+    test::RawServer server([](const std::string& request) {
+        const bool gone = request.find("/gone") != std::string::npos;
+        return test::RawServer::Behaviour{
+            emptyAnswer("200 OK", std::string("Server: cloudflare\r\n") + (gone ? "X-State: gone\r\n" : ""))};
+    });
+    const std::string local = "http://localhost:" + std::to_string(server.port());
+    const auto rules = test::ruleSetOf(R"j({"format": 1, "hosters": [{"name": "Loop", "hosts": ["localhost"],
+        "rules": [{"when": {"header": "(?i)^x-state: gone"}, "then": "dead", "reason": "deleted"},
+                  {"when": {"status": 200}, "then": "ok"}]}]})j");
+    const std::vector<LinkItem> rows =
+        test::checkWithRules({local + "/alive", local + "/gone"}, rules, 1, 5s);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(linkVerdict(rows[0]), LinkVerdict::Ok);
+    EXPECT_EQ(rows[0].result, 200);
+    EXPECT_EQ(linkVerdict(rows[1]), LinkVerdict::Dead);
+    EXPECT_EQ(rows[1].result, 404);
+    EXPECT_EQ(rows[1].httpStatus, 200);
+    EXPECT_TRUE(rows[1].evidence.starts_with("Loop: deleted")) << rows[1].evidence;
 }
 
 } // namespace
