@@ -17,9 +17,10 @@ std::int64_t& SummaryCounts::counterFor(LinkVerdict verdict) {
         return tryLater;
     case LinkVerdict::Unchecked:
         return unchecked;
+    case LinkVerdict::UnknownStatus:
+        return notRecognised;
     case LinkVerdict::ServerError:
     case LinkVerdict::TimedOut:
-    case LinkVerdict::UnknownStatus:
         break;
     }
     return errors;
@@ -41,6 +42,8 @@ std::string summaryText(const SummaryCounts& counts) {
         text += part(counts.unavailable, "unavailable") + " · ";
     if (counts.suspect > 0)
         text += part(counts.suspect, "suspect") + " · ";
+    if (counts.notRecognised > 0)
+        text += part(counts.notRecognised, "not recognised") + " · ";
     return text + part(counts.errors, counts.errors == 1 ? "error" : "errors") + " · " +
            part(counts.tryLater, "try later") + " · " + part(counts.unchecked, "unchecked");
 }

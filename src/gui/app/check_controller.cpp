@@ -6,6 +6,8 @@
 #include "core/settings/settings_table.h"
 #include "gui/app/link_list_model.h"
 
+#include <algorithm>
+
 namespace bvlc {
 
 CheckOptions checkOptionsFromSettings() {
@@ -107,9 +109,11 @@ void CheckController::rowStarted(std::size_t index) {
     emit rowBegan(static_cast<int>(index));
 }
 
+// A final row the run passes over is no part of its "k / n".
 void CheckController::rowSkipped(std::size_t index) {
     m_links.clearProbeFrame(static_cast<int>(index));
-    countVisitedRow();
+    m_total = std::max(m_total - 1, m_visited);
+    emit progressChanged(m_visited, m_total);
 }
 
 void CheckController::animationTick(std::size_t index, int frame) {

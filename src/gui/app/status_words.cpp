@@ -76,6 +76,9 @@ QString summaryWords(const SummaryCounts& counts, InterfaceLanguage language) {
         parts.append(part(counts.unavailable, words.unavailable));
     if (counts.suspect > 0)
         parts.append(part(counts.suspect, words.suspect));
+    if (counts.notRecognised > 0)
+        parts.append(part(counts.notRecognised, isGerman(language) ? QStringView(u"nicht erkannt")
+                                                                   : QStringView(u"not recognised")));
     parts << part(counts.errors, errors) << part(counts.tryLater, words.tryLater)
           << part(counts.unchecked, words.unchecked);
     return parts.join(QStringLiteral(" · "));

@@ -23,7 +23,8 @@ QString checkingWord(InterfaceLanguage language);
 QStringList allStatusWords(InterfaceLanguage language);
 
 // "1,482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin, numbers
-// grouped the way the language writes them.
+// grouped the way the language writes them; "unavailable", "suspect" and "not recognised" only
+// when there are any.
 QString summaryWords(const SummaryCounts& counts, InterfaceLanguage language);
 
 } // namespace bvlc

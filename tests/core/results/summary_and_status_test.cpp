@@ -34,13 +34,14 @@ TEST(SummaryCounts, CountsEachVerdictUnderItsHeading) {
     SummaryCounts expected;
     expected.ok = 2;
     expected.dead = 1;
-    expected.errors = 4; // 500, -1, 302, and 200 on an unsupported host
+    expected.errors = 2;        // failed checks: 500 and -1
+    expected.notRecognised = 2; // answers it cannot read: 302, and 200 on an unsupported host
     expected.tryLater = 2;
     expected.unchecked = 2;
     const SummaryCounts counts = countSummary(mixedRows());
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(counts.total(), static_cast<std::int64_t>(mixedRows().size()));
-    EXPECT_EQ(summaryText(counts), "2 OK · 1 dead · 4 errors · 2 try later · 2 unchecked");
+    EXPECT_EQ(summaryText(counts), "2 OK · 1 dead · 2 not recognised · 2 errors · 2 try later · 2 unchecked");
     EXPECT_EQ(summaryText(SummaryCounts{}), "0 OK · 0 dead · 0 errors · 0 try later · 0 unchecked");
     SummaryCounts one;
     one.add(test::resultRow("x", 500));
@@ -61,8 +62,8 @@ TEST(SummaryCounts, DecidedVerdictsHaveTheirHeadings) {
     EXPECT_EQ(counts.dead, 2);
     EXPECT_EQ(counts.total(), static_cast<std::int64_t>(rows.size()));
     EXPECT_EQ(counts.notOk(), counts.total() - counts.ok - counts.unchecked);
-    EXPECT_EQ(summaryText(counts),
-              "2 OK · 2 dead · 2 unavailable · 1 suspect · 4 errors · 3 try later · 2 unchecked");
+    EXPECT_EQ(summaryText(counts), "2 OK · 2 dead · 2 unavailable · 1 suspect · 2 not recognised · 2 errors "
+                                   "· 3 try later · 2 unchecked");
 }
 
 TEST(SummaryCounts, FollowsRowChangesLikeARecount) {
