@@ -19,13 +19,15 @@ struct NamedEntity {
     char32_t codePoint;
 };
 
-constexpr std::array<NamedEntity, 6> NamedEntities{{
-    {"amp;", U'&'},
-    {"lt;", U'<'},
-    {"gt;", U'>'},
-    {"quot;", U'"'},
-    {"apos;", U'\''},
-    {"nbsp;", U'\u00A0'},
+// The markup's own, and the letters of German, French and Spanish pages that write them so.
+constexpr std::array<NamedEntity, 25> NamedEntities{{
+    {"amp;", U'&'},         {"lt;", U'<'},          {"gt;", U'>'},          {"quot;", U'"'},
+    {"apos;", U'\''},       {"nbsp;", U'\u00A0'},   {"auml;", U'\u00E4'},   {"ouml;", U'\u00F6'},
+    {"uuml;", U'\u00FC'},   {"Auml;", U'\u00C4'},   {"Ouml;", U'\u00D6'},   {"Uuml;", U'\u00DC'},
+    {"szlig;", U'\u00DF'},  {"eacute;", U'\u00E9'}, {"egrave;", U'\u00E8'}, {"ecirc;", U'\u00EA'},
+    {"agrave;", U'\u00E0'}, {"aacute;", U'\u00E1'}, {"acirc;", U'\u00E2'},  {"ccedil;", U'\u00E7'},
+    {"iacute;", U'\u00ED'}, {"oacute;", U'\u00F3'}, {"uacute;", U'\u00FA'}, {"ntilde;", U'\u00F1'},
+    {"Eacute;", U'\u00C9'},
 }};
 
 int digitValue(char c, int base) {

@@ -14,7 +14,8 @@ struct DecodedEntity {
 };
 
 // Decodes the character reference that text starts with: "&amp;", "&lt;", "&gt;", "&quot;",
-// "&apos;", "&nbsp;", "&#38;" or "&#x26;". Nothing when text starts with anything else, when the
+// "&apos;", "&nbsp;", the accented letters of German, French and Spanish ("&ouml;", "&szlig;",
+// "&eacute;" …), "&#38;" or "&#x26;". Nothing when text starts with anything else, when the
 // closing ';' is missing or when the number is no Unicode character.
 std::optional<DecodedEntity> decodeHtmlEntity(std::string_view text);
 

@@ -150,11 +150,27 @@ bool isWordCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || byte >= 0x80;
 }
 
+// "404.zip", "deleted_scenes.mkv", "report-removed-v2.pdf", "files/404/song.mp3": a word joined
+// to others by these is part of a name, not a statement of the page. A full stop or a dash
+// between blanks still ends or parts a statement.
+bool isNameJoint(char c) {
+    return c == '.' || c == '_' || c == '-' || c == '/';
+}
+
+bool joinedBefore(std::string_view folded, std::size_t at) {
+    return at >= 2 && isNameJoint(folded[at - 1]) && isWordCharacter(folded[at - 2]);
+}
+
+bool joinedAfter(std::string_view folded, std::size_t end) {
+    return end + 1 < folded.size() && isNameJoint(folded[end]) && isWordCharacter(folded[end + 1]);
+}
+
 bool holdsWord(std::string_view folded, std::string_view word) {
     for (std::size_t at = folded.find(word); at != std::string_view::npos; at = folded.find(word, at + 1)) {
         const std::size_t end = at + word.size();
-        const bool startsWord = at == 0 || !isWordCharacter(folded[at - 1]);
-        const bool endsWord = end == folded.size() || !isWordCharacter(folded[end]);
+        const bool startsWord = at == 0 || (!isWordCharacter(folded[at - 1]) && !joinedBefore(folded, at));
+        const bool endsWord =
+            end == folded.size() || (!isWordCharacter(folded[end]) && !joinedAfter(folded, end));
         if (startsWord && endsWord)
             return true;
     }

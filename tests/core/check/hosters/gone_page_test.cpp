@@ -35,6 +35,13 @@ TEST(GonePageTest, TitleOrFirstHeadingDecides) {
              PageCase{"heading without title", "<body><h1>Seite nicht gefunden</h1>", "Seite nicht gefunden"},
              PageCase{"410 as a word", "<title>410 Gone</title>", "410 Gone"},
              PageCase{"unclosed title", "<title>removed", "removed"},
+             PageCase{"named entities of German letters", "<title>Datei gel&ouml;scht</title>",
+                      "Datei gel\xC3\xB6scht"},
+             PageCase{"named entities in a heading", "<h1>Nicht mehr verf&uuml;gbar</h1>",
+                      "Nicht mehr verf\xC3\xBC"
+                      "gbar"},
+             PageCase{"a statement ending in a full stop", "<title>Error 404.</title>", "Error 404."},
+             PageCase{"a statement after a dash", "<title>404 - Not Found</title>", "404 - Not Found"},
          }) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(pageSaysFileIsGone(c.html), c.evidence);
@@ -57,6 +64,10 @@ TEST(GonePageTest, LivePagesAndOtherTextSayNothing) {
                       "<titlebar>not found</titlebar><h10>deleted</h10><header>removed</header>",
                       std::nullopt},
              PageCase{"no HTML at all", "PK\x03\x04 binary not found", std::nullopt},
+             PageCase{"a file named 404", "<title>404.zip - Files Example</title>", std::nullopt},
+             PageCase{"a file named deleted", "<title>Download deleted_scenes.mkv</title>", std::nullopt},
+             PageCase{"gone words joined into a name", "<h1>report-removed-v2.pdf</h1>", std::nullopt},
+             PageCase{"a file in a path", "<title>files/404/song.mp3</title>", std::nullopt},
              PageCase{"empty", "", std::nullopt},
          }) {
         SCOPED_TRACE(c.label);
