@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace bvlc {
 
@@ -20,8 +21,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::int64_t NodeIsFolder = 1;
-// Deeper folders than any real tree; it also ends a parent chain that loops.
-constexpr std::size_t MaxFolderDepth = 256;
 
 struct Node {
     std::string handle;
@@ -46,6 +45,7 @@ public:
     std::optional<std::int64_t> error;
     std::optional<std::int64_t> linkStatus;
     bool sawElement = false;
+    bool tooManyNodes = false;
     std::vector<Node> nodes;
 
     bool null() override { return true; }
@@ -87,8 +87,13 @@ public:
         return true;
     }
     bool end_object() override {
-        if (m_inNodes && m_depth == elementDepth() + 2)
+        if (m_inNodes && m_depth == elementDepth() + 2) {
+            if (nodes.size() == MaxMegaFolderNodes) {
+                tooManyNodes = true;
+                return false; // the rest is not read
+            }
             nodes.push_back(std::move(m_node));
+        }
         --m_depth;
         return true;
     }
@@ -148,27 +153,68 @@ private:
     Node m_node;
 };
 
-// Files and bytes below each folder; a file counts for the folders its parent chain reaches.
-std::map<std::string, Tally> talliesByFolder(const std::vector<Node>& nodes) {
-    std::map<std::string, const Node*> byHandle;
-    for (const Node& node : nodes)
-        byHandle.emplace(node.handle, &node);
-    std::map<std::string, Tally> tallies;
-    for (const Node& node : nodes) {
-        if (node.type != 0)
-            continue;
-        std::string parent = node.parent;
-        for (std::size_t depth = 0; depth < MaxFolderDepth; ++depth) {
-            const auto found = byHandle.find(parent);
-            if (found == byHandle.end())
-                break;
-            Tally& tally = tallies[parent];
-            ++tally.files;
-            tally.bytes = tally.bytes > std::numeric_limits<std::int64_t>::max() - node.size
-                              ? std::numeric_limits<std::int64_t>::max()
-                              : tally.bytes + node.size;
-            parent = found->second->parent;
+constexpr std::size_t NoParent = std::numeric_limits<std::size_t>::max();
+
+// Each node's parent as an index, with every loop of parents cut once where a walk up comes back
+// to a node it is still on: linear in the nodes, however the parents point.
+std::vector<std::size_t> parentsWithoutLoops(const std::vector<Node>& nodes) {
+    std::unordered_map<std::string_view, std::size_t> byHandle;
+    byHandle.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        byHandle.emplace(nodes[i].handle, i);
+    std::vector<std::size_t> parents(nodes.size(), NoParent);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (const auto found = byHandle.find(nodes[i].parent); found != byHandle.end())
+            parents[i] = found->second;
+    enum class Walk : std::uint8_t { NotYet, OnPath, Done };
+    std::vector<Walk> state(nodes.size(), Walk::NotYet);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < nodes.size(); ++start) {
+        for (std::size_t at = start; at != NoParent && state[at] == Walk::NotYet; at = parents[at]) {
+            state[at] = Walk::OnPath;
+            path.push_back(at);
+            if (parents[at] != NoParent && state[parents[at]] == Walk::OnPath)
+                parents[at] = NoParent; // the loop ends here
         }
+        for (const std::size_t done : path)
+            state[done] = Walk::Done;
+        path.clear();
+    }
+    return parents;
+}
+
+// Files and bytes below each folder, by node index: each file counts for every folder above it.
+// Children are summed into their parents from the deepest nodes up.
+std::vector<Tally> talliesByFolder(const std::vector<Node>& nodes) {
+    const std::vector<std::size_t> parents = parentsWithoutLoops(nodes);
+    std::vector<std::size_t> depth(nodes.size(), NoParent);
+    std::vector<std::size_t> path;
+    for (std::size_t start = 0; start < nodes.size(); ++start) {
+        std::size_t at = start;
+        for (; at != NoParent && depth[at] == NoParent; at = parents[at])
+            path.push_back(at);
+        std::size_t below = at == NoParent ? 0 : depth[at] + 1;
+        for (auto node = path.rbegin(); node != path.rend(); ++node)
+            depth[*node] = below++;
+        path.clear();
+    }
+    std::vector<std::size_t> order(nodes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&depth](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    std::vector<Tally> tallies(nodes.size());
+    for (const std::size_t node : order) {
+        if (nodes[node].type == 0)
+            tallies[node] = Tally{1, nodes[node].size};
+        const std::size_t parent = parents[node];
+        if (parent == NoParent)
+            continue;
+        Tally& above = tallies[parent];
+        above.files += tallies[node].files;
+        above.bytes = above.bytes > std::numeric_limits<std::int64_t>::max() - tallies[node].bytes
+                          ? std::numeric_limits<std::int64_t>::max()
+                          : above.bytes + tallies[node].bytes;
     }
     return tallies;
 }
@@ -234,7 +280,7 @@ ProbeResult okResult(std::string evidence) {
     return result;
 }
 
-ProbeResult nodeResult(const std::vector<Node>& nodes, const std::map<std::string, Tally>& tallies,
+ProbeResult nodeResult(const std::vector<Node>& nodes, const std::vector<Tally>& tallies,
                        const MegaLink& link, const std::optional<MegaAesKey>& folderKey) {
     const auto node =
         std::find_if(nodes.begin(), nodes.end(), [&link](const Node& n) { return n.handle == link.node; });
@@ -246,14 +292,28 @@ ProbeResult nodeResult(const std::vector<Node>& nodes, const std::map<std::strin
     const std::optional<MegaAesKey> key = folderKey ? nodeKeyOf(*node, *folderKey) : std::nullopt;
     ProbeResult result;
     if (node->type == NodeIsFolder) {
-        const auto tally = tallies.find(node->handle);
-        result = okResult("MEGA API: " + folderSummary(tally == tallies.end() ? Tally{} : tally->second));
-        result.fileSize = tally == tallies.end() ? 0 : tally->second.bytes;
+        const Tally& tally = tallies[static_cast<std::size_t>(node - nodes.begin())];
+        result = okResult("MEGA API: " + folderSummary(tally));
+        result.fileSize = tally.bytes;
     } else {
         result = okResult("MEGA API: a file of " + std::to_string(node->size) + " bytes in the folder");
         result.fileSize = node->size;
     }
     return withNaming(std::move(result), megaNaming(node->attributes, link.key, key));
+}
+
+// The folder is there, but its listing was not read to its end: nothing is counted or looked up.
+ProbeResult tooLargeResult(const std::vector<Node>& nodes, const MegaLink& link) {
+    const std::string what =
+        "MEGA API: a folder of more than " + std::to_string(MaxMegaFolderNodes) + " nodes";
+    if (link.kind == MegaLinkKind::NodeInFolder)
+        return undecided(what + ", whose nodes are not looked up");
+    ProbeResult result = okResult(what + ", not counted");
+    const Node* root = rootOf(nodes);
+    if (root == nullptr)
+        return result;
+    const std::optional<MegaAesKey> folderKey = megaFolderKeyOf(link.key);
+    return withNaming(std::move(result), megaNaming(root->attributes, link.key, folderKey));
 }
 
 } // namespace
@@ -281,8 +341,11 @@ std::string megaFolderBody() {
 
 ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
     ListingReader listing;
-    if (answer.empty() || answer.size() > MaxMegaFolderAnswerSize || !Json::sax_parse(answer, &listing))
+    if (answer.empty() || answer.size() > MaxMegaFolderAnswerSize ||
+        (!Json::sax_parse(answer, &listing) && !listing.tooManyNodes))
         return undecided("MEGA API: a folder listing that cannot be read");
+    if (listing.tooManyNodes)
+        return tooLargeResult(listing.nodes, link);
     if (listing.error || listing.linkStatus == 1 || listing.linkStatus == 2)
         return megaErrorResult(listing.error.value_or(0), listing.linkStatus.value_or(0));
     if (!listing.sawElement)
@@ -291,12 +354,11 @@ ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
     const Node* root = rootOf(nodes);
     if (root == nullptr)
         return undecided("MEGA API: a folder listing without its folder");
-    const std::map<std::string, Tally> tallies = talliesByFolder(nodes);
+    const std::vector<Tally> tallies = talliesByFolder(nodes);
     const std::optional<MegaAesKey> folderKey = megaFolderKeyOf(link.key);
     if (link.kind == MegaLinkKind::NodeInFolder)
         return nodeResult(nodes, tallies, link, folderKey);
-    const auto tally = tallies.find(root->handle);
-    const Tally total = tally == tallies.end() ? Tally{} : tally->second;
+    const Tally total = tallies[static_cast<std::size_t>(root - nodes.data())];
     ProbeResult result = okResult("MEGA API: " + folderSummary(total));
     result.fileSize = total.bytes;
     return withNaming(std::move(result), megaNaming(root->attributes, link.key, folderKey));

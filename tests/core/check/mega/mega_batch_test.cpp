@@ -335,6 +335,45 @@ TEST_F(MegaFolderTest, AListingOfAHundredThousandFiles) {
     EXPECT_NE(result.evidence.find("100000 files"), std::string::npos) << result.evidence;
 }
 
+// Parents that loop are broken once: each file counts once for each folder above it, and the
+// tally's work stays linear in the nodes however the parents point.
+TEST_F(MegaFolderTest, ParentsThatLoopAreBrokenAndEachFileCountsOnce) {
+    const std::string answer = "[{\"f\":[" + node("Root0000", "Owner000", 1, 0, "Holiday") + "," +
+                               node("LoopA001", "LoopB002", 1, 0, "A") + "," +
+                               node("LoopB002", "LoopA001", 1, 0, "B") + "," +
+                               node("File0003", "LoopA001", 0, 500, "c.zip") + "," +
+                               node("File0004", "Root0000", 0, 700, "d.zip") + "]}]";
+    for (const char* folder : {"/folder/LoopA001", "/folder/LoopB002"}) {
+        SCOPED_TRACE(folder);
+        const ProbeResult inLoop = judge(answer, link(folder));
+        EXPECT_EQ(inLoop.status, 200);
+        EXPECT_EQ(inLoop.fileSize, 500);
+        EXPECT_NE(inLoop.evidence.find("folder, 1 file, 500 bytes"), std::string::npos) << inLoop.evidence;
+    }
+    const ProbeResult whole = judge(answer, link());
+    EXPECT_NE(whole.evidence.find("folder, 1 file, 700 bytes"), std::string::npos) << whole.evidence;
+}
+
+// A listing past the node limit is not read to its end: the folder is there, its files uncounted.
+TEST_F(MegaFolderTest, AListingOverTheNodeLimitIsNotCounted) {
+    std::string answer = "[{\"f\":[" + node("Root0000", "Owner000", 1, 0, "Huge") + "," +
+                         node("LoopA001", "LoopB002", 1, 0, "A") + "," +
+                         node("LoopB002", "LoopA001", 1, 0, "B");
+    for (std::size_t i = 0; i < MaxMegaFolderNodes; ++i)
+        answer += ",{\"h\":\"F" + std::to_string(i) + "\",\"p\":\"LoopA001\",\"t\":0,\"s\":10}";
+    answer += "]}]";
+    const ProbeResult result = judge(answer, link());
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.fileName, "Huge");
+    EXPECT_EQ(result.fileSize, 0);
+    EXPECT_NE(result.evidence.find("more than " + std::to_string(MaxMegaFolderNodes) + " nodes"),
+              std::string::npos)
+        << result.evidence;
+    const ProbeResult inside = judge(answer, link("/file/F7"));
+    EXPECT_EQ(inside.status, 0); // not looked up: neither found nor missing
+    EXPECT_NE(inside.evidence.find("more than"), std::string::npos) << inside.evidence;
+}
+
 TEST(MegaFolderUrlTest, TheFolderIdIsOneEscapedParameter) {
     EXPECT_EQ(megaFolderUrl("https://api.test/cs", "Fold1234"), "https://api.test/cs?n=Fold1234");
     EXPECT_EQ(megaFolderUrl("https://api.test/cs?id=1", "a&b=c d"),
