@@ -1,6 +1,7 @@
 #include "core/intake/text_position.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace bvlc {
@@ -18,19 +19,39 @@ bool isContinuationByte(char c) {
 
 } // namespace
 
+// memchr finds line ends many bytes at a time; each kind's next place is kept until passed, so
+// the text is searched once whatever the number of links.
+std::size_t TextPositionCounter::nextOf(char c, std::optional<std::size_t>& known, std::size_t from) const {
+    if (!known || *known < from) {
+        const void* found = std::memchr(m_text.data() + from, c, m_text.size() - from);
+        known =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_text.data()) : m_text.size();
+    }
+    return *known;
+}
+
 TextPosition TextPositionCounter::at(std::size_t offset) {
     offset = std::min(offset, m_text.size());
-    for (; m_offset < offset; ++m_offset) {
-        const char c = m_text[m_offset];
-        if (c == '\n' && m_offset > 0 && m_text[m_offset - 1] == '\r')
-            continue; // the CR before it ended the line
-        if (c == '\n' || c == '\r') {
+    if (offset <= m_offset)
+        return m_position;
+    std::size_t lineStart = m_offset;
+    for (;;) {
+        const std::size_t end =
+            std::min(nextOf('\n', m_nextLineFeed, lineStart), nextOf('\r', m_nextReturn, lineStart));
+        if (end >= offset)
+            break;
+        // The LF of a CR LF: the CR before it ended the line.
+        if (!(m_text[end] == '\n' && end > 0 && m_text[end - 1] == '\r')) {
             countUp(m_position.line);
             m_position.column = 1;
-        } else if (!isContinuationByte(c)) {
-            countUp(m_position.column);
         }
+        lineStart = end + 1;
     }
+    for (std::size_t at = lineStart; at < offset; ++at) {
+        if (!isContinuationByte(m_text[at]))
+            countUp(m_position.column);
+    }
+    m_offset = offset;
     return m_position;
 }
 

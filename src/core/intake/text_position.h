@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace bvlc {
@@ -25,9 +26,14 @@ public:
     TextPosition at(std::size_t offset);
 
 private:
+    // Where the next c at or after from stands (the text's size when there is none).
+    std::size_t nextOf(char c, std::optional<std::size_t>& known, std::size_t from) const;
+
     std::string_view m_text;
     std::size_t m_offset = 0;
     TextPosition m_position;
+    std::optional<std::size_t> m_nextLineFeed;
+    std::optional<std::size_t> m_nextReturn;
 };
 
 } // namespace bvlc
