@@ -8,9 +8,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 
 #include <fstream>
+#include <map>
 
 namespace bvlc::test {
 namespace {
@@ -119,6 +121,48 @@ TEST_F(FocusAndCommandsTest, AddLinksFromAFileTakesTheChosenFilesIn) {
     EXPECT_TRUE(links().isEmpty()) << "one Undo for the whole intake";
     window().setInterfaceLanguage(InterfaceLanguage::German);
     EXPECT_EQ(add.text(), QStringLiteral("Links aus &Datei hinzuf\u00fcgen\u2026"));
+}
+
+// Help → Keyboard shortcuts lists every command that has keys, in the window's language.
+TEST_F(FocusAndCommandsTest, HelpListsTheKeyboardShortcutsInBothLanguages) {
+    QAction& list = action("keyboardShortcutsAction");
+    EXPECT_TRUE(child<QMenu>("helpMenu")->actions().contains(&list));
+    struct Case {
+        InterfaceLanguage language;
+        const char* caption;
+        std::vector<std::pair<QString, QString>> rows; // some of the commands and their keys
+    };
+    const Case cases[] = {
+        {InterfaceLanguage::English,
+         "&Keyboard shortcuts",
+         {{QStringLiteral("Undo"), QStringLiteral("Ctrl+Z")},
+          {QStringLiteral("Select all"), QStringLiteral("Ctrl+A")},
+          {QStringLiteral("Check links"), QStringLiteral("F5, Ctrl+Return, Ctrl+Enter")}}},
+        {InterfaceLanguage::German,
+         "&Tastenkürzel",
+         {{QStringLiteral("Rückgängig"), QStringLiteral("Strg+Z")},
+          {QStringLiteral("Alles auswählen"), QStringLiteral("Strg+A")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        window().setInterfaceLanguage(c.language);
+        EXPECT_EQ(list.text(), QString::fromUtf8(c.caption));
+        std::map<QString, QString> shown;
+        whenModalShows<QDialog>([&](QDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("shortcutsDialog"));
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("shortcutsTable"));
+            if (table != nullptr) {
+                for (int row = 0; row < table->rowCount(); ++row)
+                    shown[table->item(row, 0)->text()] = table->item(row, 1)->text();
+            }
+            dialog->reject();
+        });
+        list.trigger();
+        for (const auto& [command, keys] : c.rows)
+            EXPECT_EQ(shown[command].toStdString(), keys.toStdString()) << command.toStdString();
+        EXPECT_GE(shown.size(), 10u) << "every command with keys";
+    }
 }
 
 } // namespace

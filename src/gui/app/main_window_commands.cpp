@@ -10,8 +10,10 @@
 #include "gui/app/link_list_model.h"
 #include "gui/app/link_status_bar.h"
 #include "gui/app/list_scheduler.h"
+#include "gui/app/shortcut_list.h"
 #include "gui/app/status_words.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/help_texts.h"
 #include "gui/ui/intake_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/package_texts.h"
@@ -130,6 +132,13 @@ bool MainWindow::dropLinks(const QMimeData& mime) {
         return true;
     }
     return false;
+}
+
+void MainWindow::showKeyboardShortcuts() {
+    const HelpTexts& texts = helpTextsFor(m_language);
+    const TopmostSuspender suspended(*this);
+    showShortcutList(*this, texts.shortcutsCaption.toString(), texts.commandHeader.toString(),
+                     texts.keysHeader.toString());
 }
 
 void MainWindow::addLinksFromChosenFiles() {

@@ -16,6 +16,7 @@
 #include "gui/ui/app_style.h"
 #include "gui/ui/corner_obj.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/help_texts.h"
 #include "gui/ui/intake_texts.h"
 #include "gui/ui/language_tables.h"
 #include "gui/ui/settings_form.h"
@@ -91,6 +92,7 @@ void MainWindow::applyWindowWords() {
     const WindowWordTexts& words = windowWordTextsFor(m_language);
     m_selectAllAction->setText(words.selectAll.toString());
     m_addFromFileAction->setText(intakeTextsFor(m_language).addFromFile.toString());
+    m_shortcutsAction->setText(helpTextsFor(m_language).keyboardShortcuts.toString());
     m_stayOnTopAction->setText(words.stayOnTop.toString());
     m_statusBar->setLocale(localeFor(m_language));
     m_statusBar->setLinkCountText(words.linkCount.toString(),
