@@ -408,6 +408,16 @@ void CheckRun::startProbes(RunClock::TimePoint now) {
     visitNewRows(now);
 }
 
+// A short api batch waits for the rows a later visit adds while its host is busy with a call
+// (whose end starts the next pass), so that a host's links go out in as few calls as its limit
+// allows; it goes at once when nothing more can join it, its host is idle, or the visit met a
+// row of another kind.
+bool CheckRun::holdsShortBatch(std::size_t first, const std::vector<std::size_t>& batch,
+                               const HostLane& lane) const {
+    return m_roads[first] == Road::ApiBatch && batch.size() < m_batchLimits.at(first) &&
+           m_visitCursor < m_rows.size() && lane.inFlight() > 0 && !m_metOtherKind;
+}
+
 // The lowest row first, whatever its host, so that rows are stored soon after they are answered.
 void CheckRun::startQueuedRows(RunClock::TimePoint now) {
     std::set<const HostLane*> closed; // lanes with nothing to start in this pass
@@ -429,6 +439,10 @@ void CheckRun::startQueuedRows(RunClock::TimePoint now) {
             continue;
         }
         std::vector<std::size_t> batch = batchOf(index, lane, now);
+        if (holdsShortBatch(index, batch, lane)) {
+            ++next;
+            continue;
+        }
         for (const std::size_t row : batch)
             m_queued.erase(row);
         next = m_queued.upper_bound(index);
@@ -487,7 +501,9 @@ void CheckRun::visitNewRows(RunClock::TimePoint now) {
         }
         if (!gathered.empty()) {
             gathered.clear();
+            m_metOtherKind = true;
             startQueuedRows(now); // the MEGA rows before this one get no more company
+            m_metOtherKind = false;
         }
         enqueue(index, lane, {});
         if (m_requestsInFlight < m_options.jobs && lane.startable(now) == index) {

@@ -122,6 +122,8 @@ private:
     // The rows of the lane that may start now with `first` and go in its batch: MEGA file rows up to
     // MaxMegaBatchSize, rows of an api hoster up to its batch limit; a MEGA folder row goes alone.
     std::vector<std::size_t> batchOf(std::size_t first, const HostLane& lane, RunClock::TimePoint now) const;
+    bool holdsShortBatch(std::size_t first, const std::vector<std::size_t>& batch,
+                         const HostLane& lane) const;
     void startBatch(std::vector<std::size_t> batch, HostLane& lane, RunClock::TimePoint now);
     // Tells the observer that the row is asked, or asked again after its wait.
     void announceAttempt(std::size_t index, RunClock::TimePoint now);
@@ -150,6 +152,7 @@ private:
     std::vector<bool> m_chosenRows;
     std::vector<RowState> m_rowStates;
     std::size_t m_visitCursor = 0;
+    bool m_metOtherKind = false; // the visit met a row that is not batched: short batches go now
     std::size_t m_commitCursor = 0;
     std::optional<std::size_t> m_lastProbedCommitted;
     std::shared_ptr<const RunClock> m_clock;

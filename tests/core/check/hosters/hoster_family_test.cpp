@@ -74,6 +74,27 @@ TEST_F(XFileSharingFamilyTest, AMembersLinksGoToTheMassCheckerInBatchesAndEachRo
     EXPECT_EQ(m_host.pageRequests(), 0u);
 }
 
+TEST_F(XFileSharingFamilyTest, ManyLinksOfAHostGoOutInAsFewCallsAsItsLimitAllows) {
+    // More links than the run keeps waiting at once: short batches must not go out between.
+    std::vector<std::string> links;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string number = std::to_string(i);
+        links.push_back(m_host.link(std::string(12 - number.size(), 'f') + number));
+    }
+    for (const std::size_t jobs : {1u, 8u}) {
+        SCOPED_TRACE(jobs);
+        const std::size_t before = m_host.checks().size();
+        const std::vector<LinkItem> rows = check(links, test::FakeXFileSharingHost::ruleFile(100), jobs);
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [](const LinkItem& row) { return linkVerdict(row) == LinkVerdict::Dead; }),
+                  1000);
+        const std::vector<Codes> checks = m_host.checks();
+        ASSERT_EQ(checks.size() - before, 10u);
+        for (std::size_t call = before; call < checks.size(); ++call)
+            EXPECT_EQ(checks[call].size(), 100u);
+    }
+}
+
 TEST_F(XFileSharingFamilyTest, AHostWithoutItsMassCheckerLeavesEveryLinkUnknownNeverDead) {
     m_host.switchCheckerOff();
     const std::vector<LinkItem> rows = check({m_host.link("aaaaaaaaaaa1"), m_host.link("bbbbbbbbbbb1")},
