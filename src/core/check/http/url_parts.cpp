@@ -101,6 +101,16 @@ std::optional<std::string> getPart(const CurlUrl& url, CURLUPart part) {
     return copy;
 }
 
+// The parser decodes a host's %XX escapes, so "%7F" comes back as a control character: a host
+// that could never be put on the wire again.
+std::optional<std::string> getHostPart(const CurlUrl& url) {
+    std::optional<std::string> host = getPart(url, CURLUPART_HOST);
+    if (host && std::any_of(host->begin(), host->end(), isControlCharacter)) {
+        return std::nullopt;
+    }
+    return host;
+}
+
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -204,7 +214,7 @@ std::string getUrlHost(std::string_view url) {
     if (!parsed) {
         return {};
     }
-    std::string host = getPart(parsed, CURLUPART_HOST).value_or(std::string());
+    std::string host = getHostPart(parsed).value_or(std::string());
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
         host = host.substr(1, host.size() - 2);
     }
@@ -216,7 +226,7 @@ std::string getUrlHostAndPort(std::string_view url) {
     if (!parsed) {
         return {};
     }
-    const std::optional<std::string> host = getPart(parsed, CURLUPART_HOST);
+    const std::optional<std::string> host = getHostPart(parsed);
     char* port = nullptr;
     if (!host || curl_url_get(parsed.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK ||
         port == nullptr) {
@@ -249,7 +259,7 @@ RequestTarget requestTarget(std::string_view url) {
     if (!parsed) {
         return target;
     }
-    const auto host = getPart(parsed, CURLUPART_HOST);
+    const auto host = getHostPart(parsed);
     if (!host || host->empty()) {
         return target;
     }

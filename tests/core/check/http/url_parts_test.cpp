@@ -29,6 +29,8 @@ TEST(UrlPartsTest, HostOfLinks) {
              Case{"http://", ""},
              Case{"just some words", ""},
              Case{"http://exa mple.com/", ""},
+             Case{"http://exa%7Fmple.com/", ""},
+             Case{"http://exa%0Ample.com/", ""},
          }) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(getUrlHost(c.url), c.host);
@@ -126,6 +128,7 @@ TEST(UrlPartsTest, RequestUrlKeepsSchemeAndPortAndUsesAsciiHosts) {
              Case{"http://example.com/a%20b", "http://example.com/a%20b"},
              Case{"http://example.com/a\nb", ""},
              Case{"http://example.com/a\x7F", ""},
+             Case{"/.%7FFFFF/FF:F/", ""},
              Case{"http://", ""},
              Case{"", ""},
          }) {
