@@ -5,10 +5,11 @@ set(CPACK_PACKAGE_CONTACT "Brantevo <support@brantevo.com>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "check whether download links are still alive")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Brantevo Link Checker tells whether web links, above all download links of file-hosting\n"
-  "services, are still alive: paste or drop lists of links and every row shows whether its\n"
-  "link is OK, dead, failing on the server side or timing out. The package also holds\n"
-  "bvlc-check, a command-line checker running the same engine.")
+  "Brantevo Link Checker tells whether web links, above all download links of\n"
+  "file-hosting services, are still alive: paste or drop lists of links and every\n"
+  "row shows whether its link is OK, dead, failing on the server side or timing\n"
+  "out. The package also holds bvlc-check, a command-line checker running the\n"
+  "same engine.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.brantevo.com/eng/index.html")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

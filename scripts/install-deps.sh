@@ -16,7 +16,7 @@ packages=(
   curl
   python3 # scripts/check-includes.sh: the include-direction test
   # the installed desktop files: icons drawn at build time, their validators, the Debian package
-  librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file
+  librsvg2-bin desktop-file-utils appstream man-db groff-base dpkg-dev file lintian
   xvfb openbox xdotool x11-utils
   xclip # the clipboard watcher's test copies text from another X client
   xauth # xvfb-run: the named lists' window test on a real X server

@@ -40,4 +40,13 @@ done
 # Maintainer scripts would show up in the control archive.
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm' || true)
 [ -z "$scripts" ] || fail "unexpected maintainer scripts: $scripts"
+# Debian's own checker: no error and no warning. (The hardening notes are information only; a
+# Release build takes Debian's flags and closes them, see cmake/DebianBuildFlags.cmake.)
+if ! lintian_out=$(lintian --fail-on error,warning "$deb" 2>&1); then
+  fail "lintian: $(grep -v 'running with root privileges' <<<"$lintian_out")"
+fi
+changelog_version=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/doc/$(dpkg-deb -f "$deb" Package)/changelog.gz" |
+  gzip -dc | head -n 1 | sed -E 's/^[^ ]+ \(([^)]+)\).*/\1/')
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+  fail "changelog names version $changelog_version, the package $(dpkg-deb -f "$deb" Version)"
 exit $failed
