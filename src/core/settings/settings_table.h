@@ -52,6 +52,9 @@ inline constexpr BoolSetting FollowCheckedRow{"FollowCheckedRow", false};
 inline constexpr BoolSetting WatchClipboard{"WatchClipboard", false};
 // Check again → Links not checked for … days: the number the dialog last took.
 inline constexpr IntegerSetting RecheckDays{"RecheckDays", 7, 1, 3650};
+// Closing the window while a list has a schedule: 0 not asked yet, 1 the program stays in the
+// tray so that the schedules go on, 2 it ends (see tray_closing.h).
+inline constexpr IntegerSetting CloseToTray{"CloseToTray", 0, 0, 2};
 // A redirect from a public address into the local network (loopback, private, link-local) is
 // refused; links given directly into it are checked all the same.
 inline constexpr BoolSetting NoLocalNetworkRedirects{"NoLocalNetworkRedirects", true};

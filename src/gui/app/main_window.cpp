@@ -241,7 +241,7 @@ QAction* MainWindow::makeAction(const char* name, int icon, void (MainWindow::*h
 void MainWindow::createActions() {
     m_closeAction = new QAction(this);
     m_closeAction->setObjectName(QStringLiteral("closeAction"));
-    connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_closeAction, &QAction::triggered, this, &MainWindow::quitProgram);
     m_copyAction = makeAction("copyAction", menu_icon::Copy, &MainWindow::copyLinks);
     m_pasteAction = makeAction("pasteAction", menu_icon::Paste, &MainWindow::pasteLinks);
     m_cutAction = makeAction("cutAction", menu_icon::Cut, &MainWindow::cutLinks);

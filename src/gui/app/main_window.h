@@ -55,6 +55,7 @@ class LinkStatusBar;
 class ListPanel;
 class ListScheduler;
 class DesktopNotifier;
+class TrayPresence;
 struct NoticeSubject;
 struct ScheduledCheckNews;
 class MenuBarStyle;
@@ -130,6 +131,8 @@ public:
     // their results and history (undoable); false when the store could not be read.
     bool takeResultsFrom(const QString& path);
     ListScheduler& scheduler() const { return *m_scheduler; }
+    // The window was closed into the tray and has not come back yet.
+    bool isInTray() const { return m_inTray && !isVisible(); }
 
     // Where the probes of a run come from; empty means the network layer's real probes.
     void setProbeServices(std::function<ProbeServices()> services);
@@ -190,6 +193,9 @@ public slots:
 signals:
     // A check run has ended (normally, by abort or by error) and the window is idle again.
     void checkRunFinished();
+    // The window closed while it was hidden in the tray: no visible window's closing ends the
+    // event loop, so whoever runs it ends it.
+    void closedInTray();
     // A page asked for with addLinksFromPage was read and its links added, or it said why not.
     void pageRead();
     // Text with links copied in another program was taken in (Settings → Watch the clipboard).
@@ -245,6 +251,10 @@ private:
     bool tellNameProblem(ListNameProblem problem, const QString& name);
     void showListsMenu(const QPoint& position);
     void tellScheduledNews(const ScheduledCheckNews& news);
+    // Closing leaves the program in the tray (asked once): the window is hidden instead.
+    bool staysInTray();
+    // File → Quit and the tray's Quit: the program ends, whatever the tray.
+    void quitProgram();
     void showNoticeSubject(const NoticeSubject& subject);
     void tellStoreStart(const StoreStart& start);
     bool startCheck(std::vector<bool> chosenRows);
@@ -403,6 +413,9 @@ private:
     ListPanel* m_listPanel = nullptr;
     ListScheduler* m_scheduler = nullptr;
     DesktopNotifier* m_notifier = nullptr;
+    TrayPresence* m_tray = nullptr;
+    bool m_quitting = false;
+    bool m_inTray = false;
     QMenu* m_listsMenu = nullptr;
     QMenu* m_scheduleMenu = nullptr;
     QMenu* m_moveRowsMenu = nullptr;

@@ -39,6 +39,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // Nothing the window started outlives it: the run and the update download end at once. The list
 // with its results stays in the results store for the next start.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!m_closingQuietly && staysInTray()) {
+        event->ignore();
+        return;
+    }
+    const bool inTray = isInTray();
+    m_inTray = false;
     savePlacement();
     saveGridColumns();
     if (m_checker)
@@ -48,6 +54,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_updateNotifier)
         m_updateNotifier->stopDownload();
     QMainWindow::closeEvent(event);
+    if (inTray)
+        emit closedInTray();
 }
 
 void MainWindow::closeQuietly() {

@@ -5,6 +5,8 @@
 #include "core/log/log.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/store_rows_added.h"
+#include "core/settings/settings_table.h"
+#include "core/settings/tray_closing.h"
 #include "gui/app/check_controller.h"
 #include "gui/app/desktop_notifier.h"
 #include "gui/app/link_list_edit.h"
@@ -13,12 +15,15 @@
 #include "gui/app/list_panel.h"
 #include "gui/app/list_scheduler.h"
 #include "gui/app/results_keeper.h"
+#include "gui/app/tray_presence.h"
 #include "gui/app/watched_lists.h"
+#include "gui/ui/desktop_texts.h"
 #include "gui/ui/list_texts.h"
 #include "gui/ui/stay_on_top.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -111,6 +116,45 @@ void MainWindow::createListParts() {
     m_notifier = new DesktopNotifier({}, this);
     connect(m_scheduler, &ListScheduler::scheduledCheckEnded, this, &MainWindow::tellScheduledNews);
     connect(m_notifier, &DesktopNotifier::opened, this, &MainWindow::showNoticeSubject);
+    m_tray = new TrayPresence(this);
+    connect(m_tray, &TrayPresence::showWindowRequested, this, &MainWindow::bringToFront);
+    connect(m_tray, &TrayPresence::quitRequested, this, &MainWindow::quitProgram);
+}
+
+bool MainWindow::staysInTray() {
+    const auto scheduled = [this] {
+        for (std::size_t i = 0; i < m_watchedLists->count(); ++i) {
+            if (m_watchedLists->at(i).schedule != ListSchedule::Off)
+                return true;
+        }
+        return false;
+    };
+    const auto answer = static_cast<TrayClosing>(readSetting(setting::CloseToTray));
+    CloseOutcome outcome = closeOutcome(isTrayAvailable(), scheduled(), m_quitting, answer);
+    if (outcome == CloseOutcome::Ask) {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Brantevo Link Checker"),
+                             listTextsFor(m_language).trayQuestion.toString(),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("trayQuestion"));
+        question.setDefaultButton(QMessageBox::Yes);
+        const bool stay = question.exec() == QMessageBox::Yes;
+        writeSetting(setting::CloseToTray,
+                     static_cast<std::int32_t>(stay ? TrayClosing::StayInTray : TrayClosing::Quit));
+        outcome = stay ? CloseOutcome::HideToTray : CloseOutcome::Close;
+    }
+    if (outcome != CloseOutcome::HideToTray)
+        return false;
+    savePlacement();
+    flushResults();
+    hide();
+    m_inTray = true;
+    return true;
+}
+
+void MainWindow::quitProgram() {
+    m_quitting = true;
+    close();
+    m_quitting = false;
 }
 
 // A notice only for what the user does not see: nothing while the window is in front with that list.
@@ -154,6 +198,8 @@ void MainWindow::applyListsLanguage() {
         choices[i]->setText(captions[i].toString());
     m_moveRowsMenu->setTitle(texts.moveRowsTo.toString());
     m_copyRowsMenu->setTitle(texts.copyRowsTo.toString());
+    m_tray->setCaptions(QStringLiteral("Brantevo Link Checker"), texts.trayShow.toString(),
+                        desktopTextsFor(m_language).quit.toString());
     showListNames();
 }
 
@@ -167,6 +213,13 @@ void MainWindow::showListNames() {
              texts.listSummary.toString().arg(counts.ok).arg(counts.dead).arg(counts.unchecked)});
     }
     m_listPanel->showLists(entries, static_cast<int>(m_watchedLists->shown()));
+    QStringList states;
+    bool watching = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        states.append(entries[i].name + QStringLiteral(": ") + entries[i].summary);
+        watching = watching || m_watchedLists->at(i).schedule != ListSchedule::Off;
+    }
+    m_tray->showStates(states, watching);
     // One list needs no chooser: the window looks as it did before there were several.
     m_listPanel->setVisible(entries.size() > 1);
 }

@@ -42,6 +42,7 @@ int runProgram(const LicenseAgreementDialog& licenseDialog, const QStringList& f
         window.openResultsFile(QFileInfo(stateFile).absoluteFilePath());
     // SIGTERM, SIGINT and SIGHUP end the program as Close does: the list is kept.
     const QuitSignals quitSignals([&window] { window.closeQuietly(); });
+    QObject::connect(&window, &MainWindow::closedInTray, qApp, &QCoreApplication::quit);
     window.show();
     if (!files.isEmpty())
         window.dropLinks(*filesAsDrop(files));

@@ -37,6 +37,9 @@ const ListTexts English{
     u"%1 rows with their results taken from %2",
     u"%1 could not be read: %2",
     u"Show",
+    u"&Show window",
+    u"Keep the program in the tray when its window closes, so that the lists are checked on their "
+    u"schedules? Quit in the File menu or the tray's menu ends it.",
 };
 
 const ListTexts German{
@@ -70,6 +73,9 @@ const ListTexts German{
     u"%1 Zeilen mit ihren Ergebnissen aus %2 übernommen",
     u"%1 konnte nicht gelesen werden: %2",
     u"Anzeigen",
+    u"Fenster &zeigen",
+    u"Das Programm im Infobereich lassen, wenn sein Fenster geschlossen wird, damit die Listen nach "
+    u"ihrem Zeitplan geprüft werden? Beenden im Menü Datei oder im Menü des Infobereichs beendet es.",
 };
 
 constexpr NoticeWords GermanNoticeWords{

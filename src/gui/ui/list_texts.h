@@ -39,6 +39,8 @@ struct ListTexts {
     QStringView resultsTaken;     // %1: the count, %2: the file
     QStringView resultsNotRead;   // %1: the file, %2: why
     QStringView noticeShow;       // the notice's action
+    QStringView trayShow;         // the tray menu's Show window
+    QStringView trayQuestion;     // asked once, on the first close while a list has a schedule
 };
 
 const ListTexts& listTextsFor(InterfaceLanguage language);
