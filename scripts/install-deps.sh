@@ -11,7 +11,6 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
   libsystemd-dev # sd-bus: bvlc-check's desktop notices
   dbus # dbus-daemon, dbus-run-session: the notices' tests on a bus of their own
-  systemd # systemd-analyze: the user timer's and service's test
   libgtest-dev libgmock-dev libcpp-httplib-dev
   curl
   python3 # scripts/check-includes.sh: the include-direction test
