@@ -130,7 +130,10 @@ bool MainWindow::staysInTray() {
         return false;
     };
     const auto answer = static_cast<TrayClosing>(readSetting(setting::CloseToTray));
-    CloseOutcome outcome = closeOutcome(isTrayAvailable(), scheduled(), m_quitting, answer);
+    // The tray is asked about only with a schedule to keep (see tray_presence.h).
+    const bool keepsSchedules = !m_quitting && scheduled();
+    CloseOutcome outcome =
+        closeOutcome(keepsSchedules && isTrayAvailable(), keepsSchedules, m_quitting, answer);
     if (outcome == CloseOutcome::Ask) {
         QMessageBox question(QMessageBox::Question, QStringLiteral("Brantevo Link Checker"),
                              listTextsFor(m_language).trayQuestion.toString(),

@@ -37,10 +37,17 @@ TrayPresence::TrayPresence(QObject* parent) : QObject(parent) {
     m_menu->addActions({m_showAction, m_quitAction});
     connect(m_showAction, &QAction::triggered, this, &TrayPresence::showWindowRequested);
     connect(m_quitAction, &QAction::triggered, this, &TrayPresence::quitRequested);
+}
+
+// Asking for a tray talks to the session bus, which libdbus may start on its own when none is
+// known: only a program that has a schedule to keep asks.
+void TrayPresence::makeIcon() {
+    m_asked = true;
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_icon = new QSystemTrayIcon(programIcon(), this);
     m_icon->setContextMenu(m_menu);
+    m_icon->setToolTip(toolTip());
     connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             emit showWindowRequested();
@@ -54,6 +61,8 @@ TrayPresence::~TrayPresence() {
 
 void TrayPresence::showStates(const QStringList& lines, bool watching) {
     m_lines = lines;
+    if (watching && !m_asked)
+        makeIcon();
     if (m_icon == nullptr)
         return;
     m_icon->setToolTip(toolTip());

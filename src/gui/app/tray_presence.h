@@ -13,7 +13,7 @@ class QSystemTrayIcon;
 namespace bvlc {
 
 // The desktop offers a system tray (QSystemTrayIcon). A test may answer in its place; an empty
-// function asks the desktop again.
+// function asks the desktop again. Asking may start a session bus: ask only with a schedule to keep.
 bool isTrayAvailable();
 void setTrayQuery(std::function<bool()> query);
 
@@ -38,9 +38,12 @@ signals:
     void quitRequested();
 
 private:
+    void makeIcon();
+
     QString m_title;
     QStringList m_lines;
     QSystemTrayIcon* m_icon = nullptr; // only where the desktop offers a tray
+    bool m_asked = false;              // whether it does, once a list had a schedule
     QMenu* m_menu = nullptr;
     QAction* m_showAction = nullptr;
     QAction* m_quitAction = nullptr;
