@@ -392,19 +392,44 @@ StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
     return writeRows(packed);
 }
 
+StoreStep ResultsStore::limitPagesForTests(std::int64_t pages) {
+    const auto set = m_connection->number(("PRAGMA max_page_count = " + std::to_string(pages)).c_str());
+    return set.code == SQLITE_OK ? StoreStep{} : m_connection->failure(set.code, "Cannot limit");
+}
+
 StoreStep ResultsStore::writeRows(const PackedRows& rows) {
-    Transaction transaction(m_connection->db.get());
-    if (transaction.beginCode() != SQLITE_OK)
-        return m_connection->failure(transaction.beginCode(), "Cannot write");
+    const Attempt atOnce = writeRowsAtOnce(rows);
+    if (atOnce.step.ok() || (atOnce.code & 0xFF) != SQLITE_FULL)
+        return atOnce.step;
+    StoreStep whole = atOnce.step;
+    // A full disk may still take some: each row alone, until one does not fit.
     auto upsert = m_connection->prepare(UpsertRow);
     if (upsert.code != SQLITE_OK)
-        return m_connection->failure(upsert.code, "Cannot write");
+        return whole;
+    std::size_t kept = 0;
+    for (PackedRows::Reader reader(rows); const auto row = reader.next(); ++kept) {
+        Transaction transaction(m_connection->db.get());
+        if (transaction.beginCode() != SQLITE_OK || stepUpsert(upsert.statement.get(), *row) != SQLITE_DONE ||
+            transaction.commit() != SQLITE_OK)
+            break;
+    }
+    whole.detail += "; " + std::to_string(kept) + " of " + std::to_string(rows.rowCount()) + " rows kept";
+    return whole;
+}
+
+ResultsStore::Attempt ResultsStore::writeRowsAtOnce(const PackedRows& rows) {
+    Transaction transaction(m_connection->db.get());
+    if (transaction.beginCode() != SQLITE_OK)
+        return {m_connection->failure(transaction.beginCode(), "Cannot write"), transaction.beginCode()};
+    auto upsert = m_connection->prepare(UpsertRow);
+    if (upsert.code != SQLITE_OK)
+        return {m_connection->failure(upsert.code, "Cannot write"), upsert.code};
     for (PackedRows::Reader reader(rows); const auto row = reader.next();) {
         if (const int code = stepUpsert(upsert.statement.get(), *row); code != SQLITE_DONE)
-            return m_connection->failure(code, "Cannot write");
+            return {m_connection->failure(code, "Cannot write"), code};
     }
     if (const int code = transaction.commit(); code != SQLITE_OK)
-        return m_connection->failure(code, "Cannot write");
+        return {m_connection->failure(code, "Cannot write"), code};
     return {};
 }
 

@@ -81,8 +81,12 @@ public:
         StoreStep step;
     };
     Reading readRows();
+    // The most pages the file may grow to: how the tests make a nearly full disk.
+    StoreStep limitPagesForTests(std::int64_t pages);
 
-    // Inserts the rows or updates those of the same link, in one transaction.
+    // Inserts the rows or updates those of the same link, in one transaction. When the disk is
+    // full, the rows that still fit are written in small transactions, in order, and the failed
+    // step says how many of them were kept ("… 1234 of 5000 rows kept").
     StoreStep writeRows(const PackedRows& rows);
     StoreStep writeRows(const std::vector<StoredRow>& rows);
     // The store holds exactly `rows` afterwards, positioned as given, in one transaction; rows it
@@ -94,6 +98,11 @@ private:
     explicit ResultsStore(std::unique_ptr<Connection> connection);
     // Deletes the stored rows whose link is not among `rows`.
     StoreStep removeRowsNotIn(const std::vector<LinkItem>& rows, const std::vector<StoredRow>& stored);
+    struct Attempt {
+        StoreStep step;
+        int code = 0; // SQLite's code of the failure
+    };
+    Attempt writeRowsAtOnce(const PackedRows& rows);
 
     std::unique_ptr<Connection> m_connection;
 };

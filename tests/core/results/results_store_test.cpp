@@ -157,6 +157,24 @@ TEST_F(ResultsStoreTest, AStoreThatCannotBeWrittenIsReadAndSaysResultsAreNotKept
     EXPECT_EQ(fs::last_write_time(m_file), before);
 }
 
+// A disk with little room left (a file that may not grow past a few pages stands for it): the
+// rows that fit are kept, in smaller transactions, and the step says how many.
+TEST_F(ResultsStoreTest, ANearlyFullDiskKeepsTheRowsThatFitAndSaysHowMany) {
+    auto store = openStore(m_file);
+    ASSERT_TRUE(store->limitPagesForTests(40).ok());
+    std::vector<StoredRow> rows;
+    constexpr int Rows = 5000;
+    for (int i = 0; i < Rows; ++i)
+        rows.push_back({i, test::resultRow("https://files.example/f/" + std::to_string(i), 200)});
+    const StoreStep step = store->writeRows(rows);
+    EXPECT_FALSE(step.ok());
+    const std::size_t kept = store->readRows().rows.size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, static_cast<std::size_t>(Rows));
+    EXPECT_NE(step.detail.find(std::to_string(kept) + " of 5000 rows kept"), std::string::npos)
+        << step.detail;
+}
+
 TEST_F(ResultsStoreTest, WrittenRowsUpdateTheirLinkAndKeepWhenItWasAdded) {
     auto store = openStore(m_file);
     std::vector<LinkItem> rows = fullRows();
