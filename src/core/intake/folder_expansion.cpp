@@ -1,5 +1,7 @@
 #include "core/intake/folder_expansion.h"
 
+#include <algorithm>
+
 namespace bvlc {
 
 IntakeCounts addFolderFiles(std::vector<LinkItem>& list, LinkIndex& index, std::string_view folder,
@@ -26,6 +28,11 @@ IntakeCounts addFolderFiles(std::vector<LinkItem>& list, LinkIndex& index, std::
 FolderExpansion expandFolderLinks(std::vector<LinkItem>& list, LinkIndex& index, const FolderLister& lister,
                                   const HostClassifier& classify) {
     FolderExpansion expansion;
+    // Most lists hold no folder link: they stay as they are, without a second array of their rows
+    // (which would double a long list's memory while it is read).
+    if (std::none_of(list.begin(), list.end(),
+                     [](const LinkItem& row) { return pixeldrainListId(row.link).has_value(); }))
+        return expansion;
     std::vector<LinkItem> expanded;
     expanded.reserve(list.size());
     for (LinkItem& row : list) {

@@ -2,7 +2,6 @@
 
 #include "core/check/http/url_parts.h"
 #include "core/platform/environment.h"
-#include "core/text/ascii_case.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +31,7 @@ std::string pixeldrainBaseUrl() {
 }
 
 std::optional<std::string> pixeldrainListId(std::string_view link) {
-    const std::string host = asciiLower(getUrlHost(link));
+    const std::string host = getLowerUrlHost(link); // asked for every row a list reads
     if (host != "pixeldrain.com" && host != "www.pixeldrain.com")
         return std::nullopt;
     std::string path = getUrlPathAndParams(link);
