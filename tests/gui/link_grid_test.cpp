@@ -295,16 +295,17 @@ TEST_F(LinkGridTest, RemovingRowsKeepsTheOrderOfTheRestAndTheDuplicateIndex) {
 
 TEST_F(LinkGridTest, MenuIsComposedAsDesigned) {
     const QList<QAction*> top = window().menuBar()->actions();
-    ASSERT_EQ(top.size(), 9);
+    ASSERT_EQ(top.size(), 10);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(top[2]->text(), QStringLiteral("&Lists"));
-    EXPECT_EQ(top[3]->text(), QStringLiteral("&Settings"));
-    EXPECT_EQ(top[4]->text(), QStringLiteral("&Help"));
-    EXPECT_FALSE(top[5]->isEnabled());
-    EXPECT_EQ(top[6], &action("checkAction"));
-    EXPECT_EQ(top[7]->menu(), &menu("checkAgainMenu"));
-    EXPECT_EQ(top[8], &action("stopAction"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(top[4]->text(), QStringLiteral("&Settings"));
+    EXPECT_EQ(top[5]->text(), QStringLiteral("&Help"));
+    EXPECT_FALSE(top[6]->isEnabled());
+    EXPECT_EQ(top[7], &action("checkAction"));
+    EXPECT_EQ(top[8]->menu(), &menu("checkAgainMenu"));
+    EXPECT_EQ(top[9], &action("stopAction"));
     EXPECT_FALSE(action("stopAction").isEnabled());
     EXPECT_TRUE(action("checkAction").font().bold());
     EXPECT_FALSE(action("checkAction").isEnabled());

@@ -48,6 +48,7 @@ inline constexpr BoolSetting ForceDarkMode{"ForceDarkMode", false};
 inline constexpr BoolSetting NoLogFile{"NoLogFile", false};
 // The grid scrolls along with the row a check run turns to.
 inline constexpr BoolSetting FollowCheckedRow{"FollowCheckedRow", false};
+inline constexpr BoolSetting ShowToolbar{"ShowToolbar", true};
 // Text with web links copied in another program is added as it is copied (Settings → Watch the clipboard).
 inline constexpr BoolSetting WatchClipboard{"WatchClipboard", false};
 // Check again → Links not checked for … days: the number the dialog last took.

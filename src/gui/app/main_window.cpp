@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <QUndoStack>
 
 #include <utility>
@@ -96,6 +97,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createClipboardWatch();
     createListParts();
     createMenus();
+    createToolbar();
     createFilterBar();
     createDropZone();
     createGrid();
@@ -124,7 +126,11 @@ QSize MainWindow::defaultSize() const {
     const int gridHeight = m_grid->horizontalHeader()->height() +
                            ShownRows * m_grid->verticalHeader()->defaultSectionSize() +
                            2 * m_grid->frameWidth();
-    return {scaled(1380), gridHeight + menuBar()->sizeHint().height() + m_statusBar->sizeHint().height()};
+    const int toolbarHeight = m_showToolbarAction != nullptr && m_showToolbarAction->isChecked()
+                                  ? m_toolbar->sizeHint().height()
+                                  : 0;
+    return {scaled(1380),
+            gridHeight + menuBar()->sizeHint().height() + toolbarHeight + m_statusBar->sizeHint().height()};
 }
 
 // ---- start-up

@@ -240,6 +240,10 @@ private:
     void createTimers();
     void createWorkplaceActions();
     void createFilterBar();
+    // The toolbar of the commonest commands (icons with text) and the View menu that shows it.
+    void createToolbar();
+    void applyToolbarLanguage();
+    QAction* addToolbarTwin(QAction* command, const QIcon& icon);
     void createResultsActions();
     void applyResultsLanguage();
     void createListParts();
@@ -407,6 +411,9 @@ private:
     QAction* m_checkAgainSelectedAction = nullptr;
     QInputDialog* m_olderDialog = nullptr;
     QToolBar* m_filterBar = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QAction* m_showToolbarAction = nullptr;
     QComboBox* m_filterStatus = nullptr;
     QLineEdit* m_filterText = nullptr;
     WatchedLists* m_watchedLists = nullptr;

@@ -81,6 +81,7 @@ void MainWindow::applyLanguage() {
     m_dropZoneHint->setText(captions.dropZoneSmall.toString());
     applyWorkplaceLanguage();
     applyResultsLanguage();
+    applyToolbarLanguage();
     applyPageLanguage();
     applyClipboardLanguage();
     applyListsLanguage();
