@@ -523,8 +523,10 @@ Options:
                       such an address is refused
       --state FILE    read and update the results store FILE (made when missing): every
                       result is written to it as it arrives, with when it was checked and what
-                      the check before said; the window opens the same file (--state, File →
-                      Open results…)
+                      the check before said; a printed result is in the store within 256
+                      results (the run waits for the store when it is that far ahead), so a
+                      killed run loses at most the last 256; the window opens the same file
+                      (--state, File → Open results…)
       --max-age AGE   with --state: links whose last OK check is younger than AGE (90s, 30m,
                       12h, 3d, 2w) are not asked again; their stored result is printed, marked
                       "cached". A link that was not OK is always asked again

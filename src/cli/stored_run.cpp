@@ -12,9 +12,12 @@ namespace bvlc::cli {
 namespace {
 
 // Another run may take the store for a few seconds at its end; waiting that long costs a script
-// nothing, and the results stay queued for the final flush if it is not enough.
+// nothing, and the results stay queued for the final flush if it is not enough. A result printed
+// is in the store within MostRowsAhead rows, so that a killed run loses at most that many.
+constexpr std::size_t MostRowsAhead = 256;
 constexpr ResultsWriterTimings CliWriterTimings{
-    std::chrono::milliseconds(150), std::chrono::milliseconds(5000), std::chrono::milliseconds(1000)};
+    std::chrono::milliseconds(150), std::chrono::milliseconds(5000), std::chrono::milliseconds(1000),
+    MostRowsAhead, std::chrono::milliseconds(30000)};
 
 JoinedList listAlone(std::vector<LinkItem> list) {
     JoinedList joined;
@@ -67,8 +70,10 @@ JoinedList joinWithStore(std::vector<LinkItem> list, std::vector<LinkItem> store
 
 StoredRun::StoredRun(std::filesystem::path file, JoinedList joined, bool keep) : m_joined(std::move(joined)) {
     if (keep)
+        // Normal priority: a writer in the idle class could be starved on a busy machine, and the
+        // bound would hold the check up for as long.
         m_writer.emplace(std::move(file), CliWriterTimings, std::function<void(const StoreStep&)>{},
-                         WriterPriority::Background);
+                         WriterPriority::Normal);
     for (std::size_t i = 0; i < m_joined.cached.size(); ++i) {
         if (!m_joined.cached[i])
             m_probed.push_back(i);

@@ -26,6 +26,16 @@ ResultsWriter::~ResultsWriter() {
 // never waits for a background thread's lock, as that thread may not get the processor back soon:
 // the row then waits on the caller's side until a later call, or the finish, finds the lock free.
 void ResultsWriter::storeRow(std::int64_t position, const LinkItem& item) {
+    queueRow(position, item);
+    // A flush that fails (a full disk) still restarts the count: the caller waits once per bound,
+    // not once per row, for a store that cannot take them.
+    if (m_timings.mostRowsAhead > 0 && ++m_rowsAhead >= m_timings.mostRowsAhead) {
+        flush(m_timings.aheadWait);
+        m_rowsAhead = 0;
+    }
+}
+
+void ResultsWriter::queueRow(std::int64_t position, const LinkItem& item) {
     std::unique_lock lock(m_mutex, std::defer_lock);
     if (m_priority != WriterPriority::Background)
         lock.lock();

@@ -22,6 +22,11 @@ struct ResultsWriterTimings {
     std::chrono::milliseconds lockWait{500};
     // After a failed write (locked, read-only, disk full) the next try comes this much later.
     std::chrono::milliseconds retryDelay{5000};
+    // When set, a caller that has handed over this many rows since the store last took all of
+    // them waits for the store first (up to aheadWait), so that what it has shown is never more
+    // than this many rows ahead of the store, whatever the batch delay or the machine's load.
+    std::size_t mostRowsAhead = 0;
+    std::chrono::milliseconds aheadWait{30000};
 };
 
 // Background: the writer's thread gets the processor only after every other thread (a sliver of
@@ -75,6 +80,7 @@ private:
         bool empty() const { return !wholeList && rows.empty(); }
     };
 
+    void queueRow(std::int64_t position, const LinkItem& item);
     void run();
     StoreStep write(const Pending& batch);
     void putBack(Pending batch);
@@ -92,8 +98,9 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_written;
     Pending m_pending;
-    PackedRows m_spareRows;  // empty, with room for the next batch
-    PackedRows m_callerRows; // the caller's alone: rows stored while a background thread held the lock
+    PackedRows m_spareRows;      // empty, with room for the next batch
+    PackedRows m_callerRows;     // the caller's alone: rows stored while a background thread held the lock
+    std::size_t m_rowsAhead = 0; // the caller's alone: rows handed over since a flush took them all
     bool m_writing = false;
     bool m_stop = false;
     std::uint64_t m_flushRequests = 0;

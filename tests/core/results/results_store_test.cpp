@@ -431,6 +431,23 @@ TEST_F(ResultsWriterTest, WritesTheListAndTheResultsThatFollowIt) {
     EXPECT_EQ(stored(), rows);
 }
 
+// A writer with a bound never lets the caller run further ahead of the store than it says,
+// however long its batches wait: a result handed over is in the store within that many rows.
+TEST_F(ResultsWriterTest, WithABoundTheStoreIsNeverMoreThanThatManyRowsBehind) {
+    ResultsWriterTimings timings;
+    timings.batchDelay = std::chrono::hours(1); // a writer that would lag on its own
+    timings.mostRowsAhead = 100;
+    ResultsWriter writer(m_file, timings, {}, WriterPriority::Background);
+    const std::vector<LinkItem> rows = test::manyRows(250);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        writer.storeRow(static_cast<std::int64_t>(i), rows[i]);
+        const std::size_t inStore = stored().size();
+        ASSERT_GE(inStore + timings.mostRowsAhead, i + 1) << "after row " << i;
+    }
+    ASSERT_TRUE(writer.finish(5s).ok());
+    EXPECT_EQ(stored(), rows);
+}
+
 // A list queued after results holds them already; the results before it are not written over it.
 TEST_F(ResultsWriterTest, AWholeListQueuedLaterWins) {
     ResultsWriter writer(m_file);
