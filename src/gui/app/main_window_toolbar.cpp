@@ -3,6 +3,7 @@
 #include "gui/app/main_window.h"
 
 #include "core/settings/settings_table.h"
+#include "gui/app/image_lists.h"
 #include "gui/ui/toolbar_texts.h"
 
 #include <QAction>
@@ -59,9 +60,14 @@ void MainWindow::createToolbar() {
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     addToolBarBreak(Qt::TopToolBarArea);
     const QStyle& look = *style();
-    addToolbarTwin(m_checkAction, look.standardIcon(QStyle::SP_MediaPlay));
+    // The program's own Check picture, as the menu bar shows it: the style's dark play triangle
+    // vanished on the dark style's bar.
+    QIcon check;
+    check.addPixmap(m_icons.menuIconImageList.icon(menu_icon::CheckEnabled).pixmap(24), QIcon::Normal);
+    check.addPixmap(m_icons.menuIconImageList.icon(menu_icon::CheckDisabled).pixmap(24), QIcon::Disabled);
+    addToolbarTwin(m_checkAction, check);
     addToolbarTwin(m_checkAgainMenuAction, look.standardIcon(QStyle::SP_BrowserReload));
-    addToolbarTwin(m_stopAction, look.standardIcon(QStyle::SP_MediaStop));
+    addToolbarTwin(m_stopAction, look.standardIcon(QStyle::SP_BrowserStop));
     m_toolbar->addSeparator();
     addToolbarTwin(m_addFromFileAction, look.standardIcon(QStyle::SP_DialogOpenButton));
     addToolbarTwin(m_exportAction, look.standardIcon(QStyle::SP_DialogSaveButton));
