@@ -4,12 +4,12 @@
 // rows take beyond an empty window. Runs on Qt's offscreen platform.
 #include "core/results/results_store.h"
 #include "core/settings/app_data_path.h"
-#include "gui/app/connectivity.h"
-#include "gui/app/link_filter_proxy.h"
-#include "gui/app/link_grid_view.h"
-#include "gui/app/link_list_model.h"
-#include "gui/app/main_window.h"
-#include "gui/app/start_up.h"
+#include "gui/app/desktop/connectivity.h"
+#include "gui/app/list/link_filter_proxy.h"
+#include "gui/app/list/link_grid_view.h"
+#include "gui/app/list/link_list_model.h"
+#include "gui/app/window/main_window.h"
+#include "gui/app/window/start_up.h"
 #include "support/temp_environment.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "gui/app/command_line.h"
+#include "gui/app/desktop/command_line.h"
 #include "main_window_fixture.h"
 #include "support/file_text.h"
 #include "support/temp_environment.h"

@@ -4,7 +4,7 @@
 #include "core/settings/app_data_path.h"
 #include "core/settings/interface_language.h"
 #include "core/settings/settings_table.h"
-#include "gui/app/instance_handover.h"
+#include "gui/app/desktop/instance_handover.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/contrast.h"
 #include "gui/ui/modal_helper.h"

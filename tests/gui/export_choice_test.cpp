@@ -1,4 +1,4 @@
-#include "gui/app/export_choice.h"
+#include "gui/app/window/export_choice.h"
 
 #include <gtest/gtest.h>
 

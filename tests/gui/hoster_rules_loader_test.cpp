@@ -1,4 +1,4 @@
-#include "gui/app/hoster_rules_loader.h"
+#include "gui/app/window/hoster_rules_loader.h"
 
 #include "core/check/hosters/hoster_rule_loading.h"
 

@@ -1,4 +1,4 @@
-#include "gui/app/image_lists.h"
+#include "gui/app/list/image_lists.h"
 #include "main_window_fixture.h"
 
 #include <QAbstractItemModelTester>

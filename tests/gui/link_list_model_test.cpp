@@ -1,5 +1,5 @@
 // The link list's own bookkeeping: its summary per change, and rows taken out and put back.
-#include "gui/app/link_list_model.h"
+#include "gui/app/list/link_list_model.h"
 
 #include <QSignalSpy>
 

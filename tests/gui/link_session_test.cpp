@@ -1,7 +1,7 @@
-#include "gui/app/check_controller.h"
-#include "gui/app/link_list_model.h"
-#include "gui/app/link_session.h"
-#include "gui/app/results_keeper.h"
+#include "gui/app/list/check_controller.h"
+#include "gui/app/list/link_list_model.h"
+#include "gui/app/list/link_session.h"
+#include "gui/app/list/results_keeper.h"
 #include "gui/support/gated_probes.h"
 #include "support/temp_environment.h"
 

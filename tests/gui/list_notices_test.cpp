@@ -1,7 +1,7 @@
 // The desktop notices of scheduled checks, on a D-Bus daemon of the test's own with a notification
 // server that owns org.freedesktop.Notifications and records what it receives.
-#include "gui/app/desktop_notifier.h"
-#include "gui/app/list_scheduler.h"
+#include "gui/app/desktop/desktop_notifier.h"
+#include "gui/app/list/list_scheduler.h"
 #include "gui/support/fake_notification_server.h"
 #include "gui/ui/fake_portal.h"
 #include "main_window_fixture.h"

@@ -1,7 +1,7 @@
 #include "core/report/headless_chromium.h"
 #include "core/report/markdown_report.h"
 #include "core/settings/app_data_path.h"
-#include "gui/app/report_choice.h"
+#include "gui/app/window/report_choice.h"
 #include "gui/main_window_fixture.h"
 #include "support/file_text.h"
 

@@ -2,7 +2,7 @@
 #include "core/results/results_store.h"
 #include "core/results/results_store_start.h"
 #include "core/settings/app_data_path.h"
-#include "gui/app/check_controller.h"
+#include "gui/app/list/check_controller.h"
 #include "gui/ui/modal_helper.h"
 #include "main_window_fixture.h"
 #include "support/named_links_server.h"

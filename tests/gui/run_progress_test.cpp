@@ -1,6 +1,6 @@
 // The progress "k / n" counts the rows the run checks: final rows it passes over are no part of
 // either number.
-#include "gui/app/link_status_bar.h"
+#include "gui/app/list/link_status_bar.h"
 #include "gui/main_window_fixture.h"
 #include "gui/support/gated_probes.h"
 

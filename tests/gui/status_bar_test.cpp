@@ -3,7 +3,7 @@
 #include "core/platform/maker_site.h"
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
-#include "gui/app/hoster_rules_loader.h"
+#include "gui/app/window/hoster_rules_loader.h"
 #include "gui/support/url_capture.h"
 #include "main_window_fixture.h"
 

@@ -2,7 +2,7 @@
 // where the desktop offers a tray (the test says it does; offscreen has none).
 #include "core/settings/settings_table.h"
 #include "core/settings/tray_closing.h"
-#include "gui/app/tray_presence.h"
+#include "gui/app/desktop/tray_presence.h"
 #include "gui/ui/modal_helper.h"
 #include "main_window_fixture.h"
 

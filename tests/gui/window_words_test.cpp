@@ -2,7 +2,7 @@
 // tooltips of cut-short links, shortcuts and mnemonics in the menus, German throughout, the
 // selection's colours and the size of a first window.
 #include "core/check/failure_cause.h"
-#include "gui/app/image_lists.h"
+#include "gui/app/list/image_lists.h"
 #include "gui/main_window_fixture.h"
 #include "gui/ui/about_form.h"
 #include "gui/ui/app_style.h"

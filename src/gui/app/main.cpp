@@ -1,7 +1,7 @@
 // Process entry: one running copy per user; a later start hands its files to it and ends.
 #include "core/log/logging_setup.h"
-#include "gui/app/command_line.h"
-#include "gui/app/desktop_identity.h"
+#include "gui/app/desktop/command_line.h"
+#include "gui/app/desktop/desktop_identity.h"
 #include "gui/app/program_run.h"
 #include "gui/ui/license_form.h"
 

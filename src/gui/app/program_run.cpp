@@ -1,11 +1,11 @@
 #include "gui/app/program_run.h"
 
 #include "core/platform/single_instance_lock.h"
-#include "gui/app/command_line.h"
-#include "gui/app/instance_handover.h"
-#include "gui/app/main_window.h"
-#include "gui/app/quit_signals.h"
-#include "gui/app/start_up.h"
+#include "gui/app/desktop/command_line.h"
+#include "gui/app/desktop/instance_handover.h"
+#include "gui/app/desktop/quit_signals.h"
+#include "gui/app/window/main_window.h"
+#include "gui/app/window/start_up.h"
 
 #include <QApplication>
 #include <QFileInfo>

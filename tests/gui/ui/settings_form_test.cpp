@@ -2,7 +2,7 @@
 
 #include "core/settings/registry.h"
 #include "core/settings/registry_keys.h"
-#include "gui/app/check_controller.h"
+#include "gui/app/list/check_controller.h"
 #include "gui/ui/modal_helper.h"
 #include "support/temp_environment.h"
 

@@ -1,0 +1,104 @@
+// The toolbar: Check, Check again, Stop, Add links from a file and Export as buttons with icons
+// and text, shown or hidden from View → Toolbar and remembered.
+#include "gui/app/window/main_window.h"
+
+#include "core/settings/settings_table.h"
+#include "gui/app/list/image_lists.h"
+#include "gui/ui/toolbar_texts.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace bvlc {
+
+namespace {
+
+void followCommand(QAction& twin, const QAction& command) {
+    QString text = command.text();
+    text.remove(QLatin1Char('&'));
+    twin.setText(text);
+    twin.setEnabled(command.isEnabled());
+}
+
+} // namespace
+
+// A button of its own for a menu's command: the menus keep their look, the button its icon, and
+// its text and state follow the command.
+QAction* MainWindow::addToolbarTwin(QAction* command, const QIcon& icon) {
+    auto* twin = new QAction(icon, QString(), m_toolbar);
+    const QMenu* menu = command->menu();
+    twin->setObjectName((menu != nullptr ? menu->objectName() : command->objectName()) +
+                        QStringLiteral("Button"));
+    twin->setProperty("workplace", true);
+    twin->setProperty("command", QVariant::fromValue(command));
+    followCommand(*twin, *command);
+    connect(command, &QAction::changed, twin, [twin, command] { followCommand(*twin, *command); });
+    m_toolbar->addAction(twin);
+    if (menu != nullptr) {
+        // The command's own menu opens under the button.
+        connect(twin, &QAction::triggered, this, [this, twin, command] {
+            const QWidget* button = m_toolbar->widgetForAction(twin);
+            if (button != nullptr && command->isEnabled())
+                command->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        });
+    } else {
+        connect(twin, &QAction::triggered, command, &QAction::trigger);
+    }
+    return twin;
+}
+
+void MainWindow::createToolbar() {
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("mainToolBar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolbar->toggleViewAction()->setVisible(false); // View → Toolbar says it, in both languages
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    const QStyle& look = *style();
+    // The program's own Check picture, as the menu bar shows it: the style's dark play triangle
+    // vanished on the dark style's bar.
+    QIcon check;
+    check.addPixmap(m_icons.menuIconImageList.icon(menu_icon::CheckEnabled).pixmap(24), QIcon::Normal);
+    check.addPixmap(m_icons.menuIconImageList.icon(menu_icon::CheckDisabled).pixmap(24), QIcon::Disabled);
+    addToolbarTwin(m_checkAction, check);
+    addToolbarTwin(m_checkAgainMenuAction, look.standardIcon(QStyle::SP_BrowserReload));
+    addToolbarTwin(m_stopAction, look.standardIcon(QStyle::SP_BrowserStop));
+    m_toolbar->addSeparator();
+    addToolbarTwin(m_addFromFileAction, look.standardIcon(QStyle::SP_DialogOpenButton));
+    addToolbarTwin(m_exportAction, look.standardIcon(QStyle::SP_DialogSaveButton));
+
+    m_showToolbarAction = new QAction(this);
+    m_showToolbarAction->setObjectName(QStringLiteral("showToolbarAction"));
+    m_showToolbarAction->setProperty("workplace", true);
+    m_showToolbarAction->setCheckable(true);
+    const bool shown = readSetting(setting::ShowToolbar);
+    m_showToolbarAction->setChecked(shown);
+    m_toolbar->setVisible(shown);
+    connect(m_showToolbarAction, &QAction::toggled, this, [this](bool show) {
+        m_toolbar->setVisible(show);
+        writeSetting(setting::ShowToolbar, show);
+    });
+    m_viewMenu = new QMenu(this);
+    m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    m_viewMenu->addAction(m_showToolbarAction);
+    menuBar()->insertMenu(m_settingsMenu->menuAction(), m_viewMenu);
+}
+
+void MainWindow::applyToolbarLanguage() {
+    const ToolbarTexts& texts = toolbarTextsFor(m_language);
+    m_viewMenu->setTitle(texts.view.toString());
+    m_showToolbarAction->setText(texts.toolbar.toString());
+    m_toolbar->setWindowTitle(texts.toolbar.toString().remove(QLatin1Char('&')));
+    // A menu's new title does not always tell its action's watchers.
+    for (QAction* twin : m_toolbar->actions()) {
+        if (const auto* command = twin->property("command").value<QAction*>())
+            followCommand(*twin, *command);
+    }
+}
+
+} // namespace bvlc
