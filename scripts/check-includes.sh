@@ -40,7 +40,12 @@ ALLOWED = {
     "core/update": ["core/check", "core/check/*", "core/crypto", "core/settings", "core/log", "core/platform",
                     "core/text"],
     "gui/ui": ["core/*"],
-    "gui/app": ["gui/ui", "core/*"],
+    # The window program's rooms: the desktop's ways in and out, the list and its views, the
+    # window and its commands, and at app/ itself the process that runs them.
+    "gui/app/desktop": ["gui/ui", "core/*"],
+    "gui/app/list": ["gui/ui", "core/*"],
+    "gui/app/window": ["gui/app/desktop", "gui/app/list", "gui/ui", "core/*"],
+    "gui/app": ["gui/app/desktop", "gui/app/list", "gui/app/window", "gui/ui", "core/*"],
     "cli": ["core/*"],
 }
 
@@ -50,10 +55,10 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".in"}
 
 
 def folder_of(path_in_src):
-    """core/check/x.h -> core/check, core/check/http/x.h -> core/check/http, gui/app/x.cpp -> gui/app."""
+    """core/check/x.h -> core/check, core/check/http/x.h -> core/check/http, gui/app/list/x.h -> gui/app/list."""
     parts = pathlib.PurePosixPath(path_in_src).parts
-    if parts[:2] == ("core", "check") and len(parts) > 3:
-        return f"core/check/{parts[2]}"
+    if parts[:2] in (("core", "check"), ("gui", "app")) and len(parts) > 3:
+        return f"{parts[0]}/{parts[1]}/{parts[2]}"
     if parts[0] in ("core", "gui") and len(parts) > 2:
         return f"{parts[0]}/{parts[1]}"
     return parts[0]
