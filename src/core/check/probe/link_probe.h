@@ -3,7 +3,7 @@
 #include "core/check/hosters/hoster_rule_set.h"
 #include "core/check/http/curl_transfer.h"
 #include "core/check/probe/probe_context.h"
-#include "core/check/probe_request.h"
+#include "core/check/probe/probe_request.h"
 #include "core/check/probe_result.h"
 
 #include <chrono>

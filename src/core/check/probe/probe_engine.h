@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/probe_request.h"
+#include "core/check/probe/probe_request.h"
 #include "core/check/probe_result.h"
 
 #include <cstddef>
