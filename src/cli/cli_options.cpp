@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "core/check/failure_cause.h"
+#include "core/check/http/proxy_address.h"
 #include "core/check/link_verdict.h"
 #include "core/intake/link_file.h"
 #include "core/results/result_json.h"
@@ -100,7 +101,9 @@ enum OptionId {
     FromPage,
     AllLinks,
     Watched,
-    Notify
+    Notify,
+    Proxy,
+    NoProxy
 };
 
 // "a, b or c" (or "and"), each word quoted when asked.
@@ -227,6 +230,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"all-links", no_argument, nullptr, AllLinks},
         {"watched", no_argument, nullptr, Watched},
         {"notify", no_argument, nullptr, Notify},
+        {"proxy", required_argument, nullptr, Proxy},
+        {"no-proxy", no_argument, nullptr, NoProxy},
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
@@ -352,6 +357,17 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         case NoPrivate:
             options.noPrivate = true;
             break;
+        case Proxy:
+            // The value is not echoed: it may carry a password.
+            if (auto proxy = parseProxyAddress(value))
+                options.proxy = std::move(*proxy);
+            else
+                return {std::nullopt, "--proxy needs http://host:port or socks5://host:port, optionally "
+                                      "with user@ or user:password@ before the host"};
+            break;
+        case NoProxy:
+            options.noProxy = true;
+            break;
         case 'h':
         case Help:
             options.help = true;
@@ -369,6 +385,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                                           : options.changedOnly ? "--changed"
                                                                 : "--notify") +
                                   " needs --state FILE or --watched"};
+    if (options.noProxy && options.proxy)
+        return {std::nullopt, "--proxy and --no-proxy cannot go together"};
     for (int i = optind; i < argc; ++i)
         options.inputs.emplace_back(argv[i]);
     if (options.allLinks && options.pages.empty())
@@ -377,6 +395,10 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         !options.watched)
         options.inputs.emplace_back("-");
     return {options, {}};
+}
+
+std::optional<std::string> proxyChoice(const CliOptions& options) {
+    return options.noProxy ? std::optional<std::string>(std::string()) : options.proxy;
 }
 
 std::optional<OutputFormat> outputFormatFromName(std::string_view name) {
@@ -550,6 +572,12 @@ Options:
       --packages      after the links, print one line per package of split-archive parts
                       (see PACKAGES below; with text and json only, the html report has
                       a package column); exit 1 also when a package is not complete
+      --proxy URL     send every request (checks, --from-page, --test-rules) through the
+                      proxy URL: http://host:port or socks5://host:port, optionally with
+                      user@ or user:password@ before the host; a password is never shown.
+                      Without it the proxy variables (http_proxy, https_proxy, all_proxy,
+                      no_proxy) are followed
+      --no-proxy      connect directly, whatever the proxy variables say
   -h, --help          show this help and exit
 
 With --state, --json adds "checked_at", "previous_verdict", "changed" and "cached", and a text

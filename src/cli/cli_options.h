@@ -42,8 +42,14 @@ struct CliOptions {
     bool allLinks = false;                      // --all-links: a page's links on every host
     bool watched = false;                       // --watched: the window's lists that have a schedule
     bool notify = false;                        // --notify: a desktop notice of links that died or came back
+    // --proxy, checked but kept whole for libcurl: it may carry a password, so it is never shown.
+    std::optional<std::string> proxy;
+    bool noProxy = false; // --no-proxy: the environment's proxy variables are ignored
     bool help = false;
 };
+
+// The proxy the command line asks for, as NetworkSettings::proxy takes it.
+std::optional<std::string> proxyChoice(const CliOptions& options);
 
 // The options, or the reason the command line is wrong.
 struct ParsedCommandLine {

@@ -56,6 +56,7 @@ bool readPage(const std::string& page, const cli::CliOptions& options, LinksRead
               IntakeCounts& counts) {
     PageFetchOptions fetch;
     fetch.request.timeout = options.timeout;
+    fetch.request.proxy = cli::proxyChoice(options);
     if (options.noPrivate)
         fetch.privateAddresses = PrivateAddressRule::RefuseAll;
     const HostClassifier classify = classifyLinkHost;
@@ -92,6 +93,7 @@ LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOption
         read.allRead = readPage(page, options, read, index, counts) && read.allRead;
     RequestOptions listing;
     listing.timeout = options.timeout;
+    listing.proxy = cli::proxyChoice(options);
     const FolderExpansion folders = expandFolderLinks(
         read.list, index, [&listing](std::string_view link) { return listFolder(link, listing); }, classify);
     for (const std::string& failure : folders.failures)
@@ -158,7 +160,8 @@ int check(const cli::CliOptions& options) {
     if (options.command == cli::Command::TestRules)
         return cli::testRuleSamples(options.inputs, options.jobs, options.timeout,
                                     options.noPrivate ? PrivateAddressRule::RefuseAll
-                                                      : PrivateAddressRule::RefuseAfterPublic);
+                                                      : PrivateAddressRule::RefuseAfterPublic,
+                                    cli::proxyChoice(options));
     if (options.command == cli::Command::RulesInfo)
         return cli::listHosterRules();
 
@@ -191,6 +194,7 @@ int check(const cli::CliOptions& options) {
                                       : cli::CliObserver(style, showProgress);
     // One engine for the run: its connections and TLS sessions serve every link of it.
     NetworkSettings network = networkSettingsFromEnvironment();
+    network.proxy = cli::proxyChoice(options);
     if (options.noPrivate)
         network.privateAddresses = PrivateAddressRule::RefuseAll;
     CheckRun run(std::move(list), checkOptions, observer,

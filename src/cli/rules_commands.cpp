@@ -136,7 +136,8 @@ int checkRuleFiles(const std::vector<std::string>& files, const std::vector<std:
 }
 
 int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
-                    std::chrono::milliseconds timeout, PrivateAddressRule privateAddresses) {
+                    std::chrono::milliseconds timeout, PrivateAddressRule privateAddresses,
+                    const std::optional<std::string>& proxy) {
     const auto rules = currentHosterRules();
     for (const std::string& name : hosterNames) {
         const auto& hosters = rules->hosters();
@@ -178,6 +179,7 @@ int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t job
     CheckObserver quiet;
     NetworkSettings network = networkSettingsFromEnvironment();
     network.privateAddresses = privateAddresses;
+    network.proxy = proxy;
     CheckRun run(std::move(rows), options, quiet,
                  defaultProbeServices(std::make_shared<CurlProbeEngine>(network)));
     run.runToEnd();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ int listHosterRules();
 // no loaded hoster has. A sample whose host the hoster does not list is not asked (and counts as
 // not holding); the others are asked under the run's address rule. The rules must be set up.
 int testRuleSamples(const std::vector<std::string>& hosterNames, std::size_t jobs,
-                    std::chrono::milliseconds timeout, PrivateAddressRule privateAddresses);
+                    std::chrono::milliseconds timeout, PrivateAddressRule privateAddresses,
+                    const std::optional<std::string>& proxy);
 
 } // namespace bvlc::cli

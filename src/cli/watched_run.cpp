@@ -111,6 +111,7 @@ int checkWatchedLists(const CliOptions& options) {
     if (!load.detail.empty())
         complain(load.detail);
     NetworkSettings network = networkSettingsFromEnvironment();
+    network.proxy = cli::proxyChoice(options);
     if (options.noPrivate)
         network.privateAddresses = PrivateAddressRule::RefuseAll;
     // One engine for every list: its connections and TLS sessions serve them all.

@@ -196,6 +196,15 @@ void setVerb(CURL* easy, const TransferPlan& plan) {
     }
 }
 
+// An empty CURLOPT_PROXY turns the proxy variables off; a proxy given by the user serves every
+// host, so the environment's no_proxy list does not pick hosts past it either.
+void setProxy(CURL* easy, const std::optional<std::string>& proxy) {
+    if (!proxy)
+        return;
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy->c_str());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+}
+
 void setSecurity(CURL* easy, const std::string& caFile, bool followRedirects) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, AllowedProtocols);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, AllowedProtocols);
@@ -249,6 +258,7 @@ bool prepareTransfer(TransferState& state, std::chrono::milliseconds timeout,
     }
     setTimeouts(easy, timeout);
     setSecurity(easy, settings.caFile, !plan.stopAtRedirect);
+    setProxy(easy, settings.proxy);
     setVerb(easy, plan);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, plan.chunkSize);
     if (plan.bodyMode == BodyMode::Collect && !plan.cutAtLimit) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ struct TransferResult {
 // What every request of one run or call shares.
 struct TransferSettings {
     std::string caFile; // empty: the system's store
+    // None: the environment's proxy variables; empty: no proxy; else the proxy (never shown).
+    std::optional<std::string> proxy;
     const curl_slist* resolve = nullptr;
     CURLSH* share = nullptr; // DNS answers and TLS sessions kept between handles
     bool http2 = true;       // offer HTTP/2 over TLS

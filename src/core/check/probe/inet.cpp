@@ -43,6 +43,8 @@ NetworkSettings networkSettingsFor(const RequestOptions& options) {
     settings.resolve = options.resolve;
     if (!options.caFile.empty())
         settings.caFile = options.caFile;
+    if (options.proxy)
+        settings.proxy = options.proxy;
     return settings;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@
 //
 // Links are requested with their own scheme and port, TLS certificates are always verified,
 // redirects are followed only to http and https (at most 10), and every request ends at its
-// time-out. Proxies come from the usual environment variables; CURL_CA_BUNDLE names a CA file to
-// trust, as with the curl tool.
+// time-out. Proxies come from the usual environment variables unless the options name one; CURL_CA_BUNDLE
+// names a CA file to trust, as with the curl tool.
 namespace bvlc {
 
 using namespace std::chrono_literals;
@@ -38,11 +39,13 @@ struct RequestOptions {
     std::vector<std::string> resolve;
     // A CA file to trust instead of CURL_CA_BUNDLE; empty means the environment's choice.
     std::string caFile;
+    // As NetworkSettings::proxy; none: the environment's proxy variables.
+    std::optional<std::string> proxy;
     // Ends the call at once when stop is requested.
     std::stop_token stop;
 };
 
-// The environment's network settings with the call's own resolve entries and CA file.
+// The environment's network settings with the call's own resolve entries, CA file and proxy.
 NetworkSettings networkSettingsFor(const RequestOptions& options);
 
 // Sets up libcurl for the process; runs once, later calls do nothing. Every routine below calls

@@ -4,14 +4,18 @@
 #include "core/check/http/private_address.h"
 #include "core/check/probe/mega_probe_endpoints.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace bvlc {
 
 // What the environment says about the network, read once for a run (or a single request) rather
-// than for every probe. Proxies are libcurl's own business (the usual variables).
+// than for every probe.
 struct NetworkSettings {
+    // None: libcurl reads the usual proxy variables. Empty: no proxy, whatever they say. Else a
+    // proxy address as parseProxyAddress accepts it, which may carry a password: never shown.
+    std::optional<std::string> proxy;
     // "host:port:address" entries as curl's --resolve takes them; tests pin names to loopback.
     std::vector<std::string> resolve;
     // A CA file to trust; empty means the system's store.

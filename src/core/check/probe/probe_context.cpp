@@ -7,6 +7,7 @@ ProbeContext::ProbeContext(const NetworkSettings& settings, CURLSH* share)
     for (const std::string& entry : settings.resolve)
         appendToList(m_resolve, entry);
     m_transfer.caFile = settings.caFile;
+    m_transfer.proxy = settings.proxy;
     m_transfer.resolve = m_resolve.get();
     m_transfer.share = share;
     m_transfer.privateAddresses = settings.privateAddresses;

@@ -1,0 +1,100 @@
+#include "checker_process.h"
+#include "support/network_isolation.h"
+#include "support/raw_server.h"
+#include "support/recording_proxy.h"
+#include "support/unused_port.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bvlc {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr const char* Password = "s3cr3tPass";
+
+// A link whose own server says it is gone: a check that reaches it directly finds it dead, one
+// that goes through the proxy finds it OK and leaves the server untouched.
+class ProxyCliTest : public ::testing::Test {
+protected:
+    test::ProcessResult Run(Strings args) {
+        args.insert(args.begin(), {"--json", "--retries", "0"});
+        return test::runChecker(args, m_link + "\n", m_env.root());
+    }
+
+    test::NetworkTestEnvironment m_env;
+    test::RawServer m_site{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"};
+    test::RecordingProxy m_proxy;
+    std::string m_link = m_site.url("/file/1");
+};
+
+TEST_F(ProxyCliTest, AGivenProxyCarriesTheCheckAndItsUserButNoMessageShowsThePassword) {
+    const auto result = Run({"--proxy", m_proxy.url(std::string("user:") + Password)});
+    ASSERT_FALSE(m_proxy.requests().empty()) << result.out << result.err;
+    for (const std::string& line : m_proxy.requestLines())
+        EXPECT_NE(line.find(" " + m_link + " HTTP/1.1"), std::string::npos) << line;
+    // Basic credentials for user:s3cr3tPass.
+    EXPECT_NE(m_proxy.requests().front().find("Proxy-Authorization: Basic dXNlcjpzM2NyM3RQYXNz"),
+              std::string::npos)
+        << m_proxy.requests().front();
+    EXPECT_TRUE(m_site.requests().empty());
+    EXPECT_NE(result.out.find("\"verdict\":\"OK\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ((result.out + result.err).find(Password), std::string::npos);
+}
+
+TEST_F(ProxyCliTest, AProxyThatCannotBeReachedFailsTheCheckWithoutShowingThePassword) {
+    const std::string proxy =
+        "http://user:" + std::string(Password) + "@127.0.0.1:" + std::to_string(test::unusedPort());
+    const auto result = Run({"--proxy", proxy});
+    EXPECT_TRUE(m_site.requests().empty());
+    EXPECT_EQ(result.out.find("\"verdict\":\"OK\""), std::string::npos) << result.out;
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.exitCode, 2) << result.err;
+    EXPECT_EQ((result.out + result.err).find(Password), std::string::npos) << result.out << result.err;
+}
+
+TEST_F(ProxyCliTest, TheProxyVariablesAreFollowedUnlessNoProxyIsGiven) {
+    m_env.set("http_proxy", m_proxy.url());
+    const auto followed = Run({});
+    EXPECT_EQ(m_proxy.requests().size(), 1u) << followed.err;
+    EXPECT_TRUE(m_site.requests().empty());
+
+    const auto direct = Run({"--no-proxy"});
+    EXPECT_EQ(m_proxy.requests().size(), 1u) << direct.err;
+    EXPECT_FALSE(m_site.requests().empty());
+    EXPECT_NE(direct.out.find("\"verdict\":\"dead\""), std::string::npos) << direct.out << direct.err;
+    EXPECT_EQ(direct.exitCode, 1) << direct.err;
+}
+
+TEST_F(ProxyCliTest, ABadProxyValueIsAUsageErrorThatDoesNotEchoIt) {
+    const Strings bad = {
+        "",
+        "127.0.0.1:8080",
+        "ftp://127.0.0.1:21",
+        "https://127.0.0.1:8443",
+        "http://127.0.0.1",
+        "http://",
+        std::string("http://user:") + Password + "@127.0.0.1:1/path",
+        std::string("socks4://user:") + Password + "@127.0.0.1:1080",
+    };
+    for (const std::string& value : bad) {
+        SCOPED_TRACE(value);
+        const auto result = Run({"--proxy", value});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("--proxy needs http://host:port or socks5://host:port"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find(Password), std::string::npos) << result.err;
+    }
+    EXPECT_TRUE(m_site.requests().empty());
+    EXPECT_TRUE(m_proxy.requests().empty());
+    const auto both = Run({"--proxy", m_proxy.url(), "--no-proxy"});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("--proxy and --no-proxy cannot go together"), std::string::npos) << both.err;
+}
+
+} // namespace
+} // namespace bvlc
