@@ -2,6 +2,7 @@
 #include "support/network_isolation.h"
 #include "support/raw_server.h"
 #include "support/recording_proxy.h"
+#include "support/socks5_recording_proxy.h"
 #include "support/unused_port.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,19 @@ TEST_F(ProxyCliTest, AGivenProxyCarriesTheCheckAndItsUserButNoMessageShowsThePas
     EXPECT_NE(result.out.find("\"verdict\":\"OK\""), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ((result.out + result.err).find(Password), std::string::npos);
+}
+
+TEST_F(ProxyCliTest, ASocks5ProxyCarriesTheCheck) {
+    const test::Socks5RecordingProxy socks;
+    const auto result = Run({"--proxy", socks.url()});
+    ASSERT_FALSE(socks.requests().empty()) << result.out << result.err;
+    for (const std::string& request : socks.requests())
+        EXPECT_EQ(request.find("127.0.0.1:" + std::to_string(m_site.port()) + " "), 0u) << request;
+    EXPECT_NE(socks.requests().front().find(" /file/1 HTTP/1.1"), std::string::npos)
+        << socks.requests().front();
+    EXPECT_TRUE(m_site.requests().empty());
+    EXPECT_NE(result.out.find("\"verdict\":\"OK\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(ProxyCliTest, AProxyThatCannotBeReachedFailsTheCheckWithoutShowingThePassword) {
