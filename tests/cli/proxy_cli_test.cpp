@@ -47,6 +47,15 @@ TEST_F(ProxyCliTest, AGivenProxyCarriesTheCheckAndItsUserButNoMessageShowsThePas
     EXPECT_EQ((result.out + result.err).find(Password), std::string::npos);
 }
 
+TEST_F(ProxyCliTest, APageToReadGoesThroughTheProxyToo) {
+    const std::string page = m_site.url("/thread/1");
+    const auto result =
+        test::runChecker({"--json", "--proxy", m_proxy.url(), "--from-page", page}, {}, m_env.root());
+    ASSERT_EQ(m_proxy.requestLines().size(), 1u) << result.err;
+    EXPECT_EQ(m_proxy.requestLines().front(), "GET " + page + " HTTP/1.1");
+    EXPECT_TRUE(m_site.requests().empty());
+}
+
 TEST_F(ProxyCliTest, ASocks5ProxyCarriesTheCheck) {
     const test::Socks5RecordingProxy socks;
     const auto result = Run({"--proxy", socks.url()});
