@@ -3,9 +3,9 @@
 #include "core/check/failure_cause.h"
 #include "core/check/http/proxy_address.h"
 #include "core/check/link_verdict.h"
+#include "core/check/status_meaning.h"
 #include "core/intake/link_file.h"
 #include "core/results/result_json.h"
-#include "core/results/status_meaning.h"
 
 #include <getopt.h>
 
@@ -580,8 +580,9 @@ Options:
       --no-proxy      connect directly, whatever the proxy variables say
   -h, --help          show this help and exit
 
-With --state, --json adds "checked_at", "previous_verdict", "changed" and "cached", and a text
-line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
+With --state, --json adds "checked_at", "previous_verdict" (the verdict words the check before
+printed, such as "connection refused"), "changed" (true when the words differ) and "cached", and
+a text line of a stored result ends in a fifth field, "cached". Two runs on one store take turns; a run
 that cannot have the store within a few seconds says so and exits with status 2. A store that
 can be read but not written (a read-only folder) is read and its links are checked; the run
 says that the results are not kept and exits with status 2.

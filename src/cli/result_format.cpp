@@ -2,7 +2,7 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/reason.h"
-#include "core/results/status_meaning.h"
+#include "core/check/status_meaning.h"
 #include "core/text/printable_text.h"
 
 namespace bvlc::cli {

@@ -2,6 +2,7 @@
 // own whose notification service records what it receives.
 #include "checker_process.h"
 #include "core/check/run/check_record.h"
+#include "core/check/status_meaning.h"
 #include "core/platform/data_folder.h"
 #include "core/results/list_catalogue_file.h"
 #include "core/results/results_store_start.h"
@@ -80,7 +81,7 @@ TEST_F(BvlcCheckWatchedTest, ChecksTheDueListsOnlyAndKeepsTheirHistory) {
     const std::vector<LinkItem> rows = stored("list-2.db");
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[1].result, 404);
-    EXPECT_EQ(rows[1].history.previousVerdict, LinkVerdict::Ok);
+    EXPECT_EQ(rows[1].history.previousVerdict, StatusMeaning::Ok);
     EXPECT_EQ(stored("list-3.db")[0].history.checkedAt, stored("list-3.db")[0].history.lastOkAt);
 
     // Checked just now: nothing is due until a day has passed.

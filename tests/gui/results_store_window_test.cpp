@@ -1,3 +1,4 @@
+#include "core/check/status_meaning.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/results_store.h"
 #include "core/results/results_store_start.h"
@@ -166,7 +167,7 @@ TEST_F(ResultsWindowTest, OpensAStoreGivenByNameAndKeepsResultsThere) {
     const std::vector<LinkItem> after = startResultsStore(other, {}, 100ms).rows;
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].result, 200);
-    EXPECT_EQ(after[0].history.previousVerdict, LinkVerdict::Dead);
+    EXPECT_EQ(after[0].history.previousVerdict, StatusMeaning::Dead);
     EXPECT_EQ(storedRows().size(), 1u) << "the data folder's store keeps its own list";
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/check/verdict.h"
-
 #include <chrono>
 #include <optional>
 
 namespace bvlc {
+
+// core/check/status_meaning.h names them; it builds on the row, which holds a history.
+enum class StatusMeaning;
 
 // Moments are whole seconds of UTC, as the results store keeps them.
 using StoreTime = std::chrono::sys_seconds;
@@ -15,8 +16,9 @@ struct LinkHistory {
     std::optional<StoreTime> addedAt;
     std::optional<StoreTime> checkedAt;
     std::optional<StoreTime> lastOkAt;
-    // The verdict the check before the last one gave; empty when the last check was the first.
-    std::optional<LinkVerdict> previousVerdict;
+    // What the check before the last one printed ("connection refused", not only "server
+    // error"); empty when the last check was the first.
+    std::optional<StatusMeaning> previousVerdict;
     std::optional<StoreTime> verdictChangedAt;
 
     friend bool operator==(const LinkHistory&, const LinkHistory&) = default;

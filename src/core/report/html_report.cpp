@@ -2,6 +2,7 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
+#include "core/check/status_meaning.h"
 #include "core/intake/link_text.h"
 #include "core/package/package_list.h"
 #include "core/package/row_packages.h"
@@ -118,7 +119,7 @@ std::string checkedText(const LinkItem& item, const ReportFacts& facts, LinkVerd
 std::string changeText(const LinkItem& item) {
     std::string text(verdictChangeWords(item));
     if (!text.empty() && item.history.previousVerdict)
-        text += " (was " + std::string(verdictText(*item.history.previousVerdict)) + ")";
+        text += " (was " + std::string(statusMeaningWords(*item.history.previousVerdict)) + ")";
     return text;
 }
 

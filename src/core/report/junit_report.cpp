@@ -2,8 +2,8 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
+#include "core/check/status_meaning.h"
 #include "core/report/report_words.h"
-#include "core/results/status_meaning.h"
 
 #include <algorithm>
 #include <cstddef>

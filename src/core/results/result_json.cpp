@@ -2,7 +2,7 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
-#include "core/results/status_meaning.h"
+#include "core/check/status_meaning.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,8 +65,9 @@ std::string storedResultJsonLine(const LinkItem& item, bool cached) {
     const LinkHistory& history = item.history;
     object["checked_at"] =
         history.checkedAt ? nlohmann::ordered_json(storeTimeText(*history.checkedAt)) : nullptr;
-    object["previous_verdict"] =
-        history.previousVerdict ? nlohmann::ordered_json(verdictText(*history.previousVerdict)) : nullptr;
+    object["previous_verdict"] = history.previousVerdict
+                                     ? nlohmann::ordered_json(statusMeaningWords(*history.previousVerdict))
+                                     : nullptr;
     object["changed"] = !cached && changedInLastCheck(item);
     object["cached"] = cached;
     return line(object);

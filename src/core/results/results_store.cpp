@@ -1,6 +1,7 @@
 #include "core/results/results_store.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/status_meaning.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/packed_rows.h"
 #include "core/text/printable_text.h"
@@ -125,7 +126,8 @@ StoredRow rowOf(sqlite3_stmt* statement) {
     item.unsupported = support == "unsupported";
     item.hoster = textColumn(statement, 13);
     item.history.lastOkAt = timeColumn(statement, 14);
-    item.history.previousVerdict = verdictColumn(statement, 15);
+    if (sqlite3_column_type(statement, 15) == SQLITE_TEXT)
+        item.history.previousVerdict = statusMeaningFromWords(textColumn(statement, 15));
     item.history.verdictChangedAt = timeColumn(statement, 16);
     item.httpStatus = static_cast<std::int32_t>(sqlite3_column_int64(statement, 17));
     return row;

@@ -1,6 +1,7 @@
 #include "core/results/store_columns.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/status_meaning.h"
 
 namespace bvlc {
 
@@ -12,18 +13,24 @@ std::optional<std::int64_t> seconds(const std::optional<StoreTime>& time) {
     return time->time_since_epoch().count();
 }
 
+// What the output prints; a verdict that rules decided keeps its own word, which reading needs to
+// restore the decision (a cause may print more for it: "connection refused" for a server error).
+std::string_view verdictWords(const LinkItem& item) {
+    return hasDecidedVerdict(item) ? verdictText(linkVerdict(item)) : rowStatusWords(item);
+}
+
 } // namespace
 
 StoreColumns storeColumnsOf(std::int64_t position, const LinkItem& item) {
     std::optional<std::string_view> previous;
     if (item.history.previousVerdict)
-        previous = verdictText(*item.history.previousVerdict);
+        previous = statusMeaningWords(*item.history.previousVerdict);
     return {position,
             item.link,
             seconds(item.history.addedAt),
             seconds(item.history.checkedAt),
             item.result,
-            verdictText(linkVerdict(item)),
+            verdictWords(item),
             hasDecidedVerdict(item) ? 1 : 0,
             failureCauseKey(item.cause),
             item.reason,

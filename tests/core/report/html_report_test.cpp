@@ -1,3 +1,4 @@
+#include "core/check/status_meaning.h"
 #include "core/report/html_report.h"
 
 #include "core/report/host_chart.h"
@@ -89,7 +90,7 @@ TEST(HtmlReport, WithoutScriptTheTableListsEveryLinkWorstFirst) {
 TEST(HtmlReport, AStoredListShowsWhatTheCheckChanged) {
     std::vector<LinkItem> rows = test::reportRows();
     rows[1].history.checkedAt = test::reportTime();
-    rows[1].history.previousVerdict = LinkVerdict::Ok;
+    rows[1].history.previousVerdict = StatusMeaning::Ok;
     rows[1].history.verdictChangedAt = test::reportTime();
     ReportFacts facts = sampleFacts();
     facts.storedList = true;

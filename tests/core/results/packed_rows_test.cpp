@@ -1,3 +1,4 @@
+#include "core/check/status_meaning.h"
 #include "core/results/packed_rows.h"
 #include "results_rows.h"
 
@@ -36,7 +37,7 @@ std::vector<LinkItem> variedRows() {
     rows[2].link = std::string(std::size_t{1} << 20, 'x'); // a MiB-long link
     rows[3].history.addedAt = StoreTime(std::chrono::seconds(1'700'000'000));
     rows[3].history.checkedAt = StoreTime(std::chrono::seconds(-5)); // before 1970, from a hand-edited store
-    rows[3].history.previousVerdict = LinkVerdict::TimedOut;
+    rows[3].history.previousVerdict = StatusMeaning::TimedOut;
     rows[3].history.verdictChangedAt = StoreTime(std::chrono::seconds(1'800'000'000));
     rows[4].history.lastOkAt = StoreTime(std::chrono::seconds(1'790'000'000));
     return rows;

@@ -1,6 +1,8 @@
 #include "core/check/run/check_record.h"
+#include "core/check/status_meaning.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/kept_list_file.h"
+#include "core/results/result_json.h"
 #include "core/results/results_store.h"
 #include "core/results/results_store_start.h"
 #include "core/results/results_writer.h"
@@ -48,7 +50,7 @@ std::vector<LinkItem> fullRows() {
             continue; // never checked: the moments stay empty
         history.checkedAt = at(1'800'000'000 + static_cast<std::int64_t>(i));
         history.lastOkAt = at(1'790'000'000);
-        history.previousVerdict = i % 2 == 0 ? LinkVerdict::Ok : LinkVerdict::TimedOut;
+        history.previousVerdict = i % 2 == 0 ? StatusMeaning::Ok : StatusMeaning::TimedOut;
         history.verdictChangedAt = at(1'795'000'000);
     }
     rows[3].history.previousVerdict.reset();
@@ -255,6 +257,77 @@ TEST_F(ResultsStoreTest, UnknownWordsInARowAreReadLeniently) {
     EXPECT_EQ(read[0].cause, FailureCause::Other);
     EXPECT_FALSE(read[0].history.previousVerdict);
     EXPECT_EQ(read[0].result, 200);
+}
+
+// The store keeps what the output printed: a refused link is "connection refused", not only a
+// server error, so that the next run names it as the verdict before and sees that it changed.
+TEST_F(ResultsStoreTest, TheNextRunSeesTheStatusWordsTheRunBeforePrinted) {
+    const struct {
+        const char* name;
+        LinkItem second;
+        StatusMeaning now;
+    } cases[] = {
+        {"then timed out", test::resultRow("https://example.org/a", -1, FailureCause::TimedOut),
+         StatusMeaning::TimedOut},
+        {"then a server error", test::resultRow("https://example.org/a", 503), StatusMeaning::ServerError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_file);
+        auto store = openStore(m_file);
+        const LinkItem fresh = test::resultRow("https://example.org/a", 0);
+        const LinkItem refused = recordCheck(
+            fresh, test::resultRow("https://example.org/a", -3, FailureCause::ConnectionRefused), at(100));
+        ASSERT_TRUE(store->replaceRows({refused}).ok());
+        std::vector<LinkItem> read = itemsOf(store->readRows().rows);
+        ASSERT_EQ(read.size(), 1u);
+        const LinkItem second = recordCheck(read[0], c.second, at(200));
+        ASSERT_TRUE(store->writeRows({{0, second}}).ok());
+        store.reset();
+
+        auto again = openStore(m_file);
+        read = itemsOf(again->readRows().rows);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].history.previousVerdict, StatusMeaning::ConnectionRefused);
+        EXPECT_EQ(rowStatus(read[0]).meaning, c.now);
+        EXPECT_EQ(lastVerdictChange(read[0]), VerdictChange::Changed);
+        EXPECT_EQ(read[0].history.verdictChangedAt, at(200));
+        const std::string json = storedResultJsonLine(read[0], false);
+        EXPECT_NE(json.find(R"("previous_verdict":"connection refused","changed":true)"), std::string::npos)
+            << json;
+
+        const SqliteConnection other = otherConnection(m_file);
+        sqlite3_stmt* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(other.get(), "SELECT verdict, previous_verdict FROM links", -1, &raw, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(raw), SQLITE_ROW);
+        EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0)), statusMeaningWords(c.now));
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(raw, 1)), "connection refused");
+        sqlite3_finalize(raw);
+    }
+}
+
+// Rows written before the store kept the printed words hold the coarser verdict words; they read
+// as the status those words print.
+TEST_F(ResultsStoreTest, RowsWithTheOldVerdictWordsReadBackAsThoseWords) {
+    openStore(m_file);
+    const SqliteConnection other = otherConnection(m_file);
+    execute(other,
+            "INSERT INTO links(position, link, status, verdict, decided, cause, previous_verdict) VALUES"
+            "(0, 'https://example.org/a', -3, 'server error', 0, 'connection_refused', 'server error'),"
+            "(1, 'https://example.org/b', 200, 'dead', 1, '', 'timed out'),"
+            "(2, 'https://example.org/c', 200, 'OK', 0, '', 'unknown status')");
+    auto store = openStore(m_file);
+    const std::vector<LinkItem> read = itemsOf(store->readRows().rows);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].history.previousVerdict, StatusMeaning::ServerError);
+    EXPECT_EQ(rowStatus(read[0]).meaning, StatusMeaning::ConnectionRefused);
+    EXPECT_EQ(lastVerdictChange(read[0]), VerdictChange::Changed);
+    EXPECT_EQ(read[1].decidedVerdict, LinkVerdict::Dead);
+    EXPECT_EQ(read[1].history.previousVerdict, StatusMeaning::TimedOut);
+    EXPECT_EQ(read[2].history.previousVerdict, StatusMeaning::UnknownStatus);
+    EXPECT_EQ(lastVerdictChange(read[2]), VerdictChange::BackOnline);
 }
 
 // ---- start: migration, files that cannot be used, locks
@@ -572,13 +645,13 @@ TEST(CheckRecordTest, HistoryMovesOnWithEachCheck) {
     EXPECT_EQ(lastVerdictChange(row), VerdictChange::None);
 
     checked(404, 200);
-    EXPECT_EQ(row.history.previousVerdict, LinkVerdict::Ok);
+    EXPECT_EQ(row.history.previousVerdict, StatusMeaning::Ok);
     EXPECT_EQ(row.history.verdictChangedAt, at(200));
     EXPECT_EQ(row.history.lastOkAt, at(100));
     EXPECT_EQ(lastVerdictChange(row), VerdictChange::NewlyDead);
 
     checked(404, 300);
-    EXPECT_EQ(row.history.previousVerdict, LinkVerdict::Dead);
+    EXPECT_EQ(row.history.previousVerdict, StatusMeaning::Dead);
     EXPECT_EQ(row.history.verdictChangedAt, at(200));
     EXPECT_EQ(lastVerdictChange(row), VerdictChange::None);
 

@@ -1,22 +1,23 @@
 #include "core/check/run/check_record.h"
 
 #include "core/check/link_verdict.h"
+#include "core/check/status_meaning.h"
 
 #include <ctime>
 
 namespace bvlc {
 
 RowBeforeCheck rowBeforeCheck(const LinkItem& row) {
-    return {row.history, linkVerdict(row)};
+    return {row.history, rowStatus(row).meaning};
 }
 
 LinkItem recordCheck(const RowBeforeCheck& before, LinkItem checked, StoreTime now) {
     LinkHistory history = before.history;
-    const LinkVerdict old = before.verdict;
+    const StatusMeaning old = before.status;
     const LinkVerdict verdict = linkVerdict(checked);
     // A row that was never checked has no verdict to compare with.
-    history.previousVerdict = old == LinkVerdict::Unchecked ? std::nullopt : std::optional(old);
-    if (history.previousVerdict && *history.previousVerdict != verdict)
+    history.previousVerdict = old == StatusMeaning::Unchecked ? std::nullopt : std::optional(old);
+    if (history.previousVerdict && *history.previousVerdict != rowStatus(checked).meaning)
         history.verdictChangedAt = now;
     history.checkedAt = now;
     if (verdict == LinkVerdict::Ok)
@@ -28,7 +29,7 @@ LinkItem recordCheck(const RowBeforeCheck& before, LinkItem checked, StoreTime n
 VerdictChange lastVerdictChange(const LinkItem& item) {
     const auto& previous = item.history.previousVerdict;
     const LinkVerdict verdict = linkVerdict(item);
-    if (!previous || *previous == verdict || verdict == LinkVerdict::Unchecked)
+    if (!previous || *previous == rowStatus(item).meaning || verdict == LinkVerdict::Unchecked)
         return VerdictChange::None;
     if (verdict == LinkVerdict::Dead)
         return VerdictChange::NewlyDead;

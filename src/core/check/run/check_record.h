@@ -2,6 +2,7 @@
 
 #include "core/check/link_history.h"
 #include "core/check/link_item.h"
+#include "core/check/status_meaning.h"
 
 #include <chrono>
 #include <string>
@@ -12,7 +13,7 @@ namespace bvlc {
 // What a check's record needs of the row as it stood before the probe.
 struct RowBeforeCheck {
     LinkHistory history;
-    LinkVerdict verdict = LinkVerdict::Unchecked;
+    StatusMeaning status = StatusMeaning::Unchecked;
 };
 RowBeforeCheck rowBeforeCheck(const LinkItem& row);
 
@@ -23,7 +24,7 @@ inline LinkItem recordCheck(const LinkItem& before, LinkItem checked, StoreTime 
     return recordCheck(rowBeforeCheck(before), std::move(checked), now);
 }
 
-// None unless the last check gave another verdict than the one before it.
+// None unless the last check printed another status word than the one before it.
 VerdictChange lastVerdictChange(const LinkItem& item);
 
 // A row's verdict changed in the last check (whatever the direction).

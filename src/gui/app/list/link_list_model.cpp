@@ -2,10 +2,10 @@
 
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
+#include "core/check/status_meaning.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
 #include "core/results/checked_age.h"
-#include "core/results/status_meaning.h"
 #include "gui/app/list/image_lists.h"
 #include "gui/app/list/link_cell_rules.h"
 #include "gui/app/list/status_words.h"
@@ -348,9 +348,8 @@ QVariant LinkListModel::checkedHint(const LinkItem& item) const {
     QString hint =
         texts.checkedAtHint.toString().arg(checked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (item.history.previousVerdict) {
-        const RowStatus previous{.httpCode = std::nullopt,
-                                 .meaning = statusMeaningOf(*item.history.previousVerdict),
-                                 .reason = {}};
+        const RowStatus previous{
+            .httpCode = std::nullopt, .meaning = *item.history.previousVerdict, .reason = {}};
         hint +=
             QLatin1Char('\n') + texts.previousHint.toString().arg(bvlc::statusWords(previous, 0, m_language));
     }

@@ -1,7 +1,7 @@
 #include "core/check/hosters/header_rules.h"
 #include "core/check/link_verdict.h"
 #include "core/check/run/check_engine.h"
-#include "core/results/status_meaning.h"
+#include "core/check/status_meaning.h"
 #include "recording_observer.h"
 #include "support/jumping_clock.h"
 #include "support/keep_alive_server.h"

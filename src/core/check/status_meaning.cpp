@@ -1,4 +1,4 @@
-#include "core/results/status_meaning.h"
+#include "core/check/status_meaning.h"
 
 #include "core/check/link_verdict.h"
 #include "core/check/reason.h"
@@ -121,6 +121,13 @@ std::string_view statusMeaningWords(StatusMeaning meaning) {
         break;
     }
     return "unknown status";
+}
+
+std::optional<StatusMeaning> statusMeaningFromWords(std::string_view words) {
+    for (const StatusMeaning meaning : allStatusMeanings())
+        if (statusMeaningWords(meaning) == words)
+            return meaning;
+    return std::nullopt;
 }
 
 RowStatus rowStatus(const LinkItem& item) {

@@ -52,6 +52,9 @@ RowStatus rowStatus(const LinkItem& item);
 // The status column's words without status code and time-out: "OK", "dead", "timed out",
 // "connection refused", "host not found". Exports and bvlc-check write them as a row's verdict.
 std::string_view statusMeaningWords(StatusMeaning meaning);
+// The meaning of one of statusMeaningWords' words (the verdict words among them); nothing for
+// any other text.
+std::optional<StatusMeaning> statusMeaningFromWords(std::string_view words);
 // Every meaning once, for lists that must name them all (help, completion).
 std::span<const StatusMeaning> allStatusMeanings();
 inline std::string_view rowStatusWords(const LinkItem& item) {
