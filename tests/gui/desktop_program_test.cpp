@@ -436,6 +436,50 @@ TEST_F(DesktopProgramTest, TheGridsIconsStandOutFromItsGroundInBothStyles) {
     }
 }
 
+// A rendered widget's ground: the colour most of its pixels have.
+QColor commonestColour(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return QColor(most->first);
+}
+
+// The filter bar's fields take the style's ground while unfocused, and the field's placeholder
+// reads at text contrast on it; measured from the rendered widgets.
+TEST_F(DesktopProgramTest, TheFilterBarFollowsTheStyleAndItsPlaceholderReads) {
+    window().addLinksFromText(QStringLiteral("https://example.com/1"));
+    grid().setFocus();
+    for (bool dark : {true, false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        useStyle(dark);
+        const QColor text = QApplication::palette().color(QPalette::Text);
+        for (QWidget* field :
+             {static_cast<QWidget*>(&filterStatus()), static_cast<QWidget*>(&filterText())}) {
+            ASSERT_TRUE(field->isVisible());
+            ASSERT_FALSE(field->hasFocus());
+            const QImage image = field->grab().toImage();
+            const QColor ground = commonestColour(image);
+            EXPECT_GE(contrastRatio(ground, text), TextContrast)
+                << field->objectName().toStdString() << ": " << ground.name().toStdString();
+            EXPECT_EQ(ground.lightness() < 128, dark) << field->objectName().toStdString();
+        }
+        filterText().clear();
+        filterText().setClearButtonEnabled(false); // its cross is no part of the placeholder
+        const QImage image = filterText().grab().toImage();
+        filterText().setClearButtonEnabled(true);
+        const QColor ground = commonestColour(image);
+        double strongest = 1;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                strongest = std::max(strongest, contrastRatio(image.pixelColor(x, y), ground));
+        EXPECT_GE(strongest, TextContrast) << "placeholder on " << ground.name().toStdString();
+    }
+    useStyle(false);
+}
+
 TEST(Contrast, MeasuresAsTheGuidelinesDo) {
     EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
     EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);

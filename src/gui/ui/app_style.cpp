@@ -1,6 +1,7 @@
 #include "gui/ui/app_style.h"
 
 #include "core/log/log.h"
+#include "gui/ui/contrast.h"
 #include "gui/ui/program_style.h"
 
 #include <QApplication>
@@ -51,6 +52,9 @@ QPalette lightStylePalette() {
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabledText);
+    // Fusion's half-transparent placeholder reads at only 4:1 on white.
+    setForAllGroups(palette, QPalette::PlaceholderText,
+                    readableOn(disabledText, {palette.color(QPalette::Base)}));
     return palette;
 }
 
@@ -63,7 +67,8 @@ QPalette darkStylePalette() {
     setForAllGroups(palette, QPalette::AlternateBase, c.alternateBase);
     setForAllGroups(palette, QPalette::ToolTipBase, c.toolTipBase);
     setForAllGroups(palette, QPalette::ToolTipText, c.text);
-    setForAllGroups(palette, QPalette::PlaceholderText, c.disabledText);
+    // The disabled grey reads at only 4.3:1 on the fields' ground; the hint must be read.
+    setForAllGroups(palette, QPalette::PlaceholderText, readableOn(c.disabledText, {c.base}));
     setForAllGroups(palette, QPalette::Text, c.text);
     setForAllGroups(palette, QPalette::Button, c.button);
     setForAllGroups(palette, QPalette::ButtonText, c.text);

@@ -1,7 +1,9 @@
 #include "gui/ui/program_style.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QStyleOption>
+#include <QWidget>
 
 namespace bvlc {
 
@@ -15,6 +17,20 @@ bool isDarkGround(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
+bool wantsFocusMark(const QStyleOption* option, const QWidget* widget) {
+    return option != nullptr && widget != nullptr && option->state.testFlag(QStyle::State_HasFocus) &&
+           widget->property(FocusMarkProperty).toBool();
+}
+
+void drawFocusMark(const QStyleOption& option, QPainter& painter) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 2, 2);
+    painter.restore();
+}
+
 } // namespace
 
 ProgramStyle::ProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
@@ -22,6 +38,8 @@ ProgramStyle::ProgramStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_PanelLineEdit && wantsFocusMark(option, widget))
+        drawFocusMark(*option, *painter);
     if (!isCheckBox(element) || option == nullptr || !isDarkGround(option->palette))
         return;
     const bool enabled = option->state.testFlag(State_Enabled);
@@ -33,6 +51,13 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ComboBox && wantsFocusMark(option, widget))
+        drawFocusMark(*option, *painter);
 }
 
 } // namespace bvlc

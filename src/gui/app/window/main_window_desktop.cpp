@@ -7,6 +7,7 @@
 #include "gui/app/list/link_status_bar.h"
 #include "gui/app/window/main_window.h"
 #include "gui/ui/desktop_texts.h"
+#include "gui/ui/program_style.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,14 +20,6 @@
 
 namespace bvlc {
 
-namespace {
-
-// Drawn only while the field has the focus: Fusion's own mark is too faint to find the cursor by.
-const QString FocusMark = QStringLiteral(
-    "QLineEdit:focus, QComboBox:focus { border: 2px solid palette(highlight); border-radius: 2px; }");
-
-} // namespace
-
 // Tab goes grid → filter choice → filter text → grid, instead of from cell to cell; F5 and
 // Ctrl+Return check, as in other programs, beside the menu's Alt letter.
 void MainWindow::setUpDesktopKeys() {
@@ -34,8 +27,8 @@ void MainWindow::setUpDesktopKeys() {
     setTabOrder(m_grid, m_filterStatus);
     setTabOrder(m_filterStatus, m_filterText);
     setTabOrder(m_filterText, m_grid);
-    m_filterStatus->setStyleSheet(FocusMark);
-    m_filterText->setStyleSheet(FocusMark);
+    m_filterStatus->setProperty(FocusMarkProperty, true);
+    m_filterText->setProperty(FocusMarkProperty, true);
     m_checkAction->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                  QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     m_findAction = makeAction("findAction", -1, &MainWindow::findInList);
