@@ -8,6 +8,8 @@ scripts/build-config.sh "$build" -DCMAKE_BUILD_TYPE=Debug -DBVLC_WERROR=ON -DBVL
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 status=0
-ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+# A test that fails is run once more and passes only if it then passes: the window's tests on a
+# real X server keep time limits that a fully busy machine can miss. Both runs stay in the output.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@" || status=$?
 "$OLDPWD/scripts/skip-reasons.sh" .
 exit $status

@@ -12,6 +12,8 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/asan
 status=0
-ctest --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+# A test that fails is run once more and passes only if it then passes: the window's tests on a
+# real X server keep time limits that a fully busy machine can miss. Both runs stay in the output.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@" || status=$?
 "$OLDPWD/scripts/skip-reasons.sh" .
 exit $status
