@@ -7,9 +7,9 @@
 // Host names are pinned to 127.0.0.1 the way curl's --resolve does.
 // Usage: host_lanes_bench [B's link count, default 500] [rounds, default 3]
 
-#include "core/check/link_verdict.h"
 #include "core/check/run/check_engine.h"
 #include "core/check/run/curl_probe_engine.h"
+#include "core/check/verdict/link_verdict.h"
 #include "core/log/logging_setup.h"
 #include "support/keep_alive_server.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/check/hosters/hoster_rule_loading.h"
 #include "core/check/hosters/shipped_hoster_rules.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "core/crypto/ed25519_signature.h"
 #include "core/update/rule_pack.h"
 #include "support/fake_xfilesharing_host.h"

@@ -9,7 +9,7 @@
 
 #include "core/check/hosters/hoster_evaluation.h"
 #include "core/check/hosters/hoster_rule_file.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "support/fake_file_host.h"
 #include "support/rule_check_run.h"
 

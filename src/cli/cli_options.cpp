@@ -2,8 +2,8 @@
 
 #include "core/check/failure_cause.h"
 #include "core/check/http/proxy_address.h"
-#include "core/check/link_verdict.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/intake/link_file.h"
 #include "core/results/result_json.h"
 

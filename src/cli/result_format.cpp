@@ -1,8 +1,8 @@
 #include "cli/result_format.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/reason.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/text/printable_text.h"
 
 namespace bvlc::cli {

@@ -2,7 +2,7 @@
 // own whose notification service records what it receives.
 #include "checker_process.h"
 #include "core/check/run/check_record.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/platform/data_folder.h"
 #include "core/results/list_catalogue_file.h"
 #include "core/results/results_store_start.h"

@@ -1,4 +1,4 @@
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/results_store.h"
 #include "core/results/results_store_start.h"

@@ -1,8 +1,8 @@
 // What the window shows of a verdict beyond its status: the reason after the status words, the
 // evidence in the status cell's hint, the file's name and size in their own columns — in both
 // languages, with no English left in the German window.
-#include "core/check/link_verdict.h"
 #include "core/check/reason.h"
+#include "core/check/verdict/link_verdict.h"
 #include "main_window_fixture.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/check/link_item.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 
 namespace bvlc {
 
-// core/check/status_meaning.h names them; it builds on the row, which holds a history.
+// core/check/verdict/status_meaning.h names them; it builds on the row, which holds a history.
 enum class StatusMeaning;
 
 // Moments are whole seconds of UTC, as the results store keeps them.

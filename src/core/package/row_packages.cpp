@@ -1,7 +1,7 @@
 #include "core/package/row_packages.h"
 
 #include "core/check/hosters/content_disposition.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "core/text/ascii_case.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/report/host_chart.h"
 
 #include "core/check/http/url_parts.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "core/report/report_words.h"
 #include "core/report/verdict_style.h"
 #include "core/text/ascii_case.h"

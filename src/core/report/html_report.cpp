@@ -1,8 +1,8 @@
 #include "core/report/html_report.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/intake/link_text.h"
 #include "core/package/package_list.h"
 #include "core/package/row_packages.h"

@@ -1,8 +1,8 @@
 #include "core/report/junit_report.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/report/report_words.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "core/report/report_words.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/reason.h"
 #include "core/check/run/check_record.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/platform/app_version.h"
 #include "core/results/verdict_group.h"
 #include "core/text/printable_text.h"

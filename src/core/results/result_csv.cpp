@@ -1,7 +1,7 @@
 #include "core/results/result_csv.h"
 
-#include "core/check/link_verdict.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/text/printable_text.h"
 #include "core/text/text_decoding.h"
 

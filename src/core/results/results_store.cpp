@@ -1,7 +1,7 @@
 #include "core/results/results_store.h"
 
-#include "core/check/link_verdict.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/packed_rows.h"
 #include "core/text/printable_text.h"

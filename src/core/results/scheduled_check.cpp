@@ -1,6 +1,6 @@
 #include "core/results/scheduled_check.h"
 
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 
 #include <algorithm>
 

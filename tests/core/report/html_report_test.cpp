@@ -1,4 +1,4 @@
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/report/html_report.h"
 
 #include "core/report/host_chart.h"

@@ -1,4 +1,4 @@
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/results/packed_rows.h"
 #include "results_rows.h"
 

@@ -1,5 +1,5 @@
 #include "core/check/run/check_record.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/platform/sqlite_handle.h"
 #include "core/results/kept_list_file.h"
 #include "core/results/result_json.h"

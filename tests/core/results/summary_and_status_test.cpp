@@ -1,4 +1,4 @@
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/results/summary_counts.h"
 #include "results_rows.h"
 

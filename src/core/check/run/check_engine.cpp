@@ -3,12 +3,12 @@
 #include "core/check/hosters/post_rules.h"
 #include "core/check/http/retry_after.h"
 #include "core/check/http/status_line.h"
-#include "core/check/link_verdict.h"
 #include "core/check/mega/mega_batch.h"
 #include "core/check/mega/mega_link.h"
-#include "core/check/plain_answer.h"
 #include "core/check/run/check_log.h"
 #include "core/check/run/curl_probe_engine.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/plain_answer.h"
 #include "core/log/log.h"
 
 #include <algorithm>

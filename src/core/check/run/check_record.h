@@ -2,7 +2,7 @@
 
 #include "core/check/link_history.h"
 #include "core/check/link_item.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 
 #include <chrono>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/check/link_item.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 
 // How a row of the link grid looks: which icons, which font. The verdict comes from the core, so
 // the grid, the status bar and bvlc-check judge a row alike; only its pictures are decided here.

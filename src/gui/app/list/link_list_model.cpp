@@ -1,8 +1,8 @@
 #include "gui/app/list/link_list_model.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/run/check_record.h"
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/link_verdict.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/intake/add_links.h"
 #include "core/intake/host_classifier.h"
 #include "core/results/checked_age.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 #include "core/results/summary_counts.h"
 #include "core/settings/interface_language.h"
 

@@ -1,6 +1,6 @@
 #include "core/check/hosters/hoster_rule_file.h"
 #include "core/check/link_item.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "support/expected_rows.h"
 #include "support/fake_availability_api.h"
 #include "support/jumping_clock.h"

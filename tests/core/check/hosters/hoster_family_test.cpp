@@ -1,7 +1,7 @@
 #include "core/check/hosters/hoster_rule_file.h"
 #include "core/check/hosters/hoster_rule_set.h"
 #include "core/check/link_item.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "support/expected_rows.h"
 #include "support/fake_xfilesharing_host.h"
 #include "support/loopback_server.h"

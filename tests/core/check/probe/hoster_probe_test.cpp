@@ -1,6 +1,6 @@
 #include "core/check/hosters/hoster_evaluation.h"
 #include "core/check/hosters/hoster_rule_file.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "support/fake_file_host.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"

@@ -1,7 +1,7 @@
 #include "core/check/hosters/header_rules.h"
-#include "core/check/link_verdict.h"
 #include "core/check/run/check_engine.h"
 #include "core/check/run/curl_probe_engine.h"
+#include "core/check/verdict/link_verdict.h"
 #include "recording_observer.h"
 #include "support/jumping_clock.h"
 #include "support/keep_alive_server.h"

@@ -1,7 +1,7 @@
 #include "core/check/run/check_engine.h"
 
 #include "core/check/hosters/header_rules.h"
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 #include "fake_probes.h"
 #include "recording_observer.h"
 #include "support/jumping_clock.h"

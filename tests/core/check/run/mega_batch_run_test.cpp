@@ -1,8 +1,8 @@
 #include "core/check/run/check_engine.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/mega/mega_batch.h"
 #include "core/check/run/curl_probe_engine.h"
+#include "core/check/verdict/link_verdict.h"
 #include "fake_probes.h"
 #include "recording_observer.h"
 #include "support/fake_mega_api.h"

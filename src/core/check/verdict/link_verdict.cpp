@@ -1,6 +1,6 @@
-#include "core/check/link_verdict.h"
+#include "core/check/verdict/link_verdict.h"
 
-#include "core/check/plain_answer.h"
+#include "core/check/verdict/plain_answer.h"
 
 namespace bvlc {
 

@@ -1,7 +1,7 @@
-#include "core/check/status_meaning.h"
+#include "core/check/verdict/status_meaning.h"
 
-#include "core/check/link_verdict.h"
 #include "core/check/reason.h"
+#include "core/check/verdict/link_verdict.h"
 
 #include <string_view>
 

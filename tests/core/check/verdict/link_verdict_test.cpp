@@ -1,5 +1,5 @@
-#include "core/check/link_verdict.h"
 #include "core/check/reason.h"
+#include "core/check/verdict/link_verdict.h"
 
 #include <gtest/gtest.h>
 

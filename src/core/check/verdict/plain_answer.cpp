@@ -1,4 +1,4 @@
-#include "core/check/plain_answer.h"
+#include "core/check/verdict/plain_answer.h"
 
 namespace bvlc {
 
