@@ -23,6 +23,7 @@ ALLOWED = {
     "core/crypto": ["core/text"],
     # check/ is rooms layered from the verdict vocabulary at its root up to the run.
     "core/check": ["core/text"],
+    "core/check/verdict": ["core/check", "core/text"],
     "core/check/http": ["core/check", "core/log", "core/platform", "core/text"],
     "core/check/hosters": ["core/check", "core/check/http", "core/log", "core/platform", "core/text"],
     "core/check/probe": ["core/check", "core/check/http", "core/check/hosters", "core/log", "core/platform",
