@@ -599,7 +599,7 @@ name.part2.rar, ...; name.rar with name.r00, name.r01, ...; name.7z.001, name.zi
 name.001, ...; name.z01, name.z02, ... with name.zip. The name is the host's, else the link's
 last path segment. Parts of one package on different hosts are mirrors of each other. A
 package is complete when every part from 1 to the highest number seen has an OK link; otherwise
-it is incomplete and its missing and dead parts are named ("part 3 of 7 dead on every host"),
+it is incomplete and its missing and dead parts are named ("part N of M dead on every host"),
 or unchecked while a part waits for its check. With --packages a line per package follows the
 links:
   package  state  name  parts; problems

@@ -30,7 +30,7 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
            asciiEqualsIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-// "name.part3.rar" → name.rar, part 3.
+// "name.part3.rar" → name.rar, its third part.
 std::optional<ArchivePart> rarPart(std::string_view name) {
     if (!endsWithIgnoringCase(name, ".rar"))
         return std::nullopt;

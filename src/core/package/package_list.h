@@ -73,7 +73,7 @@ struct PackageList {
 
 // Members whose file names are parts of the same split archive (same style, same name without
 // regard to letter case) form a package; a bare name.rar or name.zip joins only a package with
-// numbered parts. A package's parts run from 1 (or 0 when a part 0 is named) to the highest
+// numbered parts. A package's parts run from 1 (or 0 when a part numbered 0 is named) to the highest
 // number seen; a ZipSplit's name.zip comes after its highest name.zNN and is missing without it.
 PackageList findPackages(std::span<const PackageMember> members);
 
@@ -95,11 +95,11 @@ struct PackageProblemWords {
     std::string_view unchecked[2] = {"not checked yet", "not checked yet"};
 };
 
-// What keeps the package from being complete, "" when it is: "part 3 of 7 dead on every host",
-// "parts 2, 5 of 7 missing; part 4 of 7 not checked yet". At most a few part numbers each.
+// What keeps the package from being complete, "" when it is: "part N of M dead on every host",
+// "parts A, B of M missing; part C of M not checked yet". At most a few part numbers each.
 std::string packageProblemText(const Package& package, const PackageProblemWords& words = {});
 
-// One line of a package summary: "movie.rar: incomplete, 7 parts on 2 hosts, part 3 of 7 dead
+// One line of a package summary: "movie.rar: incomplete, 7 parts on 2 hosts, part N of 7 dead
 // on every host".
 std::string packageSummaryLine(const Package& package);
 

@@ -23,7 +23,7 @@ std::string resultJsonLine(const LinkItem& item);
 
 // The same with the row's package after hoster, only for a row in one: package (its name,
 // "movie.rar"), package_part (the part's number), package_state ("complete", "incomplete",
-// "unchecked") and package_problem (what keeps it from being complete, "part 3 of 7 dead on every
+// "unchecked") and package_problem (what keeps it from being complete, "part N of M dead on every
 // host"; "" when complete).
 std::string resultJsonLine(const LinkItem& item, const std::optional<RowPackage>& package);
 

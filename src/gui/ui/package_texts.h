@@ -30,7 +30,7 @@ QString packageStateWords(PackageState state, InterfaceLanguage language);
 // The Package cell of a row: "incomplete — movie.rar".
 QString packageCellText(const RowPackage& place, InterfaceLanguage language);
 
-// Its hint: "Package movie.rar, part 2 of 7" and, when not complete, what is missing or dead.
+// Its hint: "Package movie.rar, part N of 7" and, when not complete, what is missing or dead.
 QString packageHintText(const Package& package, std::uint32_t part, InterfaceLanguage language);
 
 // "packages: 2 complete, 1 incomplete" for the status bar's summary; empty without packages.
