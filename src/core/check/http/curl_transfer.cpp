@@ -1,5 +1,6 @@
 #include "core/check/http/curl_transfer.h"
 
+#include "core/check/http/curl_url.h"
 #include "core/check/http/header_value.h"
 #include "core/check/link_item.h"
 #include "core/text/ascii_case.h"
@@ -320,25 +321,16 @@ void completeTransfer(TransferState& state, CURLcode code) {
 }
 
 std::string redirectTarget(const std::string& base, const std::string& location) {
-    struct UrlCleanup {
-        void operator()(CURLU* url) const { curl_url_cleanup(url); }
-    };
-    const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
+    const CurlUrl url(curl_url());
     // Set onto the base, a relative Location is resolved against it.
     if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
         curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
                      CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) != CURLUE_OK)
         return {};
-    char* scheme = nullptr;
-    char* text = nullptr;
-    std::string target;
-    if (curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        (std::string_view(scheme) == "http" || std::string_view(scheme) == "https") &&
-        curl_url_get(url.get(), CURLUPART_URL, &text, 0) == CURLUE_OK)
-        target = text;
-    curl_free(scheme);
-    curl_free(text);
-    return target;
+    const auto scheme = curlUrlPart(url, CURLUPART_SCHEME);
+    if (scheme != "http" && scheme != "https")
+        return {};
+    return curlUrlPart(url, CURLUPART_URL).value_or(std::string());
 }
 
 std::int32_t statusOfTransfer(const TransferResult& result) {

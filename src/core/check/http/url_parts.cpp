@@ -1,6 +1,7 @@
 #include "core/check/http/url_parts.h"
 
-#include <curl/curl.h>
+#include "core/check/http/curl_url.h"
+
 #include <idn2.h>
 
 #include <algorithm>
@@ -10,11 +11,6 @@
 namespace bvlc {
 
 namespace {
-
-struct CurlUrlFree {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using CurlUrl = std::unique_ptr<CURLU, CurlUrlFree>;
 
 bool hasSchemePrefix(std::string_view text) {
     const auto colon = text.find("://");
@@ -91,20 +87,10 @@ CurlUrl parseUrl(std::string_view url) {
     return parsed;
 }
 
-std::optional<std::string> getPart(const CurlUrl& url, CURLUPart part) {
-    char* value = nullptr;
-    if (curl_url_get(url.get(), part, &value, 0) != CURLUE_OK || value == nullptr) {
-        return std::nullopt;
-    }
-    std::string copy(value);
-    curl_free(value);
-    return copy;
-}
-
 // The parser decodes a host's %XX escapes, so "%7F" comes back as a control character: a host
 // that could never be put on the wire again.
 std::optional<std::string> getHostPart(const CurlUrl& url) {
-    std::optional<std::string> host = getPart(url, CURLUPART_HOST);
+    std::optional<std::string> host = curlUrlPart(url, CURLUPART_HOST);
     if (host && std::any_of(host->begin(), host->end(), isControlCharacter)) {
         return std::nullopt;
     }
@@ -242,11 +228,11 @@ std::string getUrlPathAndParams(std::string_view url) {
     if (!parsed) {
         return {};
     }
-    std::string result = getPart(parsed, CURLUPART_PATH).value_or("/");
+    std::string result = curlUrlPart(parsed, CURLUPART_PATH).value_or("/");
     if (result.empty()) {
         result = "/";
     }
-    if (const auto query = getPart(parsed, CURLUPART_QUERY)) {
+    if (const auto query = curlUrlPart(parsed, CURLUPART_QUERY)) {
         result += '?';
         result += *query;
     }
@@ -272,7 +258,7 @@ RequestTarget requestTarget(std::string_view url) {
         curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) {
         return target;
     }
-    target.url = getPart(parsed, CURLUPART_URL).value_or(std::string());
+    target.url = curlUrlPart(parsed, CURLUPART_URL).value_or(std::string());
     return target;
 }
 
