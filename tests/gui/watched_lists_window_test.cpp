@@ -61,6 +61,15 @@ protected:
         action(actionName).trigger();
     }
 
+    // "Links" shown with a, b (dead) and c; "Forum A" with c.
+    void makeTwoLists() {
+        addLinks("abc");
+        setResult(1, 404);
+        ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
+        addLinks("c");
+        ASSERT_TRUE(window().showListAt(0));
+    }
+
     NamedLinksServer m_server;
 };
 
@@ -124,11 +133,7 @@ TEST_F(WatchedListsWindowTest, ListsAreMadeRenamedSwitchedAndDeletedEachInItsOwn
 }
 
 TEST_F(WatchedListsWindowTest, RowsMoveAndCopyToAnotherListWithTheirResults) {
-    addLinks("abc");
-    setResult(1, 404);
-    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
-    addLinks("c");
-    ASSERT_TRUE(window().showListAt(0));
+    ASSERT_NO_FATAL_FAILURE(makeTwoLists());
 
     selectRows({1, 2});
     triggerIn("moveRowsMenu", "moveRowsTo_1");
@@ -145,6 +150,43 @@ TEST_F(WatchedListsWindowTest, RowsMoveAndCopyToAnotherListWithTheirResults) {
     EXPECT_EQ(model().rows()[1].result, 404) << "a row takes its result along";
     window().undo(); // nothing of the other list is undone here
     EXPECT_EQ(links(), urls("cba"));
+}
+
+// Undo of a move takes the rows out of the other list again and back here with their results;
+// Redo moves them once more. A row the other list held already stays there.
+TEST_F(WatchedListsWindowTest, UndoOfAMoveTakesTheRowsBackOutOfTheOtherList) {
+    ASSERT_NO_FATAL_FAILURE(makeTwoLists());
+    selectRows({1, 2});
+    triggerIn("moveRowsMenu", "moveRowsTo_1");
+    ASSERT_EQ(links(), urls("a"));
+    ASSERT_EQ(storedRows("list-2.db").size(), 2U);
+
+    window().undo();
+    EXPECT_EQ(links(), urls("abc"));
+    EXPECT_EQ(model().rows()[1].result, 404) << "the row comes back with its result";
+    ASSERT_EQ(storedRows("list-2.db").size(), 1U);
+    EXPECT_EQ(storedRows("list-2.db")[0].link, url('c').toStdString());
+    EXPECT_EQ(panelSummary(1), QStringLiteral("0 OK · 0 dead · 1 not checked"));
+
+    window().redo();
+    EXPECT_EQ(links(), urls("a"));
+    const std::vector<LinkItem> moved = storedRows("list-2.db");
+    ASSERT_EQ(moved.size(), 2U);
+    EXPECT_EQ(moved[1].link, url('b').toStdString());
+    EXPECT_EQ(moved[1].result, 404);
+    EXPECT_EQ(panelSummary(1), QStringLiteral("0 OK · 1 dead · 1 not checked"));
+
+    window().undo();
+    EXPECT_EQ(links(), urls("abc"));
+    // A store that cannot take them again: Redo keeps the rows here rather than lose them.
+    std::filesystem::remove(dataFolder() / "list-2.db-wal");
+    std::ofstream(dataFolder() / "list-2.db", std::ios::trunc)
+        << "not a database, but long enough to look like the header of one....";
+    window().redo();
+    EXPECT_EQ(links(), urls("abc"));
+    EXPECT_TRUE(
+        statusBar().currentMessage().startsWith(QStringLiteral("The rows could not be added to ‘Forum A’: ")))
+        << statusBar().currentMessage().toStdString();
 }
 
 // File → Open results… brings another store's rows into the list shown, with their results.

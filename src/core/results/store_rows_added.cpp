@@ -43,6 +43,27 @@ RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<Li
     return result;
 }
 
+ResultsStore::Reading removeRowsFromStore(const std::filesystem::path& file,
+                                          const std::vector<std::string>& links,
+                                          std::chrono::milliseconds lockWait) {
+    ResultsStore::Opening opening = ResultsStore::open(file, lockWait);
+    if (!opening.step.ok())
+        return {{}, opening.step};
+    ResultsStore::Reading reading = opening.store->readRows();
+    if (!reading.step.ok())
+        return reading;
+    const std::unordered_set<std::string> doomed(links.begin(), links.end());
+    std::erase_if(reading.rows, [&doomed](const StoredRow& row) { return doomed.contains(row.item.link); });
+    std::vector<LinkItem> kept;
+    kept.reserve(reading.rows.size());
+    for (std::size_t i = 0; i < reading.rows.size(); ++i) {
+        reading.rows[i].position = static_cast<std::int64_t>(i); // as replaceRows numbers them
+        kept.push_back(reading.rows[i].item);
+    }
+    reading.step = opening.store->replaceRows(kept);
+    return reading;
+}
+
 ResultsStore::Reading readStoreRows(const std::filesystem::path& file, std::chrono::milliseconds lockWait) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);

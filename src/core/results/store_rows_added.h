@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace bvlc {
@@ -21,6 +22,12 @@ struct RowsAdded {
 // one row a link: moving and copying rows into a list that is not shown.
 RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<LinkItem>& rows,
                          std::chrono::milliseconds lockWait);
+
+// Takes the rows of `links` out of the store `file` again (Undo of a move into a list that is not
+// shown); the rows it holds afterwards, in list order. Links it does not hold are no fault.
+ResultsStore::Reading removeRowsFromStore(const std::filesystem::path& file,
+                                          const std::vector<std::string>& links,
+                                          std::chrono::milliseconds lockWait);
 
 // The rows of the store `file`, or why not; a missing store reads as empty and is not made. Only
 // a regular file is opened: a device, a pipe or a folder is refused as it is.

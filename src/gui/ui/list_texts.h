@@ -34,6 +34,7 @@ struct ListTexts {
     QStringView rowsCopied;
     QStringView rowsAlreadyThere; // %1: the count
     QStringView rowsNotAdded;     // %1: the list, %2: why
+    QStringView rowsNotTakenBack; // Undo of a move, %1: the list, %2: why
     QStringView listBusy;         // a check runs: the list cannot change
     QStringView newList;          // the name proposed for a new list, %1: a number
     QStringView resultsTaken;     // %1: the count, %2: the file

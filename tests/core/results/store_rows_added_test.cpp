@@ -48,6 +48,29 @@ TEST(StoreRowsAdded, RowsGoAfterTheStoredOnesWithTheirResultsOnceALink) {
     EXPECT_EQ(stored[1], dead);
 }
 
+// Undo of a move: only the rows it names go, the others keep their results and their order.
+TEST(StoreRowsAdded, RowsTakenOutAgainLeaveTheOthersAsTheyWere) {
+    test::TempEnvironment environment;
+    const auto file = environment.root() / "list-2.db";
+    const LinkItem dead = test::resultRow("https://files.example/c", 404);
+    ASSERT_TRUE(addRowsToStore(file,
+                               {test::resultRow("https://files.example/a", 200),
+                                test::resultRow("https://files.example/b", 0), dead},
+                               100ms)
+                    .step.ok());
+    const ResultsStore::Reading left =
+        removeRowsFromStore(file, {"https://files.example/b", "https://files.example/gone"}, 100ms);
+    ASSERT_TRUE(left.step.ok()) << left.step.detail;
+    std::vector<LinkItem> stored;
+    for (const StoredRow& row : readStoreRows(file, 100ms).rows)
+        stored.push_back(row.item);
+    const std::vector<std::string> expected{"https://files.example/a", "https://files.example/c"};
+    EXPECT_EQ(linksOf(stored), expected);
+    EXPECT_EQ(stored[1], dead);
+    ASSERT_EQ(left.rows.size(), 2U);
+    EXPECT_EQ(left.rows[1].item, dead);
+}
+
 TEST(StoreRowsAdded, AFileThatIsNoStoreIsReportedAndLeftAlone) {
     test::TempEnvironment environment;
     const auto file = environment.root() / "list-2.db";
@@ -56,6 +79,7 @@ TEST(StoreRowsAdded, AFileThatIsNoStoreIsReportedAndLeftAlone) {
     EXPECT_FALSE(added.step.ok());
     EXPECT_EQ(added.added, 0U);
     EXPECT_FALSE(readStoreRows(file, 100ms).step.ok());
+    EXPECT_FALSE(removeRowsFromStore(file, {"https://files.example/a"}, 100ms).step.ok());
 }
 
 } // namespace

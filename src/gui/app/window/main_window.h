@@ -7,6 +7,7 @@
 #include "core/results/export_results.h"
 #include "core/results/list_catalogue.h"
 #include "core/results/list_keeper.h"
+#include "core/results/store_rows_added.h"
 #include "core/settings/data_block.h"
 #include "core/settings/interface_language.h"
 #include "core/update/rule_pack_store.h"
@@ -20,9 +21,11 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -126,6 +129,9 @@ public:
     bool deleteListAt(int index, bool ask = true);
     // The selected rows go to (move) or are copied to the list at `index`.
     bool sendSelectedRowsTo(int index, bool move);
+    // The rows (of the shown list) go to or are copied to the list at `index`. A move is one
+    // Undo: it takes them out of that list again.
+    bool sendRowsTo(int index, const std::vector<int>& rows, bool move);
     void setListSchedule(int index, ListSchedule schedule);
     // File → Open results…: the rows of the store `path` that the shown list lacks join it with
     // their results and history (undoable); false when the store could not be read.
@@ -250,6 +256,12 @@ private:
     void applyListsLanguage();
     void showListNames();
     void fillRowsToMenu(QMenu* menu, bool move);
+    std::optional<std::size_t> listOfStore(const std::filesystem::path& store) const;
+    // Rows into and out of a list that is not shown; false or nothing (and the user is told why)
+    // when its store could not take them.
+    std::optional<RowsAdded> putRowsIntoList(const std::filesystem::path& store,
+                                             const std::vector<LinkItem>& items);
+    bool takeRowsOutOfList(const std::filesystem::path& store, const std::vector<std::string>& links);
     void askNewList();
     void askRenameList();
     bool tellNameProblem(ListNameProblem problem, const QString& name);

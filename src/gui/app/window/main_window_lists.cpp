@@ -16,6 +16,7 @@
 #include "gui/app/list/list_panel.h"
 #include "gui/app/list/list_scheduler.h"
 #include "gui/app/list/results_keeper.h"
+#include "gui/app/list/rows_move_edit.h"
 #include "gui/app/list/watched_lists.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/list_texts.h"
@@ -46,6 +47,14 @@ std::filesystem::path toPath(const QString& path) {
 
 QString listName(const WatchedList& list) {
     return QString::fromStdString(list.name);
+}
+
+// The rows a store took: they follow the ones it held, in the order given.
+std::vector<std::string> addedLinks(const RowsAdded& added) {
+    std::vector<std::string> links;
+    for (std::size_t i = added.rows.size() - added.added; i < added.rows.size(); ++i)
+        links.push_back(added.rows[i].link);
+    return links;
 }
 
 } // namespace
@@ -368,33 +377,98 @@ void MainWindow::fillRowsToMenu(QMenu* menu, bool move) {
 }
 
 bool MainWindow::sendSelectedRowsTo(int index, bool move) {
-    const std::vector<int> rows = selectedRows();
+    return sendRowsTo(index, selectedRows(), move);
+}
+
+bool MainWindow::sendRowsTo(int index, const std::vector<int>& rows, bool move) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_watchedLists->count() ||
-        static_cast<std::size_t>(index) == m_watchedLists->shown() || rows.empty() ||
-        (move && isCheckRunning()))
+        static_cast<std::size_t>(index) == m_watchedLists->shown() || rows.empty())
         return false;
+    const ListTexts& texts = listTextsFor(m_language);
+    if (move && isCheckRunning()) {
+        m_statusBar->showMessage(texts.listBusy.toString(), ListMessageMs);
+        return false;
+    }
     const auto target = static_cast<std::size_t>(index);
     std::vector<LinkItem> items;
     items.reserve(rows.size());
     for (const int row : rows)
         items.push_back(m_links->rows()[static_cast<std::size_t>(row)]);
-    m_scheduler->stopUnseen(target);
-    const RowsAdded added = addRowsToStore(m_watchedLists->storePath(target), items, SendWait);
-    const ListTexts& texts = listTextsFor(m_language);
+    const std::filesystem::path store = m_watchedLists->storePath(target);
+    const std::optional<RowsAdded> added = putRowsIntoList(store, items);
+    if (!added)
+        return false;
+    if (move) {
+        RowsMoveEdit::Target other;
+        other.add = [this,
+                     store](const std::vector<LinkItem>& again) -> std::optional<std::vector<std::string>> {
+            const std::optional<RowsAdded> back = putRowsIntoList(store, again);
+            if (!back)
+                return std::nullopt;
+            return addedLinks(*back);
+        };
+        other.remove = [this, store](const std::vector<std::string>& links) {
+            return takeRowsOutOfList(store, links);
+        };
+        m_undoStack->push(new RowsMoveEdit(*m_links, rows, addedLinks(*added), std::move(other),
+                                           [this](const std::vector<int>& back) { selectRows(back); }));
+    }
     const QString name = listName(m_watchedLists->at(target));
+    QString message = (move ? texts.rowsMoved : texts.rowsCopied).toString().arg(added->added).arg(name);
+    if (added->already > 0)
+        message += texts.rowsAlreadyThere.toString().arg(added->already);
+    m_statusBar->showMessage(message, ListMessageMs);
+    return true;
+}
+
+// The list is named by its store, which stays its own while lists around it come and go.
+std::optional<std::size_t> MainWindow::listOfStore(const std::filesystem::path& store) const {
+    for (std::size_t i = 0; i < m_watchedLists->count(); ++i) {
+        if (i != m_watchedLists->shown() && m_watchedLists->storePath(i) == store)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<RowsAdded> MainWindow::putRowsIntoList(const std::filesystem::path& store,
+                                                     const std::vector<LinkItem>& items) {
+    const std::optional<std::size_t> target = listOfStore(store);
+    if (!target)
+        return std::nullopt;
+    m_scheduler->stopUnseen(*target);
+    RowsAdded added = addRowsToStore(store, items, SendWait);
     if (!added.step.ok()) {
         m_statusBar->showMessage(
-            texts.rowsNotAdded.toString().arg(name, QString::fromStdString(added.step.detail)),
+            listTextsFor(m_language)
+                .rowsNotAdded.toString()
+                .arg(listName(m_watchedLists->at(*target)), QString::fromStdString(added.step.detail)),
+            ListMessageMs);
+        return std::nullopt;
+    }
+    m_watchedLists->setRows(*target, added.rows);
+    return added;
+}
+
+bool MainWindow::takeRowsOutOfList(const std::filesystem::path& store,
+                                   const std::vector<std::string>& links) {
+    const std::optional<std::size_t> target = listOfStore(store);
+    if (!target)
+        return true; // a deleted list holds nothing any more
+    m_scheduler->stopUnseen(*target);
+    const ResultsStore::Reading left = removeRowsFromStore(store, links, SendWait);
+    if (!left.step.ok()) {
+        m_statusBar->showMessage(
+            listTextsFor(m_language)
+                .rowsNotTakenBack.toString()
+                .arg(listName(m_watchedLists->at(*target)), QString::fromStdString(left.step.detail)),
             ListMessageMs);
         return false;
     }
-    m_watchedLists->setRows(target, added.rows);
-    if (move)
-        pushRemoval(rows);
-    QString message = (move ? texts.rowsMoved : texts.rowsCopied).toString().arg(added.added).arg(name);
-    if (added.already > 0)
-        message += texts.rowsAlreadyThere.toString().arg(added.already);
-    m_statusBar->showMessage(message, ListMessageMs);
+    std::vector<LinkItem> rows;
+    rows.reserve(left.rows.size());
+    for (const StoredRow& row : left.rows)
+        rows.push_back(row.item);
+    m_watchedLists->setRows(*target, rows);
     return true;
 }
 
