@@ -1,5 +1,6 @@
 #include "gui/ui/app_style.h"
 
+#include "gui/ui/contrast.h"
 #include "gui/ui/theme_colours.h"
 
 #include <QApplication>
@@ -90,26 +91,45 @@ TEST(AppStyle, SwitchesTheApplicationByNameAndRefusesUnknownNames) {
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), lightStylePalette().color(QPalette::Window));
 }
 
+// The icons' colours are designed ones; the picture and the drop zone's words follow the style's
+// ground (measured below).
 TEST(ThemeColours, TableForEachStyle) {
     const QPalette light = lightStylePalette();
-    const ThemeColours expectedLight{QColor(0x00, 0x80, 0x00),
-                                     QColor(0xa0, 0x00, 0x00),
-                                     QColor(0x00, 0xc0, 0x00),
-                                     QColor(0x00, 0xa0, 0x00),
-                                     light.color(QPalette::WindowText),
-                                     8,
-                                     light.color(QPalette::Disabled, QPalette::WindowText)};
-    EXPECT_EQ(themeColoursFor(ThemeStyle::Light, light), expectedLight);
+    const ThemeColours lightColours = themeColoursFor(ThemeStyle::Light, light);
+    const ThemeColours expectedLight{QColor(0x00, 0x80, 0x00),          QColor(0xa0, 0x00, 0x00),
+                                     QColor(0x00, 0xc0, 0x00),          QColor(0x00, 0xa0, 0x00),
+                                     light.color(QPalette::WindowText), lightColours.watermark,
+                                     lightColours.dropZoneLabels};
+    EXPECT_EQ(lightColours, expectedLight);
 
     const QPalette dark = darkStylePalette();
-    const ThemeColours expectedDark{QColor(0x80, 0xff, 0x80),
-                                    QColor(0xff, 0x40, 0x40),
-                                    QColor(0x00, 0xff, 0x00),
-                                    QColor(0x00, 0xe0, 0x00),
-                                    QColor(0xe0, 0xe0, 0xe0),
-                                    4,
-                                    dark.color(QPalette::Disabled, QPalette::WindowText)};
-    EXPECT_EQ(themeColoursFor(ThemeStyle::Dark, dark), expectedDark);
+    const ThemeColours darkColours = themeColoursFor(ThemeStyle::Dark, dark);
+    const ThemeColours expectedDark{QColor(0x80, 0xff, 0x80),  QColor(0xff, 0x40, 0x40),
+                                    QColor(0x00, 0xff, 0x00),  QColor(0x00, 0xe0, 0x00),
+                                    QColor(0xe0, 0xe0, 0xe0),  darkColours.watermark,
+                                    darkColours.dropZoneLabels};
+    EXPECT_EQ(darkColours, expectedDark);
+}
+
+// The empty window's picture is seen on the window's ground yet quieter than a mark, and the drop
+// zone's words over it read as text on both; their colours as the table gives them (the rendered
+// window is measured in the window's tests).
+TEST(ThemeColours, ThePictureIsSeenAndTheWordsOverItRead) {
+    for (const auto& [style, palette] : {std::pair{ThemeStyle::Light, lightStylePalette()},
+                                         std::pair{ThemeStyle::Dark, darkStylePalette()}}) {
+        SCOPED_TRACE(style == ThemeStyle::Dark ? "dark" : "light");
+        const ThemeColours colours = themeColoursFor(style, palette);
+        const QColor ground = palette.color(QPalette::Window);
+        const double picture = contrastRatio(colours.watermark, ground);
+        EXPECT_GE(picture, WatermarkContrast);
+        EXPECT_GE(picture, 1.5);
+        EXPECT_LT(picture, 2.0) << "a decoration, not a mark";
+        EXPECT_GE(contrastRatio(colours.dropZoneLabels, ground), TextContrast);
+        EXPECT_GE(contrastRatio(colours.dropZoneLabels, colours.watermark), TextContrast);
+        // Still the quiet grey of disabled text, only as much darker or lighter as reading needs.
+        EXPECT_LT(contrastRatio(colours.dropZoneLabels, ground),
+                  contrastRatio(palette.color(QPalette::WindowText), ground));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gui/main_window_fixture.h"
 #include "gui/ui/about_form.h"
 #include "gui/ui/app_style.h"
+#include "gui/ui/contrast.h"
 #include "gui/ui/corner_mark.h"
 #include "gui/ui/corner_obj.h"
 #include "gui/ui/language_tables.h"
@@ -23,6 +24,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace bvlc {
 namespace {
@@ -178,8 +186,7 @@ TEST_F(MainWindowLooks, PreferencesOkAppliesLanguageAndStyleAndCancelChangesNoth
 
 struct Recoloured {
     std::optional<QColor> web, webOff, ping1, ping5, check, checkDisabled, copy, link;
-    int watermark;
-    QColor label, label2;
+    QColor watermark, label, label2;
     bool darkPanel;
     friend bool operator==(const Recoloured&, const Recoloured&) = default;
 };
@@ -194,7 +201,7 @@ Recoloured readRecoloured(test::MainWindowTest& t) {
             icons.menuIconImageList.fixedColor(menu_icon::CheckDisabled),
             icons.menuIconImageList.fixedColor(menu_icon::Copy),
             icons.menuIconImageList.fixedColor(menu_icon::Link),
-            t.child<SvgPicture>("watermark")->opacity(),
+            t.child<SvgPicture>("watermark")->colour(),
             t.child<QLabel>("dropZoneCaption")->palette().color(QPalette::WindowText),
             t.child<QLabel>("dropZoneHint")->palette().color(QPalette::WindowText),
             t.window().isDarkStyle()};
@@ -205,7 +212,7 @@ Recoloured Expected(ThemeStyle style, const QPalette& palette, std::optional<QCo
     const ThemeColours c = themeColoursFor(style, palette);
     return {c.internetAvailable, c.internetNotAvailable, c.pingFrames,     c.pingFrames,
             c.checkEnabled,      disabledCheck,          c.editCommands,   c.editCommands,
-            c.watermarkOpacity,  c.dropZoneLabels,       c.dropZoneLabels, style == ThemeStyle::Dark};
+            c.watermark,         c.dropZoneLabels,       c.dropZoneLabels, style == ThemeStyle::Dark};
 }
 
 TEST_F(MainWindowLooks, RecolouringIsCompleteInBothDirections) {
@@ -225,6 +232,44 @@ TEST_F(MainWindowLooks, RecolouringIsCompleteInBothDirections) {
         EXPECT_EQ(grid().horizontalHeader()->palette().color(QPalette::Button), active.color(QPalette::Dark))
             << "dark " << forceDark;
     }
+}
+
+// The empty window's picture, measured in the rendered drop zone of each style: its strokes (the
+// commonest colour after the ground) stand out from the ground enough to be seen, less than a
+// mark, and the drop zone's words read as text where they cross them.
+TEST_F(MainWindowLooks, TheEmptyWindowsPictureIsSeenInBothStyles) {
+    regWriteBool(reg::SettingsKey, "FollowDarkMode", false);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        regWriteBool(reg::SettingsKey, "ForceDarkMode", dark);
+        window().applyTheme();
+        QApplication::processEvents();
+        QWidget& zone = *child<QWidget>("dropZone");
+        ASSERT_TRUE(zone.isVisible());
+        const QImage image = zone.grab().toImage();
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        std::vector<std::pair<int, QRgb>> byCount;
+        for (const auto& [colour, count] : counts)
+            byCount.emplace_back(count, colour);
+        ASSERT_GE(byCount.size(), 2U);
+        std::partial_sort(byCount.begin(), byCount.begin() + 2, byCount.end(), std::greater<>());
+        const QColor ground(byCount[0].second);
+        const QColor picture(byCount[1].second);
+        const double seen = contrastRatio(picture, ground);
+        EXPECT_GE(seen, 1.5) << picture.name().toStdString() << " on " << ground.name().toStdString();
+        EXPECT_LT(seen, MarkContrast);
+        const QColor words = child<QLabel>("dropZoneCaption")->palette().color(QPalette::WindowText);
+        EXPECT_GE(contrastRatio(words, picture), TextContrast) << words.name().toStdString();
+        EXPECT_GE(contrastRatio(words, ground), TextContrast) << words.name().toStdString();
+        std::printf("[   FIGURE ] %s picture %s on %s: %.2f:1; words %s on the picture %.2f:1, on the ground "
+                    "%.2f:1\n",
+                    dark ? "dark" : "light", qPrintable(picture.name()), qPrintable(ground.name()), seen,
+                    qPrintable(words.name()), contrastRatio(words, picture), contrastRatio(words, ground));
+    }
+    setActiveStyle(LightStyleName);
 }
 
 TEST_F(MainWindowLooks, ThemeFollowsTheSystemWhenAskedTo) {

@@ -2,24 +2,44 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace bvlc {
 
-SvgPicture::SvgPicture(const QString& resourcePath, int opacity, QWidget* parent)
-    : QWidget(parent), m_renderer(resourcePath), m_opacity(std::clamp(opacity, 0, 255)) {
+SvgPicture::SvgPicture(const QString& resourcePath, const QColor& colour, QWidget* parent)
+    : QWidget(parent), m_renderer(resourcePath), m_colour(colour) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void SvgPicture::setOpacity(int opacity) {
-    m_opacity = std::clamp(opacity, 0, 255);
+void SvgPicture::setColour(const QColor& colour) {
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    m_drawn = QImage();
     update();
 }
 
 void SvgPicture::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(m_opacity / 255.0);
     const int side = std::min(width(), height());
-    m_renderer.render(&painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side));
+    if (side <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const int pixels = static_cast<int>(std::ceil(side * ratio));
+    if (m_drawn.width() != pixels || m_drawn.devicePixelRatio() != ratio) {
+        m_drawn = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        m_drawn.fill(Qt::transparent);
+        QPainter picture(&m_drawn);
+        picture.setRenderHint(QPainter::Antialiasing);
+        m_renderer.render(&picture, QRectF(0, 0, pixels, pixels));
+        // The drawing's own colours give way to one: only its shape is kept.
+        picture.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        picture.fillRect(m_drawn.rect(), m_colour);
+        picture.end();
+        m_drawn.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF((width() - side) / 2.0, (height() - side) / 2.0), m_drawn);
 }
 
 DropZone::DropZone(QWidget* parent) : QWidget(parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -7,23 +9,25 @@
 
 namespace bvlc {
 
-// An SVG picture drawn crisply at the widget's size (centred and square) with an opacity:
-// the faint logo behind the drop zone and its corners.
+// An SVG picture drawn crisply at the widget's size (centred and square), all of it in one colour:
+// the quiet logo behind the drop zone and its corners.
 class SvgPicture final : public QWidget {
     Q_OBJECT
 public:
-    SvgPicture(const QString& resourcePath, int opacity, QWidget* parent);
+    SvgPicture(const QString& resourcePath, const QColor& colour, QWidget* parent);
 
-    // 0 to 255.
-    void setOpacity(int opacity);
-    int opacity() const { return m_opacity; }
+    void setColour(const QColor& colour);
+    QColor colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QSvgRenderer m_renderer;
-    int m_opacity;
+    QColor m_colour;
+    // The picture drawn at the last size and colour: the corners' animation repaints beneath
+    // them many times a second.
+    QImage m_drawn;
 };
 
 // The window's client area below the menu: the drop zone, with the grid laid over it.

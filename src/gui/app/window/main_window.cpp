@@ -327,7 +327,8 @@ void MainWindow::createMenus() {
 void MainWindow::createDropZone() {
     m_dropZone = new DropZone(this);
     setCentralWidget(m_dropZone);
-    m_watermark = new SvgPicture(QStringLiteral(":/icons/watermark_logo.svg"), 4, m_dropZone);
+    m_watermark =
+        new SvgPicture(QStringLiteral(":/icons/watermark_logo.svg"), QColor(Qt::transparent), m_dropZone);
     m_watermark->setObjectName(QStringLiteral("watermark"));
     m_dropZone->fillWith(m_watermark);
     m_dropZoneCaption = makeDropZoneLabel(m_dropZone, QStringLiteral("dropZoneCaption"), 37);

@@ -131,7 +131,7 @@ void MainWindow::applyTheme() {
     }
     for (int icon : {menu_icon::Copy, menu_icon::Paste, menu_icon::Cut, menu_icon::Remove, menu_icon::Link})
         m_icons.menuIconImageList.setFixedColor(icon, colours.editCommands);
-    m_watermark->setOpacity(colours.watermarkOpacity);
+    m_watermark->setColour(colours.watermark);
     setLabelColour(*m_dropZoneCaption, colours.dropZoneLabels);
     setLabelColour(*m_dropZoneHint, colours.dropZoneLabels);
     m_links->setDarkStyle(m_darkStyle);
