@@ -529,8 +529,9 @@ Options:
                       named like a shipped or user one replaces it)
       --check-rules [FILE]...
                       check rule files and exit without checking links: each FILE, or with
-                      none the built-in rules, the user's and each --rules FILE; errors name
-                      the file and place
+                      none the built-in rules, the kept rule pack (its name and how many of its
+                      hosters are in use), the user's and each --rules FILE; errors name the
+                      file and place
       --test-rules [HOSTER]...
                       check the sample links of the named hosters (none: of every loaded
                       hoster) and list the rules that no longer hold (needs the internet);
@@ -624,7 +625,7 @@ Exit status:
   1  at least one link is not OK
   2  wrong usage, or an input could not be read or is too big (the other inputs are still
      checked), or the results store could not be used; with --check-rules: a rule file is not
-     valid; with --test-rules: an unknown hoster
+     valid or the kept rule pack is refused; with --test-rules: an unknown hoster
 With --test-rules, 1 means a sample no longer holds.
 
 Examples:

@@ -23,10 +23,6 @@ constexpr int AllGood = 0;
 constexpr int SomeNotGood = 1;
 constexpr int NotValid = 2;
 
-std::filesystem::path userRuleFolder() {
-    return userRulesFolder(appDataPathIn(getAppDataFolder()));
-}
-
 void complain(const std::string& text) {
     std::fprintf(stderr, "bvlc-check: %s\n", text.c_str());
 }
@@ -89,13 +85,22 @@ std::string hosterInfoLine(const Hoster& hoster) {
     return line;
 }
 
+// ", 3 from rule pack 4 of 2027-01-02": the pack's hosters that are in use.
+std::string packAccount(const RulePack& pack, const HosterRuleSet& rules) {
+    const std::string name = rulePackName(pack);
+    const auto& hosters = rules.hosters();
+    const auto fromPack = std::count_if(hosters.begin(), hosters.end(),
+                                        [&](const Hoster& hoster) { return hoster.source == name; });
+    return ", " + std::to_string(fromPack) + " from " + name;
+}
+
 } // namespace
 
 std::string setUpHosterRules(const std::vector<std::string>& extraFiles) {
     PackedRuleLoad packed =
         loadHosterRulesWithPack(appDataPathIn(getAppDataFolder()), paths(extraFiles), rulePackKey());
     if (packed.refusal)
-        complain(*packed.refusal);
+        complain(rulePackRefusalMessage(*packed.refusal));
     for (const std::string& error : packed.loaded.errors)
         complain(error + " (file skipped)");
     setCurrentHosterRules(std::move(packed.loaded.rules));
@@ -115,11 +120,16 @@ int listHosterRules() {
 int checkRuleFiles(const std::vector<std::string>& files, const std::vector<std::string>& ruleFiles) {
     int status = AllGood;
     if (files.empty()) {
-        const RuleLoadResult loaded = loadHosterRules(userRuleFolder(), {});
-        for (const std::string& error : loaded.errors)
+        // The rules a run would use: the kept pack among them, named, and a refused one is a fault.
+        const PackedRuleLoad packed =
+            loadHosterRulesWithPack(appDataPathIn(getAppDataFolder()), {}, rulePackKey());
+        if (packed.refusal)
+            complain(rulePackRefusalMessage(*packed.refusal));
+        for (const std::string& error : packed.loaded.errors)
             complain(error);
-        writeOutput(std::to_string(loaded.rules->hosters().size()) + " hosters loaded\n");
-        status = loaded.errors.empty() ? AllGood : NotValid;
+        writeOutput(std::to_string(packed.loaded.rules->hosters().size()) + " hosters loaded" +
+                    (packed.pack ? packAccount(*packed.pack, *packed.loaded.rules) : std::string()) + "\n");
+        status = packed.loaded.errors.empty() && !packed.refusal ? AllGood : NotValid;
     }
     // The --rules files are what the run would use too: each is checked and named.
     for (const std::string& file : files.empty() ? ruleFiles : files) {

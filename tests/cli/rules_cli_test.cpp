@@ -189,6 +189,10 @@ TEST(RulesInfoCliTest, RulesInfoListsEveryHosterWithItsOriginAndTheKeptPackIsUse
           "\tfamily XFileSharing, mass check (50 per call)\t", "Pixeldrain\t",
           "Mine\tmine.example\thead\t-\tuser file "})
         EXPECT_NE(listed.out.find(line), std::string::npos) << line;
+    // --check-rules counts the kept pack's hosters among those loaded and names the pack.
+    const test::ProcessResult checked = test::runChecker({"--check-rules"}, {}, env.root());
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_TRUE(checked.out.ends_with(" hosters loaded, 1 from rule pack 4 of 2027-01-02\n")) << checked.out;
 
     // The same pack under another key is refused once, and the built-in Rapidgator stays.
     env.set("BVLC_RULE_PACK_KEY", hexText(makeEd25519KeyPair()->publicKey));
@@ -198,6 +202,10 @@ TEST(RulesInfoCliTest, RulesInfoListsEveryHosterWithItsOriginAndTheKeptPackIsUse
               "rules stay in use\n");
     EXPECT_EQ(refused.out.find("rule pack 4"), std::string::npos);
     EXPECT_NE(refused.out.find("Rapidgator\trapidgator.net *.rapidgator.net"), std::string::npos);
+    const test::ProcessResult checkRefused = test::runChecker({"--check-rules"}, {}, env.root());
+    EXPECT_EQ(checkRefused.exitCode, 2);
+    EXPECT_EQ(checkRefused.err, refused.err);
+    EXPECT_TRUE(checkRefused.out.ends_with(" hosters loaded\n")) << checkRefused.out;
 }
 
 } // namespace

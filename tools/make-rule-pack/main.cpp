@@ -97,7 +97,7 @@ int makePack(const PackOptions& options) {
         return fail(options.rules + ": not JSON");
     const bvlc::RulePackResult check = bvlc::readRulePack(*pack, *pub);
     if (check.refusal)
-        return fail("the program would refuse this pack: " + *check.refusal);
+        return fail("the program would refuse this pack: " + rulePackRefusalWords(*check.refusal));
     std::ofstream stream(options.out, std::ios::binary);
     stream << *pack;
     if (!stream)

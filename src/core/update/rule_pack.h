@@ -23,9 +23,45 @@ struct RulePack {
     std::string rulesText; // the rule file the pack carries
 };
 
+// Why a pack is refused, as a kind, so that the window can say it in its own language.
+enum class RulePackFault {
+    TooBig,           // larger than MaxRulePackBytes
+    NotAPack,         // damaged: does not start as a pack does
+    NotJson,          // damaged: its contents are not JSON
+    NoVersion,        // damaged: no version
+    NoDate,           // damaged: no date
+    NoRules,          // damaged: no rules
+    RulesDoNotLoad,   // damaged: the rules it carries do not load (detail says why)
+    NotSigned,        // no signature line
+    SignatureDamaged, // a signature line that is no signature
+    WrongKey,         // not signed with the key the pack was checked with
+    Older,            // older than the kept pack
+};
+
+struct RulePackRefusal {
+    RulePackFault fault = RulePackFault::NotAPack;
+    std::string detail;               // RulesDoNotLoad: the rule file's error, in English
+    std::uint64_t offeredVersion = 0; // Older: the version offered
+    std::uint64_t keptVersion = 0;    // Older: the version kept
+};
+
+// "not signed with the program's key", "version 2 is older than version 3": the log's words.
+std::string rulePackRefusalWords(const RulePackRefusal& refusal);
+
+// A refused pack as the log and the status bar tell it, once.
+struct RulePackRefusalNotice {
+    RulePackRefusal refusal;
+    bool keptPack = false;            // the kept pack, read again at a start, not a fetched one
+    std::uint64_t stayingVersion = 0; // the pack that stays in use; 0: the built-in rules
+    std::string stayingDate;
+};
+
+// "Rule pack refused: not signed; the built-in rules stay in use".
+std::string rulePackRefusalMessage(const RulePackRefusalNotice& notice);
+
 struct RulePackResult {
     std::optional<RulePack> pack;
-    std::optional<std::string> refusal; // why the bytes are no pack the program may use
+    std::optional<RulePackRefusal> refusal; // why the bytes are no pack the program may use
 };
 
 // Checks the size, the signature against `key`, the version and date, and that every hoster of

@@ -9,8 +9,11 @@ PackedRuleLoad loadHosterRulesWithPack(std::string_view appDataPath,
                                        const Ed25519Key& key) {
     PackedRuleLoad result;
     RulePackResult kept = readKeptRulePack(keptRulePackPath(appDataPath), key);
-    if (kept.refusal)
-        result.refusal = "Kept rule pack refused: " + *kept.refusal + "; the built-in rules stay in use";
+    if (kept.refusal) {
+        result.refusal = RulePackRefusalNotice();
+        result.refusal->refusal = *kept.refusal;
+        result.refusal->keptPack = true;
+    }
     result.pack = std::move(kept.pack);
     const std::optional<PackedRules> packed =
         result.pack ? std::optional(PackedRules{result.pack->rulesText, rulePackName(*result.pack)})

@@ -13,8 +13,8 @@ namespace bvlc {
 
 struct PackedRuleLoad {
     RuleLoadResult loaded;
-    std::optional<RulePack> pack;       // the kept pack in use
-    std::optional<std::string> refusal; // the kept pack is no longer good: why, once
+    std::optional<RulePack> pack;                 // the kept pack in use
+    std::optional<RulePackRefusalNotice> refusal; // the kept pack is no longer good: why, once
 };
 
 // The hoster rules as the window and bvlc-check use them: built in, the kept rule pack of the data

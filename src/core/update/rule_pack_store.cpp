@@ -27,14 +27,27 @@ KeptBytes keptBytes(const std::filesystem::path& keptPath) {
     return {std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()), true};
 }
 
-RulePackUpdate refusedUpdate(const std::string& why, const RulePackResult& kept) {
+RulePackUpdate refusedUpdate(const RulePackRefusal& why, const RulePackResult& kept) {
     RulePackUpdate update;
     update.outcome = RulePackUpdate::Outcome::Refused;
-    update.message =
-        "Rule pack refused: " + why + "; " +
-        (kept.pack ? "the " + rulePackName(*kept.pack) + " stays in use" : "the built-in rules stay in use");
+    RulePackRefusalNotice notice;
+    notice.refusal = why;
+    if (kept.pack) {
+        notice.stayingVersion = kept.pack->version;
+        notice.stayingDate = kept.pack->date;
+    }
+    update.message = rulePackRefusalMessage(notice);
+    update.refusal = std::move(notice);
     logError(update.message);
     return update;
+}
+
+RulePackRefusal olderThanKept(std::uint64_t offered, std::uint64_t kept) {
+    RulePackRefusal refusal;
+    refusal.fault = RulePackFault::Older;
+    refusal.offeredVersion = offered;
+    refusal.keptVersion = kept;
+    return refusal;
 }
 
 } // namespace
@@ -59,9 +72,7 @@ RulePackUpdate takeRulePack(std::string_view bytes, const std::filesystem::path&
     if (fetched.refusal)
         return refusedUpdate(*fetched.refusal, kept);
     if (kept.pack && fetched.pack->version < kept.pack->version)
-        return refusedUpdate("version " + std::to_string(fetched.pack->version) + " is older than version " +
-                                 std::to_string(kept.pack->version),
-                             kept);
+        return refusedUpdate(olderThanKept(fetched.pack->version, kept.pack->version), kept);
     RulePackUpdate update;
     if (kept.pack && fetched.pack->version == kept.pack->version) {
         update.outcome = RulePackUpdate::Outcome::Unchanged;

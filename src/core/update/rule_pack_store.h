@@ -27,8 +27,9 @@ struct RulePackUpdate {
         Refused,    // older, damaged, too big or not signed with the key: the kept pack stays
     };
     Outcome outcome = Outcome::NotFetched;
-    std::optional<RulePack> pack; // Taken: the new pack
-    std::string message;          // Refused: the one message for the log and the status bar
+    std::optional<RulePack> pack;                 // Taken: the new pack
+    std::optional<RulePackRefusalNotice> refusal; // Refused: why, and what stays
+    std::string message;                          // Refused: the one message for the log, in English
 };
 
 // Takes a downloaded pack when it is good and newer than the kept one, and keeps it in its place.

@@ -41,7 +41,7 @@ TEST(MakeRulePackTool, MakesAKeyAndAPackThatTheProgramTakesWithThatKeyOnly) {
               0)
         << test::readWholeFile(dir / "made.txt");
     const RulePackResult read = readRulePack(test::readWholeFile(pack), *publicKey);
-    ASSERT_TRUE(read.pack) << *read.refusal;
+    ASSERT_TRUE(read.pack) << rulePackRefusalWords(*read.refusal);
     EXPECT_EQ(read.pack->version, 12u);
     EXPECT_FALSE(readRulePack(test::readWholeFile(pack), makeEd25519KeyPair()->publicKey).pack);
 

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(RulePackTest, ASignedPackReadsBackWithItsVersionDateAndRules) {
     const RulePackResult read = readRulePack(pack(7), m_maker.publicKey);
-    ASSERT_TRUE(read.pack) << *read.refusal;
+    ASSERT_TRUE(read.pack) << rulePackRefusalWords(*read.refusal);
     EXPECT_EQ(read.pack->version, 7u);
     EXPECT_EQ(read.pack->date, "2027-01-03");
     EXPECT_NE(read.pack->rulesText.find("Pack Files"), std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(RulePackTest, APackThatIsNotWhatTheMakerSignedIsRefusedWithItsReason) {
         const RulePackResult read = readRulePack(c.bytes, m_maker.publicKey);
         EXPECT_FALSE(read.pack);
         ASSERT_TRUE(read.refusal);
-        EXPECT_EQ(*read.refusal, c.refusal);
+        EXPECT_EQ(rulePackRefusalWords(*read.refusal), c.refusal);
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(RulePackTest, APackServedFromALoopbackServerIsTakenKeptAndUsedBeforeTheUs
     const PackedRuleLoad changed = loadHosterRulesWithPack(m_env.root().string(), {}, m_maker.publicKey);
     EXPECT_FALSE(changed.pack);
     ASSERT_TRUE(changed.refusal);
-    EXPECT_EQ(*changed.refusal,
+    EXPECT_EQ(rulePackRefusalMessage(*changed.refusal),
               "Kept rule pack refused: not signed with the program's key; the built-in rules stay in use");
     EXPECT_NE(changed.loaded.rules->findForHost("rapidgator.net")->source, "rule pack 5 of 2027-01-03");
 }

@@ -10,6 +10,7 @@
 #include "gui/app/window/main_window.h"
 #include "gui/app/window/start_up.h"
 #include "gui/support/accepted_licence.h"
+#include "gui/ui/rule_pack_texts.h"
 #include "gui/update/update_test_files.h"
 #include "gui/update/wait_until.h"
 #include "support/network_isolation.h"
@@ -82,6 +83,91 @@ TEST_F(RulePackWindowTest, AWronglySignedPackIsRefusedOnceInTheStatusBarAndTheBu
     EXPECT_FALSE(window->rulePack());
     EXPECT_FALSE(std::filesystem::exists(keptPack()));
     EXPECT_EQ(currentHosterRules()->findForHost("pack.example"), nullptr);
+}
+
+} // namespace
+} // namespace bvlc
+
+namespace bvlc {
+namespace {
+
+TEST_F(RulePackWindowTest, TheRefusalIsToldInTheWindowsLanguage) {
+    m_env.set("LANGUAGE", "de_DE");
+    const std::unique_ptr<MainWindow> window =
+        start(*makeRulePack(6, "2027-01-03", PackRules, makeEd25519KeyPair()->privateKey));
+    ASSERT_NE(window, nullptr);
+    auto* statusBar = window->findChild<LinkStatusBar*>(QStringLiteral("statusBar"));
+    ASSERT_NE(statusBar, nullptr);
+    const QString refusal = QStringLiteral("Regelpaket abgelehnt: nicht mit dem Schlüssel des Programms "
+                                           "signiert; die eingebauten Regeln bleiben in Gebrauch");
+    ASSERT_TRUE(test::waitUntil([&] { return statusBar->currentMessage() == refusal; }))
+        << statusBar->currentMessage().toStdString();
+}
+
+// Every refusal has German words of its own: only a rule file's error, which names a place in the
+// file, stays as the log has it.
+TEST(RulePackRefusalTextTest, EachFaultInBothLanguages) {
+    struct Case {
+        RulePackRefusalNotice notice;
+        const char* german;
+    };
+    const auto refused = [](RulePackFault fault, std::string detail = {}) {
+        RulePackRefusalNotice notice;
+        notice.refusal.fault = fault;
+        notice.refusal.detail = std::move(detail);
+        return notice;
+    };
+    const auto kept = [&](RulePackFault fault) {
+        RulePackRefusalNotice notice = refused(fault);
+        notice.keptPack = true;
+        return notice;
+    };
+    const auto packStays = [&](RulePackFault fault) {
+        RulePackRefusalNotice notice = refused(fault);
+        notice.stayingVersion = 3;
+        notice.stayingDate = "2027-01-03";
+        notice.refusal.offeredVersion = 2;
+        notice.refusal.keptVersion = 3;
+        return notice;
+    };
+    const Case cases[] = {
+        {refused(RulePackFault::TooBig),
+         "Regelpaket abgelehnt: größer als 4 MiB; die eingebauten Regeln bleiben in Gebrauch"},
+        {kept(RulePackFault::NotAPack),
+         "Gespeichertes Regelpaket abgelehnt: beschädigt: kein Regelpaket; die eingebauten Regeln bleiben in "
+         "Gebrauch"},
+        {packStays(RulePackFault::NotJson),
+         "Regelpaket abgelehnt: beschädigt: sein Inhalt ist kein JSON; das Regelpaket 3 vom 2027-01-03 "
+         "bleibt "
+         "in Gebrauch"},
+        {refused(RulePackFault::NoVersion),
+         "Regelpaket abgelehnt: beschädigt: keine Version (eine ganze Zahl ab 1); "
+         "die eingebauten Regeln bleiben in Gebrauch"},
+        {refused(RulePackFault::NoDate),
+         "Regelpaket abgelehnt: beschädigt: kein Datum (geschrieben 2027-01-03); die "
+         "eingebauten Regeln bleiben in Gebrauch"},
+        {refused(RulePackFault::NoRules),
+         "Regelpaket abgelehnt: beschädigt: keine Regeln; die eingebauten Regeln bleiben in Gebrauch"},
+        {refused(RulePackFault::RulesDoNotLoad, "rule pack 3 of 2027-01-03: /hosters: must be a list"),
+         "Regelpaket abgelehnt: beschädigt: rule pack 3 of 2027-01-03: /hosters: must be a list; die "
+         "eingebauten Regeln bleiben in Gebrauch"},
+        {refused(RulePackFault::NotSigned),
+         "Regelpaket abgelehnt: nicht signiert; die eingebauten Regeln bleiben in Gebrauch"},
+        {refused(RulePackFault::SignatureDamaged),
+         "Regelpaket abgelehnt: nicht signiert: seine Signaturzeile ist "
+         "beschädigt; die eingebauten Regeln bleiben in Gebrauch"},
+        {kept(RulePackFault::WrongKey), "Gespeichertes Regelpaket abgelehnt: nicht mit dem Schlüssel des "
+                                        "Programms signiert; die eingebauten Regeln bleiben in Gebrauch"},
+        {packStays(RulePackFault::Older),
+         "Regelpaket abgelehnt: Version 2 ist älter als Version 3; das Regelpaket 3 vom 2027-01-03 bleibt in "
+         "Gebrauch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rulePackRefusalMessage(c.notice));
+        EXPECT_EQ(rulePackRefusalText(c.notice, InterfaceLanguage::German).toStdString(), c.german);
+        EXPECT_EQ(rulePackRefusalText(c.notice, InterfaceLanguage::English).toStdString(),
+                  rulePackRefusalMessage(c.notice));
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace bvlc {
 HosterRuleSetUp setUpHosterRulesFrom(const QString& dataFolder) {
     PackedRuleLoad packed = loadHosterRulesWithPack(dataFolder.toStdString(), {}, rulePackKey());
     if (packed.refusal)
-        logError(*packed.refusal);
+        logError(rulePackRefusalMessage(*packed.refusal));
     for (const std::string& error : packed.loaded.errors)
         logWarning("Hoster rules skipped: " + error);
     setCurrentHosterRules(std::move(packed.loaded.rules));

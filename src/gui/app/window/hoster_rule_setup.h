@@ -13,8 +13,8 @@ namespace bvlc {
 struct HosterRuleSetUp {
     // The user's hoster rule files that were skipped, each with its reason (already logged).
     std::vector<std::string> skipped;
-    std::optional<RulePack> pack;       // the kept rule pack in use
-    std::optional<std::string> refusal; // the kept pack was refused (already logged)
+    std::optional<RulePack> pack;                 // the kept rule pack in use
+    std::optional<RulePackRefusalNotice> refusal; // the kept pack was refused (already logged)
 };
 
 // The built-in rules, the kept rule pack and the user's files in the data folder, made the

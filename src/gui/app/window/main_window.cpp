@@ -18,6 +18,7 @@
 #include "gui/app/window/menu_bar_style.h"
 #include "gui/ui/corner_mark.h"
 #include "gui/ui/corner_obj.h"
+#include "gui/ui/rule_pack_texts.h"
 #include "gui/ui/update_notifier.h"
 
 #include <QAction>
@@ -157,7 +158,7 @@ void MainWindow::readUserHosterRules() {
         m_links->reclassifyHosts();
         tellSkippedHosterRules(rules.skipped);
         if (rules.refusal)
-            m_statusBar->showMessage(QString::fromStdString(*rules.refusal));
+            m_statusBar->showMessage(rulePackRefusalText(*rules.refusal, m_language));
     });
 }
 
@@ -202,7 +203,8 @@ void MainWindow::startUpdateCheck() {
 // A refused pack is told once; a pack taken is in use at once, for the links checked from now on.
 void MainWindow::onRulePackFetched(const RulePackUpdate& update) {
     if (update.outcome == RulePackUpdate::Outcome::Refused) {
-        m_statusBar->showMessage(QString::fromStdString(update.message));
+        if (update.refusal)
+            m_statusBar->showMessage(rulePackRefusalText(*update.refusal, m_language));
         return;
     }
     if (update.outcome != RulePackUpdate::Outcome::Taken)
@@ -217,7 +219,7 @@ void MainWindow::onRulePackFetched(const RulePackUpdate& update) {
     if (!startRead)
         tellSkippedHosterRules(rules.skipped);
     if (rules.refusal)
-        m_statusBar->showMessage(QString::fromStdString(*rules.refusal));
+        m_statusBar->showMessage(rulePackRefusalText(*rules.refusal, m_language));
 }
 
 // ---- composition
