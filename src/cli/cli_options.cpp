@@ -515,8 +515,8 @@ Options:
       --max-wait DURATION
                       wait for a throttling host's links, all of them together, up to
                       DURATION, counted from the host's first rate limit in the run; a link
-                      it would hold longer is "try later" (default 2m; 90, 90s, 1.5m,
-                      500ms; 0 never waits)
+                      it would hold longer is "try later" (default 2m; 0 to 24h, as 90,
+                      90s, 1.5m or 500ms; 0 never waits)
       --retries N     ask again up to N times after a transient failure (a reset, a time-out
                       before the request went out, 408, 502, 503 without Retry-After, 504),
                       after 1 s, 2 s, 4 s, 8 s and 16 s: --retries 5 waits 31 s in all
@@ -624,8 +624,10 @@ Exit status:
   0  every link is OK
   1  at least one link is not OK
   2  wrong usage, or an input could not be read or is too big (the other inputs are still
-     checked), or the results store could not be used; with --check-rules: a rule file is not
-     valid or the kept rule pack is refused; with --test-rules: an unknown hoster
+     checked), or the results store could not be used, or results or log entries could not
+     be written (standard output closed or full, a --log file not writable); with
+     --check-rules: a rule file is not valid or the kept rule pack is refused; with
+     --test-rules: an unknown hoster
 With --test-rules, 1 means a sample no longer holds.
 
 Examples:

@@ -34,7 +34,8 @@ void defineOptions(QCommandLineParser& parser, const Options& options) {
     parser.addOption(options.help);
     parser.addOption(options.version);
     parser.addOption(options.state);
-    parser.addPositionalArgument("FILE", "Text file with links, one per line.", "[FILE]...");
+    parser.addPositionalArgument(
+        "FILE", "Text file with links: every http:// or https:// link anywhere in the text.", "[FILE]...");
 }
 
 void print(std::FILE* stream, const QString& text) {
