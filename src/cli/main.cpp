@@ -81,13 +81,17 @@ LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOption
     const HostClassifier classify = classifyLinkHost;
     IntakeCounts counts;
     for (const std::string& name : inputs) {
-        const LinkFileRead input = cli::readInput(name);
+        LinkFileRead input = cli::readInput(name);
         if (input.failure) {
             complain("cannot read '" + name + "': " + linkFileFailureText(*input.failure, false));
             read.allRead = false;
             continue;
         }
-        counts += addLinksFromText(read.list, index, input.text, classify, name);
+        // The text is let go before the rows are made, so that a long list's text and its rows
+        // are never held at once.
+        FoundLinks found = findTextLinks(input.text);
+        input = {};
+        counts += addFoundLinks(read.list, index, std::move(found), classify, SharedText(name));
     }
     for (const std::string& page : options.pages)
         read.allRead = readPage(page, options, read, index, counts) && read.allRead;

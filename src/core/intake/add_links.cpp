@@ -46,23 +46,18 @@ private:
 
 // List and index change together or not at all, so that running out of memory half-way through
 // an append leaves them in step.
-// A link as the text gave it, with its place there.
-struct PlacedLink {
-    std::string link;
-    TextPosition position;
-};
-
-bool appendIfNew(std::vector<LinkItem>& list, LinkIndex& index, std::string link, HostKnowledge support) {
-    if (!index.insert(link))
+bool appendIfNew(std::vector<LinkItem>& list, LinkIndex& index, std::string& link, HostKnowledge support) {
+    if (index.contains(list, link))
         return false;
+    LinkItem& item = list.emplace_back();
+    item.link = std::move(link);
     try {
-        list.emplace_back();
+        index.addLast(list);
     } catch (const std::bad_alloc&) {
-        index.erase(link);
+        link = std::move(item.link);
+        list.pop_back();
         throw;
     }
-    LinkItem& item = list.back();
-    item.link = std::move(link);
     item.supported = support.supported;
     item.unsupported = support.unsupported;
     return true;
@@ -82,23 +77,7 @@ void tryReserve(std::vector<LinkItem>& list, LinkIndex& index, std::size_t found
     }
 }
 
-// Every link of text; memory runs out at the worst on a link, never on blank lines.
-std::vector<PlacedLink> findLinks(std::string_view text, IntakeCounts& counts) {
-    std::vector<PlacedLink> links;
-    TextPositionCounter positions(text);
-    try {
-        std::size_t from = 0;
-        while (auto found = findWebLink(text, from)) {
-            from = found->resumeAt;
-            links.push_back(PlacedLink{std::move(found->link), positions.at(found->start)});
-        }
-    } catch (const std::bad_alloc&) {
-        counts.outOfMemory = true;
-    }
-    return links;
-}
-
-void placeIn(LinkItem& item, std::string_view sourceFile, TextPosition position) {
+void placeIn(LinkItem& item, const SharedText& sourceFile, TextPosition position) {
     if (sourceFile.empty())
         return;
     item.source.file = sourceFile;
@@ -108,17 +87,32 @@ void placeIn(LinkItem& item, std::string_view sourceFile, TextPosition position)
 
 } // namespace
 
-IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
-                              const HostClassifier& classify, std::string_view sourceFile) {
+FoundLinks findTextLinks(std::string_view text) {
+    FoundLinks found;
+    TextPositionCounter positions(text);
+    try {
+        std::size_t from = 0;
+        while (auto link = findWebLink(text, from)) {
+            from = link->resumeAt;
+            found.links.push_back(PlacedLink{std::move(link->link), positions.at(link->start)});
+        }
+    } catch (const std::bad_alloc&) {
+        found.outOfMemory = true;
+    }
+    return found;
+}
+
+IntakeCounts addFoundLinks(std::vector<LinkItem>& list, LinkIndex& index, FoundLinks found,
+                           const HostClassifier& classify, const SharedText& sourceFile) {
     IntakeCounts counts;
-    std::vector<PlacedLink> links = findLinks(text, counts);
-    tryReserve(list, index, links.size());
+    counts.outOfMemory = found.outOfMemory;
+    tryReserve(list, index, found.links.size());
     try {
         HostCache hostSupport(classify);
-        for (PlacedLink& placed : links) {
-            // before the index changes: it may throw
+        for (PlacedLink& placed : found.links) {
+            // before the list changes: it may throw
             const HostKnowledge support = hostSupport(placed.link);
-            if (appendIfNew(list, index, std::move(placed.link), support)) {
+            if (appendIfNew(list, index, placed.link, support)) {
                 placeIn(list.back(), sourceFile, placed.position);
                 ++counts.added;
             } else {
@@ -129,6 +123,11 @@ IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std
         counts.outOfMemory = true;
     }
     return counts;
+}
+
+IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
+                              const HostClassifier& classify, std::string_view sourceFile) {
+    return addFoundLinks(list, index, findTextLinks(text), classify, SharedText(sourceFile));
 }
 
 } // namespace bvlc

@@ -4,7 +4,9 @@
 #include "core/intake/host_support.h"
 #include "core/intake/intake_counts.h"
 #include "core/intake/link_index.h"
+#include "core/intake/text_position.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,5 +21,22 @@ namespace bvlc {
 // character (the first of a repeated link counts).
 IntakeCounts addLinksFromText(std::vector<LinkItem>& list, LinkIndex& index, std::string_view text,
                               const HostClassifier& classify, std::string_view sourceFile = {});
+
+// A link as the text gave it, with its place there.
+struct PlacedLink {
+    std::string link;
+    TextPosition position;
+};
+
+// The two halves of addLinksFromText, for a caller that lets go of a long text before its rows
+// are made. Memory runs out at the worst on a link, never on blank lines: outOfMemory then says
+// that the links after the last one found were lost.
+struct FoundLinks {
+    std::vector<PlacedLink> links;
+    bool outOfMemory = false;
+};
+FoundLinks findTextLinks(std::string_view text);
+IntakeCounts addFoundLinks(std::vector<LinkItem>& list, LinkIndex& index, FoundLinks found,
+                           const HostClassifier& classify, const SharedText& sourceFile = {});
 
 } // namespace bvlc

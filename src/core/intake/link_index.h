@@ -2,37 +2,51 @@
 
 #include "core/check/link_item.h"
 
-#include <functional>
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace bvlc {
 
 // The set of links in a link list, so that a duplicate test costs one hash look-up instead of a
-// walk over the list. Its owner keeps it in step with the list on every append and removal.
+// walk over the list. It holds row numbers, not copies of the links: every call is given the list
+// it is kept with, and its owner keeps the two in step on every append and removal (a removal
+// inside the list moves the rows after it, so it calls rebuild).
 class LinkIndex {
 public:
     LinkIndex() = default;
     explicit LinkIndex(const std::vector<LinkItem>& list) { rebuild(list); }
 
-    // True when some row has exactly this link (letter case matters).
-    bool contains(std::string_view link) const { return m_links.find(link) != m_links.end(); }
-    // False, and nothing changes, when the link is there already.
-    bool insert(std::string link) { return m_links.insert(std::move(link)).second; }
-    void erase(std::string_view link);
+    // The first row with exactly this link (letter case matters).
+    std::optional<std::size_t> find(const std::vector<LinkItem>& list, std::string_view link) const;
+    bool contains(const std::vector<LinkItem>& list, std::string_view link) const {
+        return find(list, link).has_value();
+    }
+    // Takes in list's last row; false, and nothing changes, when an earlier row has its link.
+    // Throws std::bad_alloc when the index cannot grow, and is then unchanged.
+    bool addLast(const std::vector<LinkItem>& list);
+    // Lets go of list's last row, before the caller removes it.
+    void removeLast(const std::vector<LinkItem>& list);
     void rebuild(const std::vector<LinkItem>& list);
-    void clear() { m_links.clear(); }
-    void reserve(std::size_t count) { m_links.reserve(count); }
-    std::size_t size() const { return m_links.size(); }
+    void clear();
+    void reserve(std::size_t count);
+    std::size_t size() const { return m_size; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    // A row's number and the low half of its link's hash, so that most probes compare no text.
+    struct Slot {
+        std::uint32_t row = NoRow;
+        std::uint32_t hash = 0;
     };
-    std::unordered_set<std::string, Hash, std::equal_to<>> m_links;
+    static constexpr std::uint32_t NoRow = UINT32_MAX;
+
+    std::size_t probeFor(const std::vector<LinkItem>& list, std::string_view link, std::uint32_t hash) const;
+    void growFor(std::size_t count);
+
+    std::vector<Slot> m_slots; // a power of two long, at most three quarters full; linear probing
+    std::size_t m_size = 0;
 };
 
 } // namespace bvlc

@@ -36,8 +36,9 @@ IntakeCounts addPageLinks(std::vector<LinkItem>& list, LinkIndex& index, const P
     }
     const std::size_t before = list.size();
     const IntakeCounts counts = addLinksFromText(list, index, text, classify);
+    const SharedText page(grab.page);
     for (std::size_t row = before; row < list.size(); ++row)
-        list[row].source.page = grab.page;
+        list[row].source.page = page;
     return counts;
 }
 

@@ -80,10 +80,10 @@ std::string cell(std::string_view column, const std::string& text,
 
 std::string sourceText(const LinkSource& source) {
     if (!source.page.empty())
-        return "from " + source.page;
+        return "from " + source.page.str();
     if (source.file.empty())
         return {};
-    return source.file + ":" + std::to_string(source.line) + ":" + std::to_string(source.column);
+    return source.file.str() + ":" + std::to_string(source.line) + ":" + std::to_string(source.column);
 }
 
 std::string linkCell(const LinkItem& item) {

@@ -81,21 +81,22 @@ TEST_F(AddLinksTest, RowsReadFromAFileKnowWhereTheirLinkStands) {
         EXPECT_EQ(m_list[i].source, expected[i]);
     }
     EXPECT_EQ(m_list[0].link, "https://a/1?x&y");
+    EXPECT_EQ(&m_list[0].source.file.str(), &m_list[2].source.file.str()) << "one name for the file's rows";
     add("https://a/4");
     EXPECT_TRUE(m_list.back().source.empty());
 }
 
 TEST_F(AddLinksTest, IndexFollowsRemovalsAndRebuilds) {
     add("http://a/1\nhttp://a/2");
-    m_index.erase(m_list[0].link);
     m_list.erase(m_list.begin());
+    m_index.rebuild(m_list);
     EXPECT_EQ(add("http://a/1\nhttp://a/2").added, 1u);
     EXPECT_EQ(links(), (std::vector<std::string>{"http://a/2", "http://a/1"}));
 
     LinkIndex rebuilt(m_list);
     EXPECT_EQ(rebuilt.size(), 2u);
-    EXPECT_TRUE(rebuilt.contains("http://a/1"));
-    EXPECT_FALSE(rebuilt.contains("http://a/3"));
+    EXPECT_TRUE(rebuilt.contains(m_list, "http://a/1"));
+    EXPECT_FALSE(rebuilt.contains(m_list, "http://a/3"));
 }
 
 TEST_F(AddLinksTest, EmptyOrLinklessTextAddsNothing) {

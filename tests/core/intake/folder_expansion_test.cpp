@@ -54,8 +54,41 @@ TEST(FolderExpansion, AFolderRowBecomesItsFilesInPlace) {
     EXPECT_EQ(list[1].source.page, "https://pixeldrain.com/l/L1");
     EXPECT_EQ(list[2].link, "https://pixeldrain.com/u/f2");
     EXPECT_EQ(list[3].link, "https://pixeldrain.com/l/gone") << "kept, to be checked as one link";
-    EXPECT_FALSE(index.contains("https://pixeldrain.com/l/L1"));
-    EXPECT_TRUE(index.contains("https://pixeldrain.com/u/f1"));
+    EXPECT_FALSE(index.contains(list, "https://pixeldrain.com/l/L1"));
+    EXPECT_TRUE(index.contains(list, "https://pixeldrain.com/u/f1"));
+}
+
+// A file is weighed against the whole list, the rows after its folder too, and against the files
+// earlier folders gave; the rows of a folder share one name for it.
+TEST(FolderExpansion, AFileTwoFoldersGiveOrALaterRowHoldsComesOnce) {
+    std::vector<LinkItem> list = {LinkItem{"https://pixeldrain.com/l/A"},
+                                  LinkItem{"https://pixeldrain.com/l/B"},
+                                  LinkItem{"https://pixeldrain.com/u/later"}};
+    LinkIndex index(list);
+    const FolderLister lister = [](std::string_view link) {
+        if (link.ends_with("/A"))
+            return FolderListing{{{"https://pixeldrain.com/u/s", "s.bin", 1},
+                                  {"https://pixeldrain.com/u/later", "later.bin", 2},
+                                  {"https://pixeldrain.com/u/a", "a.bin", 3}},
+                                 std::nullopt};
+        return FolderListing{
+            {{"https://pixeldrain.com/u/s", "s.bin", 1}, {"https://pixeldrain.com/u/b", "b.bin", 4}},
+            std::nullopt};
+    };
+    const FolderExpansion expansion = expandFolderLinks(list, index, lister, unknownHost);
+    EXPECT_EQ(expansion.folders, 2U);
+    EXPECT_EQ(expansion.files, 3U);
+    std::vector<std::string> links;
+    for (const LinkItem& row : list)
+        links.push_back(row.link);
+    EXPECT_EQ(links,
+              (std::vector<std::string>{"https://pixeldrain.com/u/s", "https://pixeldrain.com/u/a",
+                                        "https://pixeldrain.com/u/b", "https://pixeldrain.com/u/later"}));
+    EXPECT_EQ(list[3].fileName, "") << "the list's own row stays as it was";
+    EXPECT_EQ(&list[0].source.page.str(), &list[1].source.page.str());
+    EXPECT_EQ(list[2].source.page, "https://pixeldrain.com/l/B");
+    for (std::size_t row = 0; row < list.size(); ++row)
+        EXPECT_EQ(index.find(list, list[row].link), row);
 }
 
 } // namespace

@@ -508,7 +508,7 @@ QStringList LinkListModel::linksAt(const std::vector<int>& rows) const {
 }
 
 bool LinkListModel::contains(const QString& link) const {
-    return m_index.contains(link.toStdString());
+    return m_index.contains(m_rows, link.toStdString());
 }
 
 void LinkListModel::reclassifyHosts() {
@@ -577,10 +577,11 @@ std::vector<LinkItem> LinkListModel::takeRows(std::vector<int> rows) {
     for (int row : rows) {
         const LinkItem& item = m_rows[static_cast<std::size_t>(row)];
         m_summary.remove(item);
-        m_index.erase(item.link);
         taken.push_back(item);
     }
     removeRuns(rows);
+    // The rows after a removed one moved up.
+    m_index.rebuild(m_rows);
     if (!taken.empty()) {
         emit summaryChanged();
         refreshPackages();
@@ -623,11 +624,10 @@ bool LinkListModel::putBackRows(const std::vector<int>& rows, std::vector<LinkIt
         if (!ascending || static_cast<std::size_t>(rows[i]) > m_rows.size() + i)
             return false;
     }
-    for (const LinkItem& item : items) {
+    for (const LinkItem& item : items)
         m_summary.add(item);
-        m_index.insert(item.link);
-    }
     insertRuns(rows, std::move(items));
+    m_index.rebuild(m_rows);
     emit summaryChanged();
     refreshPackages();
     return true;
