@@ -1,4 +1,6 @@
 #include "checker_process.h"
+#include "core/check/run/check_record.h"
+#include "core/results/link_story.h"
 #include "core/results/results_store_start.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
@@ -198,6 +200,17 @@ TEST_F(BvlcCheckStateTest, ChangedVerdictsAreMarkedAcrossRuns) {
     const test::ProcessResult quiet = Run({"--changed"});
     EXPECT_EQ(quiet.exitCode, 1);
     EXPECT_EQ(quiet.out, "");
+
+    // Each run left its check in the link's story, however quickly the runs followed each other.
+    const ResultsStore::Opening opening = ResultsStore::open(m_store, 1s);
+    ASSERT_TRUE(opening.store) << opening.step.detail;
+    const ResultsStore::CheckReading reading = opening.store->readChecks(m_server.url(1));
+    const LinkStory story = linkStoryOf(reading.checks, storeTimeNow());
+    EXPECT_EQ(story.checks, 4);
+    ASSERT_EQ(story.runs.size(), 2u);
+    EXPECT_EQ(story.runs[0].verdict, StatusMeaning::Dead);
+    EXPECT_EQ(story.runs[1].verdict, StatusMeaning::Ok);
+    EXPECT_EQ(story.runs[1].checks, 2);
 }
 
 // The real program, killed hard in the middle of a run, keeps every result it printed; the next

@@ -17,8 +17,58 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each check of a link that reaches the store leaves a record in `checks`: triggers write it
+// whenever a row arrives or changes with another `checked_at`, so that every way into the store
+// (the window's writer, bvlc-check --state, an edit) keeps the story alike. Another check within
+// the same second shows in what it moved on from (`previous_verdict`, `verdict_changed_at`); a
+// row written again without a check, or whose words changed with the host rules alone, adds none. `number`
+// counts a link's checks from 1; `run_start` marks a check whose verdict words differ from the check before
+// (or the first one kept). A link keeps its last ChecksKeptPerLink records and, older than those, the starts
+// of its last RunStartsKept runs of one verdict: at most 100 records, and the pruning of one write touches
+// only that link's few oldest records.
+constexpr const char* RecordCheck = R"(
+    INSERT INTO checks(link, number, checked_at, verdict, status, http_status, reason, evidence, run_start)
+    VALUES(new.link, coalesce((SELECT max(number) FROM checks WHERE link = new.link), 0) + 1,
+           new.checked_at, new.verdict, new.status, new.http_status, new.reason, new.evidence,
+           (SELECT verdict FROM checks WHERE link = new.link ORDER BY number DESC LIMIT 1)
+               IS NOT new.verdict);
+END;
+)";
+const std::string CreateChecks = std::string(R"(
+CREATE TABLE IF NOT EXISTS checks(
+    id INTEGER PRIMARY KEY,
+    link TEXT NOT NULL,
+    number INTEGER NOT NULL,
+    checked_at INTEGER NOT NULL,
+    verdict TEXT NOT NULL,
+    status INTEGER NOT NULL DEFAULT 0,
+    http_status INTEGER NOT NULL DEFAULT 0,
+    reason TEXT NOT NULL DEFAULT '',
+    evidence TEXT NOT NULL DEFAULT '',
+    run_start INTEGER NOT NULL DEFAULT 0);
+CREATE UNIQUE INDEX IF NOT EXISTS checks_by_link ON checks(link, number);
+CREATE TRIGGER IF NOT EXISTS check_of_new_row AFTER INSERT ON links
+WHEN new.checked_at IS NOT NULL BEGIN)") +
+                                 RecordCheck + R"(
+CREATE TRIGGER IF NOT EXISTS check_of_changed_row
+AFTER UPDATE OF checked_at, previous_verdict, verdict_changed_at ON links
+WHEN new.checked_at IS NOT NULL AND (new.checked_at IS NOT old.checked_at OR
+                                     new.previous_verdict IS NOT old.previous_verdict OR
+                                     new.verdict_changed_at IS NOT old.verdict_changed_at) BEGIN)" +
+                                 RecordCheck + R"(
+CREATE TRIGGER IF NOT EXISTS checks_kept_bounded AFTER INSERT ON checks BEGIN
+    DELETE FROM checks WHERE link = new.link AND number <= new.number - 50 AND (run_start = 0 OR
+        number < coalesce((SELECT number FROM checks WHERE link = new.link AND run_start = 1
+                           ORDER BY number DESC LIMIT 1 OFFSET 49), 0));
+END;
+CREATE TRIGGER IF NOT EXISTS checks_leave_with_row AFTER DELETE ON links BEGIN
+    DELETE FROM checks WHERE link = old.link;
+END;
+)";
+static_assert(ChecksKeptPerLink == 50 && RunStartsKept == 50, "CreateChecks writes both numbers");
+
 // Two processes may both find the file empty; the second one's schema is then already there.
-constexpr const char* CreateSchema = R"(
+const std::string CreateSchema = std::string(R"(
 CREATE TABLE IF NOT EXISTS links(
     position INTEGER NOT NULL,
     link TEXT NOT NULL PRIMARY KEY,
@@ -39,18 +89,22 @@ CREATE TABLE IF NOT EXISTS links(
     verdict_changed_at INTEGER,
     http_status INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS links_by_position ON links(position);
+)") + CreateChecks + R"(
 PRAGMA application_id = 1112951890;
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )";
-static_assert(ResultsStoreApplicationId == 1112951890 && ResultsStoreSchemaVersion == 2,
+static_assert(ResultsStoreApplicationId == 1112951890 && ResultsStoreSchemaVersion == 3,
               "CreateSchema writes both numbers");
 
 // A store of schema 1 lacks only the status the server answered; its rows keep 0 (none known).
 constexpr const char* UpgradeFromSchema1 =
-    "BEGIN IMMEDIATE;"
-    "ALTER TABLE links ADD COLUMN http_status INTEGER NOT NULL DEFAULT 0;"
-    "PRAGMA user_version = 2;"
-    "COMMIT;";
+    "ALTER TABLE links ADD COLUMN http_status INTEGER NOT NULL DEFAULT 0;";
+// A store of schema 2 has no checks yet: each checked row's last check begins its story.
+const std::string UpgradeFromSchema2 =
+    CreateChecks +
+    "INSERT INTO checks(link, number, checked_at, verdict, status, http_status, reason, evidence, run_start) "
+    "SELECT link, 1, checked_at, verdict, status, http_status, reason, evidence, 1 FROM links "
+    "WHERE checked_at IS NOT NULL;";
 
 // The columns in the order every statement below names them.
 constexpr const char* ColumnList = "position, link, added_at, checked_at, status, verdict, decided, cause, "
@@ -60,6 +114,11 @@ constexpr const char* Schema1Columns = "position,link,added_at,checked_at,status
                                        "reason,evidence,file_name,file_size,host_support,hoster,"
                                        "last_ok_at,previous_verdict,verdict_changed_at";
 const std::string ExpectedColumns = std::string(Schema1Columns) + ",http_status";
+constexpr const char* ExpectedCheckColumns =
+    "id,link,number,checked_at,verdict,status,http_status,reason,evidence,run_start";
+constexpr const char* SelectChecks =
+    "SELECT checked_at, number, verdict, status, http_status, reason, evidence, "
+    "run_start FROM checks WHERE link = ?1 ORDER BY number";
 
 const std::string SelectRows = std::string("SELECT ") + ColumnList + " FROM links ORDER BY position";
 const std::string UpsertRow =
@@ -176,9 +235,53 @@ fs::path resultsStorePathIn(const fs::path& dataFolder) {
     return dataFolder / ResultsStoreFileName;
 }
 
+namespace {
+
+StoredCheck checkOf(sqlite3_stmt* statement) {
+    StoredCheck check;
+    check.checkedAt = StoreTime(std::chrono::seconds(sqlite3_column_int64(statement, 0)));
+    check.number = sqlite3_column_int64(statement, 1);
+    check.verdict = statusMeaningFromWords(textColumn(statement, 2)).value_or(StatusMeaning::UnknownStatus);
+    check.status = static_cast<std::int32_t>(sqlite3_column_int64(statement, 3));
+    check.httpStatus = static_cast<std::int32_t>(sqlite3_column_int64(statement, 4));
+    check.reason = textColumn(statement, 5);
+    check.evidence = textColumn(statement, 6);
+    check.runStart = sqlite3_column_int64(statement, 7) != 0;
+    return check;
+}
+
+// Rolls back unless committed, so that a failed write leaves the store as it was.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db)
+        : m_db(db), m_code(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {}
+    ~Transaction() {
+        if (m_code == SQLITE_OK && !m_committed)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    int beginCode() const { return m_code; }
+    int commit() {
+        const int code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        m_committed = code == SQLITE_OK;
+        return code;
+    }
+
+private:
+    sqlite3* m_db;
+    int m_code;
+    bool m_committed = false;
+};
+
+} // namespace
+
 struct ResultsStore::Connection {
     SqliteConnection db;
     fs::path file;
+    bool readOnly = false;
+    bool hasChecks = false; // a store of schema 2 opened only to read has none
 
     StoreStep failure(int code, std::string_view doing) const {
         return faultStep(faultOf(code),
@@ -212,12 +315,23 @@ struct ResultsStore::Connection {
         return {sqlite3_column_int64(prepared.statement.get(), 0), SQLITE_OK};
     }
 
-    StoreStep checkIdentity() const;
-    StoreStep createSchema() const;
+    StoreStep checkIdentity();
+    StoreStep createSchema();
+
+private:
+    // The schema version and the column names of both tables (empty for a table not there).
+    struct Shape {
+        std::int64_t version = 0;
+        std::string links;
+        std::string checks;
+        std::optional<StoreStep> step; // set when the file could not be read
+    };
+    Shape readShape() const;
+    StoreStep upgrade();
 };
 
 // Our file, an empty one (made now), or one that must be set aside.
-StoreStep ResultsStore::Connection::checkIdentity() const {
+StoreStep ResultsStore::Connection::checkIdentity() {
     const Number application = number("PRAGMA application_id");
     if (application.code != SQLITE_OK)
         return failure(application.code, "Cannot read");
@@ -229,34 +343,77 @@ StoreStep ResultsStore::Connection::checkIdentity() const {
     if (application.value != ResultsStoreApplicationId)
         return faultStep(StoreFault::Foreign,
                          file.string() + " is not a results store (another program's file)");
-    const Number version = number("PRAGMA user_version");
-    if (version.code != SQLITE_OK)
-        return failure(version.code, "Cannot read");
-    if (version.value > ResultsStoreSchemaVersion)
+    const Shape shape = readShape();
+    if (shape.step)
+        return *shape.step;
+    if (shape.version > ResultsStoreSchemaVersion)
         return faultStep(StoreFault::Newer, file.string() + " was written by a newer version (schema " +
-                                                std::to_string(version.value) + ")");
-    auto columns = prepare("SELECT group_concat(name, ',') FROM pragma_table_info('links')");
-    if (columns.code != SQLITE_OK)
-        return failure(columns.code, "Cannot read");
-    const int code = sqlite3_step(columns.statement.get());
-    if (code != SQLITE_ROW)
-        return failure(code, "Cannot read");
-    const std::string found = textColumn(columns.statement.get(), 0);
-    columns.statement.reset();
-    if (version.value == 1 && found == Schema1Columns) {
-        if (const int upgrade = execute(UpgradeFromSchema1); upgrade != SQLITE_OK) {
-            StoreStep step = failure(upgrade, "Cannot upgrade");
-            execute("ROLLBACK");
-            return step;
-        }
+                                                std::to_string(shape.version) + ")");
+    const bool linksUsable = (shape.version == 1 && shape.links == Schema1Columns) ||
+                             (shape.version >= 2 && shape.links == ExpectedColumns);
+    if (!linksUsable || (shape.version == ResultsStoreSchemaVersion && shape.checks != ExpectedCheckColumns))
+        return faultStep(StoreFault::Damaged, file.string() + " has a links table of another shape");
+    if (shape.version == ResultsStoreSchemaVersion) {
+        hasChecks = true;
         return {};
     }
-    if (found != ExpectedColumns || version.value < ResultsStoreSchemaVersion)
-        return faultStep(StoreFault::Damaged, file.string() + " has a links table of another shape");
+    // A store that may only be read is taken as it is: today's rows, no story of their checks.
+    if (readOnly && shape.version == 2)
+        return {};
+    return upgrade();
+}
+
+ResultsStore::Connection::Shape ResultsStore::Connection::readShape() const {
+    Shape shape;
+    const Number version = number("PRAGMA user_version");
+    if (version.code != SQLITE_OK) {
+        shape.step = failure(version.code, "Cannot read");
+        return shape;
+    }
+    shape.version = version.value;
+    for (auto [table, names] : {std::pair{"links", &shape.links}, std::pair{"checks", &shape.checks}}) {
+        auto columns =
+            prepare(std::string("SELECT group_concat(name, ',') FROM pragma_table_info('") + table + "')");
+        if (columns.code != SQLITE_OK) {
+            shape.step = failure(columns.code, "Cannot read");
+            return shape;
+        }
+        const int code = sqlite3_step(columns.statement.get());
+        if (code != SQLITE_ROW) {
+            shape.step = failure(code, "Cannot read");
+            return shape;
+        }
+        *names = textColumn(columns.statement.get(), 0);
+    }
+    return shape;
+}
+
+// Under the write lock the version is read again: another process may have upgraded the file
+// while this one waited for it.
+StoreStep ResultsStore::Connection::upgrade() {
+    Transaction transaction(db.get());
+    if (transaction.beginCode() != SQLITE_OK)
+        return failure(transaction.beginCode(), "Cannot upgrade");
+    const Shape shape = readShape();
+    if (shape.step)
+        return *shape.step;
+    std::string script;
+    if (shape.version == 1)
+        script += UpgradeFromSchema1;
+    if (shape.version <= 2)
+        script += UpgradeFromSchema2;
+    script += "PRAGMA user_version = " + std::to_string(ResultsStoreSchemaVersion) + ";";
+    if (shape.version < ResultsStoreSchemaVersion) {
+        if (const int code = execute(script.c_str()); code != SQLITE_OK)
+            return failure(code, "Cannot upgrade");
+    }
+    if (const int code = transaction.commit(); code != SQLITE_OK)
+        return failure(code, "Cannot upgrade");
+    hasChecks = true;
     return {};
 }
 
-StoreStep ResultsStore::Connection::createSchema() const {
+StoreStep ResultsStore::Connection::createSchema() {
     // A new file is made in the mode it is used in: made in the default mode and then switched,
     // it cost two synced transactions (eight waits for the disk) before a run could begin.
     // Nothing in the new file needs syncing yet: lost or torn by a crash of the system, it is an
@@ -264,12 +421,13 @@ StoreStep ResultsStore::Connection::createSchema() const {
     execute("PRAGMA synchronous = OFF");
     if (const auto wal = number("PRAGMA journal_mode = WAL"); wal.code != SQLITE_OK)
         return failure(wal.code, "Cannot create");
-    const std::string script = std::string("BEGIN IMMEDIATE;") + CreateSchema + "COMMIT;";
+    const std::string script = "BEGIN IMMEDIATE;" + CreateSchema + "COMMIT;";
     if (const int code = execute(script.c_str()); code != SQLITE_OK) {
         StoreStep step = failure(code, "Cannot create");
         execute("ROLLBACK");
         return step;
     }
+    hasChecks = true;
     return {};
 }
 
@@ -321,6 +479,7 @@ ResultsStore::Opening ResultsStore::openToRead(const fs::path& file) {
     uri += "?immutable=1";
     auto connection = std::make_unique<Connection>();
     connection->file = file;
+    connection->readOnly = true;
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(uri.c_str(), &raw,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -358,34 +517,25 @@ ResultsStore::Reading ResultsStore::readRows() {
     return reading;
 }
 
-namespace {
-
-// Rolls back unless committed, so that a failed write leaves the store as it was.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db)
-        : m_db(db), m_code(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) {}
-    ~Transaction() {
-        if (m_code == SQLITE_OK && !m_committed)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+ResultsStore::CheckReading ResultsStore::readChecks(std::string_view link) {
+    CheckReading reading;
+    if (!m_connection->hasChecks)
+        return reading;
+    auto select = m_connection->prepare(SelectChecks);
+    if (select.code != SQLITE_OK) {
+        reading.step = m_connection->failure(select.code, "Cannot read");
+        return reading;
     }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    int beginCode() const { return m_code; }
-    int commit() {
-        const int code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        m_committed = code == SQLITE_OK;
-        return code;
+    bind(select.statement.get(), 1, link);
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(select.statement.get())) == SQLITE_ROW)
+        reading.checks.push_back(checkOf(select.statement.get()));
+    if (code != SQLITE_DONE) {
+        reading.checks.clear();
+        reading.step = m_connection->failure(code, "Cannot read");
     }
-
-private:
-    sqlite3* m_db;
-    int m_code;
-    bool m_committed = false;
-};
-
-} // namespace
+    return reading;
+}
 
 StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {
     PackedRows packed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/link_item.h"
+#include "core/results/stored_check.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,18 +20,22 @@ class PackedRows;
 
 // The results store: one SQLite file in write-ahead-log mode, "results.db" in the data folder,
 // or the file given to bvlc-check --state / BvLinkChecker --state. application_id 0x42564C52
-// ("BVLR") and user_version (the schema version) tell it from other SQLite files. One table:
+// ("BVLR") and user_version (the schema version) tell it from other SQLite files. Two tables:
 //   links(position INTEGER, link TEXT PRIMARY KEY, added_at, checked_at, status, verdict,
 //         decided, cause, reason, evidence, file_name, file_size, host_support, hoster,
 //         last_ok_at, previous_verdict, verdict_changed_at, http_status)
+//   checks(id, link, number, checked_at, verdict, status, http_status, reason, evidence, run_start)
 // Moments are Unix seconds (UTC); verdicts, causes and host support are the words bvlc-check
 // prints ("dead", "timed_out", "supported"), never enum numbers; `decided` is 1 when a hoster's
 // rules decided `verdict`; `http_status` is the status the server answered (0: none), which
 // `status` differs from where a header rule counts the answer as dead. Rows are read in
-// `position` order. A store of schema 1 gains `http_status` (0) when it is opened.
+// `position` order. `checks` holds a record of each check (a row written with another
+// checked_at), bounded per link as stored_check.h says, and leaves with its row. A store of
+// schema 1 gains `http_status` (0) when it is opened, one of schema 1 or 2 the checks table,
+// begun with each checked row's last check.
 inline constexpr std::string_view ResultsStoreFileName = "results.db";
 inline constexpr std::int32_t ResultsStoreApplicationId = 0x42564C52;
-inline constexpr std::int32_t ResultsStoreSchemaVersion = 2;
+inline constexpr std::int32_t ResultsStoreSchemaVersion = 3;
 
 // `dataFolder` / ResultsStoreFileName; empty when no data folder is known.
 std::filesystem::path resultsStorePathIn(const std::filesystem::path& dataFolder);
@@ -81,6 +86,13 @@ public:
         StoreStep step;
     };
     Reading readRows();
+    struct CheckReading {
+        std::vector<StoredCheck> checks; // oldest first
+        StoreStep step;
+    };
+    // The checks the store keeps of `link`; none for a link it does not hold, and none from a
+    // store of an earlier schema opened only to read.
+    CheckReading readChecks(std::string_view link);
     // The most pages the file may grow to: how the tests make a nearly full disk.
     StoreStep limitPagesForTests(std::int64_t pages);
 

@@ -13,13 +13,13 @@ std::optional<std::int64_t> seconds(const std::optional<StoreTime>& time) {
     return time->time_since_epoch().count();
 }
 
-// What the output prints; a verdict that rules decided keeps its own word, which reading needs to
-// restore the decision (a cause may print more for it: "connection refused" for a server error).
-std::string_view verdictWords(const LinkItem& item) {
+} // namespace
+
+// A verdict that rules decided keeps its own word, which reading needs to restore the decision
+// (a cause may print more for it: "connection refused" for a server error).
+std::string_view storedVerdictWords(const LinkItem& item) {
     return hasDecidedVerdict(item) ? verdictText(linkVerdict(item)) : rowStatusWords(item);
 }
-
-} // namespace
 
 StoreColumns storeColumnsOf(std::int64_t position, const LinkItem& item) {
     std::optional<std::string_view> previous;
@@ -30,7 +30,7 @@ StoreColumns storeColumnsOf(std::int64_t position, const LinkItem& item) {
             seconds(item.history.addedAt),
             seconds(item.history.checkedAt),
             item.result,
-            verdictWords(item),
+            storedVerdictWords(item),
             hasDecidedVerdict(item) ? 1 : 0,
             failureCauseKey(item.cause),
             item.reason,

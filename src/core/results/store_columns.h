@@ -24,4 +24,8 @@ inline std::string_view linkColumn(const StoreColumns& row) {
 
 StoreColumns storeColumnsOf(std::int64_t position, const LinkItem& item);
 
+// The words the `verdict` column holds for the row: what the output prints, or the word of a
+// verdict that rules decided.
+std::string_view storedVerdictWords(const LinkItem& item);
+
 } // namespace bvlc

@@ -124,6 +124,9 @@ TEST_F(ResultsStoreTest, AStoreOfTheFirstSchemaIsUpgradedWithItsRows) {
     }
     {
         const SqliteConnection other = otherConnection(m_file);
+        execute(other, "DROP TABLE checks");
+        for (const char* trigger : {"check_of_new_row", "check_of_changed_row", "checks_leave_with_row"})
+            execute(other, ("DROP TRIGGER " + std::string(trigger)).c_str());
         execute(other, "ALTER TABLE links DROP COLUMN http_status");
         execute(other, "PRAGMA user_version = 1");
     }
@@ -420,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFile{"newer schema",
                                    [](const fs::path& file) {
                                        fillStore(file, 1);
-                                       execute(otherConnection(file), "PRAGMA user_version = 3");
+                                       execute(otherConnection(file), "PRAGMA user_version = 4");
                                    },
                                    StoreFault::Newer, "results.db.newer-"},
                       UnusableFile{"another program's database",
@@ -474,6 +477,222 @@ TEST_F(ResultsStoreTest, AFolderThatCannotHoldTheStoreIsUnusable) {
     const StoreStart start = startResultsStore(blocked / "results.db", {}, 20ms);
     EXPECT_EQ(start.outcome, StoreStartOutcome::Unusable);
     EXPECT_FALSE(start.detail.empty());
+}
+
+// ---- the checks of each link
+
+// A row as a check at `seconds` leaves it.
+LinkItem checkedRow(const std::string& link, std::int32_t status, std::int64_t seconds,
+                    std::string evidence = {}) {
+    LinkItem row = test::resultRow(link, status);
+    row.httpStatus = status;
+    row.evidence = std::move(evidence);
+    row.history.checkedAt = at(seconds);
+    return row;
+}
+
+std::vector<std::int64_t> numbersOf(const std::vector<StoredCheck>& checks) {
+    std::vector<std::int64_t> numbers;
+    for (const StoredCheck& check : checks)
+        numbers.push_back(check.number);
+    return numbers;
+}
+
+std::vector<std::int64_t> numbersFrom(std::int64_t first, std::int64_t last) {
+    std::vector<std::int64_t> numbers;
+    for (std::int64_t number = first; number <= last; ++number)
+        numbers.push_back(number);
+    return numbers;
+}
+
+std::vector<StoredCheck> checksOf(const fs::path& file, const std::string& link) {
+    ResultsStore::CheckReading reading = openStore(file)->readChecks(link);
+    EXPECT_TRUE(reading.step.ok()) << reading.step.detail;
+    return std::move(reading.checks);
+}
+
+// Every way a row reaches the store (a batch of results, the writer, an edit of the list) keeps
+// one record for each check, that is for each new checked_at; a row written again without a new
+// check adds none, and a link taken out of the list takes its checks with it.
+TEST_F(ResultsStoreTest, EachCheckOfALinkIsKeptOnceWithWhatItFound) {
+    const std::string link = "https://files.example/f/1";
+    const std::string never = "https://files.example/f/never";
+    {
+        auto store = openStore(m_file);
+        ASSERT_TRUE(
+            store->writeRows({{0, checkedRow(link, 200, 1000)}, {1, test::resultRow(never, 0)}}).ok());
+        ASSERT_TRUE(store->writeRows({{5, checkedRow(link, 200, 1000)}}).ok()) << "moved, not checked";
+        LinkItem dead = checkedRow(link, 404, 2000, "rule gone: \"File not found\"");
+        dead.reason = "deleted";
+        ASSERT_TRUE(store->writeRows({{0, dead}}).ok());
+    }
+    {
+        ResultsWriter writer(m_file);
+        LinkItem deadAgain = checkedRow(link, 404, 3000);
+        deadAgain.history.previousVerdict = StatusMeaning::Dead;
+        writer.storeRow(0, deadAgain);
+        ASSERT_TRUE(writer.flush(5s).ok());
+        // Checked again within the same second, from the same verdict before: the moment its
+        // verdict changed tells it from a rewrite.
+        LinkItem again = checkedRow(link, 200, 3000);
+        again.history.previousVerdict = StatusMeaning::Dead;
+        again.history.verdictChangedAt = at(3000);
+        writer.storeRow(0, again);
+        ASSERT_TRUE(writer.flush(5s).ok());
+        writer.storeRow(3, again);
+        ASSERT_TRUE(writer.flush(5s).ok());
+        writer.replaceAll({checkedRow(link, 200, 4000), test::resultRow(never, 0)});
+        ASSERT_TRUE(writer.flush(5s).ok());
+    }
+    const std::vector<StoredCheck> checks = checksOf(m_file, link);
+    ASSERT_EQ(numbersOf(checks), numbersFrom(1, 5));
+    const std::vector<std::pair<StatusMeaning, bool>> expected = {{StatusMeaning::Ok, true},
+                                                                  {StatusMeaning::Dead, true},
+                                                                  {StatusMeaning::Dead, false},
+                                                                  {StatusMeaning::Ok, true},
+                                                                  {StatusMeaning::Ok, false}};
+    const std::int64_t seconds[] = {1000, 2000, 3000, 3000, 4000};
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE("check " + std::to_string(i + 1));
+        EXPECT_EQ(checks[i].checkedAt, at(seconds[i]));
+        EXPECT_EQ(checks[i].verdict, expected[i].first);
+        EXPECT_EQ(checks[i].runStart, expected[i].second);
+    }
+    EXPECT_EQ(checks[1].status, 404);
+    EXPECT_EQ(checks[1].httpStatus, 404);
+    EXPECT_EQ(checks[1].reason, "deleted");
+    EXPECT_EQ(checks[1].evidence, "rule gone: \"File not found\"");
+    EXPECT_TRUE(checksOf(m_file, never).empty());
+    EXPECT_TRUE(checksOf(m_file, "https://files.example/not-in-the-store").empty());
+
+    ASSERT_TRUE(openStore(m_file)->replaceRows({test::resultRow(never, 0)}).ok());
+    EXPECT_TRUE(checksOf(m_file, link).empty());
+    ASSERT_TRUE(openStore(m_file)->replaceRows({checkedRow(link, 200, 5000)}).ok());
+    EXPECT_EQ(numbersOf(checksOf(m_file, link)), std::vector<std::int64_t>{1}) << "a new story";
+}
+
+// A link on a schedule does not grow the store without end: its last checks are kept in full,
+// and older ones only where a run of one verdict began, so that its story stays told.
+TEST_F(ResultsStoreTest, TheChecksOfALinkAreBounded) {
+    struct Bounded {
+        std::string name;
+        std::function<std::int32_t(std::int64_t)> statusOfCheck; // by the check's number
+        std::int64_t checks;
+        std::vector<std::int64_t> kept;
+    };
+    const auto joined = [](std::vector<std::int64_t> first, const std::vector<std::int64_t>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    const std::vector<Bounded> cases = {
+        {"OK a long time, then dead", [](std::int64_t n) { return n <= 100 ? 200 : 404; }, 150,
+         joined({1}, numbersFrom(101, 150))},
+        {"flapping at every check", [](std::int64_t n) { return n % 2 == 0 ? 200 : 404; }, 200,
+         numbersFrom(151, 200)},
+        {"flapping, then OK a long time",
+         [](std::int64_t n) { return n <= 60 ? (n % 2 == 0 ? 200 : 404) : 200; }, 160,
+         joined(numbersFrom(11, 60), numbersFrom(111, 160))},
+    };
+    auto store = openStore(m_file);
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Bounded& bounded = cases[c];
+        SCOPED_TRACE(bounded.name);
+        const std::string link = "https://files.example/f/" + std::to_string(c);
+        // One batch as the writer makes them: every check of the link in one transaction.
+        std::vector<StoredRow> rows;
+        for (std::int64_t number = 1; number <= bounded.checks; ++number)
+            rows.push_back({0, checkedRow(link, bounded.statusOfCheck(number), number * 3600)});
+        ASSERT_TRUE(store->writeRows(rows).ok());
+        const std::vector<StoredCheck> checks = store->readChecks(link).checks;
+        EXPECT_EQ(numbersOf(checks), bounded.kept);
+        EXPECT_LE(checks.size(), static_cast<std::size_t>(ChecksKeptPerLink + RunStartsKept));
+    }
+}
+
+// The schema the version before this one wrote, with three rows, one of them never checked.
+void makeStoreOfSchema2(const fs::path& file) {
+    const SqliteConnection db = otherConnection(file);
+    execute(db, R"(
+CREATE TABLE links(position INTEGER NOT NULL, link TEXT NOT NULL PRIMARY KEY, added_at INTEGER,
+    checked_at INTEGER, status INTEGER NOT NULL DEFAULT 0, verdict TEXT NOT NULL DEFAULT 'unchecked',
+    decided INTEGER NOT NULL DEFAULT 0, cause TEXT NOT NULL DEFAULT '', reason TEXT NOT NULL DEFAULT '',
+    evidence TEXT NOT NULL DEFAULT '', file_name TEXT NOT NULL DEFAULT '', file_size INTEGER NOT NULL DEFAULT 0,
+    host_support TEXT NOT NULL DEFAULT 'unknown', hoster TEXT NOT NULL DEFAULT '', last_ok_at INTEGER,
+    previous_verdict TEXT, verdict_changed_at INTEGER, http_status INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX links_by_position ON links(position);
+INSERT INTO links(position, link, added_at, checked_at, status, verdict, evidence, last_ok_at, previous_verdict,
+                  verdict_changed_at, http_status) VALUES
+    (0, 'https://files.example/ok', 100, 5000, 200, 'OK', '', 5000, 'OK', NULL, 200),
+    (1, 'https://files.example/dead', 100, 6000, 404, 'dead', 'final URL /gone', 4000, 'OK', 6000, 404),
+    (2, 'https://files.example/new', 100, NULL, 0, 'unchecked', '', NULL, NULL, NULL, 0);
+PRAGMA application_id = 1112951890;
+PRAGMA user_version = 2;
+PRAGMA journal_mode = WAL;
+)");
+}
+
+std::int64_t userVersionOf(const fs::path& file) {
+    const SqliteConnection db = otherConnection(file);
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db.get(), "PRAGMA user_version", -1, &raw, nullptr);
+    const SqliteStatement statement(raw);
+    return sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_int64(raw, 0) : -1;
+}
+
+// A store the version before wrote keeps every row and gains the checks, each checked row's last
+// check beginning its story; the next check goes on from there.
+TEST_F(ResultsStoreTest, AStoreOfTheSchemaBeforeGainsTheChecksAndKeepsItsRows) {
+    makeStoreOfSchema2(m_file);
+    const StoreStart start = startResultsStore(m_file, {}, 100ms);
+    ASSERT_EQ(start.outcome, StoreStartOutcome::Restored) << start.detail;
+    ASSERT_EQ(start.rows.size(), 3u);
+    EXPECT_EQ(start.rows[1].evidence, "final URL /gone");
+    EXPECT_EQ(start.rows[1].history.previousVerdict, StatusMeaning::Ok);
+    EXPECT_EQ(userVersionOf(m_file), ResultsStoreSchemaVersion);
+
+    const std::vector<StoredCheck> dead = checksOf(m_file, "https://files.example/dead");
+    ASSERT_EQ(dead.size(), 1u);
+    EXPECT_EQ(dead[0],
+              (StoredCheck{at(6000), 1, StatusMeaning::Dead, 404, 404, "", "final URL /gone", true}));
+    EXPECT_TRUE(checksOf(m_file, "https://files.example/new").empty());
+
+    ASSERT_TRUE(openStore(m_file)->writeRows({{0, checkedRow("https://files.example/ok", 404, 7000)}}).ok());
+    const std::vector<StoredCheck> ok = checksOf(m_file, "https://files.example/ok");
+    ASSERT_EQ(numbersOf(ok), numbersFrom(1, 2));
+    EXPECT_TRUE(ok[1].runStart) << "OK before the upgrade, dead now";
+    EXPECT_EQ(startResultsStore(m_file, {}, 100ms).rows.size(), 3u);
+}
+
+// The upgrade needs the write lock: a store of the schema before that can only be read is read as
+// it is (its rows, no story), and one another process holds is left alone until it is free.
+TEST_F(ResultsStoreTest, AStoreOfTheSchemaBeforeThatCannotBeWrittenIsReadAsItIs) {
+    makeStoreOfSchema2(m_file);
+    {
+        SqliteConnection other = otherConnection(m_file);
+        execute(other, "PRAGMA locking_mode = EXCLUSIVE");
+        execute(other, "BEGIN EXCLUSIVE");
+        EXPECT_EQ(startResultsStore(m_file, {}, 20ms).outcome, StoreStartOutcome::InUse);
+    }
+    ASSERT_EQ(userVersionOf(m_file), 2);
+    {
+        const SqliteConnection other = otherConnection(m_file);
+        execute(other, "PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    fs::remove(m_file.string() + "-wal");
+    fs::remove(m_file.string() + "-shm");
+    fs::create_directory(m_file.string() + "-wal");
+    fs::create_directory(m_file.string() + "-shm");
+    const StoreStart start = startResultsStore(m_file, {}, 100ms);
+    EXPECT_EQ(start.outcome, StoreStartOutcome::ReadOnly) << start.detail;
+    EXPECT_EQ(start.rows.size(), 3u);
+    ResultsStore::Opening reading = ResultsStore::openToRead(m_file);
+    ASSERT_TRUE(reading.store) << reading.step.detail;
+    const ResultsStore::CheckReading checks = reading.store->readChecks("https://files.example/dead");
+    EXPECT_TRUE(checks.step.ok());
+    EXPECT_TRUE(checks.checks.empty());
+    fs::remove(m_file.string() + "-wal");
+    fs::remove(m_file.string() + "-shm");
+    EXPECT_EQ(userVersionOf(m_file), 2) << "left as it was";
 }
 
 // ---- the writer
