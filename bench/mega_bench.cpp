@@ -1,10 +1,13 @@
 // MEGA links in batches: a check run over 1000 MEGA file links against a fake MEGA API on a TLS
 // loopback server that answers each request after 50 ms (--jobs 8 --per-host 4), and the names of
-// 1000 files deciphered from their attributes.
+// 1000 files deciphered from their attributes; then how long a folder listing takes to read by its
+// size (where the engine's thread stops reading listings itself), and the 400 000 nodes under a
+// parent loop.
 // Usage: mega_bench [link count, default 1000] [API delay in ms, default 50]
 
 #include "bench_timing.h"
 #include "core/check/mega/mega_batch.h"
+#include "core/check/mega/mega_folder.h"
 #include "core/check/run/check_engine.h"
 #include "core/check/run/curl_probe_engine.h"
 #include "support/fake_mega_api.h"
@@ -12,11 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +29,38 @@ namespace {
 using bench::Clock;
 using bench::dropProxyVariables;
 using bench::seconds;
+
+std::string listingOf(int files, bool loop) {
+    std::string listing = R"([{"f":[{"h":"Root0000","p":"Owner000","t":1,"a":"x","k":"y"})";
+    if (loop)
+        listing += R"(,{"h":"LoopA001","p":"LoopB002","t":1},{"h":"LoopB002","p":"LoopA001","t":1})";
+    const std::string parent = loop ? "LoopA001" : "Root0000";
+    for (int i = 0; i < files; ++i)
+        listing += R"(,{"h":"F)" + std::to_string(i) + R"(","p":")" + parent + R"(","t":0,"s":10})";
+    return listing + "]}]";
+}
+
+// The best of several readings, in milliseconds.
+void timeListings() {
+    const bvlc::MegaLink folder =
+        bvlc::parseMegaLink("https://mega.nz/folder/Fold1234#AAAAAAAAAAAAAAAAAAAAAA");
+    for (const auto& [files, loop] :
+         {std::pair{100, false}, std::pair{1000, false}, std::pair{1600, false}, std::pair{10000, false},
+          std::pair{100000, false}, std::pair{400000, true}}) {
+        const std::string listing = listingOf(files, loop);
+        double best = 1e9;
+        for (int run = 0; run < (files > 10000 ? 3 : 20); ++run) {
+            const auto start = Clock::now();
+            const bvlc::ProbeResult result = bvlc::megaFolderResult(listing, folder);
+            best = std::min(best, seconds(Clock::now() - start));
+            if (result.status != 200)
+                std::printf("unexpected: %s\n", result.evidence.c_str());
+        }
+        std::printf("folder listing of %d files%s, %zu KiB: read in %.3f ms%s\n", files,
+                    loop ? " under a parent loop" : "", listing.size() / 1024, best * 1000.0,
+                    listing.size() <= bvlc::MegaFolderInlineAnswerSize ? " (on the engine's thread)" : "");
+    }
+}
 
 } // namespace
 
@@ -82,5 +119,6 @@ int main(int argc, char** argv) {
     const double decrypt = seconds(Clock::now() - decryptStart);
     std::printf("%zu names deciphered (%zu bytes of names): %.2f ms\n", attributes.size(), nameBytes,
                 decrypt * 1000.0);
+    timeListings();
     return named == count ? 0 : 1;
 }

@@ -91,7 +91,7 @@ MegaBatchProbe::Next MegaBatchProbe::finished(CURLcode code, Clock::time_point n
                  answer.status == 429 ? std::optional<std::int64_t>(-4) : std::nullopt,
                  "MEGA API: HTTP " + std::to_string(answer.status));
     } else if (call.folder) {
-        judgeFolderCall(call);
+        return judgeFolderCall(call, now);
     } else {
         judgeFileCall(call);
     }
@@ -112,11 +112,29 @@ void MegaBatchProbe::judgeFileCall(const Call& call) {
         report(call.positions[i], megaFileResult(split.files[i], m_links[call.positions[i]]));
 }
 
-void MegaBatchProbe::judgeFolderCall(const Call& call) {
-    const std::string_view text(reinterpret_cast<const char*>(m_transfer.result.body.data()),
-                                m_transfer.result.body.size());
+MegaBatchProbe::Next MegaBatchProbe::judgeFolderCall(const Call& call, Clock::time_point now) {
     const std::size_t position = call.positions.front();
-    report(position, megaFolderResult(text, m_links[position]));
+    const bool readHere = m_transfer.result.body.size() <= MegaFolderInlineAnswerSize;
+    auto read = [link = m_links[position],
+                 body = std::move(m_transfer.result.body)](const std::stop_token& stop) {
+        const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+        return megaFolderResult(text, link, stop);
+    };
+    m_transfer.result = {};
+    if (readHere) {
+        report(position, read({}));
+        return startCall(now);
+    }
+    m_working = position;
+    m_work = Work{std::move(read), m_deadline};
+    return Next::Work;
+}
+
+MegaBatchProbe::Next MegaBatchProbe::workDone(ProbeResult result, Clock::time_point now) {
+    if (!m_working)
+        return startCall(now);
+    report(*std::exchange(m_working, std::nullopt), std::move(result));
+    return startCall(now);
 }
 
 void MegaBatchProbe::refuseCall(const Call& call) {
@@ -156,6 +174,13 @@ void MegaBatchProbe::failCall(const Call& call, FailureCause cause, std::optiona
 
 MegaBatchProbe::Next MegaBatchProbe::giveUp(FailureCause cause) {
     m_calls.clear();
+    m_work = {};
+    if (const auto working = std::exchange(m_working, std::nullopt))
+        report(*working, megaBatchFailureResult(
+                             cause, std::nullopt,
+                             cause == FailureCause::TimedOut
+                                 ? "MEGA API: reading the folder listing took longer than the time-out"
+                                 : "MEGA API: the folder listing was not read to its end"));
     for (std::size_t position = 0; position < m_links.size(); ++position)
         if (!m_reported[position])
             report(position, megaBatchFailureResult(cause, std::nullopt, "MEGA API: no answer"));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,8 @@ namespace bvlc {
 // The API calls made for a batch of MEGA links, one at a time on one handle, all by one deadline:
 // one call for the file links, one per folder link. A call that fails as a whole (no answer, an
 // HTTP failure, a whole-request error, an array that does not match) is made once more as two
-// halves before its links get the failure. Findings come link by link, as each call ends.
+// halves before its links get the failure. Findings come link by link, as each call ends. A large
+// folder listing is read as work off the engine's thread; the link's time-out covers that too.
 class MegaBatchProbe : public BatchProbe {
 public:
     MegaBatchProbe(std::vector<std::string> links, Clock::time_point deadline, const ProbeContext& context);
@@ -29,6 +31,8 @@ public:
     Next begin(Clock::time_point now) override;
     Next finished(CURLcode code, Clock::time_point now) override;
     Next giveUp(FailureCause cause) override;
+    Work takeWork() override { return std::exchange(m_work, {}); }
+    Next workDone(ProbeResult result, Clock::time_point now) override;
 
     CURL* easy() const override { return m_easy.get(); }
     std::vector<Finding> takeFindings() override { return std::exchange(m_findings, {}); }
@@ -42,7 +46,8 @@ private:
 
     Next startCall(Clock::time_point now);
     void judgeFileCall(const Call& call);
-    void judgeFolderCall(const Call& call);
+    // Next::Work for a listing too large to read here, else the next call.
+    Next judgeFolderCall(const Call& call, Clock::time_point now);
     void refuseCall(const Call& call);
     void failCall(const Call& call, FailureCause cause, std::optional<std::int64_t> requestError,
                   const std::string& why);
@@ -57,6 +62,8 @@ private:
     std::deque<Call> m_calls; // the front one runs
     std::vector<bool> m_reported;
     std::vector<Finding> m_findings;
+    Work m_work;
+    std::optional<std::size_t> m_working; // the folder link whose listing is being read elsewhere
 };
 
 } // namespace bvlc

@@ -42,10 +42,13 @@ struct Tally {
 // array holding one is an error code.
 class ListingReader final : public nlohmann::json_sax<Json> {
 public:
+    explicit ListingReader(const std::stop_token& stop) : m_stop(stop) {}
+
     std::optional<std::int64_t> error;
     std::optional<std::int64_t> linkStatus;
     bool sawElement = false;
     bool tooManyNodes = false;
+    bool stopped = false;
     std::vector<Node> nodes;
 
     bool null() override { return true; }
@@ -92,6 +95,10 @@ public:
                 tooManyNodes = true;
                 return false; // the rest is not read
             }
+            if (nodes.size() % StopCheckNodes == 0 && m_stop.stop_requested()) {
+                stopped = true;
+                return false;
+            }
             nodes.push_back(std::move(m_node));
         }
         --m_depth;
@@ -117,6 +124,8 @@ public:
 private:
     // Nodes sit at the fourth level ([ { "f": [ {…} ] } ]); deeper text is not a listing.
     static constexpr int MaxDepth = 6;
+    // A stop request is seen within a few milliseconds of reading.
+    static constexpr std::size_t StopCheckNodes = 4096;
 
     bool open(bool array) {
         if (m_depth == 0)
@@ -144,6 +153,7 @@ private:
         return true;
     }
 
+    std::stop_token m_stop;
     int m_depth = 0;
     bool m_topIsArray = false;
     int m_topElements = 0;
@@ -339,10 +349,13 @@ std::string megaFolderBody() {
     return R"([{"a":"f","c":1,"r":1}])";
 }
 
-ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link) {
-    ListingReader listing;
-    if (answer.empty() || answer.size() > MaxMegaFolderAnswerSize ||
-        (!Json::sax_parse(answer, &listing) && !listing.tooManyNodes))
+ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link, const std::stop_token& stop) {
+    ListingReader listing(stop);
+    const bool read = !answer.empty() && answer.size() <= MaxMegaFolderAnswerSize &&
+                      (Json::sax_parse(answer, &listing) || listing.tooManyNodes);
+    if (listing.stopped || stop.stop_requested())
+        return undecided("MEGA API: the folder listing was not read to its end");
+    if (!read)
         return undecided("MEGA API: a folder listing that cannot be read");
     if (listing.tooManyNodes)
         return tooLargeResult(listing.nodes, link);

@@ -4,6 +4,7 @@
 #include "core/check/probe_result.h"
 
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ inline constexpr std::size_t MaxMegaFolderAnswerSize = std::size_t{48} << 20;
 // so that a listing costs the engine a bounded slice of work whatever it holds.
 inline constexpr std::size_t MaxMegaFolderNodes = 200'000;
 
+// A listing up to this size is read on the engine's thread (it takes well under a millisecond); a
+// larger one is read on a worker thread, so that the other links' answers are not held up.
+inline constexpr std::size_t MegaFolderInlineAnswerSize = std::size_t{64} << 10;
+
 // The API address with the folder's id as its "n" query parameter.
 std::string megaFolderUrl(std::string_view apiUrl, std::string_view folderId);
 
@@ -27,7 +32,8 @@ std::string megaFolderBody();
 // own name and size); 404 for a missing or taken-down folder; 0 for an answer that says nothing.
 // A listing of more than MaxMegaFolderNodes nodes gives 200 for the folder without counting its
 // files, and 0 for a node inside it. Parents that loop are broken: each file counts once for each
-// folder above it, in time linear in the nodes.
-ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link);
+// folder above it, in time linear in the nodes. A stop request ends the reading early with an
+// undecided finding.
+ProbeResult megaFolderResult(std::string_view answer, const MegaLink& link, const std::stop_token& stop = {});
 
 } // namespace bvlc

@@ -17,6 +17,15 @@ std::vector<ProbeResult> runBatchProbeUntilStopped(BatchProbe& probe, const std:
     while (next != BatchProbe::Next::Done) {
         if (stop.stop_requested()) {
             next = probe.giveUp(FailureCause::Other);
+        } else if (next == BatchProbe::Next::Work) {
+            const BatchProbe::Work work = probe.takeWork();
+            ProbeResult result = work.run(stop);
+            const auto now = BatchProbe::Clock::now();
+            if (stop.stop_requested())
+                next = probe.giveUp(FailureCause::Other);
+            else
+                next = now < work.deadline ? probe.workDone(std::move(result), now)
+                                           : probe.giveUp(FailureCause::TimedOut);
         } else {
             const CURLcode code = performUntilStopped(probe.easy(), stop);
             next = probe.finished(code, BatchProbe::Clock::now());

@@ -26,6 +26,7 @@ public:
         Transfer, // run easy() and call finished
         Wait,     // call resume at wakeAt() (for a probe that must pause between its requests)
         Done,     // takeResult
+        Work,     // a batch probe's: run takeWork() off the engine's thread, then call workDone
     };
 
     // The link's hoster and first request address as whoever routed the link found them, so that

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <system_error>
 
 namespace bvlc {
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int LongestPollMs = 1000;
 // Easy handles kept for the next probes; more than the probes in flight are never needed at once.
 constexpr std::size_t MostSpareHandles = 256;
+// Threads for reading large answers: such answers are rare, and each is bounded.
+constexpr std::size_t MostWorkers = 2;
 
 void* ticketAsPointer(ProbeEngine::Ticket ticket) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(ticket)); // NOLINT(performance-no-int-to-ptr)
@@ -56,10 +59,12 @@ struct CurlProbeEngine::Handles {
     }
 };
 
-CurlProbeEngine::CurlProbeEngine(const NetworkSettings& settings) {
+CurlProbeEngine::CurlProbeEngine(const NetworkSettings& settings, Hooks hooks)
+    : m_clock(hooks.clock ? std::move(hooks.clock) : systemRunClock()), m_runWork(std::move(hooks.runWork)) {
     initNetwork();
     m_handles = std::make_unique<Handles>();
     m_context = std::make_unique<ProbeContext>(settings, m_handles->share);
+    m_workers = std::make_unique<WorkPool>(MostWorkers);
     m_thread = std::thread([this] { loop(); });
 }
 
@@ -70,6 +75,11 @@ CurlProbeEngine::~CurlProbeEngine() {
     }
     curl_multi_wakeup(m_handles->multi);
     m_thread.join();
+    m_workers.reset();
+}
+
+void CurlProbeEngine::wake() {
+    curl_multi_wakeup(m_handles->multi);
 }
 
 ProbeEngine::Ticket CurlProbeEngine::start(ProbeRequest request, Completion done) {
@@ -132,6 +142,7 @@ void CurlProbeEngine::loop() {
                 break;
         }
         takeCommands();
+        endLateWork();
         int running = 0;
         curl_multi_perform(m_handles->multi, &running);
         collectFinishedTransfers();
@@ -142,6 +153,8 @@ void CurlProbeEngine::loop() {
     for (auto& [ticket, active] : m_active) {
         if (active.transferring)
             curl_multi_remove_handle(m_handles->multi, active.easy());
+        if (active.work)
+            active.work->request_stop();
     }
     m_active.clear();
 }
@@ -149,14 +162,17 @@ void CurlProbeEngine::loop() {
 void CurlProbeEngine::takeCommands() {
     std::vector<std::pair<Ticket, Request>> starts;
     std::vector<Ticket> cancels;
+    std::vector<std::pair<Ticket, ProbeResult>> workDone;
     {
         std::lock_guard lock(m_mutex);
         starts.swap(m_starts);
         cancels.swap(m_cancels);
+        workDone.swap(m_workDone);
     }
     for (const Ticket ticket : cancels)
         drop(ticket);
-    const auto now = LinkProbe::Clock::now();
+    takeWorkDone(workDone);
+    const auto now = this->now();
     for (auto& [ticket, request] : starts) {
         Active& active = m_active[ticket];
         if (auto* batch = std::get_if<MegaBatchRequest>(&request)) {
@@ -220,6 +236,9 @@ void CurlProbeEngine::apply(Ticket ticket, LinkProbe::Next next) {
         return;
     case LinkProbe::Next::Wait:
         return;
+    case LinkProbe::Next::Work:
+        startWork(ticket, active);
+        return;
     case LinkProbe::Next::Done:
         if (active.probe)
             complete(ticket, 0, active.probe->takeResult());
@@ -230,10 +249,60 @@ void CurlProbeEngine::apply(Ticket ticket, LinkProbe::Next next) {
     }
 }
 
+// The work's outcome comes back as a command; one that comes for a ticket that has ended since
+// (cancelled, timed out) is dropped there.
+void CurlProbeEngine::startWork(Ticket ticket, Active& active) {
+    BatchProbe::Work work = active.batch->takeWork();
+    active.workDeadline = work.deadline;
+    auto job = [this, ticket, work = std::move(work)](const std::stop_token& stop) {
+        ProbeResult result = m_runWork ? m_runWork(work, stop) : work.run(stop);
+        {
+            std::lock_guard lock(m_mutex);
+            m_workDone.emplace_back(ticket, std::move(result));
+        }
+        curl_multi_wakeup(m_handles->multi);
+    };
+    try {
+        active.work = m_workers->post(std::move(job));
+    } catch (const std::system_error&) {
+        apply(ticket, active.batch->giveUp(FailureCause::Other));
+    }
+}
+
+void CurlProbeEngine::takeWorkDone(std::vector<std::pair<Ticket, ProbeResult>>& outcomes) {
+    for (auto& [ticket, result] : outcomes) {
+        const auto found = m_active.find(ticket);
+        if (found == m_active.end() || !found->second.work)
+            continue;
+        found->second.work.reset();
+        const auto now = this->now();
+        apply(ticket, now < found->second.workDeadline ? found->second.batch->workDone(std::move(result), now)
+                                                       : found->second.batch->giveUp(FailureCause::TimedOut));
+    }
+}
+
+// Work past its deadline ends as a time-out there and then, whether or not it has ended.
+void CurlProbeEngine::endLateWork() {
+    const auto now = this->now();
+    std::vector<Ticket> late;
+    for (const auto& [ticket, active] : m_active) {
+        if (active.work && active.workDeadline <= now)
+            late.push_back(ticket);
+    }
+    for (const Ticket ticket : late) {
+        Active& active = m_active.at(ticket);
+        active.work->request_stop();
+        active.work.reset();
+        apply(ticket, active.batch->giveUp(FailureCause::TimedOut));
+    }
+}
+
 void CurlProbeEngine::drop(Ticket ticket) {
     const auto found = m_active.find(ticket);
     if (found == m_active.end())
         return;
+    if (found->second.work)
+        found->second.work->request_stop();
     if (found->second.transferring)
         curl_multi_remove_handle(m_handles->multi, found->second.easy());
     keepHandle(found->second);
@@ -257,13 +326,13 @@ void CurlProbeEngine::collectFinishedTransfers() {
             continue;
         Active& active = found->second;
         active.transferring = false;
-        const auto now = LinkProbe::Clock::now();
+        const auto now = this->now();
         apply(ticket, active.batch ? active.batch->finished(code, now) : active.probe->finished(code, now));
     }
 }
 
 void CurlProbeEngine::resumeDueWaits() {
-    const auto now = LinkProbe::Clock::now();
+    const auto now = this->now();
     std::vector<Ticket> due;
     for (const auto& [ticket, active] : m_active) {
         if (!active.transferring && active.probe && active.probe->wakeAt() <= now)
@@ -274,11 +343,13 @@ void CurlProbeEngine::resumeDueWaits() {
 }
 
 int CurlProbeEngine::pollTimeoutMs() const {
-    const auto now = LinkProbe::Clock::now();
+    const auto now = this->now();
     auto wait = std::chrono::milliseconds(LongestPollMs);
     for (const auto& [ticket, active] : m_active) {
-        if (!active.transferring && active.probe) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(active.probe->wakeAt() - now);
+        const bool waiting = !active.transferring && active.probe;
+        if (waiting || active.work) {
+            const auto until = waiting ? active.probe->wakeAt() : active.workDeadline;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now);
             wait = std::clamp(left, std::chrono::milliseconds::zero(), wait);
         }
     }

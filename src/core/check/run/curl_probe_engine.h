@@ -6,12 +6,17 @@
 #include "core/check/probe/network_settings.h"
 #include "core/check/probe/probe_context.h"
 #include "core/check/probe/probe_engine.h"
+#include "core/check/run/run_clock.h"
+#include "core/check/run/work_pool.h"
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -22,10 +27,20 @@ namespace bvlc {
 // Cancel wake it with curl_multi_wakeup. The multi handle keeps connections open between probes
 // and a share keeps DNS answers and TLS sessions, for as long as the engine lives. HTTP/2 is
 // offered over TLS, so a server that takes it carries several probes on one connection.
+// Reading a large answer (a MEGA folder listing) is work for a small pool of the engine's own,
+// whose outcome the engine's thread takes like a command; the link's deadline covers it.
 class CurlProbeEngine final : public ProbeEngine {
 public:
+    struct Hooks {
+        // Where the engine reads the time; none: the steady clock. Tests give one they move.
+        std::shared_ptr<const RunClock> clock;
+        // Runs each piece of work on a worker thread; none: the work itself. Tests hold it here.
+        std::function<ProbeResult(const BatchProbe::Work& work, const std::stop_token& stop)> runWork;
+    };
+
     // Throws when libcurl cannot give the handles or the thread cannot start.
-    explicit CurlProbeEngine(const NetworkSettings& settings = networkSettingsFromEnvironment());
+    explicit CurlProbeEngine(const NetworkSettings& settings = networkSettingsFromEnvironment(),
+                             Hooks hooks = {});
     // Ends every transfer at once and the thread with it.
     ~CurlProbeEngine() override;
     CurlProbeEngine(const CurlProbeEngine&) = delete;
@@ -36,6 +51,8 @@ public:
     Ticket startMegaBatch(MegaBatchRequest request, LinkCompletion done) override;
     Ticket startApiBatch(ApiBatchRequest request, LinkCompletion done) override;
     void cancel(Ticket ticket) override;
+    // Makes the engine's thread look at its clock now (for a driver that moves the clock).
+    void wake();
 
     // Connections opened so far (not reused ones).
     std::size_t connectionsOpened() const { return m_connectionsOpened.load(); }
@@ -47,6 +64,9 @@ private:
         std::unique_ptr<LinkProbe> probe;
         std::unique_ptr<BatchProbe> batch;
         bool transferring = false;
+        // Work out on the pool: how to stop it, and by when its outcome must come.
+        std::optional<std::stop_source> work;
+        RunClock::TimePoint workDeadline;
 
         CURL* easy() const { return batch ? batch->easy() : probe->easy(); }
     };
@@ -60,6 +80,10 @@ private:
                         LinkProbe::Clock::time_point now);
     void keepHandle(Active& active);
     void apply(Ticket ticket, LinkProbe::Next next);
+    void startWork(Ticket ticket, Active& active);
+    void takeWorkDone(std::vector<std::pair<Ticket, ProbeResult>>& outcomes);
+    void endLateWork();
+    RunClock::TimePoint now() const { return m_clock->now(); }
     void drop(Ticket ticket);
     void collectFinishedTransfers();
     void resumeDueWaits();
@@ -69,6 +93,8 @@ private:
     void deliverFindings(Ticket ticket, BatchProbe& batch);
     void forget(Ticket ticket);
 
+    std::shared_ptr<const RunClock> m_clock;
+    std::function<ProbeResult(const BatchProbe::Work&, const std::stop_token&)> m_runWork;
     std::unique_ptr<Handles> m_handles;
     std::unique_ptr<ProbeContext> m_context;
     std::atomic<std::size_t> m_connectionsOpened{0};
@@ -79,6 +105,7 @@ private:
     std::vector<std::pair<Ticket, Request>> m_starts;
     std::vector<Ticket> m_cancels;
     std::map<Ticket, LinkCompletion> m_completions;
+    std::vector<std::pair<Ticket, ProbeResult>> m_workDone; // from the pool
     bool m_stopping = false;
 
     // The engine thread's own.
@@ -93,6 +120,7 @@ private:
     std::vector<Ticket> m_forgotten; // done in this pass: their completions go after the results
 
     std::thread m_thread;
+    std::unique_ptr<WorkPool> m_workers; // ends before the rest: its jobs post to the engine
 };
 
 } // namespace bvlc
