@@ -3,6 +3,8 @@
 #include "core/results/list_catalogue_file.h"
 #include "core/results/store_rows_added.h"
 #include "core/settings/app_data_path.h"
+#include "gui/app/list/link_grid_view.h"
+#include "gui/app/list/list_chooser.h"
 #include "gui/app/list/list_panel.h"
 #include "gui/app/list/list_scheduler.h"
 #include "gui/ui/modal_helper.h"
@@ -10,8 +12,11 @@
 #include "support/named_links_server.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalSpy>
 
 #include <fstream>
@@ -187,6 +192,84 @@ TEST_F(WatchedListsWindowTest, UndoOfAMoveTakesTheRowsBackOutOfTheOtherList) {
     EXPECT_TRUE(
         statusBar().currentMessage().startsWith(QStringLiteral("The rows could not be added to ‘Forum A’: ")))
         << statusBar().currentMessage().toStdString();
+}
+
+// Rows dragged from the grid onto another list in the side panel move there (one Undo), or are
+// copied with Ctrl held; the list under the pointer is the target. The shown list, the window and
+// another program's drag take none of them.
+TEST_F(WatchedListsWindowTest, RowsDraggedOntoAnotherListMoveThereOrWithCtrlAreCopied) {
+    ASSERT_NO_FATAL_FAILURE(makeTwoLists());
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Blog")));
+    ASSERT_TRUE(window().showListAt(0));
+    selectRows({1, 2});
+    const std::unique_ptr<QMimeData> payload = grid().rowDragPayload();
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(payload->text(), url('b') + QStringLiteral("\r\n") + url('c') + QStringLiteral("\r\n"));
+
+    auto& lists = static_cast<ListChooser&>(chooser());
+    const auto at = [&](int list) { return lists.visualItemRect(lists.item(list)).center(); };
+    const auto send = [&](QDropEvent& event) {
+        QApplication::sendEvent(lists.viewport(), &event);
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+    };
+    const Qt::DropActions both = Qt::MoveAction | Qt::CopyAction;
+    // A drag enters before it drops: only then does the drop come to the panel.
+    const auto dropAt = [&](int list, Qt::KeyboardModifiers keys, const QMimeData& data) {
+        QDragEnterEvent entering(at(list), both, &data, Qt::LeftButton, keys);
+        QApplication::sendEvent(lists.viewport(), &entering);
+        QDropEvent drop(at(list), both, &data, Qt::LeftButton, keys);
+        return send(drop);
+    };
+    QDragEnterEvent enter(at(0), both, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(lists.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the panel takes the drag, its moves say where it may go";
+    EXPECT_EQ(lists.dropTarget(), -1) << "the rows are in the shown list already";
+    {
+        struct Case {
+            int list;
+            Qt::KeyboardModifiers keys;
+            Qt::DropAction wanted;
+        };
+        for (const Case& move :
+             {Case{1, Qt::NoModifier, Qt::MoveAction}, Case{2, Qt::ControlModifier, Qt::CopyAction},
+              Case{0, Qt::ControlModifier, Qt::IgnoreAction}}) {
+            SCOPED_TRACE(move.list);
+            QDragMoveEvent over(at(move.list), both, payload.get(), Qt::LeftButton, move.keys);
+            EXPECT_EQ(send(over), move.wanted);
+            EXPECT_EQ(lists.dropTarget(), move.wanted == Qt::IgnoreAction ? -1 : move.list);
+        }
+    }
+    QDropEvent moveDrop(at(1), both, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(send(moveDrop), Qt::MoveAction);
+    EXPECT_EQ(lists.dropTarget(), -1) << "no target is shown after the drop";
+    EXPECT_EQ(links(), urls("a"));
+    EXPECT_EQ(storedRows("list-2.db").size(), 2U);
+    window().undo();
+    EXPECT_EQ(links(), urls("abc"));
+    EXPECT_EQ(storedRows("list-2.db").size(), 1U);
+
+    EXPECT_EQ(dropAt(2, Qt::ControlModifier, *payload), Qt::CopyAction);
+    EXPECT_EQ(links(), urls("abc"));
+    const std::vector<LinkItem> copied = storedRows("list-3.db");
+    ASSERT_EQ(copied.size(), 2U);
+    EXPECT_EQ(copied[0].result, 404) << "a row takes its result along";
+
+    // Dropped on the grid or the window, the rows stay as they are.
+    QDragEnterEvent onWindow(QPoint(5, 5), both, payload.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window(), &onWindow);
+    EXPECT_FALSE(onWindow.isAccepted());
+    EXPECT_EQ(dropAt(0, Qt::NoModifier, *payload), Qt::IgnoreAction);
+    EXPECT_EQ(links(), urls("abc"));
+    // Rows of another process are no rows for a list; neither is text (the window takes that as
+    // links for the list shown, as anywhere else on it).
+    QMimeData foreign;
+    foreign.setData(QStringLiteral("application/x-bvlc-rows"), "1\n" + url('d').toUtf8());
+    EXPECT_EQ(dropAt(1, Qt::NoModifier, foreign), Qt::IgnoreAction);
+    QMimeData text;
+    text.setText(url('d'));
+    dropAt(1, Qt::NoModifier, text);
+    EXPECT_EQ(lists.dropTarget(), -1);
+    EXPECT_EQ(storedRows("list-2.db").size(), 1U);
 }
 
 // File → Open results… brings another store's rows into the list shown, with their results.

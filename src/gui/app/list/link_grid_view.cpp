@@ -8,9 +8,12 @@
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QStyle>
@@ -224,6 +227,56 @@ void LinkGridView::fitStatusColumn(const QStringList& words) {
         setColumnWidth(LinkListModel::StatusColumn, needed);
         stretchLinkColumn();
     }
+}
+
+void LinkGridView::setRowDrag(std::function<std::unique_ptr<QMimeData>()> payload) {
+    m_rowDrag = std::move(payload);
+}
+
+std::unique_ptr<QMimeData> LinkGridView::rowDragPayload() const {
+    return m_rowDragEnabled && m_rowDrag ? m_rowDrag() : nullptr;
+}
+
+// A press on a selected row may begin a drag of the whole selection: the table would make it
+// the only selected row on the first move, so the moves are held back until the drag is clear.
+void LinkGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_dragStart.reset();
+    if (m_rowDragEnabled && m_rowDrag && event->button() == Qt::LeftButton &&
+        event->modifiers() == Qt::NoModifier && pressed.isValid() && selectionModel() != nullptr &&
+        selectionModel()->isSelected(pressed))
+        m_dragStart = event->position().toPoint();
+    QTableView::mousePressEvent(event);
+}
+
+void LinkGridView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragStart) {
+        QTableView::mouseMoveEvent(event);
+        return;
+    }
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        m_dragStart.reset();
+        return;
+    }
+    if ((event->position().toPoint() - *m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragStart.reset();
+        startRowDrag();
+    }
+}
+
+void LinkGridView::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragStart.reset();
+    QTableView::mouseReleaseEvent(event);
+}
+
+// The drop decides what becomes of the rows (the window moves them with an Undo), never the drag.
+void LinkGridView::startRowDrag() {
+    std::unique_ptr<QMimeData> payload = rowDragPayload();
+    if (!payload)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(payload.release());
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
 void LinkGridView::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,12 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMimeData;
+
 namespace bvlc {
 
 class SvgImageList;
@@ -27,8 +33,10 @@ private:
     const SvgImageList& m_hostIcons;
 };
 
-// The link grid: whole-row multi-selection, grid lines, no drag and drop of its own (drops reach
-// the main window), a link column that takes the width the other columns leave.
+// The link grid: whole-row multi-selection, grid lines, a link column that takes the width the
+// other columns leave. Drops reach the main window, not the grid. Selected rows can be dragged
+// out (onto another list) once the window gives them a payload; a press on a row not selected
+// still selects by dragging.
 class LinkGridView final : public QTableView {
     Q_OBJECT
 public:
@@ -50,16 +58,28 @@ public:
     void fitNumberColumn();
     // The width a column's visible cells ask for, as the view measures them.
     using QTableView::sizeHintForColumn;
+    // What a drag of the selected rows carries; nothing (the default) means rows are not dragged.
+    void setRowDrag(std::function<std::unique_ptr<QMimeData>()> payload);
+    void setRowDragEnabled(bool enabled) { m_rowDragEnabled = enabled; }
+    // What a drag of the selected rows begun now would carry; null when none would begin.
+    std::unique_ptr<QMimeData> rowDragPayload() const;
 
 signals:
     void keyDown(int key);
 
 private:
     void onSectionResized(int column, int oldWidth, int newWidth);
+    void startRowDrag();
     bool m_stretching = false;
+    std::function<std::unique_ptr<QMimeData>()> m_rowDrag;
+    bool m_rowDragEnabled = false;
+    std::optional<QPoint> m_dragStart; // a press on a selected row, until it moves or is let go
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

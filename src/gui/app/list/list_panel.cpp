@@ -1,11 +1,13 @@
 #include "gui/app/list/list_panel.h"
 
+#include "gui/app/list/list_chooser.h"
+
 #include <QListWidget>
 #include <QSignalBlocker>
 
 namespace bvlc {
 
-ListPanel::ListPanel(QWidget* parent) : QDockWidget(parent), m_chooser(new QListWidget(this)) {
+ListPanel::ListPanel(QWidget* parent) : QDockWidget(parent), m_chooser(new ListChooser(this)) {
     setObjectName(QStringLiteral("listPanel"));
     setFeatures(QDockWidget::DockWidgetMovable);
     m_chooser->setObjectName(QStringLiteral("listChooser"));
@@ -20,6 +22,7 @@ ListPanel::ListPanel(QWidget* parent) : QDockWidget(parent), m_chooser(new QList
     connect(m_chooser, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         emit menuRequested(m_chooser->viewport()->mapToGlobal(position));
     });
+    connect(m_chooser, &ListChooser::rowsDropped, this, &ListPanel::rowsDropped);
 }
 
 void ListPanel::showLists(const std::vector<Entry>& lists, int current) {
@@ -38,6 +41,10 @@ void ListPanel::showLists(const std::vector<Entry>& lists, int current) {
     }
     m_chooser->setCurrentRow(current);
     m_filling = false;
+}
+
+QListWidget& ListPanel::chooser() const {
+    return *m_chooser;
 }
 
 int ListPanel::currentList() const {

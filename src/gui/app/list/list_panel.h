@@ -7,8 +7,11 @@ class QListWidget;
 
 namespace bvlc {
 
+class ListChooser;
+
 // The side panel beside the grid: one line a list, its name above its summary, the shown list
 // current. Choosing another line asks for that list; the window decides whether it may change.
+// Rows dragged from the grid onto another line are asked to go there.
 class ListPanel final : public QDockWidget {
     Q_OBJECT
 public:
@@ -21,14 +24,16 @@ public:
     };
     void showLists(const std::vector<Entry>& lists, int current);
     int currentList() const;
-    QListWidget& chooser() const { return *m_chooser; }
+    QListWidget& chooser() const;
 
 signals:
     void listChosen(int index);
     void menuRequested(const QPoint& globalPosition);
+    // The rows of `links` were dropped on the list at `index`: to be moved there, or copied.
+    void rowsDropped(int index, const QStringList& links, bool copy);
 
 private:
-    QListWidget* m_chooser;
+    ListChooser* m_chooser;
     bool m_filling = false;
 };
 

@@ -102,6 +102,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createFilterBar();
     createDropZone();
     createGrid();
+    letRowsBeDragged();
     createStatusBar();
     createTimers();
     setUpDesktopKeys();

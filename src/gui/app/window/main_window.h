@@ -132,6 +132,8 @@ public:
     // The rows (of the shown list) go to or are copied to the list at `index`. A move is one
     // Undo: it takes them out of that list again.
     bool sendRowsTo(int index, const std::vector<int>& rows, bool move);
+    // Rows dragged from the grid onto the list at `index` in the side panel: moved, or copied.
+    bool sendDroppedRows(int index, const QStringList& links, bool copy);
     void setListSchedule(int index, ListSchedule schedule);
     // File → Open results…: the rows of the store `path` that the shown list lacks join it with
     // their results and history (undoable); false when the store could not be read.
@@ -253,6 +255,7 @@ private:
     void createResultsActions();
     void applyResultsLanguage();
     void createListParts();
+    void letRowsBeDragged();
     void applyListsLanguage();
     void showListNames();
     void fillRowsToMenu(QMenu* menu, bool move);

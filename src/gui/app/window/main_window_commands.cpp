@@ -10,6 +10,7 @@
 #include "gui/app/list/link_list_model.h"
 #include "gui/app/list/link_status_bar.h"
 #include "gui/app/list/list_scheduler.h"
+#include "gui/app/list/row_drag.h"
 #include "gui/app/list/status_words.h"
 #include "gui/app/window/shortcut_list.h"
 #include "gui/ui/desktop_texts.h"
@@ -43,6 +44,11 @@
 namespace bvlc {
 
 namespace {
+
+// The grid's own rows are already in the list: they go only onto another list in the side panel.
+bool isOwnRowDrag(const QDropEvent& event) {
+    return event.mimeData() != nullptr && !draggedRows(*event.mimeData()).isEmpty();
+}
 
 QStringList localFiles(const QMimeData& data) {
     QStringList files;
@@ -194,18 +200,26 @@ void MainWindow::pasteLinks() {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (isOwnRowDrag(*event)) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (isOwnRowDrag(*event)) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QMimeData* mime = event->mimeData();
-    if (mime != nullptr && dropLinks(*mime)) {
+    if (mime != nullptr && !isOwnRowDrag(*event) && dropLinks(*mime)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

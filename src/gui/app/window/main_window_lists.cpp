@@ -10,12 +10,14 @@
 #include "gui/app/desktop/desktop_notifier.h"
 #include "gui/app/desktop/tray_presence.h"
 #include "gui/app/list/check_controller.h"
+#include "gui/app/list/link_grid_view.h"
 #include "gui/app/list/link_list_edit.h"
 #include "gui/app/list/link_list_model.h"
 #include "gui/app/list/link_status_bar.h"
 #include "gui/app/list/list_panel.h"
 #include "gui/app/list/list_scheduler.h"
 #include "gui/app/list/results_keeper.h"
+#include "gui/app/list/row_drag.h"
 #include "gui/app/list/rows_move_edit.h"
 #include "gui/app/list/watched_lists.h"
 #include "gui/ui/desktop_texts.h"
@@ -30,6 +32,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QSet>
 #include <QUndoStack>
 
 #include <numeric>
@@ -111,6 +115,7 @@ void MainWindow::createListParts() {
     });
     connect(m_listPanel, &ListPanel::listChosen, this, [this](int index) { showListAt(index); });
     connect(m_listPanel, &ListPanel::menuRequested, this, &MainWindow::showListsMenu);
+    connect(m_listPanel, &ListPanel::rowsDropped, this, &MainWindow::sendDroppedRows);
     connect(m_watchedLists, &WatchedLists::changed, this, &MainWindow::showListNames);
     connect(m_links, &LinkListModel::summaryChanged, this,
             [this] { m_watchedLists->setSummary(m_watchedLists->shown(), m_links->summary()); });
@@ -128,6 +133,15 @@ void MainWindow::createListParts() {
     m_tray = new TrayPresence(this);
     connect(m_tray, &TrayPresence::showWindowRequested, this, &MainWindow::bringToFront);
     connect(m_tray, &TrayPresence::quitRequested, this, &MainWindow::quitProgram);
+}
+
+// Selected rows dragged from the grid onto another list in the side panel (sendDroppedRows).
+void MainWindow::letRowsBeDragged() {
+    m_grid->setRowDrag([this]() -> std::unique_ptr<QMimeData> {
+        const std::vector<int> rows = selectedRows();
+        return rows.empty() ? nullptr : makeRowDrag(m_links->linksAt(rows));
+    });
+    m_grid->setRowDragEnabled(m_watchedLists->count() > 1);
 }
 
 bool MainWindow::staysInTray() {
@@ -234,6 +248,8 @@ void MainWindow::showListNames() {
     m_tray->showStates(states, watching);
     // One list needs no chooser: the window looks as it did before there were several.
     m_listPanel->setVisible(entries.size() > 1);
+    if (m_grid != nullptr)
+        m_grid->setRowDragEnabled(entries.size() > 1);
 }
 
 void MainWindow::showListsMenu(const QPoint& position) {
@@ -419,6 +435,13 @@ bool MainWindow::sendRowsTo(int index, const std::vector<int>& rows, bool move) 
         message += texts.rowsAlreadyThere.toString().arg(added->already);
     m_statusBar->showMessage(message, ListMessageMs);
     return true;
+}
+
+bool MainWindow::sendDroppedRows(int index, const QStringList& links, bool copy) {
+    const QSet<QString> dropped(links.begin(), links.end());
+    const std::vector<int> rows = m_links->rowsWhere(
+        [&dropped](const LinkItem& item) { return dropped.contains(QString::fromStdString(item.link)); });
+    return sendRowsTo(index, rows, !copy);
 }
 
 // The list is named by its store, which stays its own while lists around it come and go.
