@@ -1,5 +1,7 @@
 #include "support/loopback_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -27,10 +29,18 @@ void LoopbackServer::start() {
     // Bound tightly so that a test never waits long on a client that went quiet.
     m_server->set_read_timeout(5, 0);
     m_server->set_write_timeout(5, 0);
+    m_server->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listener = socket;
+    });
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) {
         throw std::runtime_error("loopback server: cannot bind");
     }
+    // httplib listens with a queue of 5: of eight connections opened at once, some were dropped
+    // and made again by the client a second later. Listening again only lengthens the queue.
+    if (m_listener != INVALID_SOCKET)
+        ::listen(m_listener, SOMAXCONN);
     // The socket listens already; connections wait in its queue until the thread accepts them.
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // stop() only reaches a running server: wait until it runs, or a quick destructor would hang.

@@ -42,6 +42,7 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::string m_scheme;
     int m_port = -1;
+    socket_t m_listener = INVALID_SOCKET;
     std::mutex m_holdMutex;
     std::condition_variable m_holdReleased;
     bool m_releasing = false;

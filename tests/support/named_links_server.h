@@ -35,10 +35,11 @@ public:
     }
 
 private:
-    LoopbackServer m_server;
     std::mutex m_mutex;
     std::set<std::string> m_requested;
     std::map<std::string, int> m_statuses;
+    // Last, so that it stops (and its handlers end) before what they use goes.
+    LoopbackServer m_server;
 };
 
 } // namespace bvlc::test

@@ -14,6 +14,10 @@ namespace bvlc {
 
 namespace {
 
+// A page read is a few hundred KiB: libcurl's default 16 KiB buffer made four times the reads from
+// the socket and calls into the body, and on loopback the engine took 1.5 times as long for them.
+constexpr long BodyReadChunkSize = 65536;
+
 bool isHtml(std::string_view rawHeaders) {
     const auto type = headerValue(rawHeaders, "content-type");
     return type && asciiLower(type->substr(0, 9)) == "text/html";
@@ -22,6 +26,7 @@ bool isHtml(std::string_view rawHeaders) {
 } // namespace
 
 void planBodyRead(TransferPlan& plan, std::size_t maxBytes) {
+    plan.chunkSize = BodyReadChunkSize;
     plan.bodyMode = BodyMode::Collect;
     plan.bodyLimit = maxBytes;
     plan.cutAtLimit = true;
