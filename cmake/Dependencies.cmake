@@ -10,8 +10,12 @@ pkg_check_modules(IDN2 REQUIRED IMPORTED_TARGET libidn2)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 # sd-bus: bvlc-check's desktop notices on the session bus.
 pkg_check_modules(SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+# libsecret: bvlc-check reads the proxy password the window keeps in the desktop's secret store.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 if(BVLC_BUILD_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg DBus Network Test)
+  # The window keeps the proxy password in the desktop's secret store.
+  find_package(Qt6Keychain REQUIRED)
 endif()
 if(BVLC_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -10,6 +10,9 @@ packages=(
   libcurl4-openssl-dev libidn2-dev zlib1g-dev libssl-dev openssl libre2-dev
   nlohmann-json3-dev libspdlog-dev libsqlite3-dev sqlite3
   libsystemd-dev # sd-bus: bvlc-check's desktop notices
+  qtkeychain-qt6-dev # the window keeps the proxy password in the desktop's secret store
+  libsecret-1-dev    # bvlc-check reads that password
+  gnome-keyring      # a real secret service for the proxy password's tests, on a private bus
   dbus # dbus-daemon, dbus-run-session: the notices' tests on a bus of their own
   libgtest-dev libgmock-dev libcpp-httplib-dev
   curl

@@ -575,10 +575,13 @@ Options:
                       a package column); exit 1 also when a package is not complete
       --proxy URL     send every request (checks, --from-page, --test-rules) through the
                       proxy URL: http://host:port or socks5://host:port, optionally with
-                      user@ or user:password@ before the host; a password is never shown.
-                      Without it the proxy variables (http_proxy, https_proxy, all_proxy,
-                      no_proxy) are followed
-      --no-proxy      connect directly, whatever the proxy variables say
+                      user@ or user:password@ before the host; a password is never shown
+      --no-proxy      connect directly, whatever the proxy variables and the window's
+                      Preferences say
+                      Without either, the proxy chosen in the window's Preferences is used
+                      (its password from BVLC_PROXY_PASSWORD, else from the desktop's
+                      secret store); with Preferences at "the system's" (the default), the
+                      proxy variables (http_proxy, https_proxy, all_proxy, no_proxy)
   -h, --help          show this help and exit
 
 With --state, --json adds "checked_at", "previous_verdict" (the verdict words the check before

@@ -8,6 +8,7 @@
 #include "cli/network_setup.h"
 #include "cli/package_summary.h"
 #include "cli/rules_commands.h"
+#include "cli/settings_proxy.h"
 #include "cli/store_notice.h"
 #include "cli/stored_run.h"
 #include "cli/watched_run.h"
@@ -250,6 +251,25 @@ int exitStatusAfterWriting(int status) {
     return outputFailure || logFailure ? UsageOrInputError : status;
 }
 
+// Without --proxy or --no-proxy the run goes the way Preferences chose; false when that proxy
+// cannot be used.
+bool applySettingsProxy(cli::CliOptions& options) {
+    if (options.proxy || options.noProxy)
+        return true;
+    cli::SettingsProxy chosen = cli::proxyFromSettings();
+    if (chosen.stored.error) {
+        complain(*chosen.stored.error);
+        return false;
+    }
+    if (chosen.notice)
+        complain(*chosen.notice);
+    if (chosen.stored.proxy && chosen.stored.proxy->empty())
+        options.noProxy = true;
+    else
+        options.proxy = std::move(chosen.stored.proxy);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -268,7 +288,10 @@ int main(int argc, char** argv) {
         if (parsed.options->command == cli::Command::CheckRules)
             return exitStatusAfterWriting(
                 cli::checkRuleFiles(parsed.options->inputs, parsed.options->ruleFiles));
-        return exitStatusAfterWriting(check(*parsed.options));
+        cli::CliOptions options = *parsed.options;
+        if (!applySettingsProxy(options))
+            return UsageOrInputError;
+        return exitStatusAfterWriting(check(options));
     } catch (const std::exception& e) {
         complain(e.what());
         return UsageOrInputError;

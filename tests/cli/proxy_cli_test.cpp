@@ -1,4 +1,5 @@
 #include "checker_process.h"
+#include "core/settings/proxy_setting.h"
 #include "support/network_isolation.h"
 #include "support/raw_server.h"
 #include "support/recording_proxy.h"
@@ -117,6 +118,88 @@ TEST_F(ProxyCliTest, ABadProxyValueIsAUsageErrorThatDoesNotEchoIt) {
     const auto both = Run({"--proxy", m_proxy.url(), "--no-proxy"});
     EXPECT_EQ(both.exitCode, 2);
     EXPECT_NE(both.err.find("--proxy and --no-proxy cannot go together"), std::string::npos) << both.err;
+}
+
+// Without --proxy or --no-proxy the run goes the way the window's Preferences chose.
+class SettingsProxyCliTest : public ProxyCliTest {
+protected:
+    void SetUp() override {
+        // No secret store on this bus: a password comes only from BVLC_PROXY_PASSWORD.
+        m_env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (m_env.root() / "no-bus").string());
+    }
+    static void store(ProxyMode mode, const std::string& host, int port, const std::string& user = {}) {
+        ASSERT_TRUE(writeProxySetting({mode, host, port, user}));
+    }
+};
+
+TEST_F(SettingsProxyCliTest, AnHttpProxyOfThePreferencesCarriesTheCheckWithThePasswordOfTheEnvironment) {
+    store(ProxyMode::Http, "127.0.0.1", m_proxy.port(), "user");
+    m_env.set("BVLC_PROXY_PASSWORD", Password);
+    const auto result = Run({});
+    ASSERT_FALSE(m_proxy.requests().empty()) << result.out << result.err;
+    EXPECT_NE(m_proxy.requests().front().find("Proxy-Authorization: Basic dXNlcjpzM2NyM3RQYXNz"),
+              std::string::npos)
+        << m_proxy.requests().front();
+    EXPECT_TRUE(m_site.requests().empty());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ((result.out + result.err).find(Password), std::string::npos);
+}
+
+TEST_F(SettingsProxyCliTest, WithoutAnyPasswordTheUserAloneIsSentAndStandardErrorSaysWhy) {
+    store(ProxyMode::Http, "127.0.0.1", m_proxy.port(), "user");
+    const auto result = Run({});
+    ASSERT_FALSE(m_proxy.requests().empty()) << result.out << result.err;
+    // Basic credentials for "user:".
+    EXPECT_NE(m_proxy.requests().front().find("Proxy-Authorization: Basic dXNlcjo="), std::string::npos)
+        << m_proxy.requests().front();
+    EXPECT_NE(result.err.find("no password for the proxy's user: the secret store cannot be read"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(SettingsProxyCliTest, ASocks5ProxyOfThePreferencesCarriesTheCheck) {
+    const test::Socks5RecordingProxy socks;
+    store(ProxyMode::Socks5, "127.0.0.1", socks.port());
+    const auto result = Run({});
+    ASSERT_EQ(socks.requests().size(), 1u) << result.out << result.err;
+    EXPECT_NE(socks.requests().front().find(" /file/1 HTTP/1.1"), std::string::npos)
+        << socks.requests().front();
+    EXPECT_TRUE(m_site.requests().empty());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(SettingsProxyCliTest, TheCommandLineGoesBeforeThePreferencesAndNoneBeforeTheVariables) {
+    const test::Socks5RecordingProxy socks;
+    store(ProxyMode::Http, "127.0.0.1", m_proxy.port());
+    const auto direct = Run({"--no-proxy"});
+    EXPECT_EQ(direct.exitCode, 1) << direct.err;
+    const auto given = Run({"--proxy", socks.url()});
+    EXPECT_EQ(given.exitCode, 0) << given.err;
+    EXPECT_TRUE(m_proxy.requests().empty());
+    EXPECT_EQ(socks.requests().size(), 1u);
+
+    store(ProxyMode::None, "127.0.0.1", m_proxy.port());
+    m_env.set("http_proxy", m_proxy.url());
+    const auto none = Run({});
+    EXPECT_EQ(none.exitCode, 1) << none.err;
+    EXPECT_TRUE(m_proxy.requests().empty());
+    EXPECT_EQ(m_site.requests().size(), 2u);
+
+    store(ProxyMode::System, "127.0.0.1", 1);
+    const auto system = Run({});
+    EXPECT_EQ(system.exitCode, 0) << system.err;
+    EXPECT_EQ(m_proxy.requests().size(), 1u);
+}
+
+TEST_F(SettingsProxyCliTest, AProxyOfThePreferencesWithoutAHostIsAnError) {
+    store(ProxyMode::Socks5, "", 1080);
+    const auto result = Run({});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("the proxy in the settings (host \"\", port 1080) cannot be used"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(m_site.requests().empty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@ public:
 
     // http://127.0.0.1:port, with userInfo ("user:password") before the host when given.
     std::string url(const std::string& userInfo = {}) const;
+    int port() const { return m_server.port(); }
     // The request line of each request that came through ("GET http://host/path HTTP/1.1").
     std::vector<std::string> requestLines() const;
     // The whole requests, header lines included.

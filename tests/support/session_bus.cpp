@@ -1,7 +1,10 @@
 #include "support/session_bus.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace bvlc::test {
 
@@ -10,6 +13,7 @@ SessionBus::SessionBus() {
     if (pipe(fds) != 0)
         return;
     m_daemon.emplace([fds] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // a test killed at its time limit leaves no daemon behind
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", ("--print-address=" + fd).c_str(),

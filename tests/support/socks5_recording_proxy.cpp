@@ -71,6 +71,30 @@ std::vector<std::string> Socks5RecordingProxy::requests() const {
     return m_requests;
 }
 
+std::vector<std::string> Socks5RecordingProxy::credentials() const {
+    const std::lock_guard lock(m_mutex);
+    return m_credentials;
+}
+
+// RFC 1929: version 1, the user and the password each after its length; any pair is taken.
+bool Socks5RecordingProxy::authenticate(int connection) {
+    std::string version;
+    std::string size;
+    std::string user;
+    std::string password;
+    if (!readSome(connection, 1, version, m_stopping) || version[0] != 1 ||
+        !readSome(connection, 1, size, m_stopping) ||
+        !readSome(connection, byteAt(size, 0), user, m_stopping) ||
+        !readSome(connection, 1, size, m_stopping) ||
+        !readSome(connection, byteAt(size, 1), password, m_stopping))
+        return false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_credentials.push_back(user + ":" + password);
+    }
+    return sendAll(connection, {1, 0});
+}
+
 void Socks5RecordingProxy::serve() {
     while (!m_stopping) {
         pollfd entry{m_listener, POLLIN, 0};
@@ -85,10 +109,14 @@ void Socks5RecordingProxy::serve() {
 }
 
 void Socks5RecordingProxy::handle(int connection) {
-    // Greeting: version 5, the methods offered; "no authentication" is chosen.
+    // Greeting: version 5, the methods offered; user and password (2) when offered, else none (0).
     std::string greeting;
     if (!readSome(connection, 2, greeting, m_stopping) || greeting[0] != 5 ||
-        !readSome(connection, byteAt(greeting, 1), greeting, m_stopping) || !sendAll(connection, {5, 0}))
+        !readSome(connection, byteAt(greeting, 1), greeting, m_stopping))
+        return;
+    const bool withPassword = greeting.find('\x02', 2) != std::string::npos;
+    if (!sendAll(connection, {5, static_cast<char>(withPassword ? 2 : 0)}) ||
+        (withPassword && !authenticate(connection)))
         return;
     // CONNECT: version, command, reserved, address type, address, port.
     std::string ask;

@@ -78,6 +78,14 @@ double regReadFloat(std::string_view keyPath, std::string_view name) {
     return bytes != nullptr && bytes->size() == 8 ? fromLittleEndianBytes(*bytes) : 0.0;
 }
 
+std::optional<std::string> regReadString(std::string_view keyPath, std::string_view name) {
+    const auto value = hive::readValue(keyPath, name);
+    if (!value || value->type != static_cast<std::int64_t>(ValueType::String))
+        return std::nullopt;
+    const auto* text = std::get_if<std::string>(&value->data);
+    return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+}
+
 std::optional<std::vector<std::uint8_t>> regReadStream(std::string_view keyPath, std::string_view name) {
     const auto value = hive::readValue(keyPath, name);
     const auto* bytes = asBinary(value);

@@ -18,6 +18,8 @@ std::int32_t regReadInteger(std::string_view keyPath, std::string_view name);
 // The stored DWORD (Boolean or Integer); nullopt when missing or stored in another form.
 std::optional<std::int32_t> regReadDword(std::string_view keyPath, std::string_view name);
 double regReadFloat(std::string_view keyPath, std::string_view name);
+// The stored text; nullopt when missing or stored in another form.
+std::optional<std::string> regReadString(std::string_view keyPath, std::string_view name);
 // The stored bytes; nothing when missing or empty.
 std::optional<std::vector<std::uint8_t>> regReadStream(std::string_view keyPath, std::string_view name);
 

@@ -17,6 +17,10 @@ bool readSetting(const BoolSetting& setting) {
     return stored ? *stored != 0 : setting.defaultValue;
 }
 
+std::string readSetting(const StringSetting& setting) {
+    return regReadString(reg::SettingsKey, setting.name).value_or(std::string(setting.defaultValue));
+}
+
 bool writeSetting(const IntegerSetting& setting, std::int32_t value) {
     return regWriteInteger(reg::SettingsKey, setting.name,
                            std::clamp(value, setting.minimum, setting.maximum));
@@ -24,6 +28,10 @@ bool writeSetting(const IntegerSetting& setting, std::int32_t value) {
 
 bool writeSetting(const BoolSetting& setting, bool value) {
     return regWriteBool(reg::SettingsKey, setting.name, value);
+}
+
+bool writeSetting(const StringSetting& setting, std::string_view value) {
+    return regWriteString(reg::SettingsKey, setting.name, value);
 }
 
 bool deleteSetting(const IntegerSetting& setting) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 // Every value under the Settings key, with its storage form, default and range, in one place.
@@ -9,7 +10,7 @@
 namespace bvlc {
 
 // How a value is kept in the settings store (the Windows value type it stands in for).
-enum class SettingForm { Dword, BoolDword };
+enum class SettingForm { Dword, BoolDword, String };
 
 struct IntegerSetting {
     std::string_view name;
@@ -25,6 +26,12 @@ struct BoolSetting {
     std::string_view name;
     bool defaultValue;
     static constexpr SettingForm Form = SettingForm::BoolDword;
+};
+
+struct StringSetting {
+    std::string_view name;
+    std::string_view defaultValue;
+    static constexpr SettingForm Form = SettingForm::String;
 };
 
 namespace setting {
@@ -59,16 +66,24 @@ inline constexpr IntegerSetting CloseToTray{"CloseToTray", 0, 0, 2};
 // A redirect from a public address into the local network (loopback, private, link-local) is
 // refused; links given directly into it are checked all the same.
 inline constexpr BoolSetting NoLocalNetworkRedirects{"NoLocalNetworkRedirects", true};
+// The proxy the window's checks, the update download and bvlc-check go through (see
+// proxy_setting.h): 0 the system's, 1 none, 2 HTTP, 3 SOCKS5. Its password is never stored here.
+inline constexpr IntegerSetting ProxyMode{"ProxyMode", 0, 0, 3};
+inline constexpr StringSetting ProxyHost{"ProxyHost", ""};
+inline constexpr IntegerSetting ProxyPort{"ProxyPort", 8080, 1, 65535};
+inline constexpr StringSetting ProxyUser{"ProxyUser", ""};
 } // namespace setting
 
 // The stored value pulled into the range, so that what a field shows is what is used; the
 // default when it is missing or stored in another form.
 std::int32_t readSetting(const IntegerSetting& setting);
 bool readSetting(const BoolSetting& setting);
+std::string readSetting(const StringSetting& setting);
 
 // Values outside the range are pulled into it before they are stored.
 bool writeSetting(const IntegerSetting& setting, std::int32_t value);
 bool writeSetting(const BoolSetting& setting, bool value);
+bool writeSetting(const StringSetting& setting, std::string_view value);
 
 // Removes the stored value; readers see the default again.
 bool deleteSetting(const IntegerSetting& setting);

@@ -23,8 +23,9 @@ struct UpdateDownloadResult {
 
 // Fetches `url`. A stop request ends the download at once.
 using UpdateDownloader = std::function<UpdateDownloadResult(const std::string& url, std::stop_token stop)>;
-// The program's downloader: inetDownload with its default time-out.
-UpdateDownloader inetUpdateDownloader();
+// The program's downloader: inetDownload with its default time-out, through `proxy` (as
+// NetworkSettings::proxy takes it; none: the environment's proxy variables).
+UpdateDownloader inetUpdateDownloader(std::optional<std::string> proxy = std::nullopt);
 
 // Downloads `url`; a failure is logged ("Download <what> error <status>/<cause>") and gives nothing.
 std::optional<ByteVector> downloadOrLog(const std::string& url, std::string_view what,

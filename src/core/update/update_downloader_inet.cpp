@@ -5,9 +5,10 @@
 
 namespace bvlc {
 
-UpdateDownloader inetUpdateDownloader() {
-    return [](const std::string& url, std::stop_token stop) {
+UpdateDownloader inetUpdateDownloader(std::optional<std::string> proxy) {
+    return [proxy = std::move(proxy)](const std::string& url, std::stop_token stop) {
         RequestOptions options;
+        options.proxy = proxy;
         options.stop = std::move(stop);
         Download download = inetDownload(url, options);
         return UpdateDownloadResult{std::move(download.bytes), download.status,

@@ -2,6 +2,7 @@
 
 #include "core/settings/settings_table.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/proxy_settings_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,7 +66,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
       m_retriesBox(makeSettingBox(setting::CheckRetries, QStringLiteral("retriesBox"), this)),
       m_hostPauseLabel(named(new QLabel(this), "hostPauseLabel")),
       m_hostPauseBox(makeSettingBox(setting::CheckHostPause, QStringLiteral("hostPauseBox"), this)),
-      m_hostPauseUnit(new QLabel(this)),
+      m_hostPauseUnit(new QLabel(this)), m_proxyBox(new ProxySettingsBox(this)),
       m_okButton(named(new QPushButton(QStringLiteral("OK"), this), "okButton")),
       m_cancelButton(named(new QPushButton(this), "cancelButton")) {
     setObjectName(QStringLiteral("PreferencesDialog"));
@@ -90,6 +91,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     content->addLayout(
         row({m_retriesLabel, m_retriesBox, m_hostPauseLabel, m_hostPauseBox, m_hostPauseUnit}));
     content->addWidget(m_noLocalNetworkBox);
+    content->addSpacing(12);
+    content->addWidget(m_proxyBox);
     content->addStretch();
 
     auto* buttons = new QHBoxLayout;
@@ -100,10 +103,11 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(content);
     layout->addLayout(buttons);
-    resize(420, 320);
+    resize(460, 440);
 
     connect(m_followDarkModeBox, &QCheckBox::clicked, this, &PreferencesDialog::onFollowDarkModeToggled);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_proxyBox, &ProxySettingsBox::completeChanged, m_okButton, &QPushButton::setEnabled);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -121,6 +125,7 @@ void PreferencesDialog::loadSettings(InterfaceLanguage language) {
     m_retriesBox->setValue(readSetting(setting::CheckRetries));
     m_hostPauseBox->setValue(readSetting(setting::CheckHostPause));
     m_noLocalNetworkBox->setChecked(readSetting(setting::NoLocalNetworkRedirects));
+    m_proxyBox->loadSettings();
 }
 
 InterfaceLanguage PreferencesDialog::storeSettings() const {
@@ -135,6 +140,7 @@ InterfaceLanguage PreferencesDialog::storeSettings() const {
     writeSetting(setting::FollowDarkMode, m_followDarkModeBox->isChecked());
     writeSetting(setting::ForceDarkMode, m_forceDarkModeBox->isChecked());
     writeSetting(setting::NoLocalNetworkRedirects, m_noLocalNetworkBox->isChecked());
+    m_proxyBox->storeSettings();
     return language;
 }
 
@@ -161,6 +167,7 @@ void PreferencesDialog::applyTexts(InterfaceLanguage language) {
     m_retriesLabel->setText(waits.retries.toString());
     m_hostPauseLabel->setText(waits.hostPause.toString());
     m_hostPauseUnit->setText(waits.seconds.toString());
+    m_proxyBox->applyTexts(language);
 }
 
 std::optional<InterfaceLanguage> runPreferencesDialog(QWidget* parent, InterfaceLanguage currentLanguage) {

@@ -12,9 +12,13 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
+namespace bvlc {
+class ProxySettingsBox;
+}
+
 // The preferences dialog: language, colour style, check time-out, how many links are checked at
-// once, and how long and how often a throttling or failing host is asked again. Its fields carry object
-// names, so tests and the window reach them by name.
+// once, how long and how often a throttling or failing host is asked again, and the proxy. Its fields carry
+// object names, so tests and the window reach them by name.
 namespace bvlc {
 
 class PreferencesDialog : public QDialog {
@@ -51,13 +55,14 @@ private:
     QLabel* m_hostPauseLabel;
     QSpinBox* m_hostPauseBox;
     QLabel* m_hostPauseUnit;
+    ProxySettingsBox* m_proxyBox;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 };
 
 // Shows the dialog filled from the settings. On OK it stores "LanguageID", "CheckTimeout",
-// "CheckJobs", "CheckPerHost", "CheckMaxWait", "CheckRetries", "CheckHostPause", "FollowDarkMode"
-// and "ForceDarkMode" and returns the chosen
+// "CheckJobs", "CheckPerHost", "CheckMaxWait", "CheckRetries", "CheckHostPause", "FollowDarkMode",
+// "ForceDarkMode" and the proxy (its password in the secret store) and returns the chosen
 // language; Cancel or closing the dialog stores nothing and returns empty. The caller then applies
 // language and style.
 std::optional<InterfaceLanguage> runPreferencesDialog(QWidget* parent, InterfaceLanguage currentLanguage);

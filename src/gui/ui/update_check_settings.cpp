@@ -4,6 +4,7 @@
 #include "core/settings/tdatetime.h"
 #include "core/update/rule_pack_key.h"
 #include "core/update/update_url.h"
+#include "gui/ui/network_proxy.h"
 
 namespace bvlc {
 
@@ -20,7 +21,7 @@ UpdateCheckSettings defaultUpdateCheckSettings(std::filesystem::path updateFile,
     settings.appVersion = appVersion;
     settings.german = std::move(german);
     settings.now = [] { return nowTDateTime(); };
-    settings.download = inetUpdateDownloader();
+    settings.download = inetUpdateDownloader(windowProxy().proxy);
     settings.readPictureScheduledAt = [&dataBlock] { return dataBlock.pictureScheduledAt; };
     settings.storePictureScheduledAt = [&dataBlock](double pictureScheduledAt) {
         dataBlock.pictureScheduledAt = pictureScheduledAt;

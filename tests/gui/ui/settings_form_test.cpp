@@ -1,19 +1,29 @@
 #include "gui/ui/settings_form.h"
 
+#include "core/settings/proxy_setting.h"
 #include "core/settings/registry.h"
+#include "core/settings/registry_hive.h"
 #include "core/settings/registry_keys.h"
+#include "core/settings/settings_table.h"
 #include "gui/app/list/check_controller.h"
 #include "gui/ui/modal_helper.h"
+#include "gui/ui/network_proxy.h"
+#include "gui/ui/proxy_password.h"
+#include "support/file_text.h"
+#include "support/secret_service.h"
 #include "support/temp_environment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace bvlc {
@@ -247,6 +257,97 @@ TEST(Preferences, WaitsRetriesAndPausePerHostAreShownAndStored) {
               QStringLiteral("Auf drosselnden Host warten bis zu"));
     EXPECT_EQ(part<QLabel>(german, "retriesLabel").text(), QStringLiteral("Wiederholungen"));
     EXPECT_EQ(part<QLabel>(german, "hostPauseLabel").text(), QStringLiteral("Pause pro Host"));
+}
+
+QComboBox& proxyMode(const QDialog& d) {
+    return part<QComboBox>(d, "proxyModeBox");
+}
+QLineEdit& proxyHost(const QDialog& d) {
+    return part<QLineEdit>(d, "proxyHostEdit");
+}
+QLineEdit& proxyUser(const QDialog& d) {
+    return part<QLineEdit>(d, "proxyUserEdit");
+}
+
+TEST(Preferences, TheProxyChoiceIsShownAndStoredAndAProxyOfItsOwnNeedsAHost) {
+    test::TempEnvironment env;
+    ASSERT_TRUE(writeProxySetting({ProxyMode::Http, "proxy.example", 3128, ""}));
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(proxyMode(*dialog).currentIndex(), 2);
+        EXPECT_EQ(proxyMode(*dialog).currentText(), QStringLiteral("HTTP"));
+        EXPECT_EQ(proxyHost(*dialog).text(), QStringLiteral("proxy.example"));
+        EXPECT_EQ(part<QSpinBox>(*dialog, "proxyPortBox").value(), 3128);
+        EXPECT_EQ(part<QLineEdit>(*dialog, "proxyPasswordEdit").echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(proxyHost(*dialog).isEnabled());
+        proxyMode(*dialog).setCurrentIndex(0);
+        EXPECT_FALSE(proxyHost(*dialog).isEnabled());
+        EXPECT_FALSE(proxyUser(*dialog).isEnabled());
+        proxyMode(*dialog).setCurrentIndex(3);
+        proxyHost(*dialog).clear();
+        EXPECT_FALSE(ok(*dialog).isEnabled());
+        proxyMode(*dialog).setCurrentIndex(1); // none needs no host
+        EXPECT_TRUE(ok(*dialog).isEnabled());
+        proxyMode(*dialog).setCurrentIndex(3);
+        EXPECT_FALSE(ok(*dialog).isEnabled());
+        proxyHost(*dialog).setText(QStringLiteral(" 127.0.0.1 "));
+        part<QSpinBox>(*dialog, "proxyPortBox").setValue(1080);
+        EXPECT_TRUE(ok(*dialog).isEnabled());
+        ok(*dialog).click();
+    });
+    ASSERT_TRUE(runPreferencesDialog(nullptr, English));
+    const ProxySetting stored = readProxySetting();
+    EXPECT_EQ(stored.mode, ProxyMode::Socks5);
+    EXPECT_EQ(stored.host, "127.0.0.1");
+    EXPECT_EQ(stored.port, 1080);
+    EXPECT_EQ(windowProxy().proxy, std::optional<std::string>("socks5://127.0.0.1:1080/"));
+
+    PreferencesDialog german;
+    german.loadSettings(German);
+    EXPECT_EQ(part<QGroupBox>(german, "proxyBox").title(), QStringLiteral("Proxy"));
+    EXPECT_EQ(proxyMode(german).itemText(0), QStringLiteral("Wie im System"));
+    EXPECT_EQ(proxyMode(german).itemText(1), QStringLiteral("Keiner"));
+    german.loadSettings(English);
+    EXPECT_EQ(proxyMode(german).itemText(0), QStringLiteral("The system's"));
+    EXPECT_EQ(proxyMode(german).itemText(1), QStringLiteral("None"));
+}
+
+// No secret service on the bus: the box says so, and the password serves this session only.
+TEST(Preferences, WithoutASecretStoreThePasswordIsKeptForTheSessionAndTheBoxSaysSo) {
+    if (test::SecretService::startedInThisProcess())
+        GTEST_SKIP()
+            << "a secret service of an earlier test in this program answers: ctest runs each test alone";
+    test::TempEnvironment env;
+    env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (env.root() / "no-bus").string());
+    forgetProxyPasswordCopy();
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        QLabel& note = part<QLabel>(*dialog, "proxyNoteLabel");
+        EXPECT_EQ(note.text(), QStringLiteral("The password is kept in the desktop's secret store."));
+        proxyMode(*dialog).setCurrentIndex(2);
+        proxyHost(*dialog).setText(QStringLiteral("127.0.0.1"));
+        proxyUser(*dialog).setText(QStringLiteral("user"));
+        emit proxyUser(*dialog).editingFinished();
+        EXPECT_EQ(note.text(),
+                  QStringLiteral("No secret store runs: the password is kept for this session only."));
+        EXPECT_FALSE(note.toolTip().isEmpty());
+        part<QLineEdit>(*dialog, "proxyPasswordEdit").setText(QStringLiteral("pa55word"));
+        ok(*dialog).click();
+    });
+    ASSERT_TRUE(runPreferencesDialog(nullptr, English));
+    EXPECT_EQ(windowProxy().proxy, std::optional<std::string>("http://user:pa55word@127.0.0.1:8080/"));
+    EXPECT_EQ(readSetting(setting::ProxyUser), "user");
+    std::string settings;
+    for (const auto& entry : std::filesystem::directory_iterator(hive::registryDbPath().parent_path()))
+        settings += test::readWholeFile(entry.path());
+    EXPECT_EQ(settings.find("pa55word"), std::string::npos);
+
+    PreferencesDialog again;
+    again.loadSettings(German);
+    EXPECT_EQ(part<QLabel>(again, "proxyNoteLabel").text(),
+              QStringLiteral("Kein Schlüsselbund läuft: Das Passwort gilt nur für diese Sitzung."));
+    EXPECT_EQ(part<QLineEdit>(again, "proxyPasswordEdit").text(), QStringLiteral("pa55word"));
+    forgetProxyPasswordCopy();
 }
 
 } // namespace

@@ -32,4 +32,27 @@ std::optional<std::string> parseProxyAddress(std::string_view text) {
     return whole;
 }
 
+std::optional<std::string> proxyAddressOf(const ProxyServer& server) {
+    if (!isProxyScheme(server.scheme) || server.host.empty() || server.port < 1 || server.port > 65535)
+        return std::nullopt;
+    std::string host(server.host);
+    if (host.find(':') != std::string::npos && host.front() != '[')
+        host = "[" + host + "]";
+    const CurlUrl url(curl_url());
+    const std::string scheme(server.scheme);
+    const std::string port = std::to_string(server.port);
+    const std::string user(server.user);
+    const std::string password(server.password);
+    const auto set = [&url](CURLUPart part, const std::string& value, unsigned int flags = 0) {
+        return curl_url_set(url.get(), part, value.c_str(), flags | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+    };
+    if (!url || !set(CURLUPART_SCHEME, scheme) || !set(CURLUPART_HOST, host) || !set(CURLUPART_PORT, port))
+        return std::nullopt;
+    if (!user.empty() && (!set(CURLUPART_USER, user, CURLU_URLENCODE) ||
+                          (!password.empty() && !set(CURLUPART_PASSWORD, password, CURLU_URLENCODE))))
+        return std::nullopt;
+    const auto whole = curlUrlPart(url, CURLUPART_URL);
+    return whole ? parseProxyAddress(*whole) : std::nullopt;
+}
+
 } // namespace bvlc

@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/list/link_list_model.h"
+#include "gui/ui/network_proxy.h"
 
 #include <algorithm>
 
@@ -71,14 +72,19 @@ void CheckController::requestAbort() {
     QMetaObject::invokeMethod(this, &CheckController::poll, Qt::QueuedConnection);
 }
 
-// A changed Preferences rule needs an engine built with it.
+// A changed Preferences rule or proxy needs an engine built with it.
 std::shared_ptr<ProbeEngine> CheckController::keptEngine() {
     const PrivateAddressRule rule = privateAddressRuleFromSettings();
-    if (!m_engine || m_engineRule != rule) {
+    StoredProxy proxy = windowProxy();
+    if (proxy.error)
+        logError(*proxy.error + "; the system's proxy is used");
+    if (!m_engine || m_engineRule != rule || m_engineProxy != proxy.proxy) {
         try {
             NetworkSettings settings = networkSettingsFromEnvironment();
             settings.privateAddresses = rule;
+            settings.proxy = proxy.proxy;
             m_engineRule = rule;
+            m_engineProxy = std::move(proxy.proxy);
             m_engine.reset();
             m_engine = std::make_shared<CurlProbeEngine>(settings);
         } catch (const std::exception& e) {

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace bvlc {
@@ -79,6 +81,7 @@ private:
     // Kept from run to run, with its open connections; goes after the run.
     std::shared_ptr<ProbeEngine> m_engine;
     PrivateAddressRule m_engineRule = PrivateAddressRule::RefuseAfterPublic; // the kept engine's
+    std::optional<std::string> m_engineProxy;                                // the kept engine's
     std::unique_ptr<CheckRun> m_run;
     int m_total = 0;
     int m_visited = 0;

@@ -31,5 +31,31 @@ TEST(ProxyAddressTest, OtherAddressesAreNoProxy) {
     }
 }
 
+// A user and a password may hold any character: each goes in percent-encoded, so that libcurl
+// reads back exactly what was typed.
+TEST(ProxyAddressTest, PartsMakeAnAddressWithUserAndPasswordEncoded) {
+    struct Case {
+        ProxyServer server;
+        std::optional<std::string> address;
+    };
+    const Case cases[] = {
+        {{"http", "127.0.0.1", 3128, "", ""}, "http://127.0.0.1:3128/"},
+        {{"http", "proxy.example", 8080, "", "ignored without a user"}, "http://proxy.example:8080/"},
+        {{"socks5", "::1", 1080, "user", ""}, "socks5://user@[::1]:1080/"},
+        {{"socks5", "[::1]", 1080, "user", "pw"}, "socks5://user:pw@[::1]:1080/"},
+        {{"http", "h", 1, "d\\u@x", "p@ss:w/rd%"}, "http://d%5cu%40x:p%40ss%3aw%2frd%25@h:1/"},
+        {{"http", "", 8080, "", ""}, std::nullopt},
+        {{"http", "h", 0, "", ""}, std::nullopt},
+        {{"http", "h", 65536, "", ""}, std::nullopt},
+        {{"ftp", "h", 21, "", ""}, std::nullopt},
+        {{"http", "bad host", 8080, "", ""}, std::nullopt},
+        {{"http", "h/x", 8080, "", ""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.server.scheme) + " " + std::string(c.server.host));
+        EXPECT_EQ(proxyAddressOf(c.server), c.address);
+    }
+}
+
 } // namespace
 } // namespace bvlc
