@@ -213,10 +213,12 @@ TEST_F(WindowWords, MenusAndCommandsHaveUniqueMnemonicsInBothLanguages) {
 }
 
 // Texts the German window may share with the English one.
-const QStringList SameInBothLanguages{QStringLiteral("OK"),      QStringLiteral("s"),
-                                      QStringLiteral("Deutsch"), QStringLiteral("English"),
-                                      QStringLiteral("Link"),    QStringLiteral("Status"),
-                                      QStringLiteral("1.0.0"),   QStringLiteral("Brantevo Link Checker")};
+const QStringList SameInBothLanguages{
+    QStringLiteral("OK"), QStringLiteral("s"), QStringLiteral("Deutsch"), QStringLiteral("English"),
+    QStringLiteral("Link"), QStringLiteral("Status"), QStringLiteral("1.0.0"),
+    QStringLiteral("Brantevo Link Checker"),
+    // German networking words, as Qt's own German has them
+    QStringLiteral("Proxy"), QStringLiteral("Host"), QStringLiteral("Port")};
 
 // Every text a user reads on the widgets of `root`: captions, labels, buttons, group titles.
 std::map<QString, QString> widgetTexts(const QWidget& root) {
