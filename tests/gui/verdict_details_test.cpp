@@ -1,4 +1,4 @@
-// What the window shows of a verdict beyond its status: the reason after the status words, the
+// What the window shows of a verdict beyond its status: the reason in a column of its own, the
 // evidence in the status cell's hint, the file's name and size in their own columns — in both
 // languages, with no English left in the German window.
 #include "core/check/reason.h"
@@ -6,9 +6,11 @@
 #include "main_window_fixture.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <string>
 
 namespace bvlc::test {
@@ -43,25 +45,28 @@ protected:
     }
 };
 
-TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
+TEST_F(VerdictDetailsTest, TheReasonHasAColumnOfItsOwnInBothLanguages) {
     struct Case {
         LinkVerdict verdict;
         const char* reason;
         const char* english;
+        const char* englishReason;
         const char* german;
+        const char* germanReason;
     };
     const Case cases[] = {
-        {LinkVerdict::Dead, "deleted", "dead — deleted", "tot — gelöscht"},
-        {LinkVerdict::Dead, "taken-down", "dead — taken down", "tot — gesperrt"},
-        {LinkVerdict::Dead, "abuse", "dead — taken down for abuse", "tot — wegen Missbrauchs entfernt"},
-        {LinkVerdict::Unavailable, "premium-only", "unavailable — premium only",
-         "nicht verfügbar — nur mit Premium"},
-        {LinkVerdict::Blocked, "bot-check", "blocked — bot check", "blockiert — Bot-Prüfung"},
-        {LinkVerdict::Suspect, "page-says-gone", "suspect — page says the file is gone",
-         "verdächtig — laut Seite nicht mehr da"},
-        {LinkVerdict::TryLater, "maintenance", "try later — maintenance", "später prüfen — Wartungsarbeiten"},
-        {LinkVerdict::UnknownStatus, "page-not-recognised", "unknown status — page not recognised",
-         "unbekannter Status — Seite nicht erkannt"},
+        {LinkVerdict::Dead, "deleted", "dead", "deleted", "tot", "gelöscht"},
+        {LinkVerdict::Dead, "abuse", "dead", "taken down for abuse", "tot", "wegen Missbrauchs entfernt"},
+        {LinkVerdict::Unavailable, "premium-only", "unavailable", "premium only", "nicht verfügbar",
+         "nur mit Premium"},
+        {LinkVerdict::Blocked, "bot-check", "blocked", "bot check", "blockiert", "Bot-Prüfung"},
+        {LinkVerdict::Suspect, "page-says-gone", "suspect", "page says the file is gone", "verdächtig",
+         "laut Seite nicht mehr da"},
+        {LinkVerdict::TryLater, "maintenance", "try later", "maintenance", "später prüfen",
+         "Wartungsarbeiten"},
+        {LinkVerdict::UnknownStatus, "page-not-recognised", "unknown status", "page not recognised",
+         "unbekannter Status", "Seite nicht erkannt"},
+        {LinkVerdict::Dead, "", "dead", "", "tot", ""},
     };
     addNumberedLinks(static_cast<int>(std::size(cases)));
     for (std::size_t row = 0; row < std::size(cases); ++row)
@@ -69,11 +74,45 @@ TEST_F(VerdictDetailsTest, StatusWordsCarryTheReasonInBothLanguages) {
     for (InterfaceLanguage language : {English, German}) {
         window().setInterfaceLanguage(language);
         for (std::size_t row = 0; row < std::size(cases); ++row) {
-            SCOPED_TRACE(cases[row].english);
+            SCOPED_TRACE(cases[row].englishReason);
+            const Case& c = cases[row];
             EXPECT_EQ(text(static_cast<int>(row), LinkListModel::StatusColumn),
-                      QString::fromUtf8(language == German ? cases[row].german : cases[row].english));
+                      QString::fromUtf8(language == German ? c.german : c.english));
+            EXPECT_EQ(text(static_cast<int>(row), LinkListModel::ReasonColumn),
+                      QString::fromUtf8(language == German ? c.germanReason : c.englishReason));
         }
+        EXPECT_EQ(model().headerData(LinkListModel::ReasonColumn, Qt::Horizontal).toString(),
+                  language == German ? QStringLiteral("Grund") : QStringLiteral("Reason"));
     }
+    EXPECT_EQ(model().columnKey(LinkListModel::ReasonColumn), QStringLiteral("Reason"));
+}
+
+// A row checked again says "checking…" and no longer the reason of its last check.
+TEST_F(VerdictDetailsTest, TheReasonGivesWayWhileTheRowIsCheckedAgain) {
+    addNumberedLinks(2);
+    decide(0, LinkVerdict::Dead, "deleted");
+    decide(1, LinkVerdict::Dead, "deleted");
+    QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
+    model().setProbeFrame(0, 0);
+    EXPECT_EQ(text(0, LinkListModel::ReasonColumn), QString());
+    model().setWaitNote(1, LinkListModel::WaitNote{30, 0, 0});
+    EXPECT_EQ(text(1, LinkListModel::ReasonColumn), QString());
+    const auto reasonCellAnnounced = [&changed](int row) {
+        return std::any_of(changed.begin(), changed.end(), [row](const QList<QVariant>& change) {
+            const QModelIndex from = change[0].toModelIndex();
+            const QModelIndex to = change[1].toModelIndex();
+            return from.row() <= row && to.row() >= row && from.column() <= LinkListModel::ReasonColumn &&
+                   to.column() >= LinkListModel::ReasonColumn;
+        });
+    };
+    EXPECT_TRUE(reasonCellAnnounced(0));
+    EXPECT_TRUE(reasonCellAnnounced(1));
+    changed.clear();
+    model().clearProbeFrames();
+    EXPECT_EQ(text(0, LinkListModel::ReasonColumn), QStringLiteral("deleted"));
+    EXPECT_EQ(text(1, LinkListModel::ReasonColumn), QStringLiteral("deleted"));
+    EXPECT_TRUE(reasonCellAnnounced(0));
+    EXPECT_TRUE(reasonCellAnnounced(1));
 }
 
 // Every reason a rule file may name has German words, and the German window shows them, not the
@@ -91,12 +130,15 @@ TEST_F(VerdictDetailsTest, EveryReasonHasGermanWords) {
         const QString english = QString::fromUtf8(reason.words);
         for (LinkVerdict verdict : verdicts) {
             decide(0, verdict, std::string(reason.key));
-            const QString shown = text(0, LinkListModel::StatusColumn);
-            EXPECT_TRUE(shown.endsWith(QStringLiteral(" — ") + german->toString())) << shown.toStdString();
-            EXPECT_FALSE(shown.contains(english)) << shown.toStdString();
+            EXPECT_EQ(text(0, LinkListModel::ReasonColumn), german->toString());
+            const QString status = text(0, LinkListModel::StatusColumn);
+            EXPECT_FALSE(status.contains(english)) << status.toStdString();
             if (verdict != LinkVerdict::Ok) { // "OK" is German too
-                EXPECT_FALSE(shown.contains(QString::fromUtf8(verdictText(verdict)))) << shown.toStdString();
+                EXPECT_FALSE(status.contains(QString::fromUtf8(verdictText(verdict))))
+                    << status.toStdString();
             }
+            // The hint still says the verdict with its reason.
+            EXPECT_TRUE(text(0, LinkListModel::StatusColumn, Qt::ToolTipRole).contains(german->toString()));
         }
     }
 }
@@ -221,7 +263,8 @@ TEST_F(VerdictDetailsTest, GridShowsTheNewColumnsBesideTheLink) {
             list.append(LinkListModel::columnName(column));
         return list;
     }();
-    EXPECT_EQ(names, (QStringList{"number", "host", "link", "status", "name", "size", "checked", "package"}));
+    EXPECT_EQ(names, (QStringList{"number", "host", "link", "status", "reason", "name", "size", "checked",
+                                  "package"}));
 }
 
 TEST_F(VerdictDetailsTest, SummaryGivesUnavailableAndSuspectTheirOwnHeadings) {

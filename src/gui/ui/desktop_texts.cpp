@@ -24,6 +24,7 @@ constexpr DesktopTexts German{
     u"Host",
     u"Link",
     u"Status",
+    u"Grund",
 };
 
 constexpr DesktopTexts English{
@@ -44,6 +45,7 @@ constexpr DesktopTexts English{
     u"Host",
     u"Link",
     u"Status",
+    u"Reason",
 };
 
 } // namespace

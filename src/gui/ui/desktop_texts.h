@@ -28,6 +28,7 @@ struct DesktopTexts {
     QStringView hostColumn;
     QStringView linkColumn;
     QStringView statusColumn;
+    QStringView reasonColumn; // also the column's caption
 };
 
 const DesktopTexts& desktopTextsFor(InterfaceLanguage language);

@@ -105,8 +105,9 @@ bool LinkFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
         if (a.fileSize != b.fileSize)
             return a.fileSize < b.fileSize;
         break;
+    case LinkListModel::ReasonColumn:
     case LinkListModel::PackageColumn:
-        // State, then package name: incomplete packages stand together.
+        // By the words shown. A package: state, then name, so that incomplete ones stand together.
         if (const int order = QString::compare(left.data().toString(), right.data().toString()); order != 0)
             return order < 0;
         break;

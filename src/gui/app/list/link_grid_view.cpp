@@ -31,8 +31,19 @@ constexpr int scaled(int designPixels) {
 }
 
 constexpr QSize StatusIconSize(16, 16);
-// The status column grows to its words up to this width, so that the link keeps most of the row.
-constexpr int MostStatusDesignWidth = 480;
+// The status and reason columns grow to their words up to this width, so that the link keeps most
+// of the row; the longest words of both languages are well within it.
+constexpr int MostWordsDesignWidth = 480;
+constexpr int ReadableLinkCharacters = 50;
+// The columns that may give way when empty, the first to give way first.
+constexpr int GiveWayOrder[] = {LinkListModel::PackageColumn, LinkListModel::CheckedColumn,
+                                LinkListModel::SizeColumn, LinkListModel::NameColumn,
+                                LinkListModel::ReasonColumn};
+
+const LinkListModel* listOf(const QAbstractItemModel* model) {
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model);
+    return qobject_cast<const LinkListModel*>(proxy != nullptr ? proxy->sourceModel() : model);
+}
 
 QColor blend(const QColor& over, const QColor& under, double share) {
     const auto mix = [share](int a, int b) { return static_cast<int>(a * share + b * (1 - share)); };
@@ -174,6 +185,8 @@ void LinkGridView::onSectionResized(int column, int, int newWidth) {
 }
 
 void LinkGridView::setModel(QAbstractItemModel* model) {
+    if (const LinkListModel* list = listOf(this->model()))
+        disconnect(list, nullptr, this, nullptr);
     QTableView::setModel(model);
     if (model != nullptr) {
         connect(model, &QAbstractItemModel::rowsInserted, this, &LinkGridView::fitNumberColumn);
@@ -181,13 +194,31 @@ void LinkGridView::setModel(QAbstractItemModel* model) {
         connect(model, &QAbstractItemModel::modelReset, this, &LinkGridView::fitNumberColumn);
         connect(model, &QAbstractItemModel::layoutChanged, this, &LinkGridView::fitNumberColumn);
     }
+    if (const LinkListModel* list = listOf(model)) {
+        connect(list, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    onListRowsChanged(from.row(), to.row(), from.column(), to.column());
+                });
+        connect(list, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    onListRowsChanged(first, last, 0, LinkListModel::ColumnCount - 1);
+                });
+        // Rows gone may leave a column empty.
+        connect(list, &QAbstractItemModel::rowsRemoved, this, &LinkGridView::stretchLinkColumn);
+        connect(list, &QAbstractItemModel::modelReset, this, &LinkGridView::stretchLinkColumn);
+    }
     setColumnWidth(LinkListModel::NumberColumn, scaled(50));
     setColumnWidth(LinkListModel::HostColumn, scaled(32));
     setColumnWidth(LinkListModel::LinkColumn, scaled(600));
     setColumnWidth(LinkListModel::StatusColumn, scaled(60));
+    setColumnWidth(LinkListModel::ReasonColumn, scaled(240));
     setColumnWidth(LinkListModel::NameColumn, scaled(270));
     setColumnWidth(LinkListModel::SizeColumn, scaled(120));
     setColumnWidth(LinkListModel::PackageColumn, scaled(150));
+}
+
+int LinkGridView::readableLinkWidth() const {
+    return fontMetrics().averageCharWidth() * ReadableLinkCharacters;
 }
 
 int LinkGridView::stretchedLinkColumnWidth() const {
@@ -197,34 +228,114 @@ int LinkGridView::stretchedLinkColumnWidth() const {
         if (column != LinkListModel::LinkColumn && !header->isSectionHidden(column))
             others += header->sectionSize(column);
     }
-    return std::max(scaled(150), viewport()->width() - others);
+    return std::max(readableLinkWidth(), viewport()->width() - others);
 }
 
 void LinkGridView::stretchLinkColumn() {
     if (model() == nullptr || m_stretching)
         return;
     m_stretching = true;
+    letEmptyColumnsGiveWay();
     setColumnWidth(LinkListModel::LinkColumn, stretchedLinkColumnWidth());
     m_stretching = false;
 }
 
-void LinkGridView::fitStatusColumn(const QStringList& words) {
+void LinkGridView::setColumnChosen(int column, bool shown) {
+    if (shown)
+        m_chosenHidden.erase(column);
+    else
+        m_chosenHidden.insert(column);
+    if (m_givenWay.erase(column) > 0)
+        m_widthBeforeGivingWay.erase(column);
+    setColumnHidden(column, !shown);
+    stretchLinkColumn();
+}
+
+int LinkGridView::shownWidthOf(int column) const {
+    if (const auto kept = m_widthBeforeGivingWay.find(column); kept != m_widthBeforeGivingWay.end())
+        return kept->second;
+    return horizontalHeader()->sectionSize(column);
+}
+
+// Every column that gave way is counted back in first: with room enough they all show again.
+void LinkGridView::letEmptyColumnsGiveWay() {
+    const LinkListModel* list = listOf(model());
+    // Before the grid shows, its width says nothing yet (and the stored widths are being set).
+    if (list == nullptr || !isVisible())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (column != LinkListModel::LinkColumn && isColumnChosen(column) &&
+            (!header->isSectionHidden(column) || hasGivenWay(column)))
+            others += shownWidthOf(column);
+    }
+    const int readable = readableLinkWidth();
+    std::set<int> giving;
+    for (int column : GiveWayOrder) {
+        if (viewport()->width() - others >= readable)
+            break;
+        if (isColumnChosen(column) && !list->columnHasContent(column)) {
+            giving.insert(column);
+            others -= shownWidthOf(column);
+        }
+    }
+    if (giving == m_givenWay)
+        return;
+    for (int column : GiveWayOrder) {
+        if (!isColumnChosen(column))
+            continue;
+        const bool gives = giving.contains(column);
+        if (gives && !hasGivenWay(column))
+            m_widthBeforeGivingWay[column] = header->sectionSize(column);
+        setColumnHidden(column, gives);
+        if (!gives && hasGivenWay(column)) {
+            setColumnWidth(column, m_widthBeforeGivingWay[column]);
+            m_widthBeforeGivingWay.erase(column);
+        }
+    }
+    m_givenWay = std::move(giving);
+}
+
+void LinkGridView::onListRowsChanged(int first, int last, int firstColumn, int lastColumn) {
+    const LinkListModel* list = listOf(model());
+    if (list == nullptr || m_givenWay.empty())
+        return;
+    for (int column : m_givenWay) {
+        if (column >= firstColumn && column <= lastColumn && list->columnHasContent(column, first, last)) {
+            stretchLinkColumn();
+            return;
+        }
+    }
+}
+
+// As the cell measures them, in the grid's present font and style; the grid line takes a pixel.
+int LinkGridView::columnWidthFor(const QStringList& words, bool withIcon) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
-    option.decorationSize = StatusIconSize;
-    int needed = horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (withIcon) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.decorationSize = StatusIconSize;
+    }
+    int needed = 0;
     for (const QString& word : words) {
         option.text = word;
         needed = std::max(needed,
                           style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() +
                               (showGrid() ? 1 : 0));
     }
-    // Longer words (a verdict with a long reason) are cut short; the cell's hint says them whole.
-    needed = std::min(needed, std::max(scaled(MostStatusDesignWidth),
-                                       horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn)));
-    if (columnWidth(LinkListModel::StatusColumn) != needed) {
-        setColumnWidth(LinkListModel::StatusColumn, needed);
+    return std::min(needed, scaled(MostWordsDesignWidth));
+}
+
+void LinkGridView::setFittedWidth(int column, int width) {
+    width = std::max(width, horizontalHeader()->sectionSizeHint(column));
+    if (hasGivenWay(column)) {
+        m_widthBeforeGivingWay[column] = width;
+        return;
+    }
+    if (columnWidth(column) != width) {
+        setColumnWidth(column, width);
         stretchLinkColumn();
     }
 }
@@ -279,6 +390,14 @@ void LinkGridView::startRowDrag() {
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
+void LinkGridView::fitStatusColumn(const QStringList& words) {
+    setFittedWidth(LinkListModel::StatusColumn, columnWidthFor(words, true));
+}
+
+void LinkGridView::fitReasonColumn(const QStringList& words) {
+    setFittedWidth(LinkListModel::ReasonColumn, columnWidthFor(words, false));
+}
+
 void LinkGridView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Delete || key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -298,6 +417,11 @@ QModelIndex LinkGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 
 void LinkGridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    stretchLinkColumn();
+}
+
+void LinkGridView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
     stretchLinkColumn();
 }
 

@@ -4,8 +4,10 @@
 #include <QTableView>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class QMimeData;
 
@@ -36,7 +38,9 @@ private:
 // The link grid: whole-row multi-selection, grid lines, a link column that takes the width the
 // other columns leave. Drops reach the main window, not the grid. Selected rows can be dragged
 // out (onto another list) once the window gives them a payload; a press on a row not selected
-// still selects by dragging.
+// still selects by dragging. The link never gets narrower than a readable width while a column
+// that is empty in every row could give way: such columns hide until there is room again or they
+// have something to show.
 class LinkGridView final : public QTableView {
     Q_OBJECT
 public:
@@ -49,6 +53,16 @@ public:
     void stretchLinkColumn();
     // Widens the status column so that the longest of `words` shows in full beside its icon.
     void fitStatusColumn(const QStringList& words);
+    // Sizes the reason column so that the longest of `words` shows in full.
+    void fitReasonColumn(const QStringList& words);
+    // The user's choice from the header's menu. A column shown by choice may still give way.
+    void setColumnChosen(int column, bool shown);
+    bool isColumnChosen(int column) const { return !m_chosenHidden.contains(column); }
+    // Whether a column the user shows is hidden for now, to leave the link its readable width.
+    bool hasGivenWay(int column) const { return m_givenWay.contains(column); }
+    // The narrowest the link column is made while other columns can give way: some fifty
+    // characters of the grid's font, enough for a host and the start of a path.
+    int readableLinkWidth() const;
     // The header in the active style: on its button-shadow colour, every caption in full; a
     // selection light enough that the rows' grey, green and red marks stay readable on it.
     // Called whenever the style changes.
@@ -70,10 +84,20 @@ signals:
 private:
     void onSectionResized(int column, int oldWidth, int newWidth);
     void startRowDrag();
+    int columnWidthFor(const QStringList& words, bool withIcon) const;
+    void setFittedWidth(int column, int width);
+    // Which empty columns give way at the present width; shows again those no longer needing to.
+    void letEmptyColumnsGiveWay();
+    // Lays the columns out afresh when rows brought something to a column that gave way.
+    void onListRowsChanged(int first, int last, int firstColumn, int lastColumn);
+    int shownWidthOf(int column) const;
     bool m_stretching = false;
     std::function<std::unique_ptr<QMimeData>()> m_rowDrag;
     bool m_rowDragEnabled = false;
     std::optional<QPoint> m_dragStart; // a press on a selected row, until it moves or is let go
+    std::set<int> m_chosenHidden;
+    std::set<int> m_givenWay;
+    std::map<int, int> m_widthBeforeGivingWay;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,6 +106,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 };
 

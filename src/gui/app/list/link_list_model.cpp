@@ -243,6 +243,8 @@ QString LinkListModel::columnName(int column) {
         return QStringLiteral("link");
     case StatusColumn:
         return QStringLiteral("status");
+    case ReasonColumn:
+        return QStringLiteral("reason");
     case NameColumn:
         return QStringLiteral("name");
     case SizeColumn:
@@ -274,6 +276,8 @@ QVariant LinkListModel::data(const QModelIndex& index, int role) const {
         }
         if (column == PackageColumn)
             return packageText(row);
+        if (column == ReasonColumn)
+            return reasonText(row, item);
         return displayText(item, column);
     case FullLinkRole:
         return column == LinkColumn ? QVariant(QString::fromStdString(item.link)) : QVariant();
@@ -305,7 +309,54 @@ QVariant LinkListModel::statusIcon(int row, const LinkItem& item) const {
 }
 
 QVariant LinkListModel::statusWords(const LinkItem& item) const {
-    return bvlc::statusWords(rowStatus(item), m_checkTimeout, m_language);
+    return shortStatusWords(rowStatus(item), m_checkTimeout, m_language);
+}
+
+QVariant LinkListModel::reasonText(int row, const LinkItem& item) const {
+    if (item.reason.empty() || m_probeFrames.contains(row) || m_waitNotes.contains(row))
+        return QString();
+    return bvlc::reasonText(item.reason, m_language);
+}
+
+bool LinkListModel::columnHasContent(int column) const {
+    return !m_rows.empty() && columnHasContent(column, 0, static_cast<int>(m_rows.size()) - 1);
+}
+
+bool LinkListModel::columnHasContent(int column, int first, int last) const {
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(m_rows.size()) - 1);
+    if (column == PackageColumn) {
+        const std::vector<std::optional<std::size_t>>& member = m_packages.packageOfMember;
+        for (int row = first; row <= last && static_cast<std::size_t>(row) < member.size(); ++row) {
+            if (member[static_cast<std::size_t>(row)])
+                return true;
+        }
+        return false;
+    }
+    for (int row = first; row <= last; ++row) {
+        const LinkItem& item = m_rows[static_cast<std::size_t>(row)];
+        switch (column) {
+        case ReasonColumn:
+            if (!item.reason.empty())
+                return true;
+            break;
+        case NameColumn:
+            if (!item.fileName.empty())
+                return true;
+            break;
+        case SizeColumn:
+            if (item.fileSize > 0)
+                return true;
+            break;
+        case CheckedColumn:
+            if (item.history.checkedAt)
+                return true;
+            break;
+        default: // the number, host, link and status show in every row
+            return true;
+        }
+    }
+    return false;
 }
 
 QVariant LinkListModel::waitNoteText(const WaitNote& note) const {
@@ -321,11 +372,14 @@ void LinkListModel::setWaitNote(int row, std::optional<WaitNote> note) {
     const auto found = m_waitNotes.find(row);
     if (note ? found != m_waitNotes.end() && found->second == *note : found == m_waitNotes.end())
         return;
+    const bool noteComesOrGoes = note.has_value() == (found == m_waitNotes.end());
     if (note)
         m_waitNotes[row] = *note;
     else
         m_waitNotes.erase(found);
     announceStatusCell(row);
+    if (noteComesOrGoes && !m_probeFrames.contains(row))
+        announceReasonCell(row);
 }
 
 // "3 min ago", with the mark of a verdict the last check changed: "just now · newly dead".
@@ -440,6 +494,8 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("Link");
     case StatusColumn:
         return QStringLiteral("Status");
+    case ReasonColumn:
+        return desktopTextsFor(m_language).reasonColumn.toString();
     case NameColumn:
         return fileColumnTextsFor(m_language).name.toString();
     case SizeColumn:
@@ -463,6 +519,8 @@ QString LinkListModel::columnKey(int column) const {
         return QStringLiteral("Link");
     case StatusColumn:
         return QStringLiteral("Status");
+    case ReasonColumn:
+        return QStringLiteral("Reason");
     case PackageColumn:
         return QStringLiteral("Package");
     default: // a column of its own caption
@@ -680,13 +738,24 @@ void LinkListModel::announceStatusCell(int row) {
     emit dataChanged(cell, cell, {StatusIconRole});
 }
 
+void LinkListModel::announceReasonCell(int row) {
+    if (isRow(row) && !m_rows[static_cast<std::size_t>(row)].reason.empty()) {
+        const QModelIndex cell = index(row, ReasonColumn);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
+}
+
 void LinkListModel::setProbeFrame(int row, int frame) {
     if (!isRow(row))
         return;
-    if (const auto it = m_probeFrames.find(row); it != m_probeFrames.end() && it->second == frame)
+    const auto it = m_probeFrames.find(row);
+    if (it != m_probeFrames.end() && it->second == frame)
         return;
+    const bool began = it == m_probeFrames.end() && !m_waitNotes.contains(row);
     m_probeFrames[row] = frame;
     announceStatusCell(row);
+    if (began)
+        announceReasonCell(row);
 }
 
 bool LinkListModel::storeResult(int row, const LinkItem& result) {
@@ -708,21 +777,27 @@ bool LinkListModel::storeResult(int row, const LinkItem& result) {
 
 void LinkListModel::clearProbeFrame(int row) {
     const bool noted = m_waitNotes.erase(row) > 0;
-    if ((m_probeFrames.erase(row) > 0 || noted) && isRow(row))
+    if ((m_probeFrames.erase(row) > 0 || noted) && isRow(row)) {
         announceStatusCell(row);
+        announceReasonCell(row);
+    }
 }
 
 void LinkListModel::clearProbeFrames() {
     packages(); // the run has ended: its last results count at once
     for (const auto& [row, note] : std::exchange(m_waitNotes, {})) {
-        if (isRow(row) && !m_probeFrames.contains(row))
+        if (isRow(row) && !m_probeFrames.contains(row)) {
             announceStatusCell(row);
+            announceReasonCell(row);
+        }
     }
     std::map<int, int> probed;
     probed.swap(m_probeFrames);
     for (const auto& [row, frame] : probed) {
-        if (isRow(row))
+        if (isRow(row)) {
             announceStatusCell(row);
+            announceReasonCell(row);
+        }
     }
 }
 
@@ -737,9 +812,9 @@ void LinkListModel::setLanguage(InterfaceLanguage language) {
         return;
     m_language = language;
     if (!m_rows.empty())
-        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, CheckedColumn),
+        emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, PackageColumn),
                          {Qt::DisplayRole, Qt::ToolTipRole});
-    emit headerDataChanged(Qt::Horizontal, NameColumn, CheckedColumn);
+    emit headerDataChanged(Qt::Horizontal, StatusColumn, PackageColumn);
 }
 
 void LinkListModel::setCheckTimeout(int seconds) {

@@ -35,12 +35,13 @@ public:
         NumberColumn = 0,
         HostColumn = 1,
         LinkColumn = 2,
-        StatusColumn = 3,
-        NameColumn = 4,    // the file's name, as its host or the link's path gives it
-        SizeColumn = 5,    // the file's size in the interface language's units
-        CheckedColumn = 6, // when the row was last checked, with the mark of a changed verdict
-        PackageColumn = 7, // the state and name of the split archive the row's file is a part of
-        ColumnCount = 8
+        StatusColumn = 3,  // the verdict in a word or two, with the server's status code
+        ReasonColumn = 4,  // why: "login required", "deleted"; blank while the row is checked again
+        NameColumn = 5,    // the file's name, as its host or the link's path gives it
+        SizeColumn = 6,    // the file's size in the interface language's units
+        CheckedColumn = 7, // when the row was last checked, with the mark of a changed verdict
+        PackageColumn = 8, // the state and name of the split archive the row's file is a part of
+        ColumnCount = 9
     };
     // A column's name that does not change with the language or the column's place: the key a
     // column's width and visibility are kept under.
@@ -71,6 +72,11 @@ public:
     QString columnKey(int column) const;
     // The column's name as the header's pop-up menu shows it.
     QString columnName(int column, InterfaceLanguage language) const;
+    // Whether any row shows something in the column: an empty column is the first to give way in
+    // a narrow window. Stops at the first row that does.
+    bool columnHasContent(int column) const;
+    // Whether any of the rows first to last (inclusive) shows something in the column.
+    bool columnHasContent(int column, int first, int last) const;
 
     // ---- the rows
     const std::vector<LinkItem>& rows() const { return m_rows; }
@@ -172,6 +178,9 @@ private:
     QVariant displayText(const LinkItem& item, int column) const;
     QVariant statusIcon(int row, const LinkItem& item) const;
     void announceStatusCell(int row);
+    // The reason's cell empties while its row is checked and fills again after.
+    void announceReasonCell(int row);
+    QVariant reasonText(int row, const LinkItem& item) const;
     QVariant packageText(int row) const;
     QVariant packageHint(int row) const;
     // Judges the packages afresh and announces the Package column.

@@ -9,12 +9,6 @@ namespace bvlc {
 
 namespace {
 
-QString germanReasonText(std::string_view key) {
-    if (const std::optional<QStringView> words = germanReasonWords(key))
-        return words->toString();
-    return QString::fromStdString(std::string(key));
-}
-
 QString germanStatusText(const RowStatus& status, int timeoutSeconds) {
     QString text;
     if (status.httpCode)
@@ -23,7 +17,7 @@ QString germanStatusText(const RowStatus& status, int timeoutSeconds) {
     if (status.meaning == StatusMeaning::TimedOut && timeoutSeconds > 0)
         text += QStringLiteral(" (%1 s)").arg(timeoutSeconds);
     if (!status.reason.empty())
-        text += QString::fromUtf8(ReasonSeparator) + germanReasonText(status.reason);
+        text += QString::fromUtf8(ReasonSeparator) + reasonText(status.reason, InterfaceLanguage::German);
     return text;
 }
 
@@ -38,6 +32,28 @@ QString statusWords(const RowStatus& status, int timeoutSeconds, InterfaceLangua
     if (isGerman(language))
         return germanStatusText(status, timeoutSeconds);
     return QString::fromStdString(rowStatusText(status, timeoutSeconds));
+}
+
+QString shortStatusWords(const RowStatus& status, int timeoutSeconds, InterfaceLanguage language) {
+    RowStatus withoutReason = status;
+    withoutReason.reason.clear();
+    return statusWords(withoutReason, timeoutSeconds, language);
+}
+
+QString reasonText(std::string_view key, InterfaceLanguage language) {
+    if (isGerman(language)) {
+        if (const std::optional<QStringView> words = germanReasonWords(key))
+            return words->toString();
+    }
+    const std::string_view words = reasonWords(key);
+    return QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
+}
+
+QStringList allReasonWords(InterfaceLanguage language) {
+    QStringList words;
+    for (const Reason& reason : knownReasons())
+        words.append(reasonText(reason.key, language));
+    return words;
 }
 
 QString checkingWord(InterfaceLanguage language) {

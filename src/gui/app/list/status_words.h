@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 // The status column's words and the status bar's summary in the interface language.
 namespace bvlc {
 
@@ -14,12 +16,21 @@ namespace bvlc {
 // checked yet, whose cell stays blank.
 QString statusWords(const RowStatus& status, int timeoutSeconds, InterfaceLanguage language);
 
+// The status without its reason, as the status column shows it beside the reason's own column:
+// "404 dead", "200 unavailable", "timed out (10 s)"; empty for a row not checked yet.
+QString shortStatusWords(const RowStatus& status, int timeoutSeconds, InterfaceLanguage language);
+
+// A reason's words: "login required" / "Anmeldung nötig"; a key not on the list as it is.
+QString reasonText(std::string_view key, InterfaceLanguage language);
+
+// Every reason's words in the language: what the reason column is sized for.
+QStringList allReasonWords(InterfaceLanguage language);
+
 // A row whose check is under way: "checking…" / "wird geprüft…".
 QString checkingWord(InterfaceLanguage language);
 
 // The texts the status column is sized for: each meaning, with a status code where a server's
-// answer carries one, and the time-out at its largest. A verdict with a long reason may be cut
-// short ("…"); its hint says it whole. Sizing for every reason made the column take the link's room.
+// answer carries one, and the time-out at its largest. The reasons have a column of their own.
 QStringList allStatusWords(InterfaceLanguage language);
 
 // "1,482 OK · 12 dead · 4 errors · 2 try later · 0 unchecked" and its German twin, numbers

@@ -121,8 +121,9 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     showStart();
 }
 
-// Without a stored placement: wide enough for a long link beside its status words, and tall
-// enough for more than 20 rows, still fitting a 1280 × 800 screen with its panels.
+// Without a stored placement: wide enough for a readable link beside the longest status and reason
+// words of either language and the file's columns, and tall enough for more than 20 rows, still
+// fitting a 1280 × 800 screen with its panels.
 QSize MainWindow::defaultSize() const {
     constexpr int ShownRows = 22;
     const int gridHeight = m_grid->horizontalHeader()->height() +
@@ -131,7 +132,7 @@ QSize MainWindow::defaultSize() const {
     const int toolbarHeight = m_showToolbarAction != nullptr && m_showToolbarAction->isChecked()
                                   ? m_toolbar->sizeHint().height()
                                   : 0;
-    return {scaled(1380),
+    return {scaled(1800),
             gridHeight + menuBar()->sizeHint().height() + toolbarHeight + m_statusBar->sizeHint().height()};
 }
 

@@ -58,11 +58,10 @@ void MainWindow::showColumnMenu(const QPoint& position) {
         QAction* action = menu->addAction(m_links->columnName(column, m_language));
         action->setObjectName(QStringLiteral("column") + m_links->columnKey(column));
         action->setCheckable(true);
-        action->setChecked(!m_grid->isColumnHidden(column));
+        action->setChecked(m_grid->isColumnChosen(column));
         action->setEnabled(column != LinkListModel::LinkColumn);
         connect(action, &QAction::toggled, this, [this, column](bool shown) {
-            m_grid->setColumnHidden(column, !shown);
-            m_grid->stretchLinkColumn();
+            m_grid->setColumnChosen(column, shown);
             saveGridColumns();
         });
     }
@@ -84,7 +83,7 @@ void MainWindow::restoreGridColumns() {
             continue;
         if (look.width)
             m_grid->setColumnWidth(column, *look.width);
-        m_grid->setColumnHidden(column, look.hidden);
+        m_grid->setColumnChosen(column, !look.hidden);
     }
     m_grid->fitNumberColumn();
     m_grid->stretchLinkColumn();
@@ -103,9 +102,10 @@ void MainWindow::saveGridColumns() const {
             writeGridColumnLook(m_links->columnKey(column).toStdString(), look);
             continue;
         }
-        look.hidden = m_grid->isColumnHidden(column);
+        // A column that gave way for the link is still shown by the user's choice.
+        look.hidden = !m_grid->isColumnChosen(column);
         const int width = m_grid->horizontalHeader()->sectionSize(column);
-        if (!look.hidden && width > 0)
+        if (!look.hidden && !m_grid->hasGivenWay(column) && width > 0)
             look.width = width;
         writeGridColumnLook(m_links->columnKey(column).toStdString(), look);
     }

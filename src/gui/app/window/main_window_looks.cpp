@@ -104,6 +104,7 @@ void MainWindow::applyWindowWords() {
     m_statusBar->makerNotice()->setToolTip(host);
     showSummary();
     m_grid->fitStatusColumn(allStatusWords(m_language));
+    m_grid->fitReasonColumn(allReasonWords(m_language));
 }
 
 // ---- colour style
