@@ -74,6 +74,17 @@ bool readPage(const std::string& page, const cli::CliOptions& options, LinksRead
     return true;
 }
 
+// An input's links, or nothing (said on standard error) when it cannot be read. Its text is let go
+// before the rows are made, so that a long list's text and its rows are never held at once.
+std::optional<FoundLinks> linksOfInput(const std::string& name) {
+    const LinkFileRead input = cli::readInput(name);
+    if (input.failure) {
+        complain("cannot read '" + name + "': " + linkFileFailureText(*input.failure, false));
+        return std::nullopt;
+    }
+    return findTextLinks(input.text);
+}
+
 // Reads every input into one list; an unreadable input is named and the others still count.
 // What intake took is told on standard error, as the window's status bar tells it.
 LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOptions& options) {
@@ -82,17 +93,12 @@ LinksRead readLinks(const std::vector<std::string>& inputs, const cli::CliOption
     const HostClassifier classify = classifyLinkHost;
     IntakeCounts counts;
     for (const std::string& name : inputs) {
-        LinkFileRead input = cli::readInput(name);
-        if (input.failure) {
-            complain("cannot read '" + name + "': " + linkFileFailureText(*input.failure, false));
+        std::optional<FoundLinks> found = linksOfInput(name);
+        if (!found) {
             read.allRead = false;
             continue;
         }
-        // The text is let go before the rows are made, so that a long list's text and its rows
-        // are never held at once.
-        FoundLinks found = findTextLinks(input.text);
-        input = {};
-        counts += addFoundLinks(read.list, index, std::move(found), classify, SharedText(name));
+        counts += addFoundLinks(read.list, index, std::move(*found), classify, SharedText(name));
     }
     for (const std::string& page : options.pages)
         read.allRead = readPage(page, options, read, index, counts) && read.allRead;

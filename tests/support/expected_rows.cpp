@@ -13,7 +13,8 @@ void expectRows(const std::vector<LinkItem>& rows, const std::vector<ExpectedRow
         EXPECT_EQ(rows[i].reason, expected[i].reason);
         EXPECT_EQ(rows[i].fileName, expected[i].fileName);
         EXPECT_EQ(rows[i].fileSize, expected[i].fileSize);
-        EXPECT_NE(rows[i].evidence.find(expected[i].evidencePart), std::string::npos) << rows[i].evidence;
+        EXPECT_NE(rows[i].evidence.str().find(expected[i].evidencePart), std::string::npos)
+            << rows[i].evidence;
         if (hoster) {
             EXPECT_EQ(rows[i].hoster, *hoster);
         }

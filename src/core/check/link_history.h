@@ -1,25 +1,24 @@
 #pragma once
 
-#include <chrono>
+#include "core/check/optional_time.h"
+
+#include <cstdint>
 #include <optional>
 
 namespace bvlc {
 
 // core/check/verdict/status_meaning.h names them; it builds on the row, which holds a history.
-enum class StatusMeaning;
-
-// Moments are whole seconds of UTC, as the results store keeps them.
-using StoreTime = std::chrono::sys_seconds;
+enum class StatusMeaning : std::uint8_t;
 
 // What a row's past checks left behind; the results store keeps it beside the last result.
 struct LinkHistory {
-    std::optional<StoreTime> addedAt;
-    std::optional<StoreTime> checkedAt;
-    std::optional<StoreTime> lastOkAt;
+    OptionalTime addedAt;
+    OptionalTime checkedAt;
+    OptionalTime lastOkAt;
     // What the check before the last one printed ("connection refused", not only "server
     // error"); empty when the last check was the first.
     std::optional<StatusMeaning> previousVerdict;
-    std::optional<StoreTime> verdictChangedAt;
+    OptionalTime verdictChangedAt;
 
     friend bool operator==(const LinkHistory&, const LinkHistory&) = default;
 };

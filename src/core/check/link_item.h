@@ -4,6 +4,7 @@
 #include "core/check/link_history.h"
 #include "core/check/link_source.h"
 #include "core/check/redirect_hop.h"
+#include "core/check/row_text.h"
 #include "core/check/verdict.h"
 
 #include <cstdint>
@@ -42,13 +43,13 @@ struct LinkItem {
     // Each field has an initialiser, so that a row made from its link alone ({"https://…"}) is
     // whole without naming the rest.
     std::optional<LinkVerdict> decidedVerdict{};
-    std::string reason{};   // a key from the documented list ("deleted", "abuse", …); may be empty
-    std::string evidence{}; // the few words that decided: rule, matched text, final URL
-    std::string fileName{}; // empty when unknown
-    std::string hoster{};   // the hoster whose knowledge decided; empty for plain HTTP
-    LinkHistory history{};  // when it was added and checked, and what the check before said
-    LinkSource source{};    // where the link was read; not kept in the results store
-    std::vector<RedirectHop> redirects{}; // of the last check, in order; not kept in the store
+    RowText reason{};         // a key from the documented list ("deleted", "abuse", …); may be empty
+    RowText evidence{};       // the few words that decided: rule, matched text, final URL
+    RowText fileName{};       // empty when unknown
+    RowText hoster{};         // the hoster whose knowledge decided; empty for plain HTTP
+    LinkHistory history{};    // when it was added and checked, and what the check before said
+    LinkSource source{};      // where the link was read; not kept in the results store
+    RedirectHops redirects{}; // of the last check, in order; not kept in the store
 
     friend bool operator==(const LinkItem&, const LinkItem&) = default;
 };

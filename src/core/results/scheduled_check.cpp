@@ -11,7 +11,7 @@ namespace {
 std::optional<StoreTime> rowDueAt(const LinkItem& row, std::chrono::seconds interval) {
     if (row.history.checkedAt)
         return *row.history.checkedAt + interval;
-    return row.history.addedAt.value_or(StoreTime{});
+    return row.history.addedAt.valueOr(StoreTime{});
 }
 
 // A list is not started again sooner than the retry gap after its last scheduled start.

@@ -36,7 +36,7 @@ inline std::vector<LinkItem> reportRows() {
     rows[3].result = 200;
     rows[3].fileName = "notes [draft] *v2*.txt";
     rows[3].fileSize = 512;
-    rows[3].redirects = {{301, "https://mirror.example/new"}};
+    rows[3].redirects = std::vector<RedirectHop>{{301, "https://mirror.example/new"}};
     rows[3].evidence = "301 \u2192 200, 1 redirect";
     rows[3].source = {"other.txt", 1, 1, ""};
 

@@ -117,7 +117,7 @@ TEST(ResultCsv, TextFromServersStaysInItsCell) {
     EXPECT_EQ(line.find('\n'), std::string::npos);
     const auto json = nlohmann::json::parse(line);
     EXPECT_EQ(json.at("evidence"), "title: \"Gone\", sorry\r\nx");
-    EXPECT_EQ(json.at("file_name"), item.fileName);
+    EXPECT_EQ(json.at("file_name"), item.fileName.str());
     EXPECT_EQ(json.at("hoster"), "Bad\xef\xbf\xbd Host");
 }
 

@@ -39,7 +39,7 @@ std::vector<std::string> keysOf(const LinkItem& item) {
 // The table the help lists its keys from is the lines' own: every key a line may have, in order.
 TEST(ResultJson, TheKeyTableHoldsEveryKeyALineHasInItsOrder) {
     LinkItem full = testRow(link_status::NoResponse, FailureCause::TimedOut);
-    full.redirects = {RedirectHop{301, "https://example.com/next"}};
+    full.redirects = std::vector<RedirectHop>{RedirectHop{301, "https://example.com/next"}};
     full.source.file = "links.txt";
     std::vector<std::string> all;
     std::vector<std::string> always;

@@ -11,7 +11,7 @@
 namespace bvlc {
 
 // What a row's status column says in words, beside its icon.
-enum class StatusMeaning {
+enum class StatusMeaning : std::uint8_t {
     Ok,
     Dead,
     ServerError,

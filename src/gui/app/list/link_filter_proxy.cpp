@@ -97,7 +97,7 @@ bool LinkFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right
             return statusKey(a) < statusKey(b);
         break;
     case LinkListModel::NameColumn:
-        if (const int order = a.fileName.compare(b.fileName); order != 0)
+        if (const int order = a.fileName.str().compare(b.fileName.str()); order != 0)
             return order < 0;
         break;
     case LinkListModel::SizeColumn:

@@ -131,7 +131,7 @@ TEST_F(ApiHosterTest, ACallThatFailsGivesEveryRowOfItsBatchTheCallsCause) {
             EXPECT_EQ(row.cause, c.cause);
             EXPECT_EQ(row.decidedVerdict, c.decided) << row.evidence;
             EXPECT_EQ(row.reason, c.reason);
-            EXPECT_NE(row.evidence.find(c.evidencePart), std::string::npos) << row.evidence;
+            EXPECT_NE(row.evidence.str().find(c.evidencePart), std::string::npos) << row.evidence;
             EXPECT_EQ(row.hoster, "Batch API");
         }
     }
@@ -170,7 +170,7 @@ TEST_F(ApiHosterTest, AThrottledCallIsAskedAgainWholeAfterTheWaitTheHostAskedFor
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i].link);
             EXPECT_EQ(linkVerdict(rows[i]), c.verdicts[i]) << rows[i].evidence;
-            EXPECT_NE(rows[i].evidence.find(c.evidencePart), std::string::npos) << rows[i].evidence;
+            EXPECT_NE(rows[i].evidence.str().find(c.evidencePart), std::string::npos) << rows[i].evidence;
         }
         const std::vector<Ids> calls = m_api.calls();
         ASSERT_EQ(calls.size() - before, c.calls);

@@ -73,7 +73,7 @@ TEST_F(HosterProbeTest, PageRulesGiveVerdictReasonNameSizeAndEvidence) {
         EXPECT_EQ(row.reason, cases[i].reason);
         EXPECT_EQ(row.fileName, cases[i].fileName);
         EXPECT_EQ(row.fileSize, cases[i].fileSize);
-        EXPECT_NE(row.evidence.find(cases[i].evidencePart), std::string::npos) << row.evidence;
+        EXPECT_NE(row.evidence.str().find(cases[i].evidencePart), std::string::npos) << row.evidence;
         EXPECT_EQ(row.hoster, "Fake Files");
     }
 }
@@ -194,7 +194,8 @@ TEST_F(HosterProbeTest, OnAHostWithoutRulesAFilePageThatSaysGoneIsSuspect) {
                                              std::make_shared<HosterRuleSet>());
     EXPECT_EQ(linkVerdict(rows[0]), LinkVerdict::Suspect);
     EXPECT_EQ(rows[0].reason, "page-says-gone");
-    EXPECT_NE(rows[0].evidence.find("File not found - Plain Host"), std::string::npos) << rows[0].evidence;
+    EXPECT_NE(rows[0].evidence.str().find("File not found - Plain Host"), std::string::npos)
+        << rows[0].evidence;
     EXPECT_EQ(rows[0].result, 200);
     EXPECT_EQ(linkVerdict(rows[1]), LinkVerdict::Ok); // a landing page alone is not suspect
     EXPECT_EQ(rows[1].fileName, "setup.zip");

@@ -183,7 +183,7 @@ TEST_F(HostLanesTest, AHostThatThrottlesForeverEndsWithinTheLongestWait) {
     EXPECT_EQ(result[1].evidence, "rate limited without a Retry-After; 3 attempts, waited 3 s");
     // (how long it waited depends on the order the three lanes come due in, which is not the point)
     EXPECT_EQ(
-        result[2].evidence.rfind(
+        result[2].evidence.str().rfind(
             "rate limited with a Retry-After that cannot be read (\"soon\\x01\"); 3 attempts, waited ", 0),
         0u)
         << result[2].evidence;

@@ -89,7 +89,7 @@ TEST_F(MegaBatchRunTest, RefusingPrivateAddressesCoversTheMegaApiAndNamesLoseFor
     EXPECT_TRUE(m_api.requests().empty());
     EXPECT_EQ(linkVerdict(refused[0]), LinkVerdict::Blocked) << refused[0].evidence;
     EXPECT_EQ(refused[0].reason, "private-address");
-    EXPECT_NE(refused[0].evidence.find("127.0.0.1"), std::string::npos) << refused[0].evidence;
+    EXPECT_NE(refused[0].evidence.str().find("127.0.0.1"), std::string::npos) << refused[0].evidence;
     const auto allowed = Run({testRow(fileLink("Live0001"))});
     EXPECT_EQ(linkVerdict(allowed[0]), LinkVerdict::Ok) << allowed[0].evidence;
     EXPECT_EQ(allowed[0].fileName, "invoicefdp.exe");
@@ -214,7 +214,7 @@ TEST_F(MegaBatchRunTest, ABatchThatStaysThrottledOrBusyIsAskedAgainByTheRun) {
             EXPECT_EQ(checked[i].result, 200);
             EXPECT_EQ(checked[i].fileSize, static_cast<std::int64_t>(10 + i));
             // One wait of 1 s for every row: the batch slowed its lane once, not once per row.
-            EXPECT_TRUE(checked[i].evidence.ends_with("2 attempts, waited 1 s")) << checked[i].evidence;
+            EXPECT_TRUE(checked[i].evidence.str().ends_with("2 attempts, waited 1 s")) << checked[i].evidence;
             EXPECT_NE(std::find(m_observer.waits.begin(), m_observer.waits.end(),
                                 std::to_string(i) + ":" + c.waited),
                       m_observer.waits.end());
@@ -252,7 +252,8 @@ TEST_F(MegaBatchRunTest, MixedRowsKeepTheirOwnAnswers) {
                           std::to_string(checked[6].result) + " " + checked[6].fileName};
     EXPECT_EQ(results, (Strings{"200 name-unreadable", "200 Shared", "404 not-found", "200 7",
                                 "404 not-found", "404 not-found", "200 one"}));
-    EXPECT_NE(checked[1].evidence.find("folder, 1 file, 7 bytes"), std::string::npos) << checked[1].evidence;
+    EXPECT_NE(checked[1].evidence.str().find("folder, 1 file, 7 bytes"), std::string::npos)
+        << checked[1].evidence;
     const auto requests = m_api.requests();
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                             [](const Strings& ids) { return !ids.front().starts_with("folder:"); }),

@@ -103,7 +103,7 @@ TEST_F(PlainAnswerRunTest, EachStatusGetsItsOwnVerdictAndSaysWhatTheServerAnswer
         EXPECT_EQ(row.result, c.status);
         EXPECT_EQ(row.httpStatus, c.httpStatus);
         EXPECT_FALSE(row.evidence.empty());
-        EXPECT_TRUE(row.evidence.starts_with(c.evidence)) << row.evidence;
+        EXPECT_TRUE(row.evidence.str().starts_with(c.evidence)) << row.evidence;
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(PlainAnswerRunTest, AFailureSaysWhereItHappened) {
     const LinkItem bad = check(garbage.url("/x"));
     EXPECT_EQ(bad.httpStatus, 0);
     EXPECT_FALSE(bad.evidence.empty());
-    EXPECT_NE(bad.evidence.find("127.0.0.1:" + std::to_string(garbage.port())), std::string::npos)
+    EXPECT_NE(bad.evidence.str().find("127.0.0.1:" + std::to_string(garbage.port())), std::string::npos)
         << bad.evidence;
 }
 
@@ -152,7 +152,7 @@ TEST_F(PlainAnswerRunTest, AHeaderRuleDoesNotOverruleAHostersVerdict) {
     EXPECT_EQ(linkVerdict(rows[1]), LinkVerdict::Dead);
     EXPECT_EQ(rows[1].result, 404);
     EXPECT_EQ(rows[1].httpStatus, 200);
-    EXPECT_TRUE(rows[1].evidence.starts_with("Loop: deleted")) << rows[1].evidence;
+    EXPECT_TRUE(rows[1].evidence.str().starts_with("Loop: deleted")) << rows[1].evidence;
 }
 
 } // namespace
