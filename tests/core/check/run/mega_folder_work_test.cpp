@@ -219,8 +219,9 @@ TEST(MegaFolderRunTest, AListingOfFourHundredThousandNodesUnderALoopGivesItsBoun
     const LinkItem& folder = run.rows()[0];
     EXPECT_EQ(linkVerdict(folder), LinkVerdict::Ok) << folder.evidence;
     EXPECT_EQ(folder.fileSize, 0);
-    EXPECT_NE(folder.evidence.str().find("more than " + std::to_string(MaxMegaFolderNodes) + " nodes, not counted"),
-              std::string::npos)
+    EXPECT_NE(
+        folder.evidence.str().find("more than " + std::to_string(MaxMegaFolderNodes) + " nodes, not counted"),
+        std::string::npos)
         << folder.evidence;
     EXPECT_EQ(linkVerdict(run.rows()[1]), LinkVerdict::Ok) << run.rows()[1].evidence;
 }
