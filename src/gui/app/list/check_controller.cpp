@@ -42,13 +42,16 @@ void CheckController::setProbeServices(std::function<ProbeServices()> services) 
 }
 
 bool CheckController::start(const CheckOptions& options, std::vector<bool> chosenRows) {
-    if (m_run)
+    if (m_run || m_starting)
         return false;
     m_newlyDead = 0;
     m_tick.setInterval(static_cast<int>(options.tickInterval.count()));
     ProbeServices services = m_probeServices ? m_probeServices() : defaultProbeServices();
-    if (!services.engine)
+    if (!services.engine) {
+        m_starting = true;
         services.engine = keptEngine();
+        m_starting = false;
+    }
     m_run = std::make_unique<CheckRun>(m_links.rows(), options, static_cast<CheckObserver&>(*this),
                                        std::move(services));
     // Runs on the engine's thread: only posts a poll to this object's thread.

@@ -82,6 +82,9 @@ private:
     std::shared_ptr<ProbeEngine> m_engine;
     PrivateAddressRule m_engineRule = PrivateAddressRule::RefuseAfterPublic; // the kept engine's
     std::optional<std::string> m_engineProxy;                                // the kept engine's
+    // While a start asks the secret store for the proxy password, the event loop runs: a second
+    // Check then must not start a run of its own.
+    bool m_starting = false;
     std::unique_ptr<CheckRun> m_run;
     int m_total = 0;
     int m_visited = 0;
