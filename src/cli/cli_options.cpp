@@ -43,6 +43,7 @@ std::optional<std::chrono::milliseconds> parseSeconds(std::string_view text) {
 constexpr int MaxRetries = 5;
 constexpr double MaxWaitSeconds = 24 * 60 * 60;
 constexpr double MaxHostIntervalSeconds = 60;
+constexpr double LongestNoticeWaitSeconds = 60 * 60;
 
 // "90", "90s", "1.5m", "500ms", "1h": a duration from 0 up to `most` seconds.
 std::optional<std::chrono::milliseconds> parseDuration(std::string_view text, double most) {
@@ -102,6 +103,7 @@ enum OptionId {
     AllLinks,
     Watched,
     Notify,
+    NoticeWait,
     Proxy,
     NoProxy
 };
@@ -230,12 +232,14 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"all-links", no_argument, nullptr, AllLinks},
         {"watched", no_argument, nullptr, Watched},
         {"notify", no_argument, nullptr, Notify},
+        {"notice-wait", required_argument, nullptr, NoticeWait},
         {"proxy", required_argument, nullptr, Proxy},
         {"no-proxy", no_argument, nullptr, NoProxy},
         {nullptr, 0, nullptr, 0},
     };
     CliOptions options;
     bool formatGiven = false;
+    bool noticeWaitGiven = false;
     optind = 0; // start afresh, whatever parsed before
     opterr = 0; // the messages are ours
     int id = 0;
@@ -338,6 +342,13 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         case Notify:
             options.notify = true;
             break;
+        case NoticeWait:
+            if (auto wait = parseDuration(value, LongestNoticeWaitSeconds))
+                options.noticeWait = *wait;
+            else
+                return {std::nullopt, "--notice-wait needs a duration from 0 to 1h, such as 90, 90s or 5m"};
+            noticeWaitGiven = true;
+            break;
         case Rules:
             if (value.empty())
                 return {std::nullopt, "--rules needs a file name"};
@@ -385,6 +396,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
                                           : options.changedOnly ? "--changed"
                                                                 : "--notify") +
                                   " needs --state FILE or --watched"};
+    if (noticeWaitGiven && !(options.watched && options.notify))
+        return {std::nullopt, "--notice-wait needs --watched --notify"};
     if (options.noProxy && options.proxy)
         return {std::nullopt, "--proxy and --no-proxy cannot go together"};
     for (int i = optind; i < argc; ++i)
@@ -563,7 +576,15 @@ Options:
                       timer, bvlc-check-watched.timer, runs it once switched on
       --notify        with --watched or --state: a desktop notification through the
                       freedesktop notification service when links newly died or came back
-                      ("3 links died in ‘Forum A’"); none when nothing changed
+                      ("3 links died in ‘Forum A’"); none when nothing changed. With
+                      --watched the notice offers Open, which starts the window (or brings
+                      the running one forward) on that list with those links selected
+      --notice-wait DURATION
+                      with --watched --notify: after the last list, stay on the session bus
+                      up to DURATION for a notice's Open (the service tells only the sender);
+                      the run ends sooner once every notice is opened or closed, and waits
+                      not at all when no notice was sent (default 5m; 0 to 1h, as 90, 90s or
+                      5m; 0 sends notices without Open and does not wait)
       --from-page URL read the links of the web page URL (repeatable; with no FILE, standard
                       input is not read): one GET of at most 8 MiB, only HTML, with the
                       checks' rules for redirects, TLS and the local network; links in

@@ -42,6 +42,8 @@ struct CliOptions {
     bool allLinks = false;                      // --all-links: a page's links on every host
     bool watched = false;                       // --watched: the window's lists that have a schedule
     bool notify = false;                        // --notify: a desktop notice of links that died or came back
+    // --notice-wait: how long --watched --notify stays on the bus for a notice's Open
+    std::chrono::milliseconds noticeWait{std::chrono::minutes(5)};
     // --proxy, checked but kept whole for libcurl: it may carry a password, so it is never shown.
     std::optional<std::string> proxy;
     bool noProxy = false; // --no-proxy: the environment's proxy variables are ignored

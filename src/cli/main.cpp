@@ -221,10 +221,14 @@ int check(const cli::CliOptions& options) {
             complain("results not stored in '" + *options.stateFile + "': " + finished.detail);
             stored = false;
         }
-        // The store's name stands for the list's.
-        if (options.notify)
-            cli::sendNoticeOf(cli::storedChanges(std::filesystem::path(*options.stateFile).stem().string(),
-                                                 *options.stateFile, *facts.checkedAt));
+        // The store's name stands for the list's. No Open: the store is none of the window's lists.
+        if (options.notify) {
+            cli::DesktopNotices notices;
+            cli::sendNoticeOf(notices,
+                              cli::storedChanges(std::filesystem::path(*options.stateFile).stem().string(),
+                                                 *options.stateFile, *facts.checkedAt),
+                              false);
+        }
     }
     const std::vector<LinkItem>& rows = run.rows();
     std::string document = observer.takeDocument(facts);

@@ -15,24 +15,32 @@ constexpr std::chrono::milliseconds StoreReadWait{3000};
 
 } // namespace
 
-ListNews storedChanges(const std::string& listName, const std::filesystem::path& file, StoreTime startedAt) {
-    ListNews news{listName};
+StoredNews storedChanges(const std::string& listName, const std::filesystem::path& file,
+                         StoreTime startedAt) {
+    StoredNews news{{listName}, {}, {}};
     for (const StoredRow& stored : readStoreRows(file, StoreReadWait).rows) {
         const LinkItem& row = stored.item;
         if (!row.history.checkedAt || *row.history.checkedAt < startedAt)
             continue;
         const VerdictChange change = lastVerdictChange(row);
-        news.newlyDead += change == VerdictChange::NewlyDead ? 1 : 0;
-        news.backOnline += change == VerdictChange::BackOnline ? 1 : 0;
+        if (change == VerdictChange::NewlyDead)
+            news.newlyDead.push_back(row.link);
+        else if (change == VerdictChange::BackOnline)
+            news.backOnline.push_back(row.link);
     }
+    news.counts.newlyDead = news.newlyDead.size();
+    news.counts.backOnline = news.backOnline.size();
     return news;
 }
 
-void sendNoticeOf(const ListNews& news) {
-    const std::optional<DesktopNotice> notice = listNotice(news);
+void sendNoticeOf(DesktopNotices& notices, const StoredNews& news, bool offerOpen) {
+    const std::optional<DesktopNotice> notice = listNotice(news.counts);
     if (!notice)
         return;
-    if (const std::optional<std::string> why = sendDesktopNotice(*notice))
+    std::optional<NoticeAction> open;
+    if (offerOpen)
+        open = NoticeAction{news.counts.listName, news.newlyDead.empty() ? news.backOnline : news.newlyDead};
+    if (const std::optional<std::string> why = notices.send(*notice, std::move(open)))
         std::fprintf(stderr, "bvlc-check: no desktop notice: %s\n", why->c_str());
 }
 

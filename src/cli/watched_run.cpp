@@ -54,7 +54,7 @@ JoinedList dueRowsOf(std::vector<LinkItem> rows, std::chrono::seconds interval, 
 }
 
 ListCheck checkList(const CliOptions& options, const WatchedList& list, const std::filesystem::path& file,
-                    const ProbeServices& services) {
+                    const ProbeServices& services, DesktopNotices& notices) {
     const StoreTime now = storeTimeNow();
     StoreStart start = startResultsStore(file, {}, StoreOpenWait);
     if (!start.writable()) {
@@ -91,11 +91,12 @@ ListCheck checkList(const CliOptions& options, const WatchedList& list, const st
     const std::vector<LinkItem>& checked = run.rows();
     outcome.allOk = std::all_of(checked.begin(), checked.end(),
                                 [](const LinkItem& row) { return linkVerdict(row) == LinkVerdict::Ok; });
-    const ListNews news = storedChanges(list.name, file, now);
+    const StoredNews news = storedChanges(list.name, file, now);
     std::fprintf(stderr, "%s: %zu of %zu links checked, %zu newly dead, %zu back online\n",
-                 quoted(list.name).c_str(), checked.size(), total, news.newlyDead, news.backOnline);
+                 quoted(list.name).c_str(), checked.size(), total, news.counts.newlyDead,
+                 news.counts.backOnline);
     if (options.notify)
-        sendNoticeOf(news);
+        sendNoticeOf(notices, news, options.noticeWait > std::chrono::milliseconds::zero());
     return outcome;
 }
 
@@ -119,6 +120,7 @@ int checkWatchedLists(const CliOptions& options) {
     bool allStored = true;
     bool allOk = true;
     std::size_t watched = 0;
+    DesktopNotices notices;
     for (const WatchedList& list : load.catalogue.lists()) {
         if (list.schedule == ListSchedule::Off)
             continue;
@@ -126,7 +128,7 @@ int checkWatchedLists(const CliOptions& options) {
         const std::filesystem::path file = listStorePath(dataFolder, list);
         if (!std::filesystem::exists(file))
             continue; // a list never filled
-        const ListCheck checked = checkList(options, list, file, services);
+        const ListCheck checked = checkList(options, list, file, services, notices);
         allStored = allStored && checked.stored;
         allOk = allOk && checked.allOk;
         if (wasInterrupted())
@@ -134,6 +136,8 @@ int checkWatchedLists(const CliOptions& options) {
     }
     if (watched == 0)
         std::fprintf(stderr, "No list has a schedule: nothing to check.\n");
+    // The results are stored and printed already; only a notice's Open is waited for.
+    notices.waitForChoices(options.noticeWait, wasInterrupted);
     if (!allStored)
         return UsageOrInputError;
     return allOk ? AllOk : SomeNotOk;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bvlc {
@@ -27,9 +28,13 @@ using Strings = std::vector<std::string>;
 
 // A session bus of the test's own with a notification service on it.
 struct NoticeBus {
+    explicit NoticeBus(test::NoticeAnswer answer = test::NoticeAnswer::Close)
+        : notices(session.address(), answer) {}
     test::SessionBus session;
-    test::NotificationRecorder notices{session.address()};
+    test::NotificationRecorder notices;
 };
+
+const Strings OpenAction{"default", "Open"};
 
 class BvlcCheckWatchedTest : public ::testing::Test {
 protected:
@@ -105,6 +110,8 @@ TEST_F(BvlcCheckWatchedTest, NotifyTellsTheSessionBusWhatDiedAndNothingWhenNothi
     EXPECT_EQ(received[0].summary, "2 links died in ‘Forum A’");
     EXPECT_EQ(received[0].body, "");
     EXPECT_EQ(received[0].appName, "Brantevo Link Checker");
+    EXPECT_EQ(received[0].actions, OpenAction) << "closed unopened: the run ends without a window";
+    EXPECT_EQ(first.err.find("the window"), std::string::npos) << first.err;
 
     // A day later on the store's clock nothing has changed: no notice.
     const std::vector<LinkItem> rows = stored("list-2.db");
@@ -136,6 +143,60 @@ TEST_F(BvlcCheckWatchedTest, NotifyWithAStoreNamesTheStore) {
     const std::vector<test::RecordedNotice> received = notices.received();
     ASSERT_EQ(received.size(), 1U);
     EXPECT_EQ(received[0].summary, "1 link died in ‘nightly’");
+    EXPECT_TRUE(received[0].actions.empty()) << "a store is none of the window's lists";
+}
+
+// Open on a notice: bvlc-check, still on the bus, starts the window on that list with the links
+// that died selected. A BvLinkChecker of the test's own on PATH records how it was started.
+TEST_F(BvlcCheckWatchedTest, OpenOnANoticeStartsTheWindowOnThatListWithTheDeadRows) {
+    const NoticeBus bus(test::NoticeAnswer::Open);
+    ASSERT_TRUE(bus.notices.serving()) << "dbus-daemon did not start, or the service did not take its name";
+    m_env.set("DBUS_SESSION_BUS_ADDRESS", bus.session.address());
+    m_env.set("INVOCATION_ID", std::nullopt); // not a systemd unit: no systemd-run
+    const std::filesystem::path bin = m_env.root() / "bin";
+    const std::filesystem::path started = m_env.root() / "window-arguments.txt";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream window(bin / "BvLinkChecker");
+        window << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << started.string() << ".part'\nmv '"
+               << started.string() << ".part' '" << started.string() << "'\n";
+    }
+    std::filesystem::permissions(bin / "BvLinkChecker", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    m_env.set("PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+    m_server.setStatus("b", 404);
+    const test::ProcessResult result = run({"--watched", "--notify"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::vector<test::RecordedNotice> received = bus.notices.received();
+    ASSERT_EQ(received.size(), 1U) << result.err;
+    EXPECT_EQ(received[0].actions, OpenAction);
+    EXPECT_NE(result.err.find("bvlc-check: opened the window on ‘Forum A’ (1 rows selected)"),
+              std::string::npos)
+        << result.err;
+    // The window's start is not waited for: it reads its arguments on its own time.
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(std::filesystem::exists(started)) << "the window was not started";
+    std::ifstream arguments(started);
+    Strings lines;
+    for (std::string line; std::getline(arguments, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (Strings{"--list", "Forum A", "--select", m_server.url("b")}));
+}
+
+// A service that leaves its notices on screen keeps the run no longer than --notice-wait; with 0
+// the notices offer no Open.
+TEST_F(BvlcCheckWatchedTest, WithoutWaitingTheNoticeOffersNoOpen) {
+    const NoticeBus bus(test::NoticeAnswer::Nothing);
+    ASSERT_TRUE(bus.notices.serving()) << "dbus-daemon did not start, or the service did not take its name";
+    m_env.set("DBUS_SESSION_BUS_ADDRESS", bus.session.address());
+    m_server.setStatus("a", 404);
+    const test::ProcessResult result = run({"--watched", "--notify", "--notice-wait", "0"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::vector<test::RecordedNotice> received = bus.notices.received();
+    ASSERT_EQ(received.size(), 1U) << result.err;
+    EXPECT_TRUE(received[0].actions.empty());
 }
 
 TEST_F(BvlcCheckWatchedTest, WithoutASessionBusTheCheckStillCountsAndSaysWhy) {
@@ -149,10 +210,9 @@ TEST_F(BvlcCheckWatchedTest, WithoutASessionBusTheCheckStillCountsAndSaysWhy) {
 
 TEST_F(BvlcCheckWatchedTest, WrongCombinationsAreRefused) {
     const Strings refused[] = {
-        {"--watched", "links.txt"},
-        {"--watched", "--state", "x.db"},
-        {"--watched", "--max-age", "3d"},
-        {"--notify", "links.txt"},
+        {"--watched", "links.txt"},           {"--watched", "--state", "x.db"},
+        {"--watched", "--max-age", "3d"},     {"--notify", "links.txt"},
+        {"--watched", "--notice-wait", "1m"}, {"--watched", "--notify", "--notice-wait", "2h"},
     };
     for (const Strings& args : refused) {
         SCOPED_TRACE(args.front() + " " + args.back());

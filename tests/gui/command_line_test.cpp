@@ -46,6 +46,20 @@ TEST(CommandLineTest, OptionsAndFilesAreRead) {
     }
 }
 
+// The list a notice of bvlc-check opens the window on, and the rows it selects there.
+TEST(CommandLineTest, AListToShowAndRowsToSelectAreRead) {
+    const CommandLine read =
+        readCommandLine({"BvLinkChecker", "--list", "Forum A", "--select", "https://a.example/1", "a.txt",
+                         "--select", "https://a.example/2"});
+    EXPECT_EQ(read.request, Request::Run);
+    EXPECT_EQ(read.files, QStringList{"a.txt"});
+    EXPECT_EQ(read.shown.listName, QStringLiteral("Forum A"));
+    EXPECT_EQ(read.shown.links, (QStringList{"https://a.example/1", "https://a.example/2"}));
+    const CommandLine alone = readCommandLine({"BvLinkChecker", "--select", "https://a.example/1"});
+    EXPECT_EQ(alone.request, Request::Error);
+    EXPECT_EQ(alone.errorText, QStringLiteral("--select needs --list"));
+}
+
 class OpenedFilesTest : public MainWindowTest {};
 
 TEST_F(OpenedFilesTest, LinksOfTheFilesAreTakenInLikeADrop) {

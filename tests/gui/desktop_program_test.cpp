@@ -512,9 +512,10 @@ TEST_F(DesktopProgramTest, FilesHandedOverByALaterStartAreAddedAndNamed) {
         for (int i = 1; i <= 12; ++i)
             out << "https://example.com/" << i << "\n";
     }
-    const auto handOver = [&](const QStringList& files) {
+    const auto handOver = [&](const QStringList& files, const NoticeSubject& shown = {}) {
         std::atomic<int> taken = -1;
-        std::thread later([&] { taken = handOverToRunningWindow(socket, files) ? 1 : 0; });
+        std::thread later(
+            [&] { taken = handOverToRunningWindow(socket, files, std::chrono::seconds(5), shown) ? 1 : 0; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return taken >= 0; }, 10000));
         later.join();
         return taken == 1;
@@ -527,6 +528,17 @@ TEST_F(DesktopProgramTest, FilesHandedOverByALaterStartAreAddedAndNamed) {
     window().showMinimized();
     EXPECT_TRUE(handOver({}));
     EXPECT_FALSE(window().isMinimized()) << "a bare later start shows the window";
+
+    // A later start with --list and --select (a notice of bvlc-check) shows that list, those rows selected.
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
+    window().addLinksFromText(QStringLiteral("https://example.com/x\nhttps://example.com/y\n"));
+    ASSERT_TRUE(window().showListAt(0));
+    EXPECT_TRUE(handOver({}, {QStringLiteral("Forum A"), {QStringLiteral("https://example.com/y")}}));
+    EXPECT_EQ(links(), (QStringList{"https://example.com/x", "https://example.com/y"}));
+    const QModelIndexList chosen = selection().selectedRows();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(view().index(chosen[0].row(), LinkListModel::LinkColumn).data().toString(),
+              QStringLiteral("https://example.com/y"));
     EXPECT_FALSE(handOverToRunningWindow(folder.filePath(QStringLiteral("nobody.socket")), {file},
                                          std::chrono::milliseconds(200)))
         << "nobody listens there";

@@ -21,7 +21,8 @@ const sd_bus_vtable NotificationsVtable[] = {
 
 } // namespace
 
-NotificationRecorder::NotificationRecorder(const std::string& address) {
+NotificationRecorder::NotificationRecorder(const std::string& address, NoticeAnswer answer)
+    : m_answer(answer) {
     if (sd_bus_new(&m_bus) < 0)
         return;
     m_serving = sd_bus_set_address(m_bus, address.c_str()) >= 0 && sd_bus_set_bus_client(m_bus, 1) >= 0 &&
@@ -81,7 +82,23 @@ int NotificationRecorder::onNotify(sd_bus_message* message) {
         m_received.push_back(std::move(notice));
         id = static_cast<std::uint32_t>(m_received.size());
     }
-    return sd_bus_reply_method_return(message, "u", id);
+    if (const int replied = sd_bus_reply_method_return(message, "u", id); replied < 0)
+        return replied;
+    answer(id);
+    return 1;
+}
+
+// Signals to every listener, as most services send them.
+void NotificationRecorder::answer(std::uint32_t id) const {
+    constexpr std::uint32_t Expired = 1;
+    constexpr std::uint32_t DismissedByUser = 2;
+    const char* path = "/org/freedesktop/Notifications";
+    const char* interface = "org.freedesktop.Notifications";
+    if (m_answer == NoticeAnswer::Open)
+        sd_bus_emit_signal(m_bus, path, interface, "ActionInvoked", "us", id, "default");
+    if (m_answer != NoticeAnswer::Nothing)
+        sd_bus_emit_signal(m_bus, path, interface, "NotificationClosed", "uu", id,
+                           m_answer == NoticeAnswer::Open ? DismissedByUser : Expired);
 }
 
 } // namespace bvlc::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,11 +22,18 @@ struct RecordedNotice {
     std::vector<std::string> actions;
 };
 
+// What the service does once it has answered a Notify, as the user or the desktop would.
+enum class NoticeAnswer {
+    Nothing, // the notice stays on screen
+    Close,   // it is closed (NotificationClosed)
+    Open,    // its default action is chosen (ActionInvoked "default"), which closes it
+};
+
 // The freedesktop notification service (org.freedesktop.Notifications) on the bus at `address`,
 // answering Notify on a thread of its own and recording each call.
 class NotificationRecorder {
 public:
-    explicit NotificationRecorder(const std::string& address);
+    explicit NotificationRecorder(const std::string& address, NoticeAnswer answer = NoticeAnswer::Close);
     ~NotificationRecorder();
     NotificationRecorder(const NotificationRecorder&) = delete;
     NotificationRecorder& operator=(const NotificationRecorder&) = delete;
@@ -39,9 +47,11 @@ public:
 
 private:
     void serve();
+    void answer(std::uint32_t id) const;
 
     sd_bus* m_bus = nullptr;
     sd_bus_slot* m_slot = nullptr;
+    NoticeAnswer m_answer;
     bool m_serving = false;
     std::atomic<bool> m_stop = false;
     mutable std::mutex m_mutex;

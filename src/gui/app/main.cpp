@@ -16,5 +16,6 @@ int main(int argc, char* argv[]) {
     const bvlc::CommandLine commandLine = bvlc::readCommandLine(QApplication::arguments());
     if (const auto status = bvlc::answerCommandLine(commandLine))
         return *status;
-    return bvlc::runProgram(bvlc::licenseFormDialog(), commandLine.files, commandLine.stateFile);
+    return bvlc::runProgram(bvlc::licenseFormDialog(), commandLine.files, commandLine.stateFile,
+                            commandLine.shown);
 }

@@ -25,10 +25,10 @@ QString socketFile() {
 } // namespace
 
 int runProgram(const LicenseAgreementDialog& licenseDialog, const QStringList& files,
-               const QString& stateFile) {
+               const QString& stateFile, const NoticeSubject& shown) {
     const SingleInstanceLock lock;
     if (lock.anotherInstanceRuns()) {
-        handOverToRunningWindow(socketFile(), files);
+        handOverToRunningWindow(socketFile(), files, std::chrono::seconds(5), shown);
         return 0;
     }
     // A lock that could not be made stops nobody, but the user learns why a second copy may start.
@@ -44,6 +44,8 @@ int runProgram(const LicenseAgreementDialog& licenseDialog, const QStringList& f
     const QuitSignals quitSignals([&window] { window.closeQuietly(); });
     QObject::connect(&window, &MainWindow::closedInTray, qApp, &QCoreApplication::quit);
     window.show();
+    if (!shown.listName.isEmpty())
+        window.showNoticeSubject(shown);
     if (!files.isEmpty())
         window.dropLinks(*filesAsDrop(files));
     // Only the lock's holder listens, so a socket file found there is stale and replaced.

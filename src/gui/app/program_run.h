@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/first_run.h"
+#include "gui/app/desktop/notice_subject.h"
 
 #include <QStringList>
 
@@ -13,7 +14,8 @@ namespace bvlc {
 // handing over its files, or, with none, asking the window to show itself) and a start whose
 // licence agreement is declined or closed end with 0 and never show a window. A `stateFile` is the
 // results store the window shows and keeps results in, instead of the one in the data folder.
+// A `shown` list comes to the front with those rows selected, in a later start's window too.
 int runProgram(const LicenseAgreementDialog& licenseDialog, const QStringList& files = {},
-               const QString& stateFile = {});
+               const QString& stateFile = {}, const NoticeSubject& shown = {});
 
 } // namespace bvlc

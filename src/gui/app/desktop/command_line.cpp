@@ -22,6 +22,13 @@ struct Options {
         "Show the list kept in the results store FILE and keep results there (instead of results.db in the "
         "data folder); bvlc-check --state reads and writes the same files.",
         "FILE");
+    QCommandLineOption list = QCommandLineOption(
+        "list",
+        "Show the named list NAME (in the window already running, if one is); bvlc-check --notify's notices "
+        "open the window so.",
+        "NAME");
+    QCommandLineOption select = QCommandLineOption(
+        "select", "With --list: select the row of LINK in that list (repeatable).", "LINK");
 };
 
 // The parser knows our options only; a single dash introduces a whole option name, so that Qt's
@@ -34,6 +41,8 @@ void defineOptions(QCommandLineParser& parser, const Options& options) {
     parser.addOption(options.help);
     parser.addOption(options.version);
     parser.addOption(options.state);
+    parser.addOption(options.list);
+    parser.addOption(options.select);
     parser.addPositionalArgument(
         "FILE", "Text file with links: every http:// or https:// link anywhere in the text.", "[FILE]...");
 }
@@ -53,12 +62,19 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const bool parsed = parser.parse(arguments);
     // Help and version win over a wrong option, as with most programs.
     if (parser.isSet(options.help))
-        return {CommandLine::Request::Help, {}, {}, {}};
+        return {CommandLine::Request::Help, {}, {}, {}, {}};
     if (parser.isSet(options.version))
-        return {CommandLine::Request::Version, {}, {}, {}};
+        return {CommandLine::Request::Version, {}, {}, {}, {}};
     if (!parsed)
-        return {CommandLine::Request::Error, {}, parser.errorText(), {}};
-    return {CommandLine::Request::Run, parser.positionalArguments(), {}, parser.value(options.state)};
+        return {CommandLine::Request::Error, {}, parser.errorText(), {}, {}};
+    const QStringList selected = parser.values(options.select);
+    if (!selected.isEmpty() && !parser.isSet(options.list))
+        return {CommandLine::Request::Error, {}, QStringLiteral("--select needs --list"), {}, {}};
+    return {CommandLine::Request::Run,
+            parser.positionalArguments(),
+            {},
+            parser.value(options.state),
+            {parser.value(options.list), selected}};
 }
 
 std::optional<int> answerCommandLine(const CommandLine& commandLine) {

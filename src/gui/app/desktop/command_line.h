@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/app/desktop/notice_subject.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +16,10 @@ namespace bvlc {
 struct CommandLine {
     enum class Request { Run, Help, Version, Error };
     Request request = Request::Run;
-    QStringList files; // whose links are taken in, as if dropped on the window
-    QString errorText; // why the command line was refused
-    QString stateFile; // --state: the results store to show and keep results in
+    QStringList files;   // whose links are taken in, as if dropped on the window
+    QString errorText;   // why the command line was refused
+    QString stateFile;   // --state: the results store to show and keep results in
+    NoticeSubject shown; // --list and --select: the named list to show, the rows to select in it
 };
 
 // Reads the arguments (the program's name first). Options that Qt's application object takes

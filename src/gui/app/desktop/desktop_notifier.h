@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/results/list_notice.h"
+#include "gui/app/desktop/notice_subject.h"
 
 #include <QObject>
 #include <QString>
@@ -9,12 +10,6 @@
 #include <map>
 
 namespace bvlc {
-
-// What a notice is about: the list and the links it names, for its action to show them.
-struct NoticeSubject {
-    QString listName;
-    QStringList links;
-};
 
 // Sends desktop notifications through the freedesktop Notifications service on the session bus
 // (org.freedesktop.Notifications) and hears which of them the user opened. Nothing waits for the

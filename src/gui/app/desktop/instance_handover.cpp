@@ -14,7 +14,7 @@ namespace bvlc {
 namespace {
 
 // Marks our own messages: anything else on the socket is dropped unread.
-constexpr quint32 HandoverMagic = 0x42564c31; // "BVL1"
+constexpr quint32 HandoverMagic = 0x42564c32; // "BVL2": files, then the list to show and its rows
 constexpr char Received = '1';
 // A message is a handful of file names; a peer that sends more is not one of ours.
 constexpr qint64 LargestMessage = 1 << 20;
@@ -41,7 +41,7 @@ bool connectWithin(QLocalSocket& socket, const QString& socketFile, QDeadlineTim
 } // namespace
 
 bool handOverToRunningWindow(const QString& socketFile, const QStringList& files,
-                             std::chrono::milliseconds patience) {
+                             std::chrono::milliseconds patience, const NoticeSubject& shown) {
     const QDeadlineTimer deadline(patience);
     QLocalSocket socket;
     if (!connectWithin(socket, socketFile, deadline))
@@ -49,7 +49,7 @@ bool handOverToRunningWindow(const QString& socketFile, const QStringList& files
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    out << HandoverMagic << absoluteNames(files);
+    out << HandoverMagic << absoluteNames(files) << shown.listName << shown.links;
     socket.write(message);
     const auto left = [&deadline] { return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)); };
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(left())) {
@@ -93,7 +93,8 @@ void InstanceHandoverServer::readFrom(QLocalSocket* socket) {
     in.startTransaction();
     quint32 magic = 0;
     QStringList files;
-    in >> magic >> files;
+    NoticeSubject shown;
+    in >> magic >> files >> shown.listName >> shown.links;
     if (!in.commitTransaction())
         return; // the rest is still on its way
     if (magic != HandoverMagic) {
@@ -102,7 +103,7 @@ void InstanceHandoverServer::readFrom(QLocalSocket* socket) {
     }
     socket->write(QByteArray(1, Received));
     socket->flush();
-    emit handedOver(files);
+    emit handedOver(files, shown);
 }
 
 } // namespace bvlc

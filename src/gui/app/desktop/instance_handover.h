@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/app/desktop/notice_subject.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,15 +11,17 @@
 class QLocalServer;
 class QLocalSocket;
 
-// One window per user: a later start hands its file arguments (none: "show yourself") to the
-// running window over a local socket beside the single-instance lock, then ends.
+// One window per user: a later start hands its file arguments (none: "show yourself") and the list
+// to show with its rows to select (--list, --select) to the running window over a local socket
+// beside the single-instance lock, then ends.
 namespace bvlc {
 
 // The later start's side. Files are sent with absolute names, since the running window has a
 // working folder of its own. Waits up to `patience` for a window that is still starting to
 // listen; false when no window took the files.
 bool handOverToRunningWindow(const QString& socketFile, const QStringList& files,
-                             std::chrono::milliseconds patience = std::chrono::seconds(5));
+                             std::chrono::milliseconds patience = std::chrono::seconds(5),
+                             const NoticeSubject& shown = {});
 
 // The running window's side: listens on `socketFile`, owner-only. Only the holder of the lock may
 // listen, so whatever lies at that name is left from a crashed run and is replaced.
@@ -28,8 +32,9 @@ public:
     bool isListening() const;
 
 signals:
-    // A later start's files, absolute; empty when it was started without any.
-    void handedOver(const QStringList& files);
+    // A later start's files, absolute; empty when it was started without any. `shown` names no
+    // list when it was started without --list.
+    void handedOver(const QStringList& files, const NoticeSubject& shown);
 
 private:
     void takeConnection();

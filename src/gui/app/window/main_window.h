@@ -11,6 +11,7 @@
 #include "core/settings/data_block.h"
 #include "core/settings/interface_language.h"
 #include "core/update/rule_pack_store.h"
+#include "gui/app/desktop/notice_subject.h"
 #include "gui/app/list/image_lists.h"
 #include "gui/app/window/file_intake.h"
 #include "gui/app/window/page_intake.h"
@@ -59,7 +60,6 @@ class ListPanel;
 class ListScheduler;
 class DesktopNotifier;
 class TrayPresence;
-struct NoticeSubject;
 struct ScheduledCheckNews;
 class MenuBarStyle;
 class SvgPicture;
@@ -193,8 +193,11 @@ public slots:
     // Chooses the colour style from the settings and the desktop again, and recolours the window.
     void applyTheme();
     // Files a later start handed over: their links are added, and the window comes to the front
-    // (which is all a later start without files asks for).
-    void takeHandedOverFiles(const QStringList& files);
+    // (which is all a later start without files asks for), on the list `shown` names if it does.
+    void takeHandedOverFiles(const QStringList& files, const NoticeSubject& shown = {});
+    // A notice's action (the window's own, or bvlc-check's through --list and --select): the
+    // window comes to the front on that list with those rows selected.
+    void showNoticeSubject(const NoticeSubject& subject);
     // Puts the cursor into the filter text (Ctrl+F).
     void findInList();
 
@@ -274,7 +277,6 @@ private:
     bool staysInTray();
     // File → Quit and the tray's Quit: the program ends, whatever the tray.
     void quitProgram();
-    void showNoticeSubject(const NoticeSubject& subject);
     void tellStoreStart(const StoreStart& start);
     bool startCheck(std::vector<bool> chosenRows);
     void applyWorkplaceLanguage();

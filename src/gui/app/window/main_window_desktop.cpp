@@ -113,8 +113,10 @@ void MainWindow::saveGridColumns() const {
 
 // ---- later starts
 
-void MainWindow::takeHandedOverFiles(const QStringList& files) {
+void MainWindow::takeHandedOverFiles(const QStringList& files, const NoticeSubject& shown) {
     bringToFront();
+    if (!shown.listName.isEmpty())
+        showNoticeSubject(shown);
     if (files.isEmpty())
         return;
     const DesktopTexts& texts = desktopTextsFor(m_language);
