@@ -22,11 +22,11 @@ struct Options {
         "Show the list kept in the results store FILE and keep results there (instead of results.db in the "
         "data folder); bvlc-check --state reads and writes the same files.",
         "FILE");
-    QCommandLineOption list = QCommandLineOption(
-        "list",
-        "Show the named list NAME (in the window already running, if one is); bvlc-check --notify's notices "
-        "open the window so.",
-        "NAME");
+    QCommandLineOption list = QCommandLineOption("list",
+                                                 "Show the named list NAME (in the window already running, "
+                                                 "if one is); the Open of bvlc-check's notices "
+                                                 "opens the window so.",
+                                                 "NAME");
     QCommandLineOption select = QCommandLineOption(
         "select", "With --list: select the row of LINK in that list (repeatable).", "LINK");
 };
