@@ -11,6 +11,7 @@
 #include "support/recording_proxy.h"
 #include "support/secret_service.h"
 #include "support/socks5_recording_proxy.h"
+#include "support/unused_port.h"
 #include "ui/modal_helper.h"
 
 #include <QComboBox>
@@ -170,6 +171,42 @@ TEST_F(ProxySecretStoreTest, ASocks5ProxyChosenInPreferencesGetsTheUserAndThePas
         << socks.requests().front();
     EXPECT_TRUE(m_site.requests().empty());
     EXPECT_EQ(settingsFiles().find(Password), std::string::npos);
+}
+
+// Without a secret store: the password typed serves the session; a proxy that cannot be reached
+// fails the check, and neither the window nor a file of the program shows the password.
+class ProxyPasswordWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        m_environment.set("DBUS_SESSION_BUS_ADDRESS",
+                          "unix:path=" + (m_environment.root() / "no-bus").string());
+        MainWindowTest::SetUp();
+    }
+};
+
+TEST_F(ProxyPasswordWindowTest, AFailedCheckThroughTheProxyShowsAndKeepsNoPassword) {
+    RawServer site{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"};
+    ASSERT_TRUE(writeProxySetting({ProxyMode::Http, "127.0.0.1", unusedPort(), "user"}));
+    keepProxyPassword(QString::fromLatin1(Password));
+    m_window->addLinksFromText(QString::fromStdString(site.url("/file/1")));
+    QSignalSpy finished(m_window.get(), &MainWindow::checkRunFinished);
+    action("checkAction").trigger();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
+    EXPECT_NE(model().rows().front().result, 200);
+    EXPECT_TRUE(site.requests().empty());
+    for (int column = 0; column < model().columnCount(); ++column) {
+        for (const int role : {Qt::DisplayRole, Qt::ToolTipRole}) {
+            const QString shown = model().index(0, column).data(role).toString();
+            EXPECT_FALSE(shown.contains(QString::fromLatin1(Password))) << shown.toStdString();
+        }
+    }
+    m_window.reset(); // its log and stores written out
+    forgetProxyPasswordCopy();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_environment.root())) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(readWholeFile(entry.path()).find(Password), std::string::npos) << entry.path();
+        }
+    }
 }
 
 } // namespace
