@@ -1,5 +1,7 @@
+#include "core/settings/proxy_setting.h"
 #include "main_window_fixture.h"
 #include "support/loopback_server.h"
+#include "support/recording_proxy.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -71,6 +73,14 @@ TEST_F(PageIntakeTest, APagesLinksArriveWithThePageAsTheirSource) {
               QStringLiteral("From the page: 2 links added, 1 already in the list"));
     action("undoAction").trigger();
     EXPECT_EQ(model().rowCount(), 1) << "a page's links are one Undo";
+}
+
+TEST_F(PageIntakeTest, APageIsReadThroughTheProxyOfThePreferences) {
+    RecordingProxy proxy;
+    ASSERT_TRUE(writeProxySetting({ProxyMode::Http, "127.0.0.1", proxy.port(), ""}));
+    ASSERT_TRUE(addFromPage("/thread", false));
+    EXPECT_EQ(proxy.requestLines(), std::vector<std::string>{"GET " + m_server.url("/thread") + " HTTP/1.1"});
+    EXPECT_TRUE(links().isEmpty()) << "the proxy's empty answer has no links";
 }
 
 // One pasted link of a host without rules may be a thread: the window says so, and the page

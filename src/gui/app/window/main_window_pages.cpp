@@ -9,6 +9,7 @@
 #include "gui/app/list/check_controller.h"
 #include "gui/app/list/link_list_model.h"
 #include "gui/app/list/link_status_bar.h"
+#include "gui/ui/network_proxy.h"
 #include "gui/ui/page_grab_texts.h"
 
 #include <QAction>
@@ -108,6 +109,7 @@ QStringList MainWindow::pageOfferFor(const QString& text) {
 bool MainWindow::addLinksFromPage(const QString& url, bool everyLink) {
     PageFetchOptions options;
     options.request.timeout = checkOptionsFromSettings().timeout;
+    options.request.proxy = windowProxy().proxy;
     if (!m_pageIntake->fetch(url.toStdString(), options))
         return false;
     m_pageEveryLink = everyLink;
