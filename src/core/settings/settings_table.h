@@ -56,6 +56,8 @@ inline constexpr BoolSetting NoLogFile{"NoLogFile", false};
 // The grid scrolls along with the row a check run turns to.
 inline constexpr BoolSetting FollowCheckedRow{"FollowCheckedRow", false};
 inline constexpr BoolSetting ShowToolbar{"ShowToolbar", true};
+// View → Link story: the pane under the grid that tells the current row's story.
+inline constexpr BoolSetting ShowLinkStory{"ShowLinkStory", true};
 // Text with web links copied in another program is added as it is copied (Settings → Watch the clipboard).
 inline constexpr BoolSetting WatchClipboard{"WatchClipboard", false};
 // Check again → Links not checked for … days: the number the dialog last took.

@@ -136,20 +136,6 @@ QString shownLink(const std::string& link) {
 
 namespace {
 
-QString ageWords(const CheckedAge& age, const StoreTexts& texts) {
-    switch (age.unit) {
-    case CheckedAge::Unit::JustNow:
-        break;
-    case CheckedAge::Unit::Minutes:
-        return texts.minutesAgo.toString().arg(age.count);
-    case CheckedAge::Unit::Hours:
-        return texts.hoursAgo.toString().arg(age.count);
-    case CheckedAge::Unit::Days:
-        return age.count == 1 ? texts.dayAgo.toString() : texts.daysAgo.toString().arg(age.count);
-    }
-    return texts.justNow.toString();
-}
-
 QStringView changeWords(VerdictChange change, const StoreTexts& texts) {
     switch (change) {
     case VerdictChange::NewlyDead:
@@ -387,7 +373,7 @@ QString LinkListModel::checkedWords(const LinkItem& item) const {
     if (!item.history.checkedAt)
         return {};
     const StoreTexts& texts = storeTextsFor(m_language);
-    QString words = ageWords(checkedAgeOf(*item.history.checkedAt, m_clock()), texts);
+    QString words = checkedAgeWords(checkedAgeOf(*item.history.checkedAt, m_clock()), m_language);
     if (const QStringView change = changeWords(lastVerdictChange(item), texts); !change.isEmpty())
         words += QStringLiteral(" · ") + change.toString();
     return words;

@@ -4,6 +4,7 @@
 #include "core/settings/settings_table.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/language_tables.h"
+#include "gui/ui/store_texts.h"
 
 namespace bvlc {
 
@@ -54,6 +55,21 @@ QStringList allReasonWords(InterfaceLanguage language) {
     for (const Reason& reason : knownReasons())
         words.append(reasonText(reason.key, language));
     return words;
+}
+
+QString checkedAgeWords(const CheckedAge& age, InterfaceLanguage language) {
+    const StoreTexts& texts = storeTextsFor(language);
+    switch (age.unit) {
+    case CheckedAge::Unit::JustNow:
+        break;
+    case CheckedAge::Unit::Minutes:
+        return texts.minutesAgo.toString().arg(age.count);
+    case CheckedAge::Unit::Hours:
+        return texts.hoursAgo.toString().arg(age.count);
+    case CheckedAge::Unit::Days:
+        return age.count == 1 ? texts.dayAgo.toString() : texts.daysAgo.toString().arg(age.count);
+    }
+    return texts.justNow.toString();
 }
 
 QString checkingWord(InterfaceLanguage language) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/check/verdict/status_meaning.h"
+#include "core/results/checked_age.h"
 #include "core/results/summary_counts.h"
 #include "core/settings/interface_language.h"
 
@@ -25,6 +26,9 @@ QString reasonText(std::string_view key, InterfaceLanguage language);
 
 // Every reason's words in the language: what the reason column is sized for.
 QStringList allReasonWords(InterfaceLanguage language);
+
+// "3 min ago" / "vor 3 Min.", "just now" / "gerade eben": the Checked column's words.
+QString checkedAgeWords(const CheckedAge& age, InterfaceLanguage language);
 
 // A row whose check is under way: "checking…" / "wird geprüft…".
 QString checkingWord(InterfaceLanguage language);

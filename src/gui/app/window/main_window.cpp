@@ -11,6 +11,7 @@
 #include "gui/app/list/link_list_model.h"
 #include "gui/app/list/link_session.h"
 #include "gui/app/list/link_status_bar.h"
+#include "gui/app/list/link_story_pane.h"
 #include "gui/app/list/list_scheduler.h"
 #include "gui/app/list/results_keeper.h"
 #include "gui/app/window/drop_zone.h"
@@ -104,6 +105,7 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createGrid();
     letRowsBeDragged();
     createStatusBar();
+    createStoryPane();
     createTimers();
     setUpDesktopKeys();
     resize(defaultSize());
@@ -132,8 +134,10 @@ QSize MainWindow::defaultSize() const {
     const int toolbarHeight = m_showToolbarAction != nullptr && m_showToolbarAction->isChecked()
                                   ? m_toolbar->sizeHint().height()
                                   : 0;
-    return {scaled(1800),
-            gridHeight + menuBar()->sizeHint().height() + toolbarHeight + m_statusBar->sizeHint().height()};
+    const int storyHeight =
+        m_showStoryAction != nullptr && m_showStoryAction->isChecked() ? m_storyPane->sizeHint().height() : 0;
+    return {scaled(1800), gridHeight + menuBar()->sizeHint().height() + toolbarHeight + storyHeight +
+                              m_statusBar->sizeHint().height()};
 }
 
 // ---- start-up

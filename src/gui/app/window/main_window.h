@@ -57,6 +57,7 @@ class DropZone;
 class LinkGridView;
 class LinkStatusBar;
 class ListPanel;
+class LinkStoryPane;
 class ListScheduler;
 class DesktopNotifier;
 class TrayPresence;
@@ -260,6 +261,11 @@ private:
     void createListParts();
     void letRowsBeDragged();
     void applyListsLanguage();
+    // ---- the link story pane (main_window_story.cpp)
+    void createStoryPane();
+    void applyStoryLanguage();
+    void showCurrentStory();
+    void updateStoryPane();
     void showListNames();
     void fillRowsToMenu(QMenu* menu, bool move);
     std::optional<std::size_t> listOfStore(const std::filesystem::path& store) const;
@@ -435,6 +441,8 @@ private:
     QLineEdit* m_filterText = nullptr;
     WatchedLists* m_watchedLists = nullptr;
     ListPanel* m_listPanel = nullptr;
+    LinkStoryPane* m_storyPane = nullptr;
+    QAction* m_showStoryAction = nullptr;
     ListScheduler* m_scheduler = nullptr;
     DesktopNotifier* m_notifier = nullptr;
     TrayPresence* m_tray = nullptr;

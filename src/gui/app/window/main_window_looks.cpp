@@ -85,6 +85,7 @@ void MainWindow::applyLanguage() {
     applyPageLanguage();
     applyClipboardLanguage();
     applyListsLanguage();
+    applyStoryLanguage();
     placeDropZoneCaptions();
 }
 

@@ -1,0 +1,136 @@
+#include "core/check/run/check_record.h"
+#include "core/results/results_store.h"
+#include "core/settings/app_data_path.h"
+#include "core/settings/settings_table.h"
+#include "gui/app/list/check_strip.h"
+#include "gui/app/list/link_story_pane.h"
+#include "main_window_fixture.h"
+
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace bvlc::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+StoreTime utc(int year, unsigned month, unsigned day, int hour, int minute) {
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                           std::chrono::day(day)};
+    return std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute);
+}
+
+const std::string Watched = "https://files.example/forum/4711";
+const std::string NeverChecked = "https://files.example/forum/new";
+
+// A window over a store that a schedule filled: the watched link OK every day from 12 Dec, dead
+// since 2 Jan; the story is read on a fixed clock, its moments shown in UTC.
+class LinkStoryPaneTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        m_window.reset();
+        fillStore();
+        recreateWindow();
+        model().setClock([this] { return m_now; });
+        pane().setTimeZone(QTimeZone::utc());
+    }
+
+    void fillStore() {
+        auto store = ResultsStore::open(resultsStorePathIn(prepareAppDataPath()), 1s).store;
+        ASSERT_NE(store, nullptr);
+        LinkItem row{Watched};
+        for (int day = 0; day < 14; ++day) {
+            LinkItem checked = row;
+            checked.result = 200;
+            checked.httpStatus = 200;
+            row = recordCheck(row, checked, utc(2026, 12, 12, 8, 0) + std::chrono::days(day));
+            ASSERT_TRUE(store->writeRows({{0, row}}).ok());
+        }
+        LinkItem dead = row;
+        dead.result = 404;
+        dead.httpStatus = 404;
+        dead.decidedVerdict = LinkVerdict::Dead;
+        dead.reason = "deleted";
+        dead.evidence = "rule gone: \"File not found\"";
+        m_watched = recordCheck(row, dead, utc(2027, 1, 2, 10, 14));
+        ASSERT_TRUE(store->writeRows({{0, m_watched}, {1, LinkItem{NeverChecked}}}).ok());
+    }
+
+    LinkStoryPane& pane() { return *child<LinkStoryPane>("linkStoryPane"); }
+    QString text(const char* label) { return child<QLabel>(label)->text(); }
+    QTreeWidget& changes() { return *child<QTreeWidget>("storyChanges"); }
+    CheckStrip& strip() { return *child<CheckStrip>("checkStrip"); }
+
+    StoreTime m_now = utc(2027, 1, 3, 10, 14);
+    LinkItem m_watched;
+};
+
+TEST_F(LinkStoryPaneTest, TellsTheCurrentRowsStoryFromTheStore) {
+    ASSERT_EQ(model().rows().size(), 2u);
+    ASSERT_TRUE(pane().isVisible()) << "shown unless the View menu hid it";
+    EXPECT_EQ(text("storyTitle"), QStringLiteral("Choose a link to see its story."));
+
+    selectRows({0});
+    EXPECT_EQ(text("storyTitle"), QString::fromStdString(Watched));
+    EXPECT_EQ(text("storySummary"),
+              QStringLiteral("OK since 12 Dec, checked 14 times; dead since 2 Jan, 10:14"));
+    EXPECT_EQ(text("storyDetails"), QStringLiteral("last check 1 day ago · 15 checks in all"));
+    ASSERT_EQ(strip().marks().size(), 15u);
+    EXPECT_EQ(strip().marks().back().verdict, StatusMeaning::Dead);
+    EXPECT_EQ(strip().accessibleDescription(),
+              QStringLiteral("15 last checks, oldest first: 14 × OK, 1 × dead"));
+    ASSERT_EQ(changes().topLevelItemCount(), 1);
+    const QTreeWidgetItem& change = *changes().topLevelItem(0);
+    EXPECT_EQ(change.text(0), QStringLiteral("2 Jan, 10:14"));
+    EXPECT_EQ(change.text(1), QStringLiteral("OK → dead — deleted"));
+    EXPECT_EQ(change.text(2), QStringLiteral("HTTP 404 · rule gone: \"File not found\""));
+
+    selectRows({1});
+    EXPECT_EQ(text("storySummary"), QStringLiteral("Not checked yet."));
+    EXPECT_FALSE(strip().isVisibleTo(&pane()));
+    EXPECT_FALSE(changes().isVisibleTo(&pane()));
+
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    selectRows({0});
+    EXPECT_EQ(pane().windowTitle(), QStringLiteral("Verlauf des Links"));
+    EXPECT_EQ(text("storySummary"),
+              QStringLiteral("OK seit 12. Dez., 14-mal geprüft; tot seit 2. Jan., 10:14"));
+    EXPECT_EQ(changes().topLevelItem(0)->text(1), QStringLiteral("OK → tot — gelöscht"));
+}
+
+// A result for the row shown tells at once, before the store's writer has it.
+TEST_F(LinkStoryPaneTest, ANewResultOfTheRowShownJoinsItsStory) {
+    selectRows({0});
+    m_now = utc(2027, 1, 3, 12, 0);
+    LinkItem back = m_watched;
+    back.result = 200;
+    back.httpStatus = 200;
+    back.decidedVerdict.reset();
+    back.reason.clear();
+    back.evidence.clear();
+    ASSERT_TRUE(model().storeResult(0, recordCheck(m_watched, back, m_now)));
+    EXPECT_EQ(text("storySummary"), QStringLiteral("dead since 2 Jan, checked once; OK since 3 Jan, 12:00"));
+    EXPECT_EQ(strip().marks().size(), 16u);
+    ASSERT_EQ(changes().topLevelItemCount(), 2);
+    EXPECT_EQ(changes().topLevelItem(0)->text(1), QStringLiteral("dead → OK"));
+}
+
+// View → Link story hides the pane, and the next start remembers it.
+TEST_F(LinkStoryPaneTest, TheViewMenuHidesThePaneAndItStaysHidden) {
+    QAction& show = action("showLinkStoryAction");
+    EXPECT_TRUE(menu("viewMenu").actions().contains(&show));
+    EXPECT_EQ(show.text(), QStringLiteral("&Link story"));
+    show.setChecked(false);
+    EXPECT_FALSE(pane().isVisible());
+    EXPECT_FALSE(readSetting(setting::ShowLinkStory));
+    recreateWindow();
+    EXPECT_FALSE(action("showLinkStoryAction").isChecked());
+    EXPECT_FALSE(pane().isVisible());
+    action("showLinkStoryAction").setChecked(true);
+    EXPECT_TRUE(pane().isVisible());
+    EXPECT_TRUE(readSetting(setting::ShowLinkStory));
+}
+
+} // namespace
+} // namespace bvlc::test
