@@ -148,6 +148,22 @@ TEST_F(ProxySecretStoreTest, ThePasswordSavedInPreferencesLivesInTheSecretStoreO
     EXPECT_TRUE(m_site.requests().empty());
 }
 
+TEST_F(ProxySecretStoreTest, AChoiceWithoutAUserForgetsTheKeptPassword) {
+    QString note;
+    chooseInPreferences(ProxyMode::Http, 3128, &note);
+    ASSERT_EQ(passwordInStore(), QString::fromLatin1(Password));
+    whenModalShows<PreferencesDialog>([](PreferencesDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("proxyPasswordEdit"))->text(),
+                  QString::fromLatin1(Password));
+        dialog->findChild<QComboBox*>(QStringLiteral("proxyModeBox"))->setCurrentIndex(1);
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    action("preferencesAction").trigger();
+    EXPECT_EQ(readProxySetting().mode, ProxyMode::None);
+    EXPECT_TRUE(passwordInStore().startsWith(QStringLiteral("error: "))) << passwordInStore().toStdString();
+}
+
 TEST_F(ProxySecretStoreTest, TheWindowsCheckReadsThePasswordBackFromTheStore) {
     RecordingProxy proxy;
     ASSERT_TRUE(putIntoStore(QString::fromLatin1(Password)));

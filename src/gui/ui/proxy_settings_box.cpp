@@ -74,7 +74,8 @@ void ProxySettingsBox::loadSettings() {
     m_hostEdit->setText(QString::fromStdString(proxy.host));
     m_portBox->setValue(proxy.port);
     m_userEdit->setText(QString::fromStdString(proxy.user));
-    if (!proxySchemeOf(proxy.mode).empty() && !proxy.user.empty()) {
+    m_loadedWithUser = !proxySchemeOf(proxy.mode).empty() && !proxy.user.empty();
+    if (m_loadedWithUser) {
         const ProxyPasswordRead kept = readProxyPassword();
         m_passwordEdit->setText(kept.password);
         m_noStore = kept.noStore;
@@ -91,6 +92,8 @@ void ProxySettingsBox::storeSettings() const {
     writeProxySetting(proxy);
     if (!proxySchemeOf(proxy.mode).empty() && !proxy.user.empty())
         keepProxyPassword(m_passwordEdit->text());
+    else if (m_loadedWithUser)
+        keepProxyPassword(QString());
 }
 
 bool ProxySettingsBox::isComplete() const {

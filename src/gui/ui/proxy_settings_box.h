@@ -23,7 +23,8 @@ public:
 
     // Fills the fields from the settings, the password from the secret store when a user is set.
     void loadSettings();
-    // Stores the choice in the settings and the password in the secret store.
+    // Stores the choice in the settings and the password in the secret store; a choice without a
+    // user, where the loaded one had one, forgets the kept password.
     void storeSettings() const;
     void applyTexts(InterfaceLanguage language);
     // A proxy of its own needs a host.
@@ -50,6 +51,7 @@ private:
     QLabel* m_noteLabel;
     InterfaceLanguage m_language = InterfaceLanguage::English;
     bool m_storeAsked = false;
+    bool m_loadedWithUser = false;
     std::optional<QString> m_noStore;
 };
 
