@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,42 +148,60 @@ TEST_F(BvlcCheckWatchedTest, NotifyWithAStoreNamesTheStore) {
 }
 
 // Open on a notice: bvlc-check, still on the bus, starts the window on that list with the links
-// that died selected. A BvLinkChecker of the test's own on PATH records how it was started.
+// that died selected; from a systemd unit through systemd-run, so that the window outlives the
+// service. Programs of the test's own on PATH record how they were started.
 TEST_F(BvlcCheckWatchedTest, OpenOnANoticeStartsTheWindowOnThatListWithTheDeadRows) {
     const NoticeBus bus(test::NoticeAnswer::Open);
     ASSERT_TRUE(bus.notices.serving()) << "dbus-daemon did not start, or the service did not take its name";
     m_env.set("DBUS_SESSION_BUS_ADDRESS", bus.session.address());
-    m_env.set("INVOCATION_ID", std::nullopt); // not a systemd unit: no systemd-run
     const std::filesystem::path bin = m_env.root() / "bin";
-    const std::filesystem::path started = m_env.root() / "window-arguments.txt";
+    const std::filesystem::path started = m_env.root() / "started.txt";
     std::filesystem::create_directories(bin);
-    {
-        std::ofstream window(bin / "BvLinkChecker");
-        window << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << started.string() << ".part'\nmv '"
-               << started.string() << ".part' '" << started.string() << "'\n";
+    for (const char* program : {"BvLinkChecker", "systemd-run"}) {
+        {
+            std::ofstream script(bin / program);
+            script << "#!/bin/sh\nprintf '%s\\n' " << program << " \"$@\" > '" << started.string()
+                   << ".part'\nmv '" << started.string() << ".part' '" << started.string() << "'\n";
+        }
+        std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
     }
-    std::filesystem::permissions(bin / "BvLinkChecker", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     m_env.set("PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
-    m_server.setStatus("b", 404);
-    const test::ProcessResult result = run({"--watched", "--notify"});
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    const std::vector<test::RecordedNotice> received = bus.notices.received();
-    ASSERT_EQ(received.size(), 1U) << result.err;
-    EXPECT_EQ(received[0].actions, OpenAction);
-    EXPECT_NE(result.err.find("bvlc-check: opened the window on ‘Forum A’ (1 rows selected)"),
-              std::string::npos)
-        << result.err;
-    // The window's start is not waited for: it reads its arguments on its own time.
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
-    while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(std::filesystem::exists(started)) << "the window was not started";
-    std::ifstream arguments(started);
-    Strings lines;
-    for (std::string line; std::getline(arguments, line);)
-        lines.push_back(line);
-    EXPECT_EQ(lines, (Strings{"--list", "Forum A", "--select", m_server.url("b")}));
+    const Strings window{"BvLinkChecker", "--list", "Forum A", "--select", m_server.url("b")};
+    struct Case {
+        const char* name;
+        std::optional<std::string> invocation; // set by systemd for a unit's processes
+        Strings command;
+    };
+    Strings scoped{"systemd-run", "--user", "--scope", "--quiet", "--"};
+    scoped.insert(scoped.end(), window.begin(), window.end());
+    for (const Case& c :
+         {Case{"not a unit", std::nullopt, window}, Case{"a systemd unit", "0123abcd", scoped}}) {
+        SCOPED_TRACE(c.name);
+        m_env.set("INVOCATION_ID", c.invocation);
+        std::filesystem::remove(started);
+        std::filesystem::remove(m_folder / "list-2.db");
+        fill("list-2.db", {"a", "b", "c"});
+        m_server.setStatus("b", 404);
+        const test::ProcessResult result = run({"--watched", "--notify"});
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        const std::vector<test::RecordedNotice> received = bus.notices.received();
+        ASSERT_FALSE(received.empty()) << result.err;
+        EXPECT_EQ(received.back().actions, OpenAction);
+        EXPECT_NE(result.err.find("bvlc-check: opened the window on ‘Forum A’ (1 rows selected)"),
+                  std::string::npos)
+            << result.err;
+        // The window's start is not waited for: it reads its arguments on its own time.
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(std::filesystem::exists(started)) << "the window was not started";
+        std::ifstream arguments(started);
+        Strings lines;
+        for (std::string line; std::getline(arguments, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.command);
+    }
 }
 
 // A service that leaves its notices on screen keeps the run no longer than --notice-wait; with 0
