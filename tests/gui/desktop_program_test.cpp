@@ -116,7 +116,7 @@ TEST_F(DesktopProgramTest, BigNumbersAreGroupedAndShowInFull) {
         EXPECT_EQ(summary.text(), c.summary);
         EXPECT_GE(summary.width(), summary.sizeHint().width()) << "the summary is cut short";
         for (QLabel* label : window().findChildren<QLabel*>()) {
-            if (label->isVisible() && label->parentWidget() == &statusBar()) {
+            if (label->isVisible() && statusBar().isAncestorOf(label)) {
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
             }
         }

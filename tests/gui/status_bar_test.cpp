@@ -9,6 +9,8 @@
 
 #include <QProgressBar>
 
+#include <cstdio>
+
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
@@ -98,6 +100,80 @@ TEST_F(StatusBarTest, ALongMessageIsOneShortLine) {
     EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
     EXPECT_LE(statusBar().sizeHint().height(), barHeight);
     EXPECT_LE(window().minimumSizeHint().width(), window().width());
+}
+
+// Whether a visible field of the status bar lies wholly inside the window.
+bool insideTheWindow(const QWidget& field, const QWidget& window) {
+    const QRect shown(field.mapTo(&window, QPoint(0, 0)), field.size());
+    return window.rect().contains(shown);
+}
+
+// On a narrow window a very long message is cut with "…" and said whole in its hint; the summary
+// keeps its whole words; the maker's notice shortens or leaves, and comes back with the room.
+TEST_F(StatusBarTest, ALongMessageOnANarrowWindowStaysInsideItAndItsHintSaysItWhole) {
+    addCheckedLinks();
+    const int wide = window().width();
+    const QString longMessage =
+        QStringLiteral("Hoster rules skipped: /home/someone/.local/share/Brantevo/BvLC/hoster-rules/"
+                       "my-own-rules-for-the-forum-hosts.json: line 12, column 7: unknown reason key "
+                       "\"gone-for-good\" (see the list of reasons in the manual)");
+    ASSERT_LT(longMessage.size(), 300) << "the line itself is not shortened";
+    for (int narrow : {700, 520, 380}) {
+        SCOPED_TRACE(narrow);
+        window().resize(narrow, window().height());
+        statusBar().showMessage(longMessage);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ElidedLabel& message = *statusBar().message();
+        ASSERT_TRUE(message.isVisible());
+        EXPECT_EQ(message.text(), longMessage);
+        EXPECT_TRUE(message.isCut());
+        EXPECT_LT(message.width(), message.wholeWidth());
+        EXPECT_EQ(message.toolTip(), longMessage);
+        const QList<QWidget*> fields = statusBar()
+                                           .findChildren<QWidget*>(QStringLiteral("statusFields"))
+                                           .value(0)
+                                           ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* field : fields) {
+            if (!field->isVisible() || field->width() == 0)
+                continue;
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_TRUE(insideTheWindow(*field, window()));
+            for (QWidget* other : fields) {
+                if (other != field && other->isVisible() && other->width() > 0) {
+                    EXPECT_FALSE(field->geometry().intersects(other->geometry()))
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        // What gives way, in turn: the message down to a few words, the notice to its host, the
+        // notice altogether, and only then the summary, said whole in its hint.
+        ElidedLabel& summary = *statusBar().summary();
+        MakerNoticePanel& notice = *statusBar().makerNotice();
+        ASSERT_TRUE(summary.isVisible());
+        if (narrow == 700) {
+            EXPECT_FALSE(summary.isCut()) << "the summary keeps its words";
+            EXPECT_TRUE(summary.toolTip().isEmpty());
+        }
+        if (summary.isCut()) {
+            EXPECT_EQ(summary.toolTip(), summary.text());
+            EXPECT_FALSE(notice.isVisible());
+            EXPECT_LE(message.width(), message.fontMetrics().averageCharWidth() * 12 + 1);
+        }
+        if (notice.isVisible() && notice.text() != QStringLiteral("Freeware by www.brantevo.com")) {
+            EXPECT_EQ(notice.text(), QStringLiteral("www.brantevo.com"));
+        }
+        std::printf("[   FIGURE ] window %d px: message %d of %d px, summary %d of %d px, notice %s\n",
+                    narrow, message.width(), message.wholeWidth(), summary.width(), summary.wholeWidth(),
+                    notice.isVisible() ? qPrintable(notice.text()) : "gone");
+    }
+    statusBar().clearMessage();
+    window().resize(wide, window().height());
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(statusBar().makerNotice()->isVisible());
+    EXPECT_EQ(statusBar().makerNotice()->text(), QStringLiteral("Freeware by www.brantevo.com"));
+    EXPECT_FALSE(statusBar().summary()->isCut());
 }
 
 } // namespace

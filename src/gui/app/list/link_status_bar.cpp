@@ -5,6 +5,7 @@
 #include "gui/ui/app_style.h"
 
 #include <QAbstractItemModel>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,10 +58,24 @@ MakerNoticePanel::MakerNoticePanel(QWidget* parent) : QLabel(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void MakerNoticePanel::setNotice(const QString& text) {
-    setText(text);
+void MakerNoticePanel::setNotice(const QString& text, const QString& shortText) {
+    m_wholeText = text;
+    m_shortText = shortText;
+    showShort(false);
+}
+
+int MakerNoticePanel::widthFor(const QString& text) const {
     const int margins = contentsMargins().left() + contentsMargins().right() + 2 * margin() + 8;
-    setFixedWidth(std::max(300 * 2 / 3, fontMetrics().horizontalAdvance(text) + margins));
+    const int designed = text == m_wholeText ? 300 * 2 / 3 : 0;
+    return std::max(designed, fontMetrics().horizontalAdvance(text) + margins);
+}
+
+void MakerNoticePanel::showShort(bool shortened) {
+    const QString& text = shortened && !m_shortText.isEmpty() ? m_shortText : m_wholeText;
+    if (this->text() == text && width() == widthFor(text))
+        return;
+    setText(text);
+    setFixedWidth(widthFor(text));
 }
 
 void MakerNoticePanel::mousePressEvent(QMouseEvent* event) {
@@ -72,23 +87,54 @@ void MakerNoticePanel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
-QSize MessageLabel::minimumSizeHint() const {
-    constexpr int NarrowestCut = 240;
-    const QSize full = QLabel::minimumSizeHint();
-    return {std::min(full.width(), NarrowestCut), full.height()};
+void ElidedLabel::showText(const QString& text, const QString& wholeText) {
+    m_wholeText = wholeText;
+    setText(text);
+    updateHint();
 }
 
-void MessageLabel::paintEvent(QPaintEvent* /*event*/) {
+int ElidedLabel::wholeWidth() const {
+    return sizeHint().width();
+}
+
+bool ElidedLabel::isCut() const {
+    return wholeWidth() > width();
+}
+
+// The layout may make it as narrow as it must: the text is cut, never the window widened.
+QSize ElidedLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    const QRect area = contentsRect();
+    const QRect area = contentsRect().adjusted(margin(), 0, -margin(), 0);
     painter.drawText(area, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
                      fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }
 
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    updateHint();
+}
+
+void ElidedLabel::updateHint() {
+    if (!m_wholeText.isEmpty())
+        setToolTip(m_wholeText);
+    else
+        setToolTip(isCut() ? text() : QString());
+}
+
+namespace {
+// A message is cut to no fewer characters than these before the other fields give way.
+constexpr int NarrowestMessageCharacters = 12;
+constexpr int FieldGap = 6;
+} // namespace
+
 LinkStatusBar::LinkStatusBar(const SvgImageList& icons, QWidget* parent)
-    : QStatusBar(parent), m_message(new MessageLabel(this)), m_messageTimer(new QTimer(this)),
+    : QStatusBar(parent), m_message(new ElidedLabel(this)), m_messageTimer(new QTimer(this)),
       m_linkCount(new QLabel(this)), m_progress(new QProgressBar(this)), m_progressText(new QLabel(this)),
-      m_summary(new QLabel(this)), m_connectivity(new ConnectivityPanel(icons, this)),
+      m_summary(new ElidedLabel(this)), m_connectivity(new ConnectivityPanel(icons, this)),
       m_makerNotice(new MakerNoticePanel(this)) {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(false);
@@ -108,13 +154,21 @@ LinkStatusBar::LinkStatusBar(const SvgImageList& icons, QWidget* parent)
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_summary->setContentsMargins(12, 0, 0, 0); // apart from the link count or the progress
     m_summary->hide();
-    addWidget(m_message);
-    addWidget(m_linkCount);
-    addWidget(m_progress);
-    addWidget(m_progressText);
-    addWidget(m_summary, 1);
-    addPermanentWidget(m_connectivity);
-    addPermanentWidget(m_makerNotice);
+    // One row of fields whose gaps are ours, so that the texts' room is known to the pixel.
+    m_fields = new QWidget(this);
+    m_fields->setObjectName(QStringLiteral("statusFields"));
+    m_fieldsLayout = new QHBoxLayout(m_fields);
+    m_fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    m_fieldsLayout->setSpacing(FieldGap);
+    for (QWidget* field : {static_cast<QWidget*>(m_message), static_cast<QWidget*>(m_linkCount),
+                           static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_progressText),
+                           static_cast<QWidget*>(m_summary)})
+        m_fieldsLayout->addWidget(field);
+    m_fieldsLayout->addStretch(1);
+    m_fieldsLayout->addWidget(m_connectivity);
+    m_fieldsLayout->addWidget(m_makerNotice);
+    addWidget(m_fields, 1);
+    m_fields->installEventFilter(this);
 }
 
 void LinkStatusBar::observeLinkList(const QAbstractItemModel& links) {
@@ -159,6 +213,7 @@ void LinkStatusBar::showLinkCount() {
         m_linkCount->setText(m_shownCountText.arg(number(m_shown->rowCount()), number(all)));
     else
         m_linkCount->setText(m_linkCountText.arg(number(all)));
+    arrangeFields();
 }
 
 void LinkStatusBar::showMessage(const QString& text, int timeoutMs) {
@@ -169,10 +224,10 @@ void LinkStatusBar::showMessage(const QString& text, int timeoutMs) {
     QString line = text.left(LongestShown * 4).simplified();
     if (line.size() > LongestShown || text.size() > LongestShown * 4)
         line = line.left(LongestShown - 1) + QChar(0x2026);
-    m_message->setText(line);
-    m_message->setToolTip(line == text ? QString() : text.left(LongestHint));
+    m_message->showText(line, line == text ? QString() : text.left(LongestHint));
     m_message->setVisible(!text.isEmpty());
     m_linkCount->setVisible(text.isEmpty());
+    arrangeFields();
     if (timeoutMs > 0 && !text.isEmpty())
         m_messageTimer->start(timeoutMs);
     else
@@ -203,11 +258,67 @@ void LinkStatusBar::showProgress(int done, int total, int waiting) {
                                 : QStringLiteral("%1 / %2").arg(number(done), number(total)));
     m_progress->show();
     m_progressText->show();
+    arrangeFields();
 }
 
 void LinkStatusBar::showSummary(const QString& text) {
-    m_summary->setText(text);
+    m_summary->showText(text);
     m_summary->setVisible(!text.isEmpty());
+    arrangeFields();
+}
+
+void LinkStatusBar::setMakerNotice(const QString& text, const QString& shortText) {
+    m_makerNotice->setNotice(text, shortText);
+    arrangeFields();
+}
+
+void LinkStatusBar::resizeEvent(QResizeEvent* event) {
+    QStatusBar::resizeEvent(event);
+    arrangeFields();
+}
+
+bool LinkStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_fields && event->type() == QEvent::Resize)
+        arrangeFields();
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void LinkStatusBar::arrangeFields() {
+    if (m_fields == nullptr || m_arranging)
+        return;
+    m_arranging = true;
+    // Every gap between two shown fields, the stretch's included, is FieldGap.
+    int fixed = m_connectivity->width() + FieldGap;
+    int shownTexts = 0;
+    for (const QWidget* field :
+         {static_cast<const QWidget*>(m_linkCount), static_cast<const QWidget*>(m_progress),
+          static_cast<const QWidget*>(m_progressText)}) {
+        if (!field->isHidden())
+            fixed += field->sizeHint().width() + FieldGap;
+    }
+    const bool message = !m_message->isHidden();
+    const bool summary = !m_summary->isHidden();
+    shownTexts += message ? 1 : 0;
+    shownTexts += summary ? 1 : 0;
+    fixed += shownTexts * FieldGap;
+    const int messageWanted = message ? m_message->wholeWidth() : 0;
+    const int messageLeast =
+        std::min(messageWanted, m_message->fontMetrics().averageCharWidth() * NarrowestMessageCharacters);
+    const int summaryWanted = summary ? m_summary->wholeWidth() : 0;
+    // The notice as it is, shortened, or gone: the first that leaves the texts their room.
+    const int available = m_fields->width();
+    const int noticeWidths[] = {m_makerNotice->wholeWidth() + FieldGap,
+                                m_makerNotice->shortWidth() + FieldGap, 0};
+    int form = 0;
+    while (form < 2 && available - fixed - noticeWidths[form] < summaryWanted + messageLeast)
+        ++form;
+    m_makerNotice->showShort(form == 1);
+    m_makerNotice->setVisible(form < 2);
+    const int room = std::max(0, available - fixed - noticeWidths[form]);
+    const int summaryWidth = std::min(summaryWanted, std::max(0, room - messageLeast));
+    m_summary->setMaximumWidth(std::max(summaryWidth, 0));
+    m_message->setMaximumWidth(std::max(0, room - summaryWidth));
+    m_arranging = false;
 }
 
 } // namespace bvlc

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QHBoxLayout;
 class QProgressBar;
 class QTimer;
 
@@ -42,44 +43,66 @@ class MakerNoticePanel final : public QLabel {
     Q_OBJECT
 public:
     explicit MakerNoticePanel(QWidget* parent);
-    // The notice, in a panel of its designed width or, for longer words, as wide as they need.
-    void setNotice(const QString& text);
+    // The notice, in a panel of its designed width or, for longer words, as wide as they need;
+    // `shortText` (the maker's host) is what it says where the whole notice has no room.
+    void setNotice(const QString& text, const QString& shortText = {});
+    // The whole notice or the short one.
+    void showShort(bool shortened);
+    int wholeWidth() const { return widthFor(m_wholeText); }
+    int shortWidth() const { return widthFor(m_shortText.isEmpty() ? m_wholeText : m_shortText); }
 
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int widthFor(const QString& text) const;
+    QString m_wholeText;
+    QString m_shortText;
 };
 
-// The status bar's message: as wide as its text where there is room, cut off with "…" where
-// there is not, so that a long message never makes the window wider.
-class MessageLabel final : public QLabel {
+// A text of the status bar (the message, the summary): as wide as its words where there is room,
+// cut off with "…" where there is not, so that a long text never makes the window wider nor runs
+// past its edge; then its hint says it whole.
+class ElidedLabel final : public QLabel {
     Q_OBJECT
 public:
-    explicit MessageLabel(QWidget* parent) : QLabel(parent) {}
+    explicit ElidedLabel(QWidget* parent) : QLabel(parent) {}
+    // `wholeText` is the hint when `text` is itself a shortened line of it.
+    void showText(const QString& text, const QString& wholeText = {});
+    // The width the whole text asks for, margins included.
+    int wholeWidth() const;
+    // Whether the label draws its text cut short at its present width.
+    bool isCut() const;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateHint();
+    QString m_wholeText;
 };
 
 // The main window's status bar: link count, the run's progress ("k / n" beside the bar), the
 // summary of the results, connectivity icon and the maker's notice. Each text has a field of its
-// own, so none is drawn over another: a message takes the link count's place for a while, and
-// numbers are grouped the way the interface language writes them.
+// own, so none is drawn over another nor past the window's edge: a message takes the link
+// count's place for a while, and numbers are grouped the way the interface language writes them.
 class LinkStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
     LinkStatusBar(const SvgImageList& icons, QWidget* parent);
 
     QLabel* linkCount() const { return m_linkCount; }
-    QLabel* message() const { return m_message; }
+    ElidedLabel* message() const { return m_message; }
     ConnectivityPanel* connectivity() const { return m_connectivity; }
     MakerNoticePanel* makerNotice() const { return m_makerNotice; }
     QProgressBar* progress() const { return m_progress; }
     QLabel* progressText() const { return m_progressText; }
-    QLabel* summary() const { return m_summary; }
+    ElidedLabel* summary() const { return m_summary; }
 
     // Shows "done / total" beside the progress bar, with the rows waiting for their host when
     // there are any; a negative total hides both.
@@ -88,6 +111,8 @@ public:
     void setProgressWaitingText(const QString& text);
     // The results' summary; an empty text hides it.
     void showSummary(const QString& text);
+    // The maker's notice, and what it says where the bar has no room for it all (its host).
+    void setMakerNotice(const QString& text, const QString& shortText);
 
     // Follows the number of rows of `links` ("   N links"); it only observes the list.
     void observeLinkList(const QAbstractItemModel& links);
@@ -107,15 +132,23 @@ public:
     void clearMessage();
     QString currentMessage() const { return m_message->isHidden() ? QString() : m_message->text(); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showLinkCount();
+    // Shares the bar's width out: the summary keeps its whole words while the message can be
+    // cut short; where even that leaves too little, the maker's notice shortens to its host, then
+    // leaves the bar, and the summary is cut last.
+    void arrangeFields();
 
-    MessageLabel* m_message;
+    ElidedLabel* m_message;
     QTimer* m_messageTimer;
     QLabel* m_linkCount;
     QProgressBar* m_progress;
     QLabel* m_progressText;
-    QLabel* m_summary;
+    ElidedLabel* m_summary;
     const QAbstractItemModel* m_links = nullptr;
     const QAbstractItemModel* m_shown = nullptr;
     bool m_filtered = false;
@@ -128,6 +161,9 @@ private:
     int m_progressWaiting = 0;
     ConnectivityPanel* m_connectivity;
     MakerNoticePanel* m_makerNotice;
+    QWidget* m_fields = nullptr;
+    QHBoxLayout* m_fieldsLayout = nullptr;
+    bool m_arranging = false;
 };
 
 } // namespace bvlc

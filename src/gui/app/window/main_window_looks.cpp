@@ -101,7 +101,7 @@ void MainWindow::applyWindowWords() {
                                   desktopTextsFor(m_language).shownOfTotal.toString());
     m_statusBar->setProgressWaitingText(hostWaitTextsFor(m_language).progress.toString());
     const QString host = fromView(MakerHost);
-    m_statusBar->makerNotice()->setNotice(words.makerNotice.toString().arg(host));
+    m_statusBar->setMakerNotice(words.makerNotice.toString().arg(host), host);
     m_statusBar->makerNotice()->setToolTip(host);
     showSummary();
     m_grid->fitStatusColumn(allStatusWords(m_language));
