@@ -5,6 +5,7 @@
 // same build folder.
 #include "bench_timing.h"
 #include "core/check/link_item.h"
+#include "core/platform/sqlite_handle.h"
 #include "core/results/results_store.h"
 #include "support/loopback_server.h"
 #include "support/temp_environment.h"
@@ -195,6 +196,55 @@ void replaceAfterAnEdit(benchmark::State& state) {
     }
 }
 BENCHMARK(replaceAfterAnEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What each link's kept checks cost a run's writes: 20 000 links checked twice over (a first
+// check, then one that keeps the verdict), in batches of 256 as the writer makes them, into a
+// store that keeps the checks (1) and into the same store with its check triggers dropped (0).
+void checksOfTwoRuns(benchmark::State& state) {
+    constexpr int Links = 20000;
+    constexpr int Batch = 256;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const WorkFolder folder;
+        auto opening = bvlc::ResultsStore::open(folder.root() / "results.db", std::chrono::seconds(1));
+        if (!opening.step.ok()) {
+            state.SkipWithError("cannot open the store");
+            return;
+        }
+        bvlc::ResultsStore& store = *opening.store;
+        if (state.range(0) == 0) {
+            bvlc::SqliteConnection other;
+            sqlite3* raw = nullptr;
+            sqlite3_open((folder.root() / "results.db").c_str(), &raw);
+            other.reset(raw);
+            sqlite3_exec(raw, "DROP TRIGGER check_of_new_row; DROP TRIGGER check_of_changed_row", nullptr,
+                         nullptr, nullptr);
+        }
+        state.ResumeTiming();
+        for (int run = 0; run < 2; ++run) {
+            std::vector<bvlc::StoredRow> rows;
+            for (int item = 0; item < Links; ++item) {
+                bvlc::LinkItem row;
+                row.link =
+                    "https://files.example.net/file/" + std::to_string(item) + "/holiday-pictures.rar.html";
+                row.result = 200;
+                row.evidence = "final URL https://files.example.net/file/" + std::to_string(item);
+                row.history.checkedAt = bvlc::StoreTime(std::chrono::seconds(1'800'000'000 + run * 3600));
+                rows.push_back({item, std::move(row)});
+                if (rows.size() == Batch || item + 1 == Links) {
+                    if (!store.writeRows(rows).ok())
+                        state.SkipWithError("cannot write the store");
+                    rows.clear();
+                }
+            }
+        }
+        state.PauseTiming();
+        opening.store.reset();
+        state.counters["store_MB"] = static_cast<double>(fs::file_size(folder.root() / "results.db")) / 1e6;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(checksOfTwoRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

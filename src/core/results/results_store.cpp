@@ -36,7 +36,6 @@ END;
 )";
 const std::string CreateChecks = std::string(R"(
 CREATE TABLE IF NOT EXISTS checks(
-    id INTEGER PRIMARY KEY,
     link TEXT NOT NULL,
     number INTEGER NOT NULL,
     checked_at INTEGER NOT NULL,
@@ -45,8 +44,8 @@ CREATE TABLE IF NOT EXISTS checks(
     http_status INTEGER NOT NULL DEFAULT 0,
     reason TEXT NOT NULL DEFAULT '',
     evidence TEXT NOT NULL DEFAULT '',
-    run_start INTEGER NOT NULL DEFAULT 0);
-CREATE UNIQUE INDEX IF NOT EXISTS checks_by_link ON checks(link, number);
+    run_start INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(link, number)) WITHOUT ROWID;
 CREATE TRIGGER IF NOT EXISTS check_of_new_row AFTER INSERT ON links
 WHEN new.checked_at IS NOT NULL BEGIN)") +
                                  RecordCheck + R"(
@@ -115,7 +114,7 @@ constexpr const char* Schema1Columns = "position,link,added_at,checked_at,status
                                        "last_ok_at,previous_verdict,verdict_changed_at";
 const std::string ExpectedColumns = std::string(Schema1Columns) + ",http_status";
 constexpr const char* ExpectedCheckColumns =
-    "id,link,number,checked_at,verdict,status,http_status,reason,evidence,run_start";
+    "link,number,checked_at,verdict,status,http_status,reason,evidence,run_start";
 constexpr const char* SelectChecks =
     "SELECT checked_at, number, verdict, status, http_status, reason, evidence, "
     "run_start FROM checks WHERE link = ?1 ORDER BY number";

@@ -24,7 +24,7 @@ class PackedRows;
 //   links(position INTEGER, link TEXT PRIMARY KEY, added_at, checked_at, status, verdict,
 //         decided, cause, reason, evidence, file_name, file_size, host_support, hoster,
 //         last_ok_at, previous_verdict, verdict_changed_at, http_status)
-//   checks(id, link, number, checked_at, verdict, status, http_status, reason, evidence, run_start)
+//   checks(link, number, checked_at, verdict, status, http_status, reason, evidence, run_start)
 // Moments are Unix seconds (UTC); verdicts, causes and host support are the words bvlc-check
 // prints ("dead", "timed_out", "supported"), never enum numbers; `decided` is 1 when a hoster's
 // rules decided `verdict`; `http_status` is the status the server answered (0: none), which
