@@ -262,9 +262,9 @@ int exitStatusAfterWriting(int status) {
 }
 
 // Without --proxy or --no-proxy the run goes the way Preferences chose; false when that proxy
-// cannot be used.
+// cannot be used. The secret store is asked only by commands that go out to the network.
 bool applySettingsProxy(cli::CliOptions& options) {
-    if (options.proxy || options.noProxy)
+    if (options.proxy || options.noProxy || options.command == cli::Command::RulesInfo)
         return true;
     cli::SettingsProxy chosen = cli::proxyFromSettings();
     if (chosen.stored.error) {
