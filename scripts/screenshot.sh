@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot: the real program under Xvfb and openbox, in its own temporary
 # HOME, checks a list of links against a loopback server and is photographed with its summary.
-#   scripts/screenshot.sh [--german] [--dark] [output.png]   (default docs/screenshot.png)
+#   scripts/screenshot.sh [--german] [--dark] [--width=PIXELS] [output.png]
+#   (default docs/screenshot.png; --width makes the window that wide before the picture)
 # Needs a built program (build/test or BVLC_PROGRAM) and the packages of install-deps.sh with
 # BVLC_WITH_SCREENSHOT=1 (the script installs them).
 set -euo pipefail
@@ -11,10 +12,12 @@ root=$PWD
 language=en
 style=light
 output=docs/screenshot.png
+width_asked=
 for argument in "$@"; do
   case "$argument" in
     --german) language=de ;;
     --dark) style=dark ;;
+    --width=*) width_asked=${argument#--width=} ;;
     *) output=$argument ;;
   esac
 done
@@ -118,6 +121,10 @@ if [ "$language" = de ]; then xdotool key --clearmodifiers alt+l; else xdotool k
 # The hanging link gives up at the check time-out (10 s by default).
 sleep 14
 
+if [ -n "$width_asked" ]; then
+  xdotool windowsize --sync "$window" "$width_asked" "$(xwininfo -id "$window" | awk '/Height:/ {print $NF}')"
+  sleep 1
+fi
 mkdir -p "$(dirname "$output")"
 import -window root "$work/root.png"
 read -r left top width height < <(xwininfo -id "$window" | awk '

@@ -3,7 +3,11 @@
 #include "gui/main_window_fixture.h"
 #include "gui/support/gated_probes.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 namespace bvlc::test {
@@ -15,6 +19,14 @@ public:
     QAction& button(const char* command) {
         return *child<QAction>((std::string(command) + "Button").c_str());
     }
+    QLineEdit& filterText() { return *child<QLineEdit>("filterText"); }
+    QComboBox& filterStatus() { return *child<QComboBox>("filterStatus"); }
+    bool buttonShows(const char* command) {
+        const QWidget* shown = toolbar().widgetForAction(&button(command));
+        return shown != nullptr && shown->isVisible();
+    }
+    static constexpr const char* Commands[] = {"checkAction", "stopAction", "addFromFileAction",
+                                               "exportAction"};
 };
 
 TEST_F(ToolbarTest, ButtonsWithIconsAndTextFollowTheirCommands) {
@@ -63,6 +75,70 @@ TEST_F(ToolbarTest, ViewToolbarShowsAndHidesItAndTheChoiceIsKept) {
     EXPECT_EQ(action("showToolbarAction").text(), QStringLiteral("&Werkzeugleiste"));
     action("showToolbarAction").setChecked(true);
     EXPECT_TRUE(toolbar().isVisible());
+}
+
+// One filter, in the toolbar: the field the grid obeys is the toolbar's own, with or without the
+// buttons, and Ctrl+F reaches it either way.
+TEST_F(ToolbarTest, TheFilterSitsInTheToolbarWithOrWithoutItsButtons) {
+    EXPECT_FALSE(filterText().isVisible()) << "an empty list has nothing to filter";
+    addNumberedLinks(12);
+    EXPECT_EQ(window().findChildren<QToolBar*>().size(), 1) << "no second bar";
+    EXPECT_TRUE(toolbar().isAncestorOf(&filterText()));
+    EXPECT_TRUE(toolbar().isAncestorOf(&filterStatus()));
+    EXPECT_TRUE(filterText().isVisible());
+    EXPECT_GT(filterText().x(), toolbar().widgetForAction(&button("exportAction"))->x())
+        << "after the buttons";
+    QTest::keyClicks(&filterText(), QStringLiteral("/1"));
+    EXPECT_EQ(view().rowCount(), 4) << "/1, /10, /11, /12";
+
+    action("showToolbarAction").setChecked(false);
+    EXPECT_TRUE(toolbar().isVisible()) << "the filter stays";
+    for (const char* command : Commands) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(buttonShows(command));
+    }
+    EXPECT_TRUE(filterText().isVisible());
+    EXPECT_EQ(filterText().text(), QStringLiteral("/1"));
+    EXPECT_EQ(view().rowCount(), 4);
+    window().activateWindow();
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &filterText()) << "Ctrl+F goes into the filter";
+
+    action("showToolbarAction").setChecked(true);
+    for (const char* command : Commands) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(buttonShows(command));
+    }
+    filterText().clear();
+    EXPECT_EQ(view().rowCount(), 12);
+}
+
+// At the default size every button shows; at the window's least width the toolbar gives way (the
+// field shrinks, then the filter goes into the toolbar's extension) instead of making the window
+// wider, and Ctrl+F still reaches the field.
+TEST_F(ToolbarTest, ANarrowWindowKeepsItsWidthAndTheFilterField) {
+    addNumberedLinks(3);
+    QApplication::processEvents();
+    for (const char* command : Commands) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(buttonShows(command));
+    }
+    EXPECT_TRUE(filterText().isVisible());
+    EXPECT_LE(toolbar().minimumSizeHint().width(), window().minimumWidth()) << "the toolbar asks for no more";
+
+    const int narrow = window().minimumWidth();
+    window().resize(narrow, window().height());
+    QApplication::processEvents();
+    EXPECT_EQ(window().width(), narrow);
+    EXPECT_LE(toolbar().geometry().right(), window().width());
+    window().activateWindow();
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &filterText());
+    EXPECT_TRUE(filterText().isVisible());
+    QTest::keyClicks(&filterText(), QStringLiteral("/2"));
+    EXPECT_EQ(view().rowCount(), 1);
 }
 
 } // namespace

@@ -535,7 +535,7 @@ TEST_F(WorkplaceTest, CommandsSpeakTheWindowsLanguage) {
         EXPECT_EQ(child<QLineEdit>("filterText")->placeholderText(), texts.filterTextHint.toString());
     }
     EXPECT_EQ(workplaceTextsFor(InterfaceLanguage::German).stopping, QStringView(u"Wird angehalten…"));
-    EXPECT_TRUE(child<QToolBar>("filterBar")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>("filterText")->isVisible());
 }
 
 } // namespace

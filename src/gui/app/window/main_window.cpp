@@ -100,7 +100,6 @@ MainWindow::MainWindow(ProgramStart start, std::unique_ptr<LinkSession> session,
     createListParts();
     createMenus();
     createToolbar();
-    createFilterBar();
     createDropZone();
     createGrid();
     letRowsBeDragged();

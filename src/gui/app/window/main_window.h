@@ -251,9 +251,11 @@ private:
     void createStatusBar();
     void createTimers();
     void createWorkplaceActions();
-    void createFilterBar();
-    // The toolbar of the commonest commands (icons with text) and the View menu that shows it.
+    // The toolbar of the commonest commands (icons with text) with the filter at its end, and the
+    // View menu that shows its buttons.
     void createToolbar();
+    void createToolbarFilter();
+    void showToolbarParts();
     void applyToolbarLanguage();
     QAction* addToolbarTwin(QAction* command, const QIcon& icon);
     void createResultsActions();
@@ -433,8 +435,9 @@ private:
     QAction* m_checkAgainOlderAction = nullptr;
     QAction* m_checkAgainSelectedAction = nullptr;
     QInputDialog* m_olderDialog = nullptr;
-    QToolBar* m_filterBar = nullptr;
     QToolBar* m_toolbar = nullptr;
+    QAction* m_filterStatusAction = nullptr; // the filter's places in the toolbar
+    QAction* m_filterTextAction = nullptr;
     QMenu* m_viewMenu = nullptr;
     QAction* m_showToolbarAction = nullptr;
     QComboBox* m_filterStatus = nullptr;

@@ -369,7 +369,7 @@ void MainWindow::onCheckFinished() {
 
 void MainWindow::onListChanged() {
     m_grid->setVisible(!m_links->isEmpty());
-    m_filterBar->setVisible(!m_links->isEmpty());
+    showToolbarParts();
     updateCheckCommand();
     updateEditCommands();
 }

@@ -13,10 +13,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace bvlc {
 
@@ -41,8 +43,14 @@ void MainWindow::setUpDesktopKeys() {
 }
 
 void MainWindow::findInList() {
-    if (!m_filterBar->isVisible())
+    if (!m_filterTextAction->isVisible())
         return;
+    // In a narrow window the field waits in the toolbar's extension: Ctrl+F opens it there.
+    auto* more = m_toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (!m_filterText->isVisible() && more != nullptr && more->isVisible()) {
+        more->click();
+        m_toolbar->layout()->activate();
+    }
     m_filterText->setFocus(Qt::ShortcutFocusReason);
     m_filterText->selectAll();
 }

@@ -1,16 +1,19 @@
 // The toolbar: Check, Check again, Stop, Add links from a file and Export as buttons with icons
-// and text, shown or hidden from View → Toolbar and remembered.
+// and text, shown or hidden from View → Toolbar and remembered, and the filter at its end.
 #include "gui/app/window/main_window.h"
 
 #include "core/settings/settings_table.h"
 #include "gui/app/list/image_lists.h"
+#include "gui/app/list/link_list_model.h"
 #include "gui/ui/toolbar_texts.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QWidget>
 
 namespace bvlc {
 
@@ -58,6 +61,7 @@ void MainWindow::createToolbar() {
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->toggleViewAction()->setVisible(false); // View → Toolbar says it, in both languages
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    setAnimated(false); // the extension opens at once, so that Ctrl+F can go into a field in it
     addToolBarBreak(Qt::TopToolBarArea);
     const QStyle& look = *style();
     // The program's own Check picture, as the menu bar shows it: the style's dark play triangle
@@ -71,22 +75,42 @@ void MainWindow::createToolbar() {
     m_toolbar->addSeparator();
     addToolbarTwin(m_addFromFileAction, look.standardIcon(QStyle::SP_DialogOpenButton));
     addToolbarTwin(m_exportAction, look.standardIcon(QStyle::SP_DialogSaveButton));
+    // Room between the buttons and the filter, which it pushes to the end; the first to give way.
+    auto* room = new QWidget(m_toolbar);
+    room->setObjectName(QStringLiteral("toolbarRoom"));
+    room->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(room);
+    createToolbarFilter();
 
     m_showToolbarAction = new QAction(this);
     m_showToolbarAction->setObjectName(QStringLiteral("showToolbarAction"));
     m_showToolbarAction->setProperty("workplace", true);
     m_showToolbarAction->setCheckable(true);
-    const bool shown = readSetting(setting::ShowToolbar);
-    m_showToolbarAction->setChecked(shown);
-    m_toolbar->setVisible(shown);
+    m_showToolbarAction->setChecked(readSetting(setting::ShowToolbar));
     connect(m_showToolbarAction, &QAction::toggled, this, [this](bool show) {
-        m_toolbar->setVisible(show);
+        showToolbarParts();
         writeSetting(setting::ShowToolbar, show);
     });
     m_viewMenu = new QMenu(this);
     m_viewMenu->setObjectName(QStringLiteral("viewMenu"));
     m_viewMenu->addAction(m_showToolbarAction);
     menuBar()->insertMenu(m_settingsMenu->menuAction(), m_viewMenu);
+    showToolbarParts();
+}
+
+// View → Toolbar shows the buttons; the filter stays while the list has rows, with or without
+// them, so that Ctrl+F always has a field to go to.
+void MainWindow::showToolbarParts() {
+    const bool buttons = m_showToolbarAction->isChecked();
+    const bool filter = !m_links->isEmpty();
+    for (QAction* part : m_toolbar->actions()) {
+        const bool isFilter = part == m_filterStatusAction || part == m_filterTextAction;
+        part->setVisible(isFilter ? filter : buttons);
+    }
+    m_toolbar->setVisible(buttons || filter);
+    // The toolbar shows a part when it lays itself out; at once, so that Ctrl+F finds the field.
+    if (m_toolbar->isVisible())
+        m_toolbar->layout()->activate();
 }
 
 void MainWindow::applyToolbarLanguage() {

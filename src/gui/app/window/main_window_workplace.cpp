@@ -1,4 +1,4 @@
-// The window as a workplace: the filter bar, the list commands with Undo and Redo, export,
+// The window as a workplace: the filter, the list commands with Undo and Redo, export,
 // stopping a run, and saving the list through its keeper (the results store) with the report of a
 // failed save.
 #include "gui/app/window/main_window.h"
@@ -90,23 +90,24 @@ void MainWindow::createWorkplaceActions() {
     connect(m_links, &LinkListModel::summaryChanged, this, [this] { updateListCommands(!isCheckRunning()); });
 }
 
-void MainWindow::createFilterBar() {
-    m_filterBar = new QToolBar(this);
-    m_filterBar->setObjectName(QStringLiteral("filterBar"));
-    m_filterBar->setMovable(false);
-    m_filterBar->setFloatable(false);
-    m_filterBar->toggleViewAction()->setVisible(false);
-    m_filterStatus = new QComboBox(m_filterBar);
+// The filter at the toolbar's end: one choice and one field, whichever way the toolbar shows. The
+// field gives way first in a narrow window, so that the toolbar never makes the window wider.
+void MainWindow::createToolbarFilter() {
+    m_filterStatus = new QComboBox(m_toolbar);
     m_filterStatus->setObjectName(QStringLiteral("filterStatus"));
     for (RowFilter filter : RowFilters)
         m_filterStatus->addItem(QString(), static_cast<int>(filter));
-    m_filterText = new QLineEdit(m_filterBar);
+    // As wide as a short choice, not the longest: its list still shows each whole.
+    m_filterStatus->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_filterStatus->setMinimumContentsLength(12);
+    m_filterText = new QLineEdit(m_toolbar);
     m_filterText->setObjectName(QStringLiteral("filterText"));
     m_filterText->setClearButtonEnabled(true);
-    m_filterBar->addWidget(m_filterStatus);
-    m_filterBar->addWidget(m_filterText);
-    addToolBar(Qt::TopToolBarArea, m_filterBar);
-    m_filterBar->hide();
+    m_filterText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_filterText->setMinimumWidth(m_filterText->fontMetrics().averageCharWidth() * 8);
+    m_filterText->setMaximumWidth(m_filterText->fontMetrics().averageCharWidth() * 48);
+    m_filterStatusAction = m_toolbar->addWidget(m_filterStatus);
+    m_filterTextAction = m_toolbar->addWidget(m_filterText);
     connect(m_filterStatus, &QComboBox::currentIndexChanged, this, &MainWindow::onFilterChanged);
     connect(m_filterText, &QLineEdit::textChanged, this, &MainWindow::onFilterChanged);
 }
