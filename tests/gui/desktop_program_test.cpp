@@ -447,7 +447,7 @@ QColor commonestColour(const QImage& image) {
     return QColor(most->first);
 }
 
-// The filter bar's fields take the style's ground while unfocused, and the field's placeholder
+// The filter's fields take the style's ground while unfocused, and the field's placeholder
 // reads at text contrast on it; measured from the rendered widgets.
 TEST_F(DesktopProgramTest, TheFilterBarFollowsTheStyleAndItsPlaceholderReads) {
     window().addLinksFromText(QStringLiteral("https://example.com/1"));

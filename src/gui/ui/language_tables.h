@@ -80,7 +80,7 @@ const PreferencesTexts& preferencesTextsFor(InterfaceLanguage language);
 const AboutTexts& aboutTextsFor(InterfaceLanguage language);
 const LicenseTexts& licenseTextsFor(InterfaceLanguage language);
 
-// ---- the window as a workplace: list commands, filter bar, run control, kept list
+// ---- the window as a workplace: list commands, the filter, run control, kept list
 
 struct WorkplaceTexts {
     QStringView newList;

@@ -7,7 +7,7 @@ namespace bvlc {
 
 class LinkListModel;
 
-// Which rows the filter bar lets through by their verdict.
+// Which rows the filter lets through by their verdict.
 // Changed: rows whose verdict the last check changed.
 enum class RowFilter { All, NotOk, Ok, Unchecked, Changed };
 

@@ -47,7 +47,7 @@ std::filesystem::path toPath(const QString& path) {
 // How long a command's report stays in the status bar.
 constexpr int CommandMessageMs = 10000;
 
-// The filter bar's choices, in the order the list shows them.
+// The filter's choices, in the order the list shows them.
 constexpr RowFilter RowFilters[] = {RowFilter::All, RowFilter::NotOk, RowFilter::Ok, RowFilter::Unchecked,
                                     RowFilter::Changed};
 
