@@ -97,6 +97,7 @@ enum OptionId {
     State,
     MaxAge,
     Changed,
+    History,
     ShowSource,
     Packages,
     FromPage,
@@ -226,6 +227,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         {"state", required_argument, nullptr, State},
         {"max-age", required_argument, nullptr, MaxAge},
         {"changed", no_argument, nullptr, Changed},
+        {"history", required_argument, nullptr, History},
         {"show-source", no_argument, nullptr, ShowSource},
         {"packages", no_argument, nullptr, Packages},
         {"from-page", required_argument, nullptr, FromPage},
@@ -322,6 +324,11 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         case Changed:
             options.changedOnly = true;
             break;
+        case History:
+            if (value.empty())
+                return {std::nullopt, "--history needs a link"};
+            options.historyLink = std::string(value);
+            break;
         case ShowSource:
             options.showSource = true;
             break;
@@ -391,6 +398,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         (options.stateFile || options.maxAge || options.packages || !options.pages.empty() || optind < argc))
         return {std::nullopt, "--watched checks the window's lists: it takes no links, --from-page, --state, "
                               "--max-age or --packages"};
+    if (options.historyLink && !options.stateFile)
+        return {std::nullopt, "--history needs --state FILE"};
+    if (options.historyLink && (options.maxAge || options.changedOnly || options.notify || options.packages ||
+                                !options.pages.empty() || optind < argc))
+        return {std::nullopt, "--history prints a link's story from the store: it takes no links to check, "
+                              "--from-page, --max-age, --changed, --notify or --packages"};
     if (!options.stateFile && !options.watched && (options.maxAge || options.changedOnly || options.notify))
         return {std::nullopt, std::string(options.maxAge        ? "--max-age"
                                           : options.changedOnly ? "--changed"
@@ -568,6 +581,14 @@ Options:
                       "cached". A link that was not OK is always asked again
       --changed       with --state or --watched: print only links whose verdict this check
                       changed
+      --history LINK  with --state: print LINK's story from the store and check nothing: a
+                      line "LINK: OK since …, checked 14 times; dead since …" (moments in UTC,
+                      ISO 8601), then each check the store keeps, oldest first: when, its
+                      number, verdict, status, "changed" or "-", reason, evidence (tabs
+                      between); --json gives one object a check ("link", "number",
+                      "checked_at", "verdict", "status", "http_status", "reason", "evidence",
+                      "changed"). Exit 0, 1 when the store keeps no check of LINK, 2 when the
+                      store cannot be read
       --watched       check the window's named lists that have a schedule (every 6 hours,
                       daily, weekly), in the data folder "$XDG_DATA_HOME/Brantevo/BvLC/": of
                       each, the links not checked yet and those whose last check is older

@@ -37,6 +37,7 @@ struct CliOptions {
     std::optional<std::string> stateFile;       // --state: the results store to read and update
     std::optional<std::chrono::seconds> maxAge; // --max-age: OK results younger than this are kept
     bool changedOnly = false;                   // --changed: print only links whose verdict changed
+    std::optional<std::string> historyLink;     // --history LINK: print the link's story from --state's store
     bool packages = false;                      // --packages: a package summary after the links
     std::vector<std::string> pages;             // --from-page, in order: pages whose links are read
     bool allLinks = false;                      // --all-links: a page's links on every host

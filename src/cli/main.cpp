@@ -5,6 +5,7 @@
 #include "cli/cli_run.h"
 #include "cli/exit_status.h"
 #include "cli/input_reader.h"
+#include "cli/link_history.h"
 #include "cli/network_setup.h"
 #include "cli/package_summary.h"
 #include "cli/rules_commands.h"
@@ -178,6 +179,8 @@ int check(const cli::CliOptions& options) {
 
     if (options.watched)
         return cli::checkWatchedLists(options);
+    if (options.historyLink)
+        return cli::printLinkHistory(options);
 
     LinksRead read = readLinks(options.inputs, options);
     std::vector<LinkItem> list = std::move(read.list);

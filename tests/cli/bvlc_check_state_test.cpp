@@ -213,6 +213,51 @@ TEST_F(BvlcCheckStateTest, ChangedVerdictsAreMarkedAcrossRuns) {
     EXPECT_EQ(story.runs[1].checks, 2);
 }
 
+// --history tells a link's story from the store, in words and check by check, and checks nothing.
+TEST_F(BvlcCheckStateTest, TheHistoryOfALinkIsPrintedFromTheStore) {
+    m_server.setStatus(1, 404);
+    ASSERT_EQ(Run({}).exitCode, 1);
+    m_server.setStatus(1, 200);
+    ASSERT_EQ(Run({}).exitCode, 0);
+    m_server.takeRequested();
+    const auto history = [this](Strings args) {
+        args.insert(args.begin(), {"--state", m_store.string()});
+        return test::runChecker(args, {}, m_env.root());
+    };
+
+    const test::ProcessResult text = history({"--history", m_server.url(1)});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    const Strings lines = text.outLines();
+    ASSERT_EQ(lines.size(), 3u) << text.out;
+    EXPECT_TRUE(lines[0].starts_with(m_server.url(1) + ": dead since ")) << lines[0];
+    EXPECT_NE(lines[0].find(", checked once; OK since "), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(", checked once; 2 checks in all")) << lines[0];
+    EXPECT_NE(lines[1].find("\t1\tdead\t404\t-\t"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\t2\tOK\t200\tchanged\t"), std::string::npos) << lines[2];
+
+    const test::ProcessResult json = history({"--history", m_server.url(1), "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    const std::vector<nlohmann::json> checks = jsonLines(json);
+    ASSERT_EQ(checks.size(), 2u);
+    EXPECT_EQ(checks[0]["verdict"], "dead");
+    EXPECT_FALSE(checks[0]["changed"].get<bool>());
+    EXPECT_EQ(checks[1]["number"], 2);
+    EXPECT_EQ(checks[1]["http_status"], 200);
+    EXPECT_TRUE(checks[1]["changed"].get<bool>());
+    EXPECT_TRUE(m_server.takeRequested().empty()) << "nothing was checked";
+
+    const test::ProcessResult unknown = history({"--history", "https://files.example/not-in-the-store"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("keeps no check of"), std::string::npos) << unknown.err;
+    const test::ProcessResult missing = test::runChecker(
+        {"--state", (m_env.root() / "none.db").string(), "--history", m_server.url(1)}, {}, m_env.root());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_FALSE(std::filesystem::exists(m_env.root() / "none.db")) << "no store is made to read one";
+    EXPECT_EQ(test::runChecker({"--history", m_server.url(1)}, {}, m_env.root()).exitCode, 2)
+        << "needs --state";
+    EXPECT_EQ(history({"--history", m_server.url(1), m_list.string()}).exitCode, 2) << "takes no links";
+}
+
 // The real program, killed hard in the middle of a run, keeps every result it printed; the next
 // run asks the server only for the rest.
 TEST_F(BvlcCheckStateTest, AKilledRunKeepsItsResultsAndTheNextAsksOnlyTheRest) {
