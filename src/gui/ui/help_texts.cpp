@@ -11,13 +11,13 @@ const HelpTexts English{
     u"Keyboard shortcuts",
     u"Command",
     u"Keys",
+    u"&Manual",
+    u"Brantevo Link Checker: the manual",
 };
 
 const HelpTexts German{
-    u"&Tastenkürzel",
-    u"Tastenkürzel",
-    u"Befehl",
-    u"Tasten",
+    u"&Tastenkürzel", u"Tastenkürzel", u"Befehl",
+    u"Tasten",        u"&Handbuch",    u"Brantevo Link Checker: das Handbuch",
 };
 
 } // namespace

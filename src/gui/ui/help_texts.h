@@ -12,6 +12,8 @@ struct HelpTexts {
     QStringView shortcutsCaption;  // the list's window title
     QStringView commandHeader;
     QStringView keysHeader;
+    QStringView manual;        // the menu item
+    QStringView manualCaption; // the page's window title
 };
 
 const HelpTexts& helpTextsFor(InterfaceLanguage language);

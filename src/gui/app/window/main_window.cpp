@@ -275,6 +275,9 @@ void MainWindow::createActions() {
     m_aboutAction = makeAction("aboutAction", -1, &MainWindow::showAbout);
     m_shortcutsAction = makeAction("keyboardShortcutsAction", -1, &MainWindow::showKeyboardShortcuts);
     m_shortcutsAction->setProperty("workplace", true); // its captions have a test of their own
+    m_manualAction = makeAction("manualAction", -1, &MainWindow::showManual);
+    m_manualAction->setProperty("workplace", true);
+    m_manualAction->setShortcut(QKeySequence::HelpContents);
     m_checkAction = makeAction("checkAction", menu_icon::CheckDisabled, &MainWindow::checkLinks);
     QFont bold = m_checkAction->font();
     bold.setBold(true);
@@ -312,7 +315,7 @@ void MainWindow::createMenus() {
     m_settingsMenu->addSeparator();
     m_settingsMenu->addActions({m_stayOnTopAction, m_followCheckedRowAction, m_watchClipboardAction});
     m_helpMenu = addMenu("helpMenu");
-    m_helpMenu->addActions({m_shortcutsAction, m_aboutAction});
+    m_helpMenu->addActions({m_manualAction, m_shortcutsAction, m_aboutAction});
     m_menuGapAction = bar->addAction(QStringLiteral("   "));
     m_menuGapAction->setObjectName(QStringLiteral("menuGap"));
     m_menuGapAction->setEnabled(false);

@@ -187,6 +187,8 @@ public slots:
     void showAbout();
     // Help → Keyboard shortcuts: every command that has keys, in the window's language.
     void showKeyboardShortcuts();
+    // Help → Manual (F1): the built-in page in the window's language.
+    void showManual();
     // The rule pack the daily update check fetched: taken into use, or refused with its message.
     void onRulePackFetched(const RulePackUpdate& update);
     // The rule pack in use; nothing for the built-in rules.
@@ -411,6 +413,7 @@ private:
     QAction* m_stayOnTopAction = nullptr;
     QAction* m_aboutAction = nullptr;
     QAction* m_shortcutsAction = nullptr;
+    QAction* m_manualAction = nullptr;
     QAction* m_menuGapAction = nullptr;
     QAction* m_checkAction = nullptr;
     QAction* m_stopAction = nullptr;

@@ -12,6 +12,7 @@
 #include "gui/app/list/list_scheduler.h"
 #include "gui/app/list/row_drag.h"
 #include "gui/app/list/status_words.h"
+#include "gui/app/window/manual_page.h"
 #include "gui/app/window/shortcut_list.h"
 #include "gui/ui/desktop_texts.h"
 #include "gui/ui/help_texts.h"
@@ -138,6 +139,11 @@ bool MainWindow::dropLinks(const QMimeData& mime) {
         return true;
     }
     return false;
+}
+
+void MainWindow::showManual() {
+    const TopmostSuspender suspended(*this);
+    showManualPage(*this, helpTextsFor(m_language).manualCaption.toString(), m_language);
 }
 
 void MainWindow::showKeyboardShortcuts() {

@@ -95,6 +95,7 @@ void MainWindow::applyWindowWords() {
     m_selectAllAction->setText(words.selectAll.toString());
     m_addFromFileAction->setText(intakeTextsFor(m_language).addFromFile.toString());
     m_shortcutsAction->setText(helpTextsFor(m_language).keyboardShortcuts.toString());
+    m_manualAction->setText(helpTextsFor(m_language).manual.toString());
     m_stayOnTopAction->setText(words.stayOnTop.toString());
     m_statusBar->setLocale(localeFor(m_language));
     m_statusBar->setLinkCountText(words.linkCount.toString(),

@@ -1,0 +1,36 @@
+#include "gui/app/window/manual_page.h"
+
+#include "gui/ui/language_tables.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace bvlc {
+
+QString manualPagePath(InterfaceLanguage language) {
+    return isGerman(language) ? QStringLiteral(":/help/manual.de.html")
+                              : QStringLiteral(":/help/manual.en.html");
+}
+
+void showManualPage(QWidget& window, const QString& caption, InterfaceLanguage language) {
+    QDialog dialog(&window);
+    dialog.setObjectName(QStringLiteral("manualDialog"));
+    dialog.setWindowTitle(caption);
+    auto* page = new QTextBrowser(&dialog);
+    page->setObjectName(QStringLiteral("manualPage"));
+    page->setOpenExternalLinks(true);
+    page->setSource(QUrl(QStringLiteral("qrc") + manualPagePath(language)));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(page);
+    layout->addWidget(buttons);
+    const int letter = dialog.fontMetrics().averageCharWidth();
+    dialog.resize(letter * 90, letter * 80);
+    dialog.exec();
+}
+
+} // namespace bvlc

@@ -1,0 +1,119 @@
+// Help → Manual: the built-in page, in both languages, with the sections of the README's part on
+// the desktop program, so that the page cannot fall behind the README unnoticed.
+#include "gui/app/window/manual_page.h"
+#include "gui/main_window_fixture.h"
+#include "gui/ui/help_texts.h"
+#include "gui/ui/modal_helper.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bvlc::test {
+namespace {
+
+struct Section {
+    QString id;
+    QString title;
+    bool operator==(const Section&) const = default;
+};
+
+// The README's labels of its part on the desktop program ("- **Adding links:** …").
+std::vector<QString> readmeLabels() {
+    std::ifstream file(BVLC_README);
+    std::stringstream text;
+    text << file.rdbuf();
+    const QString readme = QString::fromStdString(text.str());
+    const qsizetype begin = readme.indexOf(QStringLiteral("\n## Using the desktop program"));
+    const qsizetype end = readme.indexOf(QStringLiteral("\n## "), begin + 1);
+    std::vector<QString> labels;
+    const QRegularExpression label(QStringLiteral(R"(^- \*\*([^*]+):\*\*)"),
+                                   QRegularExpression::MultilineOption);
+    for (const auto& match : label.globalMatch(readme.mid(begin, end - begin)))
+        labels.push_back(match.captured(1));
+    return labels;
+}
+
+std::vector<Section> sectionsOf(InterfaceLanguage language) {
+    QFile page(manualPagePath(language));
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString html = QString::fromUtf8(page.readAll());
+    std::vector<Section> sections;
+    const QRegularExpression heading(QStringLiteral(R"re(<h2 id="([^"]+)">([^<]+)</h2>)re"));
+    for (const auto& match : heading.globalMatch(html))
+        sections.push_back({match.captured(1), match.captured(2)});
+    return sections;
+}
+
+std::vector<QString> titlesOf(const std::vector<Section>& sections) {
+    std::vector<QString> titles;
+    for (const Section& section : sections)
+        titles.push_back(section.title);
+    return titles;
+}
+
+std::vector<QString> idsOf(const std::vector<Section>& sections) {
+    std::vector<QString> ids;
+    for (const Section& section : sections)
+        ids.push_back(section.id);
+    return ids;
+}
+
+std::vector<QString> shownHeadings(const QTextDocument& document) {
+    std::vector<QString> headings;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() == 2)
+            headings.push_back(block.text());
+    return headings;
+}
+
+TEST(ManualPage, HasTheReadmesSectionsInBothLanguages) {
+    const std::vector<QString> labels = readmeLabels();
+    ASSERT_GE(labels.size(), 10u) << "the README's part on the desktop program";
+    const std::vector<Section> english = sectionsOf(InterfaceLanguage::English);
+    EXPECT_EQ(titlesOf(english), labels)
+        << "a README section without its place on the page, or the other way";
+    const std::vector<Section> german = sectionsOf(InterfaceLanguage::German);
+    EXPECT_EQ(idsOf(german), idsOf(english)) << "the German page has the same sections";
+    for (std::size_t i = 0; i < std::min(german.size(), english.size()); ++i)
+        EXPECT_NE(german[i].title, english[i].title) << "translated: " << german[i].title.toStdString();
+}
+
+class ManualWindowTest : public MainWindowTest {};
+
+TEST_F(ManualWindowTest, HelpOpensThePageInTheWindowsLanguage) {
+    QAction& manual = action("manualAction");
+    EXPECT_TRUE(menu("helpMenu").actions().contains(&manual));
+    EXPECT_EQ(manual.shortcut(), QKeySequence(QKeySequence::HelpContents));
+    for (InterfaceLanguage language : {InterfaceLanguage::English, InterfaceLanguage::German}) {
+        SCOPED_TRACE(isGerman(language) ? "German" : "English");
+        window().setInterfaceLanguage(language);
+        const HelpTexts& texts = helpTextsFor(language);
+        EXPECT_EQ(manual.text(), texts.manual.toString());
+        QString title;
+        std::vector<QString> shown;
+        whenModalShows<QDialog>([&](QDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("manualDialog"));
+            title = dialog->windowTitle();
+            if (const auto* page = dialog->findChild<QTextBrowser*>(QStringLiteral("manualPage")))
+                shown = shownHeadings(*page->document());
+            dialog->reject();
+        });
+        manual.trigger();
+        EXPECT_EQ(title, texts.manualCaption.toString());
+        EXPECT_EQ(shown, titlesOf(sectionsOf(language)));
+    }
+}
+
+} // namespace
+} // namespace bvlc::test
