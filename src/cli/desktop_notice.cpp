@@ -3,6 +3,7 @@
 #include "core/platform/environment.h"
 #include "core/platform/error_text.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace bvlc::cli {
@@ -76,10 +78,23 @@ bool onPath(const std::string& program) {
     return false;
 }
 
+// The window program installed beside this one (the package puts both in one folder), else the
+// one on PATH.
+std::string windowProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = self.parent_path() / WindowProgram;
+        if (access(beside.c_str(), X_OK) == 0)
+            return beside.string();
+    }
+    return WindowProgram;
+}
+
 } // namespace
 
 std::vector<std::string> windowCommand(const NoticeAction& action) {
-    std::vector<std::string> command{WindowProgram, "--list", action.listName};
+    std::vector<std::string> command{windowProgram(), "--list", action.listName};
     const std::size_t count = std::min(action.links.size(), MaxSelectedLinks);
     for (std::size_t i = 0; i < count; ++i) {
         command.emplace_back("--select");
@@ -104,9 +119,14 @@ std::optional<std::string> launchDetached(const std::vector<std::string>& comman
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // The window reads nothing from this run's terminal or pipe.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t child = 0;
     const int spawned =
-        posix_spawnp(&child, arguments.front(), nullptr, &attributes, arguments.data(), environ);
+        posix_spawnp(&child, arguments.front(), &files, &attributes, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0)
         return full.front() + ": " + errorText(spawned);

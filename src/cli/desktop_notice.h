@@ -22,7 +22,8 @@ struct NoticeAction {
     std::vector<std::string> links;
 };
 
-// The window's command line for an Open: BvLinkChecker --list NAME --select LINK …, at most
+// The window's command line for an Open: BvLinkChecker (the one beside this program, else the one
+// on PATH) --list NAME --select LINK …, at most
 // MaxSelectedLinks of them (a command line has room for that many long links).
 inline constexpr std::size_t MaxSelectedLinks = 200;
 std::vector<std::string> windowCommand(const NoticeAction& action);
