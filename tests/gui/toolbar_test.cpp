@@ -1,7 +1,9 @@
 // The toolbar: the commonest commands as buttons with icons and text that follow their commands,
 // shown or hidden from View → Toolbar, and remembered.
+#include "core/settings/settings_table.h"
 #include "gui/main_window_fixture.h"
 #include "gui/support/gated_probes.h"
+#include "gui/ui/contrast.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace bvlc::test {
 namespace {
@@ -139,6 +142,31 @@ TEST_F(ToolbarTest, ANarrowWindowKeepsItsWidthAndTheFilterField) {
     EXPECT_TRUE(filterText().isVisible());
     QTest::keyClicks(&filterText(), QStringLiteral("/2"));
     EXPECT_EQ(view().rowCount(), 1);
+}
+
+// The extension's chevrons read on the bar in both styles (Fusion's dark picture did not on the
+// dark one): measured on the button as it is drawn.
+TEST_F(ToolbarTest, TheExtensionShowsInBothStyles) {
+    addNumberedLinks(3);
+    window().resize(window().minimumWidth(), window().height());
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        writeSetting(setting::FollowDarkMode, false);
+        writeSetting(setting::ForceDarkMode, dark);
+        window().applyTheme();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        auto* more = toolbar().findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_NE(more, nullptr);
+        ASSERT_TRUE(more->isVisible()) << "the narrow window needs it";
+        const QImage drawn = more->grab().toImage();
+        const QColor ground = drawn.pixelColor(1, drawn.height() / 2);
+        double best = 1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                best = std::max(best, contrastRatio(drawn.pixelColor(x, y), ground));
+        EXPECT_GE(best, MarkContrast);
+    }
 }
 
 } // namespace

@@ -258,6 +258,7 @@ private:
     void createToolbar();
     void createToolbarFilter();
     void showToolbarParts();
+    void applyToolbarLook();
     void applyToolbarLanguage();
     QAction* addToolbarTwin(QAction* command, const QIcon& icon);
     void createResultsActions();

@@ -140,6 +140,7 @@ void MainWindow::applyTheme() {
     m_links->setDarkStyle(m_darkStyle);
     m_statusBar->connectivity()->setDarkBackground(m_darkStyle);
     m_grid->applyHeaderLook();
+    applyToolbarLook();
     // The image lists draw from their current colours; show them everywhere once.
     menuBar()->update();
     m_statusBar->update();

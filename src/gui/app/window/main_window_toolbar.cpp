@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace bvlc {
@@ -111,6 +112,12 @@ void MainWindow::showToolbarParts() {
     // The toolbar shows a part when it lays itself out; at once, so that Ctrl+F finds the field.
     if (m_toolbar->isVisible())
         m_toolbar->layout()->activate();
+}
+
+// The extension's chevrons are drawn once, in the palette of the moment: again for a new style.
+void MainWindow::applyToolbarLook() {
+    if (auto* more = m_toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
 }
 
 void MainWindow::applyToolbarLanguage() {
