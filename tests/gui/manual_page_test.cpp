@@ -27,12 +27,22 @@ struct Section {
     bool operator==(const Section&) const = default;
 };
 
-// The README's labels of its part on the desktop program ("- **Adding links:** …").
-std::vector<QString> readmeLabels() {
-    std::ifstream file(BVLC_README);
+std::string wholeFile(const char* path) {
+    std::ifstream file(path);
     std::stringstream text;
     text << file.rdbuf();
-    const QString readme = QString::fromStdString(text.str());
+    return text.str();
+}
+
+QString manualText(InterfaceLanguage language) {
+    QFile page(manualPagePath(language));
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    return QString::fromUtf8(page.readAll());
+}
+
+// The README's labels of its part on the desktop program ("- **Adding links:** …").
+std::vector<QString> readmeLabels() {
+    const QString readme = QString::fromStdString(wholeFile(BVLC_README));
     const qsizetype begin = readme.indexOf(QStringLiteral("\n## Using the desktop program"));
     const qsizetype end = readme.indexOf(QStringLiteral("\n## "), begin + 1);
     std::vector<QString> labels;
@@ -44,9 +54,7 @@ std::vector<QString> readmeLabels() {
 }
 
 std::vector<Section> sectionsOf(InterfaceLanguage language) {
-    QFile page(manualPagePath(language));
-    EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
-    const QString html = QString::fromUtf8(page.readAll());
+    const QString html = manualText(language);
     std::vector<Section> sections;
     const QRegularExpression heading(QStringLiteral(R"re(<h2 id="([^"]+)">([^<]+)</h2>)re"));
     for (const auto& match : heading.globalMatch(html))
@@ -113,6 +121,22 @@ TEST_F(ManualWindowTest, HelpOpensThePageInTheWindowsLanguage) {
         EXPECT_EQ(title, texts.manualCaption.toString());
         EXPECT_EQ(shown, titlesOf(sectionsOf(language)));
     }
+}
+
+// The button people are told to press is called as the window calls it, in the README, the
+// manual page and the built-in manual of each language.
+TEST_F(ManualWindowTest, TheDocsNameTheCheckButtonAsTheWindowDoes) {
+    const auto caption = [this] { return action("checkAction").text().remove(QLatin1Char('&')); };
+    window().setInterfaceLanguage(InterfaceLanguage::English);
+    const QString english = caption();
+    EXPECT_TRUE(
+        QString::fromStdString(wholeFile(BVLC_README)).contains(QStringLiteral("**%1**").arg(english)))
+        << english.toStdString();
+    EXPECT_TRUE(QString::fromStdString(wholeFile(BVLC_DESKTOP_MANUAL))
+                    .contains(QStringLiteral("\"%1\"").arg(english)));
+    EXPECT_TRUE(manualText(InterfaceLanguage::English).contains(english));
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    EXPECT_TRUE(manualText(InterfaceLanguage::German).contains(caption())) << caption().toStdString();
 }
 
 } // namespace
