@@ -124,7 +124,7 @@ TEST_F(ManualWindowTest, HelpOpensThePageInTheWindowsLanguage) {
 }
 
 // The button people are told to press is called as the window calls it, in the README, the
-// manual page and the built-in manual of each language.
+// manual page, the software centre's description and the built-in manual of each language.
 TEST_F(ManualWindowTest, TheDocsNameTheCheckButtonAsTheWindowDoes) {
     const auto caption = [this] { return action("checkAction").text().remove(QLatin1Char('&')); };
     window().setInterfaceLanguage(InterfaceLanguage::English);
@@ -135,6 +135,8 @@ TEST_F(ManualWindowTest, TheDocsNameTheCheckButtonAsTheWindowDoes) {
     EXPECT_TRUE(QString::fromStdString(wholeFile(BVLC_DESKTOP_MANUAL))
                     .contains(QStringLiteral("\"%1\"").arg(english)));
     EXPECT_TRUE(manualText(InterfaceLanguage::English).contains(english));
+    EXPECT_TRUE(
+        QString::fromStdString(wholeFile(BVLC_METAINFO)).contains(QStringLiteral("press %1,").arg(english)));
     window().setInterfaceLanguage(InterfaceLanguage::German);
     EXPECT_TRUE(manualText(InterfaceLanguage::German).contains(caption())) << caption().toStdString();
 }
