@@ -23,8 +23,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -280,6 +282,48 @@ RunFigures engineReads(const std::vector<std::string>& links,
     return figures;
 }
 
+// The probe engine alone, without the check run: AtOnce links out, the next one started as each
+// answer comes, so that the run's own share of the time shows.
+double engineAloneReads(const std::vector<std::string>& links,
+                        const std::shared_ptr<const HosterRuleSet>& rules) {
+    const auto start = Clock::now();
+    NetworkSettings settings;
+    settings.hosterRules = rules;
+    CurlProbeEngine engine(settings);
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::size_t done = 0;
+    std::size_t ok = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    std::size_t next = 0;
+    const auto startNext = [&] {
+        engine.start(ProbeRequest{links[next++], false, true, deadline},
+                     [&](ProbeEngine::Ticket, ProbeResult result) {
+                         const std::lock_guard lock(mutex);
+                         ++done;
+                         ok += result.status == 200 ? 1 : 0;
+                         answered.notify_one();
+                     });
+    };
+    // The engine calls back under its own lock: starts go out with ours released.
+    while (next < links.size() && next < AtOnce)
+        startNext();
+    for (;;) {
+        std::size_t canStart = 0;
+        {
+            std::unique_lock lock(mutex);
+            answered.wait(lock, [&] { return done == links.size() || next - done < AtOnce; });
+            if (done == links.size())
+                break;
+            canStart = std::min(links.size() - next, AtOnce - (next - done));
+        }
+        for (std::size_t i = 0; i < canStart; ++i)
+            startNext();
+    }
+    const double elapsed = milliseconds(Clock::now() - start);
+    return ok == links.size() ? elapsed : -1;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -293,12 +337,14 @@ void pairedPageReads(std::size_t rounds, std::size_t count) {
     const std::vector<std::string> links = linksTo(host, "/file/huge", count);
     constexpr long EngineBuffer = 65536;
     std::vector<double> engine;
+    std::vector<double> engineAlone;
     std::vector<double> curlDefault;
     std::vector<double> curlSame;
     std::vector<double> ratiosDefault;
     std::vector<double> ratiosSame;
     for (std::size_t round = 0; round <= rounds; ++round) {
         const RunFigures checked = engineReads(links, rules);
+        const double probesAlone = engineAloneReads(links, rules);
         const std::optional<double> aloneDefault = curlReads(links, MaxBytes, 0);
         const std::optional<double> aloneSame = curlReads(links, MaxBytes, EngineBuffer);
         if (!aloneDefault || !aloneSame || checked.ok != count) {
@@ -308,6 +354,7 @@ void pairedPageReads(std::size_t rounds, std::size_t count) {
         if (round == 0)
             continue; // the warm-up
         engine.push_back(checked.milliseconds);
+        engineAlone.push_back(probesAlone);
         curlDefault.push_back(*aloneDefault);
         curlSame.push_back(*aloneSame);
         ratiosDefault.push_back(checked.milliseconds / *aloneDefault);
@@ -322,6 +369,8 @@ void pairedPageReads(std::size_t rounds, std::size_t count) {
         count, MaxBytes, AtOnce, rounds);
     std::printf("  engine (whole check run)          %.1f ms (%.1f-%.1f)\n", median(engine),
                 range(engine).first, range(engine).second);
+    std::printf("  probe engine alone, no run        %.1f ms (%.1f-%.1f)\n", median(engineAlone),
+                range(engineAlone).first, range(engineAlone).second);
     std::printf("  libcurl alone, 16 KiB buffer      %.1f ms (%.1f-%.1f), engine / it %.2f x\n",
                 median(curlDefault), range(curlDefault).first, range(curlDefault).second,
                 median(ratiosDefault));
