@@ -13,6 +13,6 @@ fi
 cmake -S . -B "$folder" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DBVLC_WERROR=ON \
   -DBVLC_BUILD_TESTS=ON -DBVLC_BUILD_GUI=OFF -DBVLC_SANITIZE_THREAD=ON >/dev/null
 cmake --build "$folder" --parallel "$(nproc)" --target test_core_check test_cli bvlc-check
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 "$folder"/tests/test_core_check "$@"
 "$folder"/tests/test_cli "$@"

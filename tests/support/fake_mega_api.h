@@ -59,7 +59,6 @@ public:
 private:
     std::string answerFiles(const std::string& body);
 
-    LoopbackServer m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_files;
     std::map<std::string, std::string> m_folders;
@@ -67,6 +66,8 @@ private:
     std::vector<std::vector<std::string>> m_requests;
     std::vector<std::string> m_malformed;
     std::chrono::milliseconds m_delay{0};
+    // Last, so that it stops (and its handlers end) before what they use goes.
+    LoopbackServer m_server;
 };
 
 } // namespace bvlc::test

@@ -179,6 +179,7 @@ TEST_F(HosterProbeTest, ARangeNotAnsweredWithThePagesStartIsAskedForOnceWithout)
     for (const RangeCase& c : cases)
         links.push_back(server.urlWithHost("localhost", c.path));
     const std::vector<LinkItem> rows = check(links, test::ruleSetOf(m_host.ruleFile()));
+    const std::lock_guard lock(counting); // the server's threads wrote the counts
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].path);
         EXPECT_EQ(rows[i].result, cases[i].shown);
