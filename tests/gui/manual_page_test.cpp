@@ -6,6 +6,7 @@
 #include "gui/ui/modal_helper.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -121,6 +122,36 @@ TEST_F(ManualWindowTest, HelpOpensThePageInTheWindowsLanguage) {
         EXPECT_EQ(title, texts.manualCaption.toString());
         EXPECT_EQ(shown, titlesOf(sectionsOf(language)));
     }
+}
+
+// An HTML manual installed in the data folders wins over the built-in page; a language without
+// one keeps the built-in page.
+TEST_F(ManualWindowTest, AnInstalledManualIsPreferred) {
+    const QDir folder(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/doc/" BVLC_PACKAGE_NAME));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString installed = folder.filePath(QStringLiteral("manual.en.html"));
+    {
+        QFile page(installed);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(R"(<html><body><h2 id="installed">The installed manual</h2></body></html>)");
+    }
+    for (InterfaceLanguage language : {InterfaceLanguage::English, InterfaceLanguage::German}) {
+        SCOPED_TRACE(isGerman(language) ? "German" : "English");
+        window().setInterfaceLanguage(language);
+        std::vector<QString> shown;
+        whenModalShows<QDialog>([&](QDialog* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            if (const auto* page = dialog->findChild<QTextBrowser*>(QStringLiteral("manualPage")))
+                shown = shownHeadings(*page->document());
+            dialog->reject();
+        });
+        action("manualAction").trigger();
+        if (isGerman(language))
+            EXPECT_EQ(shown, titlesOf(sectionsOf(language)));
+        else
+            EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("The installed manual")});
+    }
+    EXPECT_TRUE(QFile::remove(installed));
 }
 
 // The button people are told to press is called as the window calls it, in the README, the

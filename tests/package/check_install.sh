@@ -17,6 +17,7 @@ expected=(
   share/man/man1/bvlc-check.1.gz share/man/man1/BvLinkChecker.1.gz
   share/bash-completion/completions/bvlc-check
   share/doc/$package/copyright share/doc/$package/license_en.html share/doc/$package/license_de.html
+  share/doc/$package/manual.en.html share/doc/$package/manual.de.html
 )
 for size in 16 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")

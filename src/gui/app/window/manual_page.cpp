@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,6 +17,14 @@ QString manualPagePath(InterfaceLanguage language) {
                               : QStringLiteral(":/help/manual.en.html");
 }
 
+QUrl manualPageUrl(InterfaceLanguage language) {
+    const QString name = QFileInfo(manualPagePath(language)).fileName();
+    const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                     QStringLiteral("doc/" BVLC_PACKAGE_NAME "/") + name);
+    return installed.isEmpty() ? QUrl(QStringLiteral("qrc") + manualPagePath(language))
+                               : QUrl::fromLocalFile(installed);
+}
+
 void showManualPage(QWidget& window, const QString& caption, InterfaceLanguage language) {
     QDialog dialog(&window);
     dialog.setObjectName(QStringLiteral("manualDialog"));
@@ -22,7 +32,7 @@ void showManualPage(QWidget& window, const QString& caption, InterfaceLanguage l
     auto* page = new QTextBrowser(&dialog);
     page->setObjectName(QStringLiteral("manualPage"));
     page->setOpenExternalLinks(true);
-    page->setSource(QUrl(QStringLiteral("qrc") + manualPagePath(language)));
+    page->setSource(manualPageUrl(language));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
