@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Holds --help of both programs, their manual pages and the README to what the code says: every
-# option of bvlc-check's option table, every JSON key the output writes, the --max-wait limit the
-# program enforces, exit status 2 for a log that cannot be written, and the desktop entry's menu
-# categories. Prints each disagreement and fails when there is one.
+# Holds --help of both programs, their manual pages, the README and the bash completion to what
+# the code says: every option of bvlc-check's option table, every JSON key the output writes,
+# "links anywhere in the text", the --max-wait limit the program enforces, exit status 2 for a
+# log that cannot be written, and the desktop entry's menu categories. Prints each disagreement
+# and fails when there is one.
 #   scripts/check-docs.sh BVLC_CHECK_EXE BVLINKCHECKER_EXE [SOURCE_DIR]
 # README and MANUAL_DIR in the environment name other files to hold (the check's own test).
 set -uo pipefail
@@ -29,7 +30,8 @@ QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$gui_exe" --help >"$tmp/gui-help"
 manual_text "$manual_dir/bvlc-check.1" >"$tmp/check-manual"
 manual_text "$manual_dir/BvLinkChecker.1" >"$tmp/gui-manual"
 
-# Every long option of bvlc-check's table, as "--name", in --help, the manual page and the README.
+# Every long option of bvlc-check's table, as "--name", in --help, the manual page, the README and
+# the bash completion.
 options=$(grep -oE '^ *\{"[a-z][a-z-]*", (no|required|optional)_argument' "$source_dir/src/cli/cli_options.cpp" |
   sed -E 's/^ *\{"([a-z-]+)".*/\1/')
 [ -n "$options" ] || fault "no options found in src/cli/cli_options.cpp"
@@ -37,6 +39,8 @@ for option in $options; do
   grep -qE -- "--$option([^a-z-]|$)" "$tmp/check-help" || fault "bvlc-check --help does not name --$option"
   grep -qE -- "--$option([^a-z-]|$)" "$tmp/check-manual" || fault "bvlc-check.1 does not name --$option"
   grep -qE -- "--$option([^a-z-]|$)" "$readme" || fault "README does not name --$option"
+  grep -qE -- "--$option([^a-z-]|$)" "$manual_dir/bvlc-check.bash-completion" ||
+    fault "the bash completion does not offer --$option"
 done
 # The desktop program's options, from its --help, in its manual page and the README.
 for option in $(grep -oE -- '(^|[ ,])--[a-z][a-z-]*' "$tmp/gui-help" | grep -oE -- '--[a-z-]+' | sort -u); do

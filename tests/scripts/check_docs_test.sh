@@ -16,6 +16,7 @@ sed -i 's/Categories=Network;WebDevelopment;/Categories=Utility;/' "$copy/README
 sed -i 's/\\-\\-no\\-proxy/\\-\\-direct/g; s/0 to 24h/0 to 12h/' "$copy/packaging/bvlc-check.1"
 sed -i '/^\.SH EXIT STATUS/,/^\.SH ENVIRONMENT/{s/log/record/g}' "$copy/packaging/bvlc-check.1"
 sed -i 's/anywhere in the text/in the text/' "$copy/packaging/BvLinkChecker.1"
+sed -i 's/--packages//g' "$copy/packaging/bvlc-check.bash-completion"
 set +e
 out=$(README=$copy/README.md MANUAL_DIR=$copy/packaging "$checker" "$check_exe" "$gui_exe" "$source_dir" 2>&1)
 status=$?
@@ -24,7 +25,7 @@ set -e
 for expected in "README does not name --show-source" "README does not name the JSON key previous_verdict" \
   "README does not give the menu categories" "bvlc-check.1 does not name --no-proxy" \
   "bvlc-check.1 does not give --max-wait's limit" "bvlc-check.1's EXIT STATUS does not name the log" \
-  "gui-manual does not say"; do
+  "gui-manual does not say" "the bash completion does not offer --packages"; do
   grep -qF "$expected" <<<"$out" || { echo "not named: $expected"; echo "$out"; exit 1; }
 done
 echo "the docs check names each disagreement"
