@@ -1,4 +1,5 @@
 #include "core/check/mega/mega_folder.h"
+#include "core/check/mega/mega_probe.h"
 #include "core/check/run/check_engine.h"
 #include "core/check/run/curl_probe_engine.h"
 #include "core/check/verdict/link_verdict.h"
@@ -190,6 +191,15 @@ TEST_F(MegaFolderWorkTest, CancellingOrEndingTheEngineStopsTheReading) {
     m_engine.reset(); // returns only once the reading has ended
     EXPECT_TRUE(m_reading.sawStop());
     EXPECT_FALSE(m_findings.has(cancelled));
+}
+
+// A one-link call (no engine) reads a large listing itself, on the calling thread.
+TEST_F(MegaFolderWorkTest, AOneLinkCallReadsALargeListingItself) {
+    const ProbeResult listed = inetMegaProbe(folderLink("Big00001"));
+    EXPECT_EQ(listed.status, 200) << listed.evidence;
+    EXPECT_EQ(listed.fileSize, 50000);
+    EXPECT_NE(listed.evidence.find("folder, 5000 files"), std::string::npos) << listed.evidence;
+    EXPECT_EQ(m_reading.entered(), 0);
 }
 
 // The hostile listing: 400 000 file nodes under a parent loop, about 20 MB, read through a whole
