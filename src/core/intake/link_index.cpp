@@ -27,7 +27,9 @@ std::size_t LinkIndex::probeFor(const std::vector<LinkItem>& list, std::string_v
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = m_slots[at];
-        if (slot.row == NoRow || (slot.hash == hash && list[slot.row].link == link))
+        // A row past the list's end is passed over: while a view hears of rows being removed, the
+        // list is shorter than its index until the owner rebuilds it.
+        if (slot.row == NoRow || (slot.hash == hash && slot.row < list.size() && list[slot.row].link == link))
             return at;
     }
 }

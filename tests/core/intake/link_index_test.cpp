@@ -69,5 +69,14 @@ TEST(LinkIndex, RebuildKeepsTheFirstOfARepeatAndAnEmptyIndexFindsNothing) {
     EXPECT_FALSE(LinkIndex(none).contains(none, ""));
 }
 
+// Between a removal and the rebuild, rows past the list's end are passed over, never read.
+TEST(LinkIndex, ARowPastTheEndOfAShorterListIsNotFound) {
+    std::vector<LinkItem> list = {LinkItem{"http://a/1"}, LinkItem{"http://a/2"}, LinkItem{"http://a/3"}};
+    const LinkIndex index(list);
+    list.resize(1);
+    EXPECT_FALSE(index.contains(list, "http://a/3"));
+    EXPECT_EQ(index.find(list, "http://a/1"), 0U);
+}
+
 } // namespace
 } // namespace bvlc

@@ -623,8 +623,9 @@ std::vector<LinkItem> LinkListModel::takeRows(std::vector<int> rows) {
         m_summary.remove(item);
         taken.push_back(item);
     }
+    // The rows after a removed one move up: the index knows no row while the views hear of it.
+    m_index.clear();
     removeRuns(rows);
-    // The rows after a removed one moved up.
     m_index.rebuild(m_rows);
     if (!taken.empty()) {
         emit summaryChanged();
@@ -670,6 +671,7 @@ bool LinkListModel::putBackRows(const std::vector<int>& rows, std::vector<LinkIt
     }
     for (const LinkItem& item : items)
         m_summary.add(item);
+    m_index.clear();
     insertRuns(rows, std::move(items));
     m_index.rebuild(m_rows);
     emit summaryChanged();
