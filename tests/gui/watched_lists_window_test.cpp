@@ -81,6 +81,8 @@ protected:
 TEST_F(WatchedListsWindowTest, ListsAreMadeRenamedSwitchedAndDeletedEachInItsOwnStore) {
     addLinks("ab");
     EXPECT_FALSE(child<ListPanel>("listPanel")->isVisibleTo(&window())) << "one list needs no chooser";
+    selectRows({0});
+    EXPECT_EQ(grid().rowDragPayload(), nullptr) << "one list: no other to drag rows to";
 
     ASSERT_TRUE(window().addNamedList(QStringLiteral(" Forum A ")));
     EXPECT_TRUE(child<ListPanel>("listPanel")->isVisibleTo(&window()));

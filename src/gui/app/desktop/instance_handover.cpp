@@ -14,7 +14,10 @@ namespace bvlc {
 namespace {
 
 // Marks our own messages: anything else on the socket is dropped unread.
-constexpr quint32 HandoverMagic = 0x42564c32; // "BVL2": files, then the list to show and its rows
+constexpr quint32 HandoverMagic = 0x42564c31; // "BVL1": files
+// "BVL2": files, then the list to show and its rows. Files alone still go as BVL1, so that a window
+// started before an update takes them.
+constexpr quint32 ShownListMagic = 0x42564c32;
 constexpr char Received = '1';
 // A message is a handful of file names; a peer that sends more is not one of ours.
 constexpr qint64 LargestMessage = 1 << 20;
@@ -49,7 +52,10 @@ bool handOverToRunningWindow(const QString& socketFile, const QStringList& files
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    out << HandoverMagic << absoluteNames(files) << shown.listName << shown.links;
+    if (shown.listName.isEmpty())
+        out << HandoverMagic << absoluteNames(files);
+    else
+        out << ShownListMagic << absoluteNames(files) << shown.listName << shown.links;
     socket.write(message);
     const auto left = [&deadline] { return static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)); };
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(left())) {
@@ -94,10 +100,12 @@ void InstanceHandoverServer::readFrom(QLocalSocket* socket) {
     quint32 magic = 0;
     QStringList files;
     NoticeSubject shown;
-    in >> magic >> files >> shown.listName >> shown.links;
+    in >> magic >> files;
+    if (magic == ShownListMagic)
+        in >> shown.listName >> shown.links;
     if (!in.commitTransaction())
         return; // the rest is still on its way
-    if (magic != HandoverMagic) {
+    if (magic != HandoverMagic && magic != ShownListMagic) {
         socket->abort();
         return;
     }
