@@ -116,6 +116,19 @@ TEST_F(LinkStoryPaneTest, ANewResultOfTheRowShownJoinsItsStory) {
     EXPECT_EQ(changes().topLevelItem(0)->text(1), QStringLiteral("dead → OK"));
 }
 
+// Each list's story comes from its own store: the same link in another list has a story of its own.
+TEST_F(LinkStoryPaneTest, AnotherListTellsItsRowsStoryFromItsOwnStore) {
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum B")));
+    window().addLinksFromText(QString::fromStdString(Watched));
+    ASSERT_EQ(model().rows().size(), 1u);
+    selectRows({0});
+    EXPECT_EQ(text("storySummary"), QStringLiteral("Not checked yet."));
+    ASSERT_TRUE(window().showListAt(0));
+    selectRows({0});
+    EXPECT_EQ(text("storySummary"),
+              QStringLiteral("OK since 12 Dec, checked 14 times; dead since 2 Jan, 10:14"));
+}
+
 // View → Link story hides the pane, and the next start remembers it.
 TEST_F(LinkStoryPaneTest, TheViewMenuHidesThePaneAndItStaysHidden) {
     QAction& show = action("showLinkStoryAction");

@@ -148,6 +148,11 @@ void LinkStoryPane::showNoRow() {
     tell();
 }
 
+void LinkStoryPane::forgetStore() {
+    m_store.reset();
+    m_storeFile.clear();
+}
+
 std::vector<StoredCheck> LinkStoryPane::storedChecks(const std::string& link,
                                                      const std::filesystem::path& store) {
     if (store.empty())
@@ -155,8 +160,12 @@ std::vector<StoredCheck> LinkStoryPane::storedChecks(const std::string& link,
     if (!m_store || m_storeFile != store) {
         m_store.reset();
         m_storeFile = store;
-        // The window's writer has the file open and upgraded already; this only reads, never waits.
-        m_store = ResultsStore::open(store, std::chrono::milliseconds(0)).store;
+        // The window's writer has the file open and upgraded already; this only reads, never
+        // waits. A store in a folder that cannot be written is read as it is on disk.
+        ResultsStore::Opening opening = ResultsStore::open(store, std::chrono::milliseconds(0));
+        if (!opening.store && opening.step.fault == StoreFault::Unusable && std::filesystem::exists(store))
+            opening = ResultsStore::openToRead(store);
+        m_store = std::move(opening.store);
     }
     if (!m_store)
         return {};

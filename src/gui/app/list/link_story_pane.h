@@ -38,6 +38,8 @@ public:
     void showRow(const LinkItem& row, const std::filesystem::path& store);
     // No row is chosen.
     void showNoRow();
+    // Another list is shown: its store is opened afresh, even where a new file took an old name.
+    void forgetStore();
 
     const LinkStory& story() const { return m_story; }
 

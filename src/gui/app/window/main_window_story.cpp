@@ -37,7 +37,10 @@ void MainWindow::createStoryPane() {
                 if (current.isValid() && current.row() >= topLeft.row() && current.row() <= bottomRight.row())
                     showCurrentStory();
             });
-    connect(m_links, &QAbstractItemModel::modelReset, this, &MainWindow::updateStoryPane);
+    connect(m_links, &QAbstractItemModel::modelReset, this, [this] {
+        m_storyPane->forgetStore();
+        updateStoryPane();
+    });
     connect(m_links, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateStoryPane);
     connect(m_links, &QAbstractItemModel::rowsRemoved, this, &MainWindow::updateStoryPane);
     updateStoryPane();
@@ -63,8 +66,9 @@ void MainWindow::showCurrentStory() {
         m_storyPane->showNoRow();
         return;
     }
-    m_storyPane->showRow(m_links->rows()[row],
-                         m_keeper->isKeeping() ? m_keeper->file() : std::filesystem::path());
+    // The store is read whether or not the window may write it yet (one only to be read, one
+    // another process held at start); the pane copes with one it cannot open.
+    m_storyPane->showRow(m_links->rows()[row], m_keeper->file());
 }
 
 } // namespace bvlc
