@@ -4,6 +4,7 @@
 #include "core/check/reason.h"
 #include "core/check/verdict/link_verdict.h"
 #include "core/settings/grid_column_store.h"
+#include "core/settings/settings_table.h"
 #include "gui/app/list/status_words.h"
 #include "gui/main_window_fixture.h"
 
@@ -179,6 +180,64 @@ TEST_F(GridColumnsTest, InANarrowWindowEmptyColumnsGiveWayFirst) {
     settle();
     EXPECT_TRUE(grid().isColumnChosen(LinkListModel::PackageColumn));
     EXPECT_FALSE(readGridColumnLook("Package").hidden);
+}
+
+// The columns' look is kept under names of no language: a layout made in a German window is the
+// layout of the English one, and the look an earlier version kept under a German caption is taken
+// over once, without overriding one kept under the new name.
+TEST_F(GridColumnsTest, TheLayoutStaysWhenTheLanguageChanges) {
+    ASSERT_EQ(readGridColumnLook("Size"), GridColumnLook{}) << "nothing kept before a close";
+    writeGridColumnLook("Größe", {.width = std::nullopt, .hidden = true});
+    writeGridColumnLook("Geprüft", {.width = 141});
+    writeGridColumnLook("Name", {.width = 97}); // the German and English captions are the same
+    ASSERT_TRUE(writeSetting(setting::LanguageId, 7));
+    recreateWindow();
+    settle();
+    EXPECT_TRUE(header().isSectionHidden(LinkListModel::SizeColumn)) << "taken over from the German name";
+    EXPECT_EQ(header().sectionSize(LinkListModel::CheckedColumn), 141);
+    EXPECT_EQ(header().sectionSize(LinkListModel::NameColumn), 97);
+    EXPECT_EQ(readGridColumnLook("Größe"), GridColumnLook{}) << "read once";
+    EXPECT_EQ(readGridColumnLook("Geprüft"), GridColumnLook{});
+
+    // Shown again and widened in German, then seen in English after a restart and in the same window.
+    emit grid().horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
+    QMenu& columns = *child<QMenu>("columnMenu");
+    columns.findChild<QAction*>(QStringLiteral("columnSize"))->setChecked(true);
+    columns.close();
+    grid().horizontalHeader()->resizeSection(LinkListModel::CheckedColumn, 155);
+    window().close();
+    ASSERT_TRUE(writeSetting(setting::LanguageId, 9));
+    recreateWindow();
+    settle();
+    EXPECT_FALSE(header().isSectionHidden(LinkListModel::SizeColumn));
+    EXPECT_EQ(header().sectionSize(LinkListModel::CheckedColumn), 155);
+    window().setInterfaceLanguage(German);
+    settle();
+    EXPECT_EQ(header().sectionSize(LinkListModel::CheckedColumn), 155);
+    EXPECT_FALSE(header().isSectionHidden(LinkListModel::SizeColumn));
+
+    // A look kept under the new name wins over a German one left from before.
+    window().close();
+    writeGridColumnLook("Größe", {.width = std::nullopt, .hidden = true});
+    recreateWindow();
+    settle();
+    EXPECT_FALSE(header().isSectionHidden(LinkListModel::SizeColumn));
+    EXPECT_TRUE(readGridColumnLook("Größe").hidden) << "left as it was";
+}
+
+// A status width kept from before the reason had a column of its own is narrower than the status
+// words: it is raised to them, and a wider one is the user's.
+TEST_F(GridColumnsTest, AStoredStatusWidthNeverCutsTheStatusWords) {
+    const int fitted = header().sectionSize(LinkListModel::StatusColumn);
+    for (const int stored : {40, fitted + 30}) {
+        SCOPED_TRACE(stored);
+        window().close();
+        writeGridColumnLook("Status", {.width = stored});
+        recreateWindow();
+        settle();
+        EXPECT_EQ(header().sectionSize(LinkListModel::StatusColumn), std::max(stored, fitted));
+    }
+    EXPECT_GE(fitted, widest(allStatusWords(English)) + 16);
 }
 
 } // namespace

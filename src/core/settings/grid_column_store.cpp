@@ -16,6 +16,15 @@ std::string valueName(std::string_view column, std::string_view what) {
     return "GridColumn_" + std::string(column) + "_" + std::string(what);
 }
 
+constexpr std::string_view Parts[] = {"Width", "Hidden", "Sort"};
+
+bool anyKept(std::string_view column) {
+    for (std::string_view part : Parts)
+        if (regValueExists(reg::PositionsKey, valueName(column, part)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 GridColumnLook readGridColumnLook(std::string_view column) {
@@ -41,6 +50,16 @@ void writeGridColumnLook(std::string_view column, const GridColumnLook& look) {
         regWriteBool(reg::PositionsKey, valueName(column, "Hidden"), look.hidden);
     if (look.sort != stored.sort)
         regWriteInteger(reg::PositionsKey, valueName(column, "Sort"), static_cast<std::int32_t>(look.sort));
+}
+
+void adoptGridColumnLook(std::string_view former, std::string_view column) {
+    if (former == column || anyKept(column) || !anyKept(former))
+        return;
+    writeGridColumnLook(column, readGridColumnLook(former));
+    if (!anyKept(column) && readGridColumnLook(former) != GridColumnLook{})
+        return; // not written: the former look stays, to be read again next time
+    for (std::string_view part : Parts)
+        regDeleteValue(reg::PositionsKey, valueName(former, part));
 }
 
 } // namespace bvlc

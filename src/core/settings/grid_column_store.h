@@ -24,4 +24,8 @@ struct GridColumnLook {
 GridColumnLook readGridColumnLook(std::string_view column);
 void writeGridColumnLook(std::string_view column, const GridColumnLook& look);
 
+// Moves the look kept under `former` to `column` when nothing is kept under `column` yet, so that a
+// renamed column keeps its look; a look already kept under `column` wins and `former` is left as it is.
+void adoptGridColumnLook(std::string_view former, std::string_view column);
+
 } // namespace bvlc

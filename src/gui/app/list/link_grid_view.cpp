@@ -391,7 +391,15 @@ void LinkGridView::startRowDrag() {
 }
 
 void LinkGridView::fitStatusColumn(const QStringList& words) {
-    setFittedWidth(LinkListModel::StatusColumn, columnWidthFor(words, true));
+    m_fittedStatusWidth = std::max(columnWidthFor(words, true),
+                                   horizontalHeader()->sectionSizeHint(LinkListModel::StatusColumn));
+    setFittedWidth(LinkListModel::StatusColumn, m_fittedStatusWidth);
+}
+
+void LinkGridView::restoreColumnWidth(int column, int width) {
+    if (column == LinkListModel::StatusColumn)
+        width = std::max(width, m_fittedStatusWidth);
+    setColumnWidth(column, width);
 }
 
 void LinkGridView::fitReasonColumn(const QStringList& words) {

@@ -55,6 +55,9 @@ public:
     void fitStatusColumn(const QStringList& words);
     // Sizes the reason column so that the longest of `words` shows in full.
     void fitReasonColumn(const QStringList& words);
+    // A width the user chose before: the status column's short words are never cut by it, even by a
+    // width stored when the column still held the reason too.
+    void restoreColumnWidth(int column, int width);
     // The user's choice from the header's menu. A column shown by choice may still give way.
     void setColumnChosen(int column, bool shown);
     bool isColumnChosen(int column) const { return !m_chosenHidden.contains(column); }
@@ -98,6 +101,7 @@ private:
     std::set<int> m_chosenHidden;
     std::set<int> m_givenWay;
     std::map<int, int> m_widthBeforeGivingWay;
+    int m_fittedStatusWidth = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

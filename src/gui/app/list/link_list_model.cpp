@@ -495,7 +495,7 @@ QVariant LinkListModel::headerData(int section, Qt::Orientation orientation, int
     }
 }
 
-QString LinkListModel::columnKey(int column) const {
+QString LinkListModel::columnKey(int column) {
     switch (column) {
     case NumberColumn:
         return QStringLiteral("Number");
@@ -507,14 +507,39 @@ QString LinkListModel::columnKey(int column) const {
         return QStringLiteral("Status");
     case ReasonColumn:
         return QStringLiteral("Reason");
+    case NameColumn:
+        return QStringLiteral("Name");
+    case SizeColumn:
+        return QStringLiteral("Size");
+    case CheckedColumn:
+        return QStringLiteral("Checked");
     case PackageColumn:
         return QStringLiteral("Package");
-    default: // a column of its own caption
-        break;
+    default:
+        return QStringLiteral("Column%1").arg(column);
     }
-    QString key = headerData(column, Qt::Horizontal).toString();
-    key.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
-    return key.isEmpty() ? QStringLiteral("Column%1").arg(column) : key;
+}
+
+// Earlier versions named these columns after their German caption in a German window.
+std::optional<QString> LinkListModel::formerColumnKey(int column) {
+    QString caption;
+    switch (column) {
+    case NameColumn:
+        caption = fileColumnTextsFor(InterfaceLanguage::German).name.toString();
+        break;
+    case SizeColumn:
+        caption = fileColumnTextsFor(InterfaceLanguage::German).size.toString();
+        break;
+    case CheckedColumn:
+        caption = storeTextsFor(InterfaceLanguage::German).checkedColumn.toString();
+        break;
+    default:
+        return std::nullopt;
+    }
+    caption.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+    if (caption.isEmpty() || caption == columnKey(column))
+        return std::nullopt;
+    return caption;
 }
 
 QString LinkListModel::columnName(int column, InterfaceLanguage language) const {

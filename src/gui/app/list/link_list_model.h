@@ -67,9 +67,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // A column's name that stays when columns are added or moved ("Status"): what the grid keeps
-    // its width and visibility under.
-    QString columnKey(int column) const;
+    // A column's name that stays when columns are added or moved, in every language ("Status"):
+    // what the grid keeps its width and visibility under.
+    static QString columnKey(int column);
+    // The name a column's look was kept under in a German window before the names were fixed.
+    static std::optional<QString> formerColumnKey(int column);
     // The column's name as the header's pop-up menu shows it.
     QString columnName(int column, InterfaceLanguage language) const;
     // Whether any row shows something in the column: an empty column is the first to give way in

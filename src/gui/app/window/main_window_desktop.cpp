@@ -20,6 +20,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+#include <string>
+
 namespace bvlc {
 
 // Tab goes grid → filter choice → filter text → grid, instead of from cell to cell; F5 and
@@ -82,7 +85,10 @@ void MainWindow::restoreGridColumns() {
     int sortColumn = -1;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     for (int column = 0; column < m_links->columnCount(); ++column) {
-        const GridColumnLook look = readGridColumnLook(m_links->columnKey(column).toStdString());
+        const std::string key = LinkListModel::columnKey(column).toStdString();
+        if (const std::optional<QString> former = LinkListModel::formerColumnKey(column))
+            adoptGridColumnLook(former->toStdString(), key);
+        const GridColumnLook look = readGridColumnLook(key);
         if (look.sort != ColumnSort::None) {
             sortColumn = column;
             sortOrder = look.sort == ColumnSort::Descending ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -90,7 +96,7 @@ void MainWindow::restoreGridColumns() {
         if (column == LinkListModel::LinkColumn)
             continue;
         if (look.width)
-            m_grid->setColumnWidth(column, *look.width);
+            m_grid->restoreColumnWidth(column, *look.width);
         m_grid->setColumnChosen(column, !look.hidden);
     }
     m_grid->fitNumberColumn();
