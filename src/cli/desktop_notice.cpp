@@ -94,12 +94,12 @@ std::string windowProgram() {
 } // namespace
 
 std::vector<std::string> windowCommand(const NoticeAction& action) {
-    std::vector<std::string> command{windowProgram(), "--list", action.listName};
+    // Each value rides in its option's own argument: Qt's application object reads -platform,
+    // -style, -reverse … anywhere on the command line, so a list named so would be taken as one.
+    std::vector<std::string> command{windowProgram(), "--list=" + action.listName};
     const std::size_t count = std::min(action.links.size(), MaxSelectedLinks);
-    for (std::size_t i = 0; i < count; ++i) {
-        command.emplace_back("--select");
-        command.push_back(action.links[i]);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        command.push_back("--select=" + action.links[i]);
     return command;
 }
 
@@ -222,7 +222,7 @@ void DesktopNotices::onActionInvoked(std::uint32_t id, const std::string& key) {
                      action.listName.c_str(), why->c_str());
     else
         std::fprintf(stderr, "bvlc-check: opened the window on \u2018%s\u2019 (%zu rows selected)\n",
-                     action.listName.c_str(), (command.size() - 3) / 2);
+                     action.listName.c_str(), command.size() - 2);
 }
 
 void DesktopNotices::onClosed(std::uint32_t id) {

@@ -167,7 +167,9 @@ TEST_F(BvlcCheckWatchedTest, OpenOnANoticeStartsTheWindowOnThatListWithTheDeadRo
     }
     const char* path = std::getenv("PATH");
     m_env.set("PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
-    const Strings window{"BvLinkChecker", "--list", "Forum A", "--select", m_server.url("b")};
+    // Each value in its option's argument, so that a list or link named like one of Qt's own
+    // options (-platform, -reverse …) is never taken by the window's application object.
+    const Strings window{"BvLinkChecker", "--list=Forum A", "--select=" + m_server.url("b")};
     struct Case {
         const char* name;
         std::optional<std::string> invocation; // set by systemd for a unit's processes

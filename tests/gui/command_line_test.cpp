@@ -55,6 +55,11 @@ TEST(CommandLineTest, AListToShowAndRowsToSelectAreRead) {
     EXPECT_EQ(read.files, QStringList{"a.txt"});
     EXPECT_EQ(read.shown.listName, QStringLiteral("Forum A"));
     EXPECT_EQ(read.shown.links, (QStringList{"https://a.example/1", "https://a.example/2"}));
+    // bvlc-check's Open passes each value in its option's argument.
+    const CommandLine joined = readCommandLine({"BvLinkChecker", "--list=--foo", "--select=-x"});
+    EXPECT_EQ(joined.request, Request::Run);
+    EXPECT_EQ(joined.shown.listName, QStringLiteral("--foo"));
+    EXPECT_EQ(joined.shown.links, QStringList{"-x"});
     const CommandLine alone = readCommandLine({"BvLinkChecker", "--select", "https://a.example/1"});
     EXPECT_EQ(alone.request, Request::Error);
     EXPECT_EQ(alone.errorText, QStringLiteral("--select needs --list"));
@@ -111,6 +116,10 @@ TEST(ProgramCommandLineTest, InformationAndRefusalsComeBeforeAnythingElse) {
         {"version", "no-such-platform", "--version", 0, "BvLinkChecker 1.0.1\n", ""},
         {"help", "no-such-platform", "-h", 0, "BvLinkChecker [options] [FILE]...", ""},
         {"wrong option", "offscreen", "--bogus", 2, "", "BvLinkChecker: Unknown option 'bogus'."},
+        // As bvlc-check's Open passes a list and a link named like Qt's own options: Qt's
+        // application object leaves them to the program, which reads them as values.
+        {"values named like Qt options", "offscreen", "--list=-platform --select=-reverse --bogus", 2, "",
+         "BvLinkChecker: Unknown option 'bogus'."},
     };
     for (const Case& c : cases) {
         TempEnvironment environment;
