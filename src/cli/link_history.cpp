@@ -5,6 +5,7 @@
 #include "core/check/run/check_record.h"
 #include "core/results/link_story.h"
 #include "core/results/results_store.h"
+#include "core/text/printable_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,13 +49,16 @@ bool changedFromBefore(const std::vector<StoredCheck>& checks, std::size_t index
 
 std::string textLines(const std::string& link, const std::vector<StoredCheck>& checks,
                       const LinkStory& story) {
-    std::string lines = link + ": " + summaryOf(story) + "\n";
+    // The evidence quotes pages, and a store may be damaged: no field may break a line or steer
+    // the terminal, as the check lines' fields may not.
+    std::string lines = escapeControlCharacters(link) + ": " + summaryOf(story) + "\n";
     for (std::size_t index = 0; index < checks.size(); ++index) {
         const StoredCheck& check = checks[index];
         lines += storeTimeText(check.checkedAt) + "\t" + std::to_string(check.number) + "\t" +
                  words(check.verdict) + "\t" + std::to_string(check.status) + "\t" +
-                 (changedFromBefore(checks, index) ? "changed" : "-") + "\t" + check.reason + "\t" +
-                 check.evidence + "\n";
+                 (changedFromBefore(checks, index) ? "changed" : "-") + "\t" +
+                 escapeControlCharacters(check.reason) + "\t" + escapeControlCharacters(check.evidence) +
+                 "\n";
     }
     return lines;
 }
@@ -106,7 +110,8 @@ int printLinkHistory(const CliOptions& options) {
         return UsageOrInputError;
     }
     if (reading.checks.empty()) {
-        complain("results store '" + file + "' keeps no check of " + *options.historyLink);
+        complain("results store '" + file + "' keeps no check of " +
+                 escapeControlCharacters(*options.historyLink));
         return SomeNotOk;
     }
     const LinkStory story = linkStoryOf(reading.checks, storeTimeNow());

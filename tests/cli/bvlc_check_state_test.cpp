@@ -1,6 +1,7 @@
 #include "checker_process.h"
 #include "core/check/run/check_record.h"
 #include "core/results/link_story.h"
+#include "core/results/results_store.h"
 #include "core/results/results_store_start.h"
 #include "support/loopback_server.h"
 #include "support/network_isolation.h"
@@ -256,6 +257,48 @@ TEST_F(BvlcCheckStateTest, TheHistoryOfALinkIsPrintedFromTheStore) {
     EXPECT_EQ(test::runChecker({"--history", m_server.url(1)}, {}, m_env.root()).exitCode, 2)
         << "needs --state";
     EXPECT_EQ(history({"--history", m_server.url(1), m_list.string()}).exitCode, 2) << "takes no links";
+}
+
+// The evidence quotes what a page said, and a store may be damaged or written by another
+// program: a line break, tab or escape in a kept check makes no line or field of its own and
+// reaches the terminal as \xNN, in the link too; JSON Lines keep the text as it is.
+TEST_F(BvlcCheckStateTest, TheHistoryWritesTheStoresControlCharactersEscaped) {
+    const std::string link = "https://files.example/a\tb\x1b[2J";
+    LinkItem row;
+    row.link = link;
+    row.result = 404;
+    row.httpStatus = 404;
+    row.reason = "deleted\n";
+    const std::string evidence = "page: gone\n2027-01-01T00:00:00Z\t9\tOK\t200\t-\t\t\x1b]0;owned\x07";
+    row.evidence = evidence;
+    row.history.checkedAt = storeTimeNow();
+    {
+        ResultsStore::Opening opening = ResultsStore::open(m_store, 3s);
+        ASSERT_TRUE(opening.store) << opening.step.detail;
+        ASSERT_TRUE(opening.store->writeRows(std::vector<StoredRow>{{0, row}}).ok());
+    }
+    const auto history = [this](Strings args) {
+        args.insert(args.begin(), {"--state", m_store.string()});
+        return test::runChecker(args, {}, m_env.root());
+    };
+    const test::ProcessResult text = history({"--history", link});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    const Strings lines = text.outLines();
+    ASSERT_EQ(lines.size(), 2u) << text.out;
+    EXPECT_TRUE(lines[0].starts_with("https://files.example/a\\x09b\\x1B[2J: ")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("\tdeleted\\x0A\tpage: gone\\x0A2027-01-01T00:00:00Z\\x099\\x09OK"
+                                   "\\x09200\\x09-\\x09\\x09\\x1B]0;owned\\x07"))
+        << lines[1];
+    EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
+    const test::ProcessResult unknown = history({"--history", "https://files.example/\x1b[2J"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.err.find('\x1b'), std::string::npos) << unknown.err;
+    const test::ProcessResult json = history({"--history", link, "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const std::vector<nlohmann::json> checks = jsonLines(json);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0]["link"], link);
+    EXPECT_EQ(checks[0]["evidence"], evidence);
 }
 
 // The real program, killed hard in the middle of a run, keeps every result it printed; the next
