@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -170,20 +171,30 @@ std::optional<std::string> DesktopNotices::send(const DesktopNotice& notice,
     // Without both signals an Open could not be heard, nor the end of the wait for it.
     if (m_actionSlot == nullptr || m_closedSlot == nullptr)
         action.reset();
+    // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout)
+    sd_bus_message* call = nullptr;
+    int made = sd_bus_message_new_method_call(m_bus, &call, Service, ObjectPath, Interface, "Notify");
+    const std::unique_ptr<sd_bus_message, MessageUnref> callOwner(call);
+    const std::string appName(NoticeApplicationName);
+    std::string openKey(OpenKey);
+    std::string openLabel(OpenLabel);
+    std::array<char*, 3> actions{openKey.data(), openLabel.data(), nullptr};
+    if (!action)
+        actions.front() = nullptr;
+    if (made >= 0)
+        made = sd_bus_message_append(call, "susss", appName.c_str(), 0U, DesktopEntry, notice.summary.c_str(),
+                                     notice.body.c_str());
+    if (made >= 0)
+        made = sd_bus_message_append_strv(call, actions.data());
+    if (made >= 0)
+        made = sd_bus_message_append(call, "a{sv}i", 1, "desktop-entry", "s", DesktopEntry,
+                                     ServerDefaultTimeout);
+    if (made < 0)
+        return errnoText(made);
     sd_bus_error error{}; // SD_BUS_ERROR_NULL, without its C compound literal
     const std::unique_ptr<sd_bus_error, ErrorFree> errorOwner(&error);
     sd_bus_message* reply = nullptr;
-    const std::string appName(NoticeApplicationName);
-    // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout)
-    const int called =
-        action ? sd_bus_call_method(m_bus, Service, ObjectPath, Interface, "Notify", &error, &reply,
-                                    "susssasa{sv}i", appName.c_str(), 0U, DesktopEntry,
-                                    notice.summary.c_str(), notice.body.c_str(), 2, OpenKey, OpenLabel, 1,
-                                    "desktop-entry", "s", DesktopEntry, ServerDefaultTimeout)
-               : sd_bus_call_method(m_bus, Service, ObjectPath, Interface, "Notify", &error, &reply,
-                                    "susssasa{sv}i", appName.c_str(), 0U, DesktopEntry,
-                                    notice.summary.c_str(), notice.body.c_str(), 0, 1, "desktop-entry", "s",
-                                    DesktopEntry, ServerDefaultTimeout);
+    const int called = sd_bus_call(m_bus, call, CallTimeoutMicroseconds, &error, &reply);
     const std::unique_ptr<sd_bus_message, MessageUnref> replyOwner(reply);
     if (called < 0)
         return busErrorText(error, called);
