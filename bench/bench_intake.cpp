@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -57,7 +60,27 @@ std::string makeGluedLinks() {
     return text;
 }
 
-void addText(benchmark::State& state, const std::string& text) {
+// Left to itself, glibc keeps a freed block for the next round only up to 32 MiB, so the figure
+// jumped by a third when the list's rows crossed that size (95 000 rows of 352 bytes fit, of 360
+// not) with the same work done. Each figure therefore says which memory it runs on: fresh from
+// the system every round, as a program's first paste of a large list gets it, or kept by the heap
+// from the round before, which leaves the intake's own work.
+enum class Memory { Fresh, Kept };
+
+void useMemory(Memory memory) {
+#if defined(__GLIBC__)
+    const bool fresh = memory == Memory::Fresh;
+    mallopt(M_MMAP_MAX, fresh ? 65536 : 0);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, fresh ? 128 * 1024 : 1 << 30);
+    malloc_trim(0);
+#else
+    (void)memory;
+#endif
+}
+
+void addText(benchmark::State& state, const std::string& text, Memory memory = Memory::Fresh) {
+    useMemory(memory);
     for (auto _ : state) {
         std::vector<bvlc::LinkItem> list;
         bvlc::LinkIndex index;
@@ -66,12 +89,12 @@ void addText(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void hundredThousandLinesOfLinks(benchmark::State& state) {
-    addText(state, makeList());
+void hundredThousandLinesOfLinks(benchmark::State& state, Memory memory) {
+    addText(state, makeList(), memory);
 }
 
-void hundredThousandLinesWithALinkInTheMiddle(benchmark::State& state) {
-    addText(state, makeProse());
+void hundredThousandLinesWithALinkInTheMiddle(benchmark::State& state, Memory memory) {
+    addText(state, makeProse(), memory);
 }
 
 void tenMegabyteLineThatIsOneLink(benchmark::State& state) {
@@ -84,8 +107,12 @@ void tenMegabyteLineOfGluedLinks(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(hundredThousandLinesOfLinks)->Unit(benchmark::kMillisecond);
-BENCHMARK(hundredThousandLinesWithALinkInTheMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hundredThousandLinesOfLinks, freshMemory, Memory::Fresh)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hundredThousandLinesOfLinks, keptMemory, Memory::Kept)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hundredThousandLinesWithALinkInTheMiddle, freshMemory, Memory::Fresh)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hundredThousandLinesWithALinkInTheMiddle, keptMemory, Memory::Kept)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(tenMegabyteLineThatIsOneLink)->Unit(benchmark::kMillisecond);
 BENCHMARK(tenMegabyteLineOfGluedLinks)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
