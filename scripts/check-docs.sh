@@ -43,15 +43,17 @@ for option in $options; do
     fault "the bash completion does not offer --$option"
 done
 # The desktop program's options, from its --help, in its manual page and the README.
-for option in $(grep -oE -- '(^|[ ,])--[a-z][a-z-]*' "$tmp/gui-help" | grep -oE -- '--[a-z-]+' | sort -u); do
+gui_options=$(grep -oE -- '(^|[ ,])--[a-z][a-z-]*' "$tmp/gui-help" | grep -oE -- '--[a-z-]+' | sort -u)
+[ -n "$gui_options" ] || fault "BvLinkChecker --help names no option"
+for option in $gui_options; do
   grep -qE -- "$option([^a-z-]|$)" "$tmp/gui-manual" || fault "BvLinkChecker.1 does not name $option"
   grep -qE -- "BvLinkChecker.*$option|$option.*BvLinkChecker" "$readme" ||
     fault "README does not name BvLinkChecker $option"
 done
 
-# Every JSON key the output writes, quoted, in --help and the manual page, and in the README.
+# Every JSON key the output writes (the checks' lines and --history's), quoted, in --help and the manual page, and in the README.
 keys=$(cat "$source_dir/src/core/results/result_json.h" "$source_dir/src/core/results/result_json.cpp" \
-  "$source_dir/src/cli/package_summary.cpp" |
+  "$source_dir/src/cli/package_summary.cpp" "$source_dir/src/cli/link_history.cpp" |
   grep -oE '\{"[a-z_]+", (JsonKeyPresence|[a-z])|object\["[a-z_]+"\]' | grep -oE '"[a-z_]+"' | tr -d '"' | sort -u)
 [ -n "$keys" ] || fault "no JSON keys found in the code"
 for key in $keys; do
