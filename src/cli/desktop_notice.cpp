@@ -98,9 +98,15 @@ std::vector<std::string> windowCommand(const NoticeAction& action) {
     // Each value rides in its option's own argument: Qt's application object reads -platform,
     // -style, -reverse … anywhere on the command line, so a list named so would be taken as one.
     std::vector<std::string> command{windowProgram(), "--list=" + action.listName};
-    const std::size_t count = std::min(action.links.size(), MaxSelectedLinks);
-    for (std::size_t i = 0; i < count; ++i)
-        command.push_back("--select=" + action.links[i]);
+    std::size_t bytes = 0;
+    for (const std::string& link : action.links) {
+        if (command.size() - 2 == MaxSelectedLinks)
+            break;
+        if (link.size() > MaxSelectedLinkBytes || bytes + link.size() > MaxSelectedBytes)
+            continue;
+        bytes += link.size();
+        command.push_back("--select=" + link);
+    }
     return command;
 }
 

@@ -23,9 +23,13 @@ struct NoticeAction {
 };
 
 // The window's command line for an Open: BvLinkChecker (the one beside this program, else the one
-// on PATH) --list NAME --select LINK …, at most
-// MaxSelectedLinks of them (a command line has room for that many long links).
+// on PATH) --list=NAME --select=LINK …, at most MaxSelectedLinks of them and MaxSelectedBytes of
+// links in all; a link over MaxSelectedLinkBytes is left unselected. Linux refuses to start a
+// program with an argument over 128 KiB or more than about 2 MiB of them with the environment,
+// and the Open would then open nothing.
 inline constexpr std::size_t MaxSelectedLinks = 200;
+inline constexpr std::size_t MaxSelectedLinkBytes = std::size_t{64} << 10;
+inline constexpr std::size_t MaxSelectedBytes = std::size_t{512} << 10;
 std::vector<std::string> windowCommand(const NoticeAction& action);
 
 // Starts `command` (a program on PATH and its arguments) in a session of its own, not waited for;

@@ -68,6 +68,37 @@ protected:
         return startResultsStore(m_folder / file, {}, 500ms).rows;
     }
     test::ProcessResult run(Strings args) { return test::runChecker(args, {}, m_env.root()); }
+    // Programs of the test's own on PATH, BvLinkChecker and systemd-run, that write how they were
+    // started into the file returned.
+    std::filesystem::path recordStarts() {
+        const std::filesystem::path bin = m_env.root() / "bin";
+        const std::filesystem::path started = m_env.root() / "started.txt";
+        std::filesystem::create_directories(bin);
+        for (const char* program : {"BvLinkChecker", "systemd-run"}) {
+            {
+                std::ofstream script(bin / program);
+                script << "#!/bin/sh\nprintf '%s\\n' " << program << " \"$@\" > '" << started.string()
+                       << ".part'\nmv '" << started.string() << ".part' '" << started.string() << "'\n";
+            }
+            std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
+        }
+        const char* path = std::getenv("PATH");
+        m_env.set("PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+        return started;
+    }
+    // The arguments a recorded program was started with, once it has been: the window's start is
+    // not waited for, it reads its arguments on its own time.
+    static Strings startedWith(const std::filesystem::path& started) {
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(std::filesystem::exists(started)) << "the window was not started";
+        std::ifstream arguments(started);
+        Strings lines;
+        for (std::string line; std::getline(arguments, line);)
+            lines.push_back(line);
+        return lines;
+    }
 
     test::NetworkTestEnvironment m_env;
     test::NamedLinksServer m_server;
@@ -154,19 +185,7 @@ TEST_F(BvlcCheckWatchedTest, OpenOnANoticeStartsTheWindowOnThatListWithTheDeadRo
     const NoticeBus bus(test::NoticeAnswer::Open);
     ASSERT_TRUE(bus.notices.serving()) << "dbus-daemon did not start, or the service did not take its name";
     m_env.set("DBUS_SESSION_BUS_ADDRESS", bus.session.address());
-    const std::filesystem::path bin = m_env.root() / "bin";
-    const std::filesystem::path started = m_env.root() / "started.txt";
-    std::filesystem::create_directories(bin);
-    for (const char* program : {"BvLinkChecker", "systemd-run"}) {
-        {
-            std::ofstream script(bin / program);
-            script << "#!/bin/sh\nprintf '%s\\n' " << program << " \"$@\" > '" << started.string()
-                   << ".part'\nmv '" << started.string() << ".part' '" << started.string() << "'\n";
-        }
-        std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
-    }
-    const char* path = std::getenv("PATH");
-    m_env.set("PATH", bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+    const std::filesystem::path started = recordStarts();
     // Each value in its option's argument, so that a list or link named like one of Qt's own
     // options (-platform, -reverse …) is never taken by the window's application object.
     const Strings window{"BvLinkChecker", "--list=Forum A", "--select=" + m_server.url("b")};
@@ -193,17 +212,29 @@ TEST_F(BvlcCheckWatchedTest, OpenOnANoticeStartsTheWindowOnThatListWithTheDeadRo
         EXPECT_NE(result.err.find("bvlc-check: opened the window on ‘Forum A’ (1 rows selected)"),
                   std::string::npos)
             << result.err;
-        // The window's start is not waited for: it reads its arguments on its own time.
-        const auto giveUp = std::chrono::steady_clock::now() + 20s;
-        while (!std::filesystem::exists(started) && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(std::filesystem::exists(started)) << "the window was not started";
-        std::ifstream arguments(started);
-        Strings lines;
-        for (std::string line; std::getline(arguments, line);)
-            lines.push_back(line);
-        EXPECT_EQ(lines, c.command);
+        EXPECT_EQ(startedWith(started), c.command);
     }
+}
+
+// A link too long for one argument of a command line is left unselected: with it the window would
+// not start at all.
+TEST_F(BvlcCheckWatchedTest, OpenLeavesALinkTooLongForACommandLineUnselected) {
+    const NoticeBus bus(test::NoticeAnswer::Open);
+    ASSERT_TRUE(bus.notices.serving()) << "dbus-daemon did not start, or the service did not take its name";
+    m_env.set("DBUS_SESSION_BUS_ADDRESS", bus.session.address());
+    m_env.set("INVOCATION_ID", std::nullopt);
+    const std::filesystem::path started = recordStarts();
+    const std::string longName = "b?" + std::string(200'000, 'x'); // over Linux's 128 KiB an argument
+    std::filesystem::remove(m_folder / "list-2.db");
+    fill("list-2.db", {"a", longName, "b"});
+    m_server.setStatus("b", 404);
+    const test::ProcessResult result = run({"--watched", "--notify"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_NE(result.err.find("bvlc-check: opened the window on ‘Forum A’ (1 rows selected)"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(startedWith(started),
+              (Strings{"BvLinkChecker", "--list=Forum A", "--select=" + m_server.url("b")}));
 }
 
 // A service that leaves its notices on screen keeps the run no longer than --notice-wait; with 0
