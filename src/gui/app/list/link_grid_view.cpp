@@ -370,8 +370,9 @@ void LinkGridView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if ((event->position().toPoint() - *m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        const QPoint pressed = *m_dragStart;
         m_dragStart.reset();
-        startRowDrag();
+        startRowDrag(pressed);
     }
 }
 
@@ -381,12 +382,20 @@ void LinkGridView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // The drop decides what becomes of the rows (the window moves them with an Undo), never the drag.
-void LinkGridView::startRowDrag() {
+// The pointer carries a picture of the row it took hold of, its first columns.
+void LinkGridView::startRowDrag(const QPoint& pressed) {
     std::unique_ptr<QMimeData> payload = rowDragPayload();
     if (!payload)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(payload.release());
+    const QRect cell = visualRect(indexAt(pressed));
+    const QRect row = QRect(0, cell.top(), std::min(viewport()->width(), scaled(360)), cell.height());
+    if (cell.isValid()) {
+        drag->setPixmap(viewport()->grab(row));
+        // Below and right of the pointer, so that the list under it stays readable.
+        drag->setHotSpot(QPoint(-scaled(12), -scaled(12)));
+    }
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 

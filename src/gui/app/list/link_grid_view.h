@@ -86,7 +86,7 @@ signals:
 
 private:
     void onSectionResized(int column, int oldWidth, int newWidth);
-    void startRowDrag();
+    void startRowDrag(const QPoint& pressed);
     int columnWidthFor(const QStringList& words, bool withIcon) const;
     void setFittedWidth(int column, int width);
     // Which empty columns give way at the present width; shows again those no longer needing to.
