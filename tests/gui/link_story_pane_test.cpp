@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace bvlc::test {
 namespace {
 
@@ -127,6 +129,66 @@ TEST_F(LinkStoryPaneTest, AnotherListTellsItsRowsStoryFromItsOwnStore) {
     selectRows({0});
     EXPECT_EQ(text("storySummary"),
               QStringLiteral("OK since 12 Dec, checked 14 times; dead since 2 Jan, 10:14"));
+}
+
+// A row that leaves the list takes its story along, and brings it back on Undo: moved to another
+// list, the move undone, deleted and the deletion undone. The story stays whole in the stores too,
+// not only in the pane, which joins the row's last check to what it reads.
+TEST_F(LinkStoryPaneTest, ARowKeepsItsStoryWhenMovedAndWhenItComesBack) {
+    const std::string story = "OK since 12 Dec, checked 14 times; dead since 2 Jan, 10:14";
+    const auto checksIn = [](const std::filesystem::path& file) {
+        auto store = ResultsStore::open(file, 1s).store;
+        return store ? store->readChecks(Watched).checks.size() : 0U;
+    };
+    const std::filesystem::path source = resultsStorePathIn(prepareAppDataPath());
+    ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum B")));
+    const std::filesystem::path target = std::filesystem::path(prepareAppDataPath()) / "list-2.db";
+    ASSERT_TRUE(window().showListAt(0));
+    const auto rowOfWatched = [this] {
+        const auto& rows = model().rows();
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [](const LinkItem& row) { return row.link == Watched; });
+        return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+    };
+    const auto showsTheWholeStory = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(window().flushResults());
+        const int row = rowOfWatched();
+        ASSERT_GE(row, 0);
+        selectRows({row});
+        EXPECT_EQ(text("storySummary").toStdString(), story);
+        EXPECT_EQ(strip().marks().size(), 15u);
+    };
+
+    selectRows({0});
+    ASSERT_TRUE(window().sendRowsTo(1, {0}, true));
+    ASSERT_EQ(rowOfWatched(), -1);
+    ASSERT_TRUE(window().flushResults());
+    EXPECT_EQ(checksIn(target), 15u);
+    EXPECT_EQ(checksIn(source), 0u) << "the records left with the row";
+
+    window().undo();
+    showsTheWholeStory("Undo of the move");
+    EXPECT_EQ(checksIn(source), 15u);
+    EXPECT_EQ(checksIn(target), 0u);
+
+    window().redo();
+    ASSERT_TRUE(window().showListAt(1));
+    showsTheWholeStory("moved again, in the other list");
+    EXPECT_EQ(checksIn(target), 15u);
+
+    selectRows({0});
+    window().deleteLinks();
+    ASSERT_TRUE(window().flushResults());
+    EXPECT_EQ(checksIn(target), 0u);
+    window().undo();
+    showsTheWholeStory("Undo of the delete");
+    EXPECT_EQ(checksIn(target), 15u);
+
+    ASSERT_TRUE(window().sendRowsTo(0, {0}, false));
+    ASSERT_TRUE(window().showListAt(0));
+    showsTheWholeStory("copied back");
+    EXPECT_EQ(checksIn(source), 15u);
 }
 
 // View → Link story hides the pane, and the next start remembers it.

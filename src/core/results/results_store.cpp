@@ -119,6 +119,13 @@ constexpr const char* SelectChecks =
     "SELECT checked_at, number, verdict, status, http_status, reason, evidence, "
     "run_start FROM checks WHERE link = ?1 ORDER BY number";
 
+// An imported record goes in only beside its row, and replaces what the link's row began anew.
+constexpr const char* DeleteChecksOfHeldLink =
+    "DELETE FROM checks WHERE link = ?1 AND EXISTS(SELECT 1 FROM links WHERE link = ?1)";
+constexpr const char* InsertCheckOfHeldLink =
+    "INSERT INTO checks(link, number, checked_at, verdict, status, http_status, reason, evidence, run_start) "
+    "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9 WHERE EXISTS(SELECT 1 FROM links WHERE link = ?1)";
+
 const std::string SelectRows = std::string("SELECT ") + ColumnList + " FROM links ORDER BY position";
 const std::string UpsertRow =
     std::string("INSERT INTO links(") + ColumnList +
@@ -534,6 +541,87 @@ ResultsStore::CheckReading ResultsStore::readChecks(std::string_view link) {
         reading.step = m_connection->failure(code, "Cannot read");
     }
     return reading;
+}
+
+ResultsStore::ChecksExport ResultsStore::exportChecks(std::span<const std::string> links) {
+    ChecksExport result;
+    if (!m_connection->hasChecks || links.empty())
+        return result;
+    auto select = m_connection->prepare(SelectChecks);
+    if (select.code != SQLITE_OK) {
+        result.step = m_connection->failure(select.code, "Cannot read");
+        return result;
+    }
+    for (const std::string& link : links) {
+        bind(select.statement.get(), 1, std::string_view(link));
+        LinkChecks checks{link, {}};
+        int code = SQLITE_OK;
+        while ((code = sqlite3_step(select.statement.get())) == SQLITE_ROW)
+            checks.checks.push_back(checkOf(select.statement.get()));
+        sqlite3_reset(select.statement.get());
+        if (code != SQLITE_DONE) {
+            result.links.clear();
+            result.step = m_connection->failure(code, "Cannot read");
+            return result;
+        }
+        if (!checks.checks.empty())
+            result.links.push_back(std::move(checks));
+    }
+    return result;
+}
+
+namespace {
+
+int stepStatement(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code;
+}
+
+// Records in ascending order, as the store itself adds them, so that its bound prunes alike.
+int insertChecks(sqlite3_stmt* insert, const LinkChecks& link) {
+    std::int64_t last = 0;
+    for (const StoredCheck& check : link.checks) {
+        if (check.number <= last)
+            continue;
+        last = check.number;
+        bind(insert, 1, std::string_view(link.link));
+        bind(insert, 2, check.number);
+        bind(insert, 3, static_cast<std::int64_t>(check.checkedAt.time_since_epoch().count()));
+        bind(insert, 4, statusMeaningWords(check.verdict));
+        bind(insert, 5, std::int64_t{check.status});
+        bind(insert, 6, std::int64_t{check.httpStatus});
+        bind(insert, 7, std::string_view(check.reason));
+        bind(insert, 8, std::string_view(check.evidence));
+        bind(insert, 9, std::int64_t{check.runStart ? 1 : 0});
+        if (const int code = stepStatement(insert); code != SQLITE_DONE)
+            return code;
+    }
+    return SQLITE_DONE;
+}
+
+} // namespace
+
+StoreStep ResultsStore::importChecks(std::span<const LinkChecks> links) {
+    if (links.empty())
+        return {};
+    Transaction transaction(m_connection->db.get());
+    if (transaction.beginCode() != SQLITE_OK)
+        return m_connection->failure(transaction.beginCode(), "Cannot write");
+    auto remove = m_connection->prepare(DeleteChecksOfHeldLink);
+    auto insert = m_connection->prepare(InsertCheckOfHeldLink);
+    if (remove.code != SQLITE_OK || insert.code != SQLITE_OK)
+        return m_connection->failure(remove.code != SQLITE_OK ? remove.code : insert.code, "Cannot write");
+    for (const LinkChecks& link : links) {
+        bind(remove.statement.get(), 1, std::string_view(link.link));
+        if (const int code = stepStatement(remove.statement.get()); code != SQLITE_DONE)
+            return m_connection->failure(code, "Cannot write");
+        if (const int code = insertChecks(insert.statement.get(), link); code != SQLITE_DONE)
+            return m_connection->failure(code, "Cannot write");
+    }
+    if (const int code = transaction.commit(); code != SQLITE_OK)
+        return m_connection->failure(code, "Cannot write");
+    return {};
 }
 
 StoreStep ResultsStore::writeRows(const std::vector<StoredRow>& rows) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,8 @@ class PackedRows;
 // rules decided `verdict`; `http_status` is the status the server answered (0: none), which
 // `status` differs from where a header rule counts the answer as dead. Rows are read in
 // `position` order. `checks` holds a record of each check (a row written with another
-// checked_at), bounded per link as stored_check.h says, and leaves with its row. A store of
+// checked_at), bounded per link as stored_check.h says, and leaves with its row (a row moved to
+// another list, or put back by Undo, brings its records along: exportChecks, importChecks). A store of
 // schema 1 gains `http_status` (0) when it is opened, one of schema 1 or 2 the checks table,
 // begun with each checked row's last check.
 inline constexpr std::string_view ResultsStoreFileName = "results.db";
@@ -63,6 +65,12 @@ struct StoredRow {
     LinkItem item;
 };
 
+// A link's check records: what its row takes along into another list, and back on Undo.
+struct LinkChecks {
+    std::string link;
+    std::vector<StoredCheck> checks; // oldest first
+};
+
 // One open connection to a results store. Moves between threads, but serves one at a time.
 class ResultsStore {
 public:
@@ -93,6 +101,16 @@ public:
     // The checks the store keeps of `link`; none for a link it does not hold, and none from a
     // store of an earlier schema opened only to read.
     CheckReading readChecks(std::string_view link);
+    // The check records of each of `links` the store has any of, in the order asked.
+    struct ChecksExport {
+        std::vector<LinkChecks> links;
+        StoreStep step;
+    };
+    ChecksExport exportChecks(std::span<const std::string> links);
+    // Each link's records become those given, in one transaction, for the links whose row the
+    // store holds (the others are left out: records leave with their row). They are bounded as
+    // the store bounds its own; one whose number is not above the one before it is left out.
+    StoreStep importChecks(std::span<const LinkChecks> links);
     // The most pages the file may grow to: how the tests make a nearly full disk.
     StoreStep limitPagesForTests(std::int64_t pages);
 

@@ -5,7 +5,7 @@
 namespace bvlc {
 
 RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<LinkItem>& rows,
-                         std::chrono::milliseconds lockWait) {
+                         std::chrono::milliseconds lockWait, std::span<const LinkChecks> checks) {
     RowsAdded result;
     ResultsStore::Opening opening = ResultsStore::open(file, lockWait);
     if (!opening.step.ok()) {
@@ -25,17 +25,27 @@ RowsAdded addRowsToStore(const std::filesystem::path& file, const std::vector<Li
         result.rows.push_back(row.item);
     }
     std::vector<StoredRow> added;
+    std::unordered_set<std::string> addedLinks;
     for (const LinkItem& row : rows) {
         if (!known.insert(row.link).second) {
             ++result.already;
             continue;
         }
+        addedLinks.insert(row.link);
         added.push_back({next++, row});
         result.rows.push_back(row);
     }
     result.added = added.size();
     if (!added.empty())
         result.step = opening.store->writeRows(added);
+    std::vector<LinkChecks> taken;
+    for (const LinkChecks& link : checks) {
+        if (addedLinks.contains(link.link))
+            taken.push_back(link);
+    }
+    // The rows are in even when their records could not follow: each has its last check there.
+    if (result.step.ok() && !taken.empty())
+        result.checksStep = opening.store->importChecks(taken);
     if (!result.step.ok()) {
         result.added = 0;
         result.rows.resize(reading.rows.size());
@@ -62,6 +72,40 @@ ResultsStore::Reading removeRowsFromStore(const std::filesystem::path& file,
     }
     reading.step = opening.store->replaceRows(kept);
     return reading;
+}
+
+namespace {
+
+// A store that is there, opened; none (and no fault) for a missing one, which is not made.
+ResultsStore::Opening openExistingStore(const std::filesystem::path& file,
+                                        std::chrono::milliseconds lockWait) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    return ResultsStore::open(file, lockWait);
+}
+
+} // namespace
+
+ResultsStore::ChecksExport readStoreChecks(const std::filesystem::path& file,
+                                           std::span<const std::string> links,
+                                           std::chrono::milliseconds lockWait) {
+    if (links.empty())
+        return {};
+    const ResultsStore::Opening opening = openExistingStore(file, lockWait);
+    if (!opening.store)
+        return {{}, opening.step};
+    return opening.store->exportChecks(links);
+}
+
+StoreStep restoreStoreChecks(const std::filesystem::path& file, std::span<const LinkChecks> checks,
+                             std::chrono::milliseconds lockWait) {
+    if (checks.empty())
+        return {};
+    const ResultsStore::Opening opening = openExistingStore(file, lockWait);
+    if (!opening.store)
+        return opening.step;
+    return opening.store->importChecks(checks);
 }
 
 ResultsStore::Reading readStoreRows(const std::filesystem::path& file, std::chrono::milliseconds lockWait) {

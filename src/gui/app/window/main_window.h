@@ -271,6 +271,11 @@ private:
     void applyStoryLanguage();
     void showCurrentStory();
     void updateStoryPane();
+    // The check records of rows of the list shown, each with its own last check where the store
+    // has not got it yet: what they take along when they leave the list.
+    std::vector<LinkChecks> checksOfShownRows(const std::vector<LinkItem>& items) const;
+    // Undo put `rows` back into the list shown: their records follow them into its store.
+    void restoreChecksOfRows(const std::vector<int>& rows, const std::vector<LinkChecks>& saved);
     void showListNames();
     void fillRowsToMenu(QMenu* menu, bool move);
     std::optional<std::size_t> listOfStore(const std::filesystem::path& store) const;

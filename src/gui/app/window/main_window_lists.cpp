@@ -426,8 +426,12 @@ bool MainWindow::sendRowsTo(int index, const std::vector<int>& rows, bool move) 
         other.remove = [this, store](const std::vector<std::string>& links) {
             return takeRowsOutOfList(store, links);
         };
+        auto checks = std::make_shared<const std::vector<LinkChecks>>(checksOfShownRows(items));
         m_undoStack->push(new RowsMoveEdit(*m_links, rows, addedLinks(*added), std::move(other),
-                                           [this](const std::vector<int>& back) { selectRows(back); }));
+                                           [this, checks](const std::vector<int>& back) {
+                                               restoreChecksOfRows(back, *checks);
+                                               selectRows(back);
+                                           }));
     }
     const QString name = listName(m_watchedLists->at(target));
     QString message = (move ? texts.rowsMoved : texts.rowsCopied).toString().arg(added->added).arg(name);
@@ -459,7 +463,7 @@ std::optional<RowsAdded> MainWindow::putRowsIntoList(const std::filesystem::path
     if (!target)
         return std::nullopt;
     m_scheduler->stopUnseen(*target);
-    RowsAdded added = addRowsToStore(store, items, SendWait);
+    RowsAdded added = addRowsToStore(store, items, SendWait, checksOfShownRows(items));
     if (!added.step.ok()) {
         m_statusBar->showMessage(
             listTextsFor(m_language)
@@ -468,6 +472,9 @@ std::optional<RowsAdded> MainWindow::putRowsIntoList(const std::filesystem::path
             ListMessageMs);
         return std::nullopt;
     }
+    if (!added.checksStep.ok())
+        logWarning("The rows went into " + store.string() +
+                   " with their last check alone: " + added.checksStep.detail);
     m_watchedLists->setRows(*target, added.rows);
     return added;
 }

@@ -2,6 +2,9 @@
 // and remembered; it follows the current row and that row's results.
 #include "gui/app/window/main_window.h"
 
+#include "core/log/log.h"
+#include "core/results/link_story.h"
+#include "core/results/store_rows_added.h"
 #include "core/settings/settings_table.h"
 #include "gui/app/list/link_filter_proxy.h"
 #include "gui/app/list/link_grid_view.h"
@@ -13,7 +16,17 @@
 #include <QAction>
 #include <QMenu>
 
+#include <unordered_map>
+
 namespace bvlc {
+
+namespace {
+
+// The window waits this long for its own writer, or another process, before it gives up on taking
+// a row's records along (the row goes all the same, with its last check).
+constexpr std::chrono::milliseconds ChecksWait{2000};
+
+} // namespace
 
 void MainWindow::createStoryPane() {
     m_storyPane = new LinkStoryPane(this);
@@ -69,6 +82,53 @@ void MainWindow::showCurrentStory() {
     // The store is read whether or not the window may write it yet (one only to be read, one
     // another process held at start); the pane copes with one it cannot open.
     m_storyPane->showRow(m_links->rows()[row], m_keeper->file());
+}
+
+std::vector<LinkChecks> MainWindow::checksOfShownRows(const std::vector<LinkItem>& items) const {
+    std::vector<std::string> links;
+    links.reserve(items.size());
+    for (const LinkItem& item : items)
+        links.push_back(item.link);
+    // Results not yet written are the rows' own last checks, which join below.
+    ResultsStore::ChecksExport exported = readStoreChecks(m_keeper->file(), links, ChecksWait);
+    std::unordered_map<std::string, std::vector<StoredCheck>> stored;
+    for (LinkChecks& link : exported.links)
+        stored.emplace(std::move(link.link), std::move(link.checks));
+    std::vector<LinkChecks> checks;
+    checks.reserve(items.size());
+    for (const LinkItem& item : items) {
+        auto found = stored.find(item.link);
+        std::vector<StoredCheck> own =
+            found != stored.end() ? std::move(found->second) : std::vector<StoredCheck>{};
+        own = withRowsLastCheck(std::move(own), item);
+        if (!own.empty())
+            checks.push_back({item.link, std::move(own)});
+    }
+    return checks;
+}
+
+void MainWindow::restoreChecksOfRows(const std::vector<int>& rows, const std::vector<LinkChecks>& saved) {
+    if (!m_keeper->isKeeping() || saved.empty())
+        return;
+    std::unordered_map<std::string_view, const LinkChecks*> byLink;
+    for (const LinkChecks& link : saved)
+        byLink.emplace(link.link, &link);
+    std::vector<LinkChecks> back;
+    for (const int row : rows) {
+        if (row < 0 || row >= m_links->rowCount())
+            continue;
+        const LinkItem& item = m_links->rows()[static_cast<std::size_t>(row)];
+        const auto found = byLink.find(item.link);
+        if (found != byLink.end())
+            back.push_back({item.link, withRowsLastCheck(found->second->checks, item)});
+    }
+    // The rows must be in the store first: coming back, each began its records anew there.
+    if (back.empty() || !m_keeper->flush(ChecksWait).ok())
+        return;
+    if (const StoreStep step = restoreStoreChecks(m_keeper->file(), back, ChecksWait); !step.ok())
+        logWarning("The checks of rows put back could not follow them into " + m_keeper->file().string() +
+                   ": " + step.detail);
+    showCurrentStory();
 }
 
 } // namespace bvlc

@@ -250,8 +250,19 @@ void MainWindow::selectViewRows(const std::vector<int>& shownRows) {
 void MainWindow::pushRemoval(std::vector<int> rows) {
     if (rows.empty())
         return;
-    m_undoStack->push(LinkListEdit::removal(*m_links, std::move(rows),
-                                            [this](const std::vector<int>& back) { selectRows(back); }));
+    std::vector<LinkItem> items;
+    items.reserve(rows.size());
+    for (const int row : rows) {
+        if (row >= 0 && row < m_links->rowCount())
+            items.push_back(m_links->rows()[static_cast<std::size_t>(row)]);
+    }
+    // Records leave the store with their row; Undo brings them back with it.
+    auto checks = std::make_shared<const std::vector<LinkChecks>>(checksOfShownRows(items));
+    m_undoStack->push(
+        LinkListEdit::removal(*m_links, std::move(rows), [this, checks](const std::vector<int>& back) {
+            restoreChecksOfRows(back, *checks);
+            selectRows(back);
+        }));
 }
 
 void MainWindow::undo() {
