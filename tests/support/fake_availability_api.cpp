@@ -57,6 +57,7 @@ FakeAvailabilityApi::FakeAvailabilityApi() {
         response.status = 500;
         response.set_content("try again later", "text/plain");
     });
+    m_server.sendAnswersAtOnce();
     m_server.start();
 }
 

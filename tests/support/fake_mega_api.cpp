@@ -108,6 +108,7 @@ FakeMegaApi::FakeMegaApi(const TestCertificate& certificate) : m_server(certific
         }
         response.set_content(failure.empty() ? answer : failure, "application/json");
     });
+    m_server.sendAnswersAtOnce();
     m_server.start();
 }
 

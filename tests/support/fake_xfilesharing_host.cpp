@@ -47,6 +47,7 @@ FakeXFileSharingHost::FakeXFileSharingHost() {
              [this](const httplib::Request& request, httplib::Response& response) {
                  response.set_content(filePage(request.matches[1]), "text/html");
              });
+    m_server.sendAnswersAtOnce();
     m_server.start();
 }
 

@@ -29,10 +29,6 @@ void LoopbackServer::start() {
     // Bound tightly so that a test never waits long on a client that went quiet.
     m_server->set_read_timeout(5, 0);
     m_server->set_write_timeout(5, 0);
-    // httplib writes an answer's head and body apart; with Nagle's rule on, the body waited for
-    // the client's delayed acknowledgement of the head, about 50 ms on every answer after a
-    // connection's first, which a timed run counted as the program's.
-    m_server->set_tcp_nodelay(true);
     m_server->set_socket_options([this](socket_t socket) {
         httplib::default_socket_options(socket);
         m_listener = socket;
@@ -51,6 +47,14 @@ void LoopbackServer::start() {
     for (int i = 0; i < 500 && !m_server->is_running(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// httplib writes an answer's head and body apart; with Nagle's rule on, the body waits for the
+// client's delayed acknowledgement of the head, about 50 ms on every answer after a connection's
+// first, which a timed run counts as the program's. Servers of large pages keep the default: with
+// it off, the bench's page server that ignores Range wrote more before each cut, and took longer.
+void LoopbackServer::sendAnswersAtOnce() {
+    m_server->set_tcp_nodelay(true);
 }
 
 void LoopbackServer::hold(std::chrono::milliseconds duration) {

@@ -26,6 +26,8 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     httplib::Server& server() { return *m_server; }
+    // Before start(): small answers go out without waiting for the client's acknowledgement.
+    void sendAnswersAtOnce();
     void start();
     int port() const { return m_port; }
     // "http://127.0.0.1:<port>" (or https) followed by the path.
