@@ -58,6 +58,20 @@ TEST_F(FocusAndCommandsTest, ACommandThatSelectsRowsGivesTheGridTheFocus) {
     EXPECT_EQ(links().size(), 2) << "the keys of Redo reach the list from the grid";
 }
 
+// A window that opens on a list has the grid in focus, not the toolbar's filter choice that comes
+// first in the window.
+TEST_F(FocusAndCommandsTest, AWindowThatOpensOnAListHasTheGridInFocus) {
+    addCheckedLinks();
+    window().close();
+    recreateWindow();
+    ASSERT_EQ(links().size(), 4) << "the list came back";
+    window().activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), &grid())
+        << QApplication::focusWidget()->objectName().toStdString();
+}
+
 TEST_F(FocusAndCommandsTest, TheFilterFieldKeepsItsEditingKeysAndTheMenusActOnTheList) {
     addCheckedLinks();
     action("selectDeadAction").trigger();

@@ -2,6 +2,8 @@
 #include "gui/app/window/main_window.h"
 
 #include "gui/app/list/check_controller.h"
+#include "gui/app/list/link_grid_view.h"
+#include "gui/app/list/link_list_model.h"
 #include "gui/ui/corner_obj.h"
 #include "gui/ui/update_notifier.h"
 #include "gui/ui/window_placement_qt.h"
@@ -19,6 +21,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     m_shown = true;
     restorePlacement();
+    // The keys act on the list from the start, not on the first field of the toolbar.
+    if (!m_links->isEmpty())
+        m_grid->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, this, &MainWindow::showPendingNotice);
     if (m_corners) {
         m_corners->setSize(clientSize());
