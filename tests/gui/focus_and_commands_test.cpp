@@ -58,13 +58,21 @@ TEST_F(FocusAndCommandsTest, ACommandThatSelectsRowsGivesTheGridTheFocus) {
     EXPECT_EQ(links().size(), 2) << "the keys of Redo reach the list from the grid";
 }
 
-// A window that opens on a list has the grid in focus, not the toolbar's filter choice that comes
-// first in the window.
+// A window that opens on a list, or on the files of its command line, has the grid in focus, not
+// the toolbar's filter choice that comes first in the window.
 TEST_F(FocusAndCommandsTest, AWindowThatOpensOnAListHasTheGridInFocus) {
+    const std::filesystem::path file = m_environment.root() / "more.txt";
+    std::ofstream(file) << "https://example.com/more\n";
+    window().activateWindow();
+    window().takeHandedOverFiles({QString::fromStdString(file.string())}, {});
+    ASSERT_TRUE(waitUntil([this] { return !window().isReadingFiles() && !links().isEmpty(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &grid());
+
     addCheckedLinks();
     window().close();
     recreateWindow();
-    ASSERT_EQ(links().size(), 4) << "the list came back";
+    ASSERT_EQ(links().size(), 5) << "the list came back";
     window().activateWindow();
     QApplication::processEvents();
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }));

@@ -195,8 +195,11 @@ void MainWindow::takeFileTexts(std::vector<FileText> files) {
     logInfo("Files read: " + std::to_string(files.size()) + ", links added: " + std::to_string(counts.added));
     // Files handed over by a later start are read here too; their message names where they came from.
     showIntakeCounts(counts, problems, std::exchange(m_intakeSource, QString()));
-    if (counts.added > 0)
+    if (counts.added > 0) {
         selectRow(m_links->rowCount() - 1);
+        if (m_grid->isEnabled()) // as after a paste: the keys act on the rows that came
+            m_grid->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainWindow::pasteLinks() {
