@@ -44,11 +44,15 @@ unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY all_proxy ALL_PROXY no_proxy
 unset DBUS_SESSION_BUS_ADDRESS
 if [ "$language" = de ]; then export LANGUAGE=de_DE LANG=C.UTF-8; else export LANGUAGE=en_GB LANG=C.UTF-8; fi
 
-python3 scripts/screenshot_server.py "$work/port" &
+# Five sites, each a loopback address of its own (127.0.0.0/8 is loopback on Linux; no name is
+# looked up): the search service's 429 holds back no other site's links, so every picture shows
+# the same verdicts.
+docs=127.0.0.1 files=127.0.0.2 forum=127.0.0.3 mirror=127.0.0.4 search=127.0.0.5
+python3 scripts/screenshot_server.py "$work/port" $docs $files $forum $mirror $search &
 pids+=($!)
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
-base=http://127.0.0.1:$port
+base=http://$docs:$port
 # Only the loopback server is ever asked, the update check included.
 export BVLC_UPDATE_URL=$base/update/info.txt
 
@@ -86,28 +90,27 @@ sqlite3 "$registry" "INSERT OR REPLACE INTO reg_values(key, name, type, data) VA
 
 links=$work/links.txt
 cat >"$links" <<LINKS
-$base/ok/index.html
-$base/ok/docs/getting-started.html
-$base/ok/docs/installation/debian.html
-$base/ok/docs/reference/command-line.html
-$base/gone/blog/2019/05/announcing-version-one.html
-$base/ok/download/
-$base/ok/download/releases/1.0.1/checksums.txt
-$base/error/api/v2/status
-$base/ok/news/
-$base/gone/old-forum/thread/4711
-$base/ok/about/team.html
-$base/busy/search?q=link+checker
-$base/ok/contact.html
-$base/slow/mirror/archive.tar.gz
-$base/ok/privacy.html
-$base/ok/docs/faq.html#proxy
-$base/gone/files/whitepaper-draft.pdf
-$base/ok/changelog.html
-$base/ok/docs/reference/export-formats.html
-$base/ok/community/
-$base/ok/docs/tutorials/checking-a-whole-site-with-a-very-long-address-that-does-not-fit.html
-$base/ok/imprint.html
+Links from the project's pages, copied as text:
+  home        $base/ok/index.html
+  start here  $base/ok/docs/getting-started.html
+  install     $base/ok/docs/installation/debian.html
+  reference   $base/moved/docs/reference/command-line.html
+  news        $base/gone/blog/2019/05/announcing-version-one.html
+  status      $base/error/api/v2/status
+  faq         $base/ok/docs/faq.html#proxy
+Downloads:
+  http://$files:$port/ok/releases/1.0.1/brantevo-link-checker_1.0.1_amd64.deb
+  http://$files:$port/ok/releases/1.0.1/checksums.txt
+  http://$files:$port/gone/releases/0.9/brantevo-link-checker-0.9.tar.gz
+  http://$files:$port/ok/releases/1.0.1/brantevo-link-checker-1.0.1-source-with-a-long-name.tar.xz
+Forum threads:
+  http://$forum:$port/ok/thread/4711-proxy-settings
+  http://$forum:$port/gone/thread/1999-old-announcement
+Search:
+  http://$search:$port/busy/search?q=link+checker
+Old mirror:
+  http://$mirror:$port/slow/archive/2018/site-backup.tar.gz
+  http://$mirror:$port/ok/archive/README.txt
 LINKS
 
 "$program" "$links" >/dev/null 2>&1 &

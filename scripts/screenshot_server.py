@@ -3,8 +3,11 @@
 
 /ok/...   200        /gone/... 404        /error/... 503
 /busy/... 429 with Retry-After            /slow/... never answers (the check times out)
-Anything else is 404 (the update check among them). Writes its port to the file given as
-the only argument and serves until it is stopped.
+/moved/... 301 to the same path under /ok/
+Anything else is 404 (the update check among them). Listens on the loopback addresses given
+after the port file (127.0.0.1 when none), all on one port, so that each address is a host of
+its own to the checker and a 429 from one never holds back the others; 127.0.0.0/8 is loopback on
+Linux and needs no name look-up. Writes the port to the file and serves until it is stopped.
 """
 import http.server
 import sys
@@ -21,9 +24,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if first == "slow":
             threading.Event().wait(120)
             return
-        status = ANSWERS.get(first, 404)
+        status = 301 if first == "moved" else ANSWERS.get(first, 404)
         body = b"<html><body>screenshot</body></html>"
         self.send_response(status)
+        if status == 301:
+            self.send_header("Location", "/ok/" + self.path.strip("/").split("/", 1)[-1])
         if status == 429:
             self.send_header("Retry-After", "3600")
         self.send_header("Content-Type", "text/html")
@@ -42,8 +47,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
+def serve(address, port):
+    server = http.server.ThreadingHTTPServer((address, port), Handler)
+    server.daemon_threads = True
+    return server
+
+
+addresses = sys.argv[2:] or ["127.0.0.1"]
+if not all(address.startswith("127.") for address in addresses):
+    sys.exit("only loopback addresses are served")
+servers = [serve(addresses[0], 0)]
+port = servers[0].server_address[1]
+servers += [serve(address, port) for address in addresses[1:]]
+for server in servers[1:]:
+    threading.Thread(target=server.serve_forever, daemon=True).start()
 with open(sys.argv[1], "w") as port_file:
-    port_file.write(str(server.server_address[1]))
-server.serve_forever()
+    port_file.write(str(port))
+servers[0].serve_forever()
