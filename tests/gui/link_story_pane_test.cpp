@@ -78,6 +78,7 @@ TEST_F(LinkStoryPaneTest, TellsTheCurrentRowsStoryFromTheStore) {
     EXPECT_EQ(text("storySummary"),
               QStringLiteral("OK since 12 Dec, checked 14 times; dead since 2 Jan, 10:14"));
     EXPECT_EQ(text("storyDetails"), QStringLiteral("last check 1 day ago · 15 checks in all"));
+    EXPECT_EQ(text("storyNow"), QStringLiteral("Now: dead — deleted · rule gone: \"File not found\""));
     ASSERT_EQ(strip().marks().size(), 15u);
     EXPECT_EQ(strip().marks().back().verdict, StatusMeaning::Dead);
     EXPECT_EQ(strip().accessibleDescription(),
@@ -90,6 +91,7 @@ TEST_F(LinkStoryPaneTest, TellsTheCurrentRowsStoryFromTheStore) {
 
     selectRows({1});
     EXPECT_EQ(text("storySummary"), QStringLiteral("Not checked yet."));
+    EXPECT_FALSE(child<QLabel>("storyNow")->isVisibleTo(&pane()));
     EXPECT_FALSE(strip().isVisibleTo(&pane()));
     EXPECT_FALSE(changes().isVisibleTo(&pane()));
 
@@ -99,6 +101,56 @@ TEST_F(LinkStoryPaneTest, TellsTheCurrentRowsStoryFromTheStore) {
     EXPECT_EQ(text("storySummary"),
               QStringLiteral("OK seit 12. Dez., 14-mal geprüft; tot seit 2. Jan., 10:14"));
     EXPECT_EQ(changes().topLevelItem(0)->text(1), QStringLiteral("OK → tot — gelöscht"));
+    EXPECT_EQ(text("storyNow"), QStringLiteral("Jetzt: tot — gelöscht · rule gone: \"File not found\""));
+}
+
+// Why a link is called dead shows at once, in the status cell's words and with the evidence its
+// hint names, also before its verdict ever changed.
+TEST_F(LinkStoryPaneTest, TheVerdictNowShowsWithItsEvidenceBeforeAnyChange) {
+    LinkItem dead = model().rows()[1];
+    dead.result = 404;
+    dead.httpStatus = 404;
+    dead.evidence = "HTTP 404 Not Found";
+    ASSERT_TRUE(model().storeResult(1, recordCheck(model().rows()[1], dead, utc(2027, 1, 3, 9, 0))));
+    selectRows({1});
+    EXPECT_EQ(text("storyNow"), QStringLiteral("Now: dead — HTTP 404 Not Found"));
+    EXPECT_EQ(text("storySummary"), QStringLiteral("dead since 3 Jan, 09:00"));
+    EXPECT_EQ(changes().topLevelItemCount(), 0);
+    EXPECT_TRUE(child<QLabel>("storyNoChanges")->isVisibleTo(&pane()));
+    const QString hint = model().index(1, LinkListModel::StatusColumn).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("Evidence: HTTP 404 Not Found"))) << hint.toStdString();
+
+    window().setInterfaceLanguage(InterfaceLanguage::German);
+    EXPECT_EQ(text("storyNow"), QStringLiteral("Jetzt: tot — HTTP 404 Not Found"));
+
+    // A verdict the host's rules decided names their reason first, as the status cell does.
+    LinkItem decided = model().rows()[1]; // the same check, judged by rules
+    decided.decidedVerdict = LinkVerdict::Unavailable;
+    decided.reason = "premium-only";
+    decided.evidence = "body: \"Premium users only\"";
+    ASSERT_TRUE(model().storeResult(1, decided));
+    const QString cell = model().index(1, LinkListModel::StatusColumn).data(Qt::ToolTipRole).toString();
+    EXPECT_EQ(text("storyNow"),
+              QStringLiteral("Jetzt: nicht verfügbar — nur mit Premium · body: \"Premium users only\""));
+    EXPECT_TRUE(cell.contains(QStringLiteral("nicht verfügbar — nur mit Premium"))) << cell.toStdString();
+    EXPECT_TRUE(cell.contains(QStringLiteral("Beleg: body: \"Premium users only\""))) << cell.toStdString();
+
+    // A change of verdict names the status line once, where the evidence is that line.
+    window().setInterfaceLanguage(InterfaceLanguage::English);
+    // Results reach the store through the check run; here the row's check goes there directly.
+    ASSERT_TRUE(ResultsStore::open(resultsStorePathIn(prepareAppDataPath()), 1s)
+                    .store->writeRows({{1, model().rows()[1]}})
+                    .ok());
+    LinkItem back = model().rows()[1];
+    back.decidedVerdict.reset();
+    back.reason.clear();
+    back.result = 200;
+    back.httpStatus = 200;
+    back.evidence = "HTTP 200 OK";
+    ASSERT_TRUE(model().storeResult(1, recordCheck(model().rows()[1], back, utc(2027, 1, 3, 9, 30))));
+    ASSERT_EQ(changes().topLevelItemCount(), 1);
+    EXPECT_EQ(changes().topLevelItem(0)->text(2), QStringLiteral("HTTP 200 OK"));
+    EXPECT_EQ(text("storyNow"), QStringLiteral("Now: OK — HTTP 200 OK"));
 }
 
 // A result for the row shown tells at once, before the store's writer has it.

@@ -28,6 +28,7 @@ const StoryTexts English{
     {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"},
     u"%1 %2",
     u"%1 %2 %3",
+    u"Now: %1",
 };
 
 const StoryTexts German{
@@ -53,6 +54,7 @@ const StoryTexts German{
      u"Dez."},
     u"%1. %2",
     u"%1. %2 %3",
+    u"Jetzt: %1",
 };
 
 } // namespace

@@ -30,6 +30,7 @@ struct StoryTexts {
     std::array<QStringView, 12> months;
     QStringView dayMonth;     // "%1 %2": day, month ("12 Dec" / "12. Dez.")
     QStringView dayMonthYear; // "%1 %2 %3"
+    QStringView now;          // "Now: %1": the verdict the row has, with its reason and evidence
 };
 
 const StoryTexts& storyTextsFor(InterfaceLanguage language);

@@ -55,6 +55,7 @@ QTreeWidget* makeChangeList(QWidget* parent) {
 
 LinkStoryPane::LinkStoryPane(QWidget* parent)
     : QDockWidget(parent), m_clock(storeTimeNow), m_title(new QLabel(this)),
+      m_now(makeValue(this, QStringLiteral("storyNow"))),
       m_storyCaption(makeCaption(this, QStringLiteral("storyCaption"))),
       m_summary(makeValue(this, QStringLiteral("storySummary"))),
       m_details(makeValue(this, QStringLiteral("storyDetails"))),
@@ -87,15 +88,17 @@ LinkStoryPane::LinkStoryPane(QWidget* parent)
     heading->addWidget(m_details, 0, Qt::AlignRight | Qt::AlignVCenter);
     m_details->setWordWrap(false);
     form->addLayout(heading, 0, 0, 1, 2);
-    form->addWidget(m_storyCaption, 1, 0);
-    form->addWidget(m_summary, 1, 1);
-    form->addWidget(m_marksCaption, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
-    form->addWidget(m_strip, 2, 1);
-    form->addWidget(m_changesCaption, 3, 0);
-    form->addWidget(m_changes, 3, 1);
-    form->addWidget(m_noChanges, 3, 1, Qt::AlignTop); // in the list's place while it has nothing
+    // Why the row is called what it is comes first, above how it got there.
+    form->addWidget(m_now, 1, 1);
+    form->addWidget(m_storyCaption, 2, 0);
+    form->addWidget(m_summary, 2, 1);
+    form->addWidget(m_marksCaption, 3, 0, Qt::AlignRight | Qt::AlignVCenter);
+    form->addWidget(m_strip, 3, 1);
+    form->addWidget(m_changesCaption, 4, 0);
+    form->addWidget(m_changes, 4, 1);
+    form->addWidget(m_noChanges, 4, 1, Qt::AlignTop); // in the list's place while it has nothing
     form->setColumnStretch(1, 1);
-    form->setRowStretch(3, 1);
+    form->setRowStretch(4, 1);
     m_changes->setMinimumHeight(fontMetrics().lineSpacing() * 3);
     setWidget(body);
     setLanguage(m_language);
@@ -115,7 +118,7 @@ void LinkStoryPane::showEvent(QShowEvent* event) {
 }
 
 QSize LinkStoryPane::sizeHint() const {
-    return {QDockWidget::sizeHint().width(), fontMetrics().lineSpacing() * 9};
+    return {QDockWidget::sizeHint().width(), fontMetrics().lineSpacing() * 10};
 }
 
 void LinkStoryPane::setLanguage(InterfaceLanguage language) {
@@ -136,14 +139,14 @@ void LinkStoryPane::setLanguage(InterfaceLanguage language) {
 
 void LinkStoryPane::showRow(const LinkItem& row, const std::filesystem::path& store) {
     m_hasRow = true;
-    m_link = row.link;
+    m_row = row;
     m_story = linkStoryOf(withRowsLastCheck(storedChecks(row.link, store), row), m_clock());
     tell();
 }
 
 void LinkStoryPane::showNoRow() {
     m_hasRow = false;
-    m_link.clear();
+    m_row = {};
     m_story = {};
     tell();
 }
@@ -176,13 +179,17 @@ std::vector<StoredCheck> LinkStoryPane::storedChecks(const std::string& link,
 void LinkStoryPane::tell() {
     const StoryTexts& texts = storyTextsFor(m_language);
     const StoryWords words = storyWords(m_story, m_clock(), m_language, m_zone);
-    m_title->setText(m_hasRow ? QString::fromStdString(m_link) : texts.noRow.toString());
+    m_title->setText(m_hasRow ? QString::fromStdString(m_row.link) : texts.noRow.toString());
     m_title->setToolTip(m_hasRow ? m_title->text() : QString());
-    for (QWidget* part : std::initializer_list<QWidget*>{m_storyCaption, m_summary, m_details, m_marksCaption,
-                                                         m_strip, m_changesCaption, m_changes, m_noChanges})
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{m_now, m_storyCaption, m_summary, m_details, m_marksCaption, m_strip,
+                                         m_changesCaption, m_changes, m_noChanges})
         part->setVisible(m_hasRow);
     if (!m_hasRow)
         return;
+    const QString now = nowWords(m_row, m_language);
+    m_now->setText(now);
+    m_now->setVisible(!now.isEmpty());
     m_summary->setText(words.summary);
     m_details->setText(words.details);
     m_details->setVisible(!words.details.isEmpty());

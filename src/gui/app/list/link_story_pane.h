@@ -60,10 +60,11 @@ private:
     std::filesystem::path m_storeFile;
     bool m_hasRow = false;
     bool m_sized = false; // given its height once; after that the user's drag decides
-    std::string m_link;
+    LinkItem m_row;
     LinkStory m_story;
 
     QLabel* m_title;
+    QLabel* m_now;
     QLabel* m_storyCaption;
     QLabel* m_summary;
     QLabel* m_details;

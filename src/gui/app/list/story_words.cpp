@@ -60,12 +60,17 @@ struct Wording {
     QString ago(StoreTime at) const { return checkedAgeWords(checkedAgeOf(at, nowTime), language); }
 };
 
+// The status the server answered, unless the evidence begins with its status line already (a
+// check without rules says "HTTP 404 Not Found").
 QString evidenceOf(const VerdictTurn& turn) {
     QStringList parts;
-    if (turn.httpStatus != 0)
-        parts.append(QStringLiteral("HTTP %1").arg(turn.httpStatus));
-    if (!turn.evidence.empty())
-        parts.append(QString::fromStdString(turn.evidence));
+    const QString status = QStringLiteral("HTTP %1").arg(turn.httpStatus);
+    const QString evidence = QString::fromStdString(turn.evidence);
+    const bool saysStatus = evidence == status || evidence.startsWith(status + QLatin1Char(' '));
+    if (turn.httpStatus != 0 && !saysStatus)
+        parts.append(status);
+    if (!evidence.isEmpty())
+        parts.append(evidence);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -86,6 +91,17 @@ QString marksInWords(const LinkStory& story, const Wording& wording) {
 }
 
 } // namespace
+
+QString nowWords(const LinkItem& row, InterfaceLanguage language) {
+    const RowStatus status = rowStatus(row);
+    if (status.meaning == StatusMeaning::Unchecked)
+        return {};
+    QString words = statusWords(RowStatus{std::nullopt, status.meaning, status.reason}, 0, language);
+    if (!row.evidence.empty())
+        words += (status.reason.empty() ? QStringLiteral(" — ") : QStringLiteral(" · ")) +
+                 QString::fromStdString(row.evidence);
+    return storyTextsFor(language).now.toString().arg(words);
+}
 
 StoryWords storyWords(const LinkStory& story, StoreTime now, InterfaceLanguage language,
                       const QTimeZone& zone) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/check/link_item.h"
 #include "core/results/link_story.h"
 #include "core/settings/interface_language.h"
 
@@ -31,5 +32,10 @@ struct StoryWords {
 // within the half year before `now`.
 StoryWords storyWords(const LinkStory& story, StoreTime now, InterfaceLanguage language,
                       const QTimeZone& zone);
+
+// Where the row stands, in the status cell's words, and why: "Now: dead — HTTP 404 Not Found",
+// "Now: dead — deleted · rule gone: “File not found”" (the evidence as the cell's hint shows it);
+// empty for a row not checked yet.
+QString nowWords(const LinkItem& row, InterfaceLanguage language);
 
 } // namespace bvlc
