@@ -40,9 +40,16 @@ TEST_F(ToolbarTest, ButtonsWithIconsAndTextFollowTheirCommands) {
         QAction& twin = button(command);
         EXPECT_TRUE(toolbar().actions().contains(&twin));
         EXPECT_FALSE(twin.icon().isNull());
-        EXPECT_EQ(twin.text(), action(command).text().remove(QLatin1Char('&')));
+        EXPECT_EQ(twin.text(),
+                  action(command).text().remove(QLatin1Char('&')).remove(QStringLiteral(" (Esc)")));
         EXPECT_EQ(twin.isEnabled(), action(command).isEnabled());
     }
+    // The key goes from the caption into the hint.
+    EXPECT_EQ(button("stopAction").text(), QStringLiteral("Stop"));
+    EXPECT_EQ(button("stopAction").toolTip(), QStringLiteral("Stop (Esc)"));
+    EXPECT_EQ(button("checkAction").toolTip(), QStringLiteral("Check links (F5)"))
+        << "a key the caption does not say";
+    EXPECT_EQ(button("exportAction").toolTip(), button("exportAction").text()) << "no key";
     QAction& checkAgain = *child<QAction>("checkAgainMenuButton");
     EXPECT_FALSE(checkAgain.isEnabled()) << "an empty list";
     EXPECT_FALSE(button("exportAction").isEnabled());
@@ -53,6 +60,8 @@ TEST_F(ToolbarTest, ButtonsWithIconsAndTextFollowTheirCommands) {
     window().setInterfaceLanguage(InterfaceLanguage::German);
     EXPECT_EQ(checkAgain.text(), QStringLiteral("Erneut prüfen"));
     EXPECT_EQ(button("addFromFileAction").text(), QStringLiteral("Links aus Datei hinzufügen…"));
+    EXPECT_EQ(button("stopAction").text(), QStringLiteral("Anhalten"));
+    EXPECT_EQ(button("stopAction").toolTip(), QStringLiteral("Anhalten (Esc)"));
     // A button does what its command does.
     GatedProbes probes;
     window().setProbeServices([&probes] { return probes.services(); });

@@ -8,6 +8,7 @@
 #include "gui/ui/toolbar_texts.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,9 +21,21 @@ namespace bvlc {
 
 namespace {
 
+// The menu bar's item says its key in its caption ("Stop (Esc)"); a button says it in its hint,
+// as the toolbars of other programs do, and keeps its caption short.
 void followCommand(QAction& twin, const QAction& command) {
     QString text = command.text();
     text.remove(QLatin1Char('&'));
+    const QString key = command.shortcut().toString(QKeySequence::NativeText);
+    const QString keyInCaption = QStringLiteral(" (%1)").arg(key);
+    if (key.isEmpty()) {
+        twin.setToolTip(text);
+    } else if (text.endsWith(keyInCaption)) {
+        twin.setToolTip(text);
+        text.chop(keyInCaption.size());
+    } else {
+        twin.setToolTip(text + keyInCaption);
+    }
     twin.setText(text);
     twin.setEnabled(command.isEnabled());
 }
