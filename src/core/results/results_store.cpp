@@ -105,6 +105,13 @@ const std::string UpgradeFromSchema2 =
     "SELECT link, 1, checked_at, verdict, status, http_status, reason, evidence, 1 FROM links "
     "WHERE checked_at IS NOT NULL;";
 
+// The checks table of a store that holds one in another shape (damaged, or written by hand),
+// and the triggers that would write into it.
+constexpr const char* DropChecks =
+    "DROP TRIGGER IF EXISTS check_of_new_row; DROP TRIGGER IF EXISTS check_of_changed_row; "
+    "DROP TRIGGER IF EXISTS checks_kept_bounded; DROP TRIGGER IF EXISTS checks_leave_with_row; "
+    "DROP TABLE IF EXISTS checks;";
+
 // The columns in the order every statement below names them.
 constexpr const char* ColumnList = "position, link, added_at, checked_at, status, verdict, decided, cause, "
                                    "reason, evidence, file_name, file_size, host_support, hoster, "
@@ -357,14 +364,14 @@ StoreStep ResultsStore::Connection::checkIdentity() {
                                                 std::to_string(shape.version) + ")");
     const bool linksUsable = (shape.version == 1 && shape.links == Schema1Columns) ||
                              (shape.version >= 2 && shape.links == ExpectedColumns);
-    if (!linksUsable || (shape.version == ResultsStoreSchemaVersion && shape.checks != ExpectedCheckColumns))
+    if (!linksUsable)
         return faultStep(StoreFault::Damaged, file.string() + " has a links table of another shape");
-    if (shape.version == ResultsStoreSchemaVersion) {
+    if (shape.version == ResultsStoreSchemaVersion && shape.checks == ExpectedCheckColumns) {
         hasChecks = true;
         return {};
     }
     // A store that may only be read is taken as it is: today's rows, no story of their checks.
-    if (readOnly && shape.version == 2)
+    if (readOnly && shape.version >= 2)
         return {};
     return upgrade();
 }
@@ -406,10 +413,15 @@ StoreStep ResultsStore::Connection::upgrade() {
     std::string script;
     if (shape.version == 1)
         script += UpgradeFromSchema1;
-    if (shape.version <= 2)
+    // The checks in another shape are only the story: they are begun again, the list stays.
+    const bool checksRemade =
+        shape.version == ResultsStoreSchemaVersion && shape.checks != ExpectedCheckColumns;
+    if (checksRemade)
+        script += DropChecks;
+    if (shape.version <= 2 || checksRemade)
         script += UpgradeFromSchema2;
     script += "PRAGMA user_version = " + std::to_string(ResultsStoreSchemaVersion) + ";";
-    if (shape.version < ResultsStoreSchemaVersion) {
+    if (shape.version < ResultsStoreSchemaVersion || checksRemade) {
         if (const int code = execute(script.c_str()); code != SQLITE_OK)
             return failure(code, "Cannot upgrade");
     }

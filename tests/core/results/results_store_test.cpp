@@ -663,6 +663,46 @@ TEST_F(ResultsStoreTest, AStoreOfTheSchemaBeforeGainsTheChecksAndKeepsItsRows) {
     EXPECT_EQ(startResultsStore(m_file, {}, 100ms).rows.size(), 3u);
 }
 
+// The checks are the story, not the list: a store whose checks table is gone or in another shape
+// (written by hand, damaged) keeps its rows and begins the story again, rather than being set
+// aside with the whole list; one that can only be read is read without a story.
+TEST_F(ResultsStoreTest, AStoreWhoseChecksAreInAnotherShapeKeepsItsRows) {
+    struct Case {
+        const char* name;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"a column too few", "DROP TRIGGER checks_kept_bounded; ALTER TABLE checks DROP COLUMN evidence"},
+        {"another table", "DROP TABLE checks; CREATE TABLE checks(link TEXT, number INTEGER)"},
+        {"no table", "DROP TABLE checks"},
+    };
+    const std::string link = "https://files.example/dead";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_file);
+        fs::remove(m_file.string() + "-wal");
+        fs::remove(m_file.string() + "-shm");
+        makeStoreOfSchema2(m_file);
+        ASSERT_TRUE(openStore(m_file)->writeRows({{1, checkedRow(link, 404, 7000)}}).ok());
+        execute(otherConnection(m_file), c.change);
+
+        ResultsStore::Opening reading = ResultsStore::openToRead(m_file);
+        ASSERT_TRUE(reading.store) << reading.step.detail;
+        EXPECT_EQ(reading.store->readRows().rows.size(), 3u);
+        EXPECT_TRUE(reading.store->readChecks(link).step.ok());
+        reading.store.reset();
+
+        const StoreStart start = startResultsStore(m_file, {}, 100ms);
+        EXPECT_EQ(start.outcome, StoreStartOutcome::Restored) << start.detail;
+        EXPECT_EQ(start.rows.size(), 3u);
+        EXPECT_TRUE(namesStartingWith(m_folder, "results.db.").empty()) << "nothing set aside";
+        // Begun again from the rows' last checks, and kept from there.
+        EXPECT_EQ(numbersOf(checksOf(m_file, link)), numbersFrom(1, 1));
+        ASSERT_TRUE(openStore(m_file)->writeRows({{1, checkedRow(link, 200, 8000)}}).ok());
+        EXPECT_EQ(numbersOf(checksOf(m_file, link)), numbersFrom(1, 2));
+    }
+}
+
 // The upgrade needs the write lock: a store of the schema before that can only be read is read as
 // it is (its rows, no story), and one another process holds is left alone until it is free.
 TEST_F(ResultsStoreTest, AStoreOfTheSchemaBeforeThatCannotBeWrittenIsReadAsItIs) {
