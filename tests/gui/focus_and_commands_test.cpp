@@ -159,11 +159,15 @@ TEST_F(FocusAndCommandsTest, HelpListsTheKeyboardShortcutsInBothLanguages) {
          "&Keyboard shortcuts",
          {{QStringLiteral("Undo"), QStringLiteral("Ctrl+Z")},
           {QStringLiteral("Select all"), QStringLiteral("Ctrl+A")},
-          {QStringLiteral("Check links"), QStringLiteral("F5, Ctrl+Return, Ctrl+Enter")}}},
+          {QStringLiteral("Check links"), QStringLiteral("F5, Ctrl+Return, Ctrl+Enter")},
+          {QStringLiteral("Stop"), QStringLiteral("Esc")},
+          {QStringLiteral("Filter links"), QStringLiteral("Ctrl+F")}}},
         {InterfaceLanguage::German,
          "&Tastenkürzel",
          {{QStringLiteral("Rückgängig"), QStringLiteral("Strg+Z")},
-          {QStringLiteral("Alles auswählen"), QStringLiteral("Strg+A")}}},
+          {QStringLiteral("Alles auswählen"), QStringLiteral("Strg+A")},
+          {QStringLiteral("Anhalten"), QStringLiteral("Esc")},
+          {QStringLiteral("Links filtern"), QStringLiteral("Strg+F")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);

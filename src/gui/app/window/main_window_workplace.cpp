@@ -132,6 +132,7 @@ void MainWindow::applyWorkplaceLanguage() {
     for (int i = 0; i < m_filterStatus->count(); ++i)
         m_filterStatus->setItemText(i, filterNames[i].toString());
     m_filterText->setPlaceholderText(texts.filterTextHint.toString());
+    m_findAction->setText(texts.filterTextHint.toString()); // Ctrl+F, as Help → Keyboard shortcuts names it
 }
 
 // ---- commands in step with the list, the run and the clipboard

@@ -14,11 +14,17 @@ namespace bvlc {
 
 namespace {
 
+// "Stop (Esc)" is listed as "Stop": its keys stand beside it.
 QString captionOf(const QAction& action) {
     QString caption = action.text();
     caption.remove(QLatin1Char('&'));
     if (caption.endsWith(QChar(0x2026)))
         caption.chop(1);
+    for (const QKeySequence& key : action.shortcuts()) {
+        const QString keyInCaption = QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText));
+        if (caption.endsWith(keyInCaption))
+            caption.chop(keyInCaption.size());
+    }
     return caption;
 }
 
