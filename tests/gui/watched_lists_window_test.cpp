@@ -281,12 +281,26 @@ TEST_F(WatchedListsWindowTest, OpenResultsJoinsAStoreToTheListShown) {
     dead.result = 404;
     dead.history.checkedAt = Noon;
     ASSERT_TRUE(addRowsToStore(nightly, {LinkItem{url('a').toStdString()}, dead}, 500ms).step.ok());
+    dead.result = 200;
+    dead.history.checkedAt = Noon + std::chrono::hours(6);
+    {
+        auto store = ResultsStore::open(nightly, 500ms).store;
+        ASSERT_TRUE(store->writeRows({{1, dead}}).ok()) << "a second check";
+    }
+    const std::vector<std::string> both{url('b').toStdString()};
+    ASSERT_EQ(readStoreChecks(nightly, both, 500ms).links.at(0).checks.size(), 2U);
     ASSERT_TRUE(window().addNamedList(QStringLiteral("Forum A")));
     addLinks("a");
     ASSERT_TRUE(window().takeResultsFrom(QString::fromStdString(nightly.string())));
     EXPECT_EQ(links(), urls("ab"));
     EXPECT_EQ(model().rows()[1], dead);
     EXPECT_TRUE(statusBar().currentMessage().endsWith(QStringLiteral(" (1 were there already)")));
+    // The rows bring their story of checks along.
+    ASSERT_TRUE(window().flushResults());
+    const std::vector<std::string> taken{url('b').toStdString()};
+    ASSERT_EQ(readStoreChecks(dataFolder() / "list-2.db", taken, 500ms).links.size(), 1U);
+    EXPECT_EQ(readStoreChecks(dataFolder() / "list-2.db", taken, 500ms).links[0].checks,
+              readStoreChecks(nightly, taken, 500ms).links[0].checks);
     window().undo();
     EXPECT_EQ(links(), urls("a"));
     ASSERT_TRUE(window().flushResults());

@@ -526,20 +526,27 @@ bool MainWindow::takeResultsFrom(const QString& path) {
         return false;
     }
     std::vector<LinkItem> items;
+    std::vector<std::string> taken;
     std::size_t already = 0;
     for (const StoredRow& row : reading.rows) {
-        if (m_links->contains(QString::fromStdString(row.item.link)))
+        if (m_links->contains(QString::fromStdString(row.item.link))) {
             ++already;
-        else
+        } else {
             items.push_back(row.item);
+            taken.push_back(row.item.link);
+        }
     }
+    // The rows bring their stories along; one that cannot be read leaves them their last check.
+    const std::vector<LinkChecks> checks = readStoreChecks(toPath(path), taken, SendWait).links;
     const int first = m_links->rowCount();
     const auto count = static_cast<int>(items.size());
     std::vector<int> rows(items.size());
     std::iota(rows.begin(), rows.end(), first);
-    if (count > 0 && m_links->putBackRows(rows, std::move(items)))
+    if (count > 0 && m_links->putBackRows(rows, std::move(items))) {
         m_undoStack->push(LinkListEdit::arrival(*m_links, first, count,
                                                 [this](const std::vector<int>& back) { selectRows(back); }));
+        restoreChecksOfRows(rows, checks);
+    }
     QString message = texts.resultsTaken.toString().arg(count).arg(path);
     if (already > 0)
         message += texts.rowsAlreadyThere.toString().arg(already);
