@@ -6,6 +6,7 @@
 #include "core/results/packed_rows.h"
 #include "core/text/printable_text.h"
 
+#include <algorithm>
 #include <system_error>
 #include <tuple>
 #include <unordered_map>
@@ -157,10 +158,18 @@ StoreFault faultOf(int code) {
     return StoreFault::Unusable;
 }
 
+// A damaged or hand-written store may hold any number: one before 1970 or past the year 9999
+// is taken as that bound, so that no reckoning with it (ages, the moment in words) overflows.
+StoreTime momentColumn(sqlite3_stmt* statement, int column) {
+    constexpr std::int64_t Latest = 253'402'300'799; // 9999-12-31T23:59:59Z
+    return StoreTime(
+        std::chrono::seconds(std::clamp<std::int64_t>(sqlite3_column_int64(statement, column), 0, Latest)));
+}
+
 std::optional<StoreTime> timeColumn(sqlite3_stmt* statement, int column) {
     if (sqlite3_column_type(statement, column) != SQLITE_INTEGER)
         return std::nullopt;
-    return StoreTime(std::chrono::seconds(sqlite3_column_int64(statement, column)));
+    return momentColumn(statement, column);
 }
 
 std::string textColumn(sqlite3_stmt* statement, int column) {
@@ -252,7 +261,7 @@ namespace {
 
 StoredCheck checkOf(sqlite3_stmt* statement) {
     StoredCheck check;
-    check.checkedAt = StoreTime(std::chrono::seconds(sqlite3_column_int64(statement, 0)));
+    check.checkedAt = momentColumn(statement, 0);
     check.number = sqlite3_column_int64(statement, 1);
     check.verdict = statusMeaningFromWords(textColumn(statement, 2)).value_or(StatusMeaning::UnknownStatus);
     check.status = static_cast<std::int32_t>(sqlite3_column_int64(statement, 3));

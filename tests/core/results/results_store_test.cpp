@@ -703,6 +703,28 @@ TEST_F(ResultsStoreTest, AStoreWhoseChecksAreInAnotherShapeKeepsItsRows) {
     }
 }
 
+// A moment past the year 9999 or before 1970 in a damaged or hand-written store is read as that
+// bound: the rows' ages and the story's moments in words are reckoned without overflow.
+TEST_F(ResultsStoreTest, MomentsOutOfAllReasonAreReadAsTheNearestBound) {
+    const std::string link = "https://files.example/dead";
+    makeStoreOfSchema2(m_file);
+    ASSERT_TRUE(openStore(m_file)->writeRows({{1, checkedRow(link, 404, 7000)}}).ok());
+    execute(otherConnection(m_file),
+            "UPDATE links SET checked_at = 9223372036854775807, last_ok_at = -9223372036854775808, "
+            "verdict_changed_at = 253402300800; UPDATE checks SET checked_at = 9223372036854775807");
+    const StoreTime latest = at(253'402'300'799);
+    const StoreStart start = startResultsStore(m_file, {}, 100ms);
+    ASSERT_EQ(start.rows.size(), 3u) << start.detail;
+    const LinkHistory& history = start.rows[1].history;
+    EXPECT_EQ(history.checkedAt, latest);
+    EXPECT_EQ(history.lastOkAt, at(0));
+    EXPECT_EQ(history.verdictChangedAt, latest);
+    const std::vector<StoredCheck> checks = checksOf(m_file, link);
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(checks.back().checkedAt, latest);
+    EXPECT_EQ(storeTimeText(checks.back().checkedAt), "9999-12-31T23:59:59Z");
+}
+
 // The upgrade needs the write lock: a store of the schema before that can only be read is read as
 // it is (its rows, no story), and one another process holds is left alone until it is free.
 TEST_F(ResultsStoreTest, AStoreOfTheSchemaBeforeThatCannotBeWrittenIsReadAsItIs) {

@@ -47,7 +47,8 @@ bool isFreshOk(const LinkItem& item, std::chrono::seconds maxAge, StoreTime now)
 }
 
 std::string storeTimeText(StoreTime time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    // Not through the system clock's nanoseconds, which hold only the years 1678 to 2262.
+    const auto seconds = static_cast<std::time_t>(time.time_since_epoch().count());
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[32] = {};
