@@ -130,9 +130,17 @@ std::optional<std::string> launchDetached(const std::vector<std::string>& comman
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // The proxy's password given to this run is none of the window's (which asks the secret
+    // store), nor of the browsers and other programs it starts in turn.
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!std::string_view(*variable).starts_with("BVLC_PROXY_PASSWORD="))
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
     pid_t child = 0;
     const int spawned =
-        posix_spawnp(&child, arguments.front(), &files, &attributes, arguments.data(), environ);
+        posix_spawnp(&child, arguments.front(), &files, &attributes, arguments.data(), environment.data());
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0)

@@ -77,7 +77,8 @@ protected:
         for (const char* program : {"BvLinkChecker", "systemd-run"}) {
             {
                 std::ofstream script(bin / program);
-                script << "#!/bin/sh\nprintf '%s\\n' " << program << " \"$@\" > '" << started.string()
+                script << "#!/bin/sh\nprintf '%s\\n' \"${BVLC_PROXY_PASSWORD-}\" > '" << started.string()
+                       << ".env'\nprintf '%s\\n' " << program << " \"$@\" > '" << started.string()
                        << ".part'\nmv '" << started.string() << ".part' '" << started.string() << "'\n";
             }
             std::filesystem::permissions(bin / program, std::filesystem::perms::owner_all);
@@ -217,13 +218,14 @@ TEST_F(BvlcCheckWatchedTest, OpenOnANoticeStartsTheWindowOnThatListWithTheDeadRo
 }
 
 // A link too long for one argument of a command line is left unselected: with it the window would
-// not start at all.
-TEST_F(BvlcCheckWatchedTest, OpenLeavesALinkTooLongForACommandLineUnselected) {
+// not start at all. The proxy's password the run was given stays behind too.
+TEST_F(BvlcCheckWatchedTest, OpenLeavesALinkTooLongForACommandLineAndThePasswordBehind) {
     const NoticeBus bus(test::NoticeAnswer::Open);
     ASSERT_TRUE(bus.notices.serving()) << "dbus-daemon did not start, or the service did not take its name";
     m_env.set("DBUS_SESSION_BUS_ADDRESS", bus.session.address());
     m_env.set("INVOCATION_ID", std::nullopt);
     const std::filesystem::path started = recordStarts();
+    m_env.set("BVLC_PROXY_PASSWORD", "s3cret-of-the-run");
     const std::string longName = "b?" + std::string(200'000, 'x'); // over Linux's 128 KiB an argument
     std::filesystem::remove(m_folder / "list-2.db");
     fill("list-2.db", {"a", longName, "b"});
@@ -235,6 +237,10 @@ TEST_F(BvlcCheckWatchedTest, OpenLeavesALinkTooLongForACommandLineUnselected) {
         << result.err;
     EXPECT_EQ(startedWith(started),
               (Strings{"BvLinkChecker", "--list=Forum A", "--select=" + m_server.url("b")}));
+    std::ifstream environment(started.string() + ".env");
+    std::string password = "(not started)";
+    std::getline(environment, password);
+    EXPECT_EQ(password, "");
 }
 
 // A service that leaves its notices on screen keeps the run no longer than --notice-wait; with 0
