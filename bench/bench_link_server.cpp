@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [] { return new httplib::ThreadPool(256); }; // the server owns it
     server.set_keep_alive_max_count(1000000);
+    // httplib writes an answer's head and body apart: with Nagle's rule on, a body on a reused
+    // connection waits for the client's delayed acknowledgement of the head, about 40 ms.
+    server.set_tcp_nodelay(true);
     std::mutex seenMutex;
     std::set<std::pair<std::string, int>> seen; // a connection is its client's address and port
     server.set_logger([&](const httplib::Request& request, const httplib::Response&) {
