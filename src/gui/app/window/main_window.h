@@ -274,6 +274,8 @@ private:
     // The check records of rows of the list shown, each with its own last check where the store
     // has not got it yet: what they take along when they leave the list.
     std::vector<LinkChecks> checksOfShownRows(const std::vector<LinkItem>& items) const;
+    // What Undo keeps of them to put back: none for more rows than it keeps the records of.
+    std::vector<LinkChecks> checksForUndo(const std::vector<LinkItem>& items) const;
     // Undo put `rows` back into the list shown: their records follow them into its store.
     void restoreChecksOfRows(const std::vector<int>& rows, const std::vector<LinkChecks>& saved);
     void showListNames();

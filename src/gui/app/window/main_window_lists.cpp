@@ -426,7 +426,7 @@ bool MainWindow::sendRowsTo(int index, const std::vector<int>& rows, bool move) 
         other.remove = [this, store](const std::vector<std::string>& links) {
             return takeRowsOutOfList(store, links);
         };
-        auto checks = std::make_shared<const std::vector<LinkChecks>>(checksOfShownRows(items));
+        auto checks = std::make_shared<const std::vector<LinkChecks>>(checksForUndo(items));
         m_undoStack->push(new RowsMoveEdit(*m_links, rows, addedLinks(*added), std::move(other),
                                            [this, checks](const std::vector<int>& back) {
                                                restoreChecksOfRows(back, *checks);

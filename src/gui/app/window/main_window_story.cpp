@@ -25,6 +25,9 @@ namespace {
 // The window waits this long for its own writer, or another process, before it gives up on taking
 // a row's records along (the row goes all the same, with its last check).
 constexpr std::chrono::milliseconds ChecksWait{2000};
+// A link keeps up to a hundred records: the Undo of Remove dead links on a list of 100 000 would
+// hold millions of them. Beyond this many rows, rows put back by Undo begin anew at their last check.
+constexpr std::size_t MostRowsUndoKeepsChecksOf = 5000;
 
 } // namespace
 
@@ -105,6 +108,10 @@ std::vector<LinkChecks> MainWindow::checksOfShownRows(const std::vector<LinkItem
             checks.push_back({item.link, std::move(own)});
     }
     return checks;
+}
+
+std::vector<LinkChecks> MainWindow::checksForUndo(const std::vector<LinkItem>& items) const {
+    return items.size() <= MostRowsUndoKeepsChecksOf ? checksOfShownRows(items) : std::vector<LinkChecks>{};
 }
 
 void MainWindow::restoreChecksOfRows(const std::vector<int>& rows, const std::vector<LinkChecks>& saved) {

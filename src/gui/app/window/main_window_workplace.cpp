@@ -258,7 +258,7 @@ void MainWindow::pushRemoval(std::vector<int> rows) {
             items.push_back(m_links->rows()[static_cast<std::size_t>(row)]);
     }
     // Records leave the store with their row; Undo brings them back with it.
-    auto checks = std::make_shared<const std::vector<LinkChecks>>(checksOfShownRows(items));
+    auto checks = std::make_shared<const std::vector<LinkChecks>>(checksForUndo(items));
     m_undoStack->push(
         LinkListEdit::removal(*m_links, std::move(rows), [this, checks](const std::vector<int>& back) {
             restoreChecksOfRows(back, *checks);
