@@ -334,11 +334,11 @@ void CheckRun::store(std::size_t index, ProbeResult result) {
     if (!listed || item.fileSize <= 0)
         item.fileSize = result.fileSize;
     item.decidedVerdict = result.decidedVerdict;
-    item.reason = std::move(result.reason);
-    item.evidence = std::move(result.evidence);
+    item.reason = result.reason;
+    item.evidence = result.evidence;
     if (!listed || !result.fileName.empty())
-        item.fileName = std::move(result.fileName);
-    item.hoster = std::move(result.hoster);
+        item.fileName = result.fileName;
+    item.hoster = result.hoster;
     item.redirects = std::move(result.redirects);
     settleAnswer(item, result.header);
     if (const std::string note = attemptNote(m_attempts[index]); !note.empty())
