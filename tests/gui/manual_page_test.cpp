@@ -2,6 +2,7 @@
 // the desktop program, so that the page cannot fall behind the README unnoticed.
 #include "gui/app/window/manual_page.h"
 #include "gui/main_window_fixture.h"
+#include "gui/support/url_capture.h"
 #include "gui/ui/help_texts.h"
 #include "gui/ui/modal_helper.h"
 
@@ -13,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include <fstream>
 #include <sstream>
@@ -151,6 +153,38 @@ TEST_F(ManualWindowTest, AnInstalledManualIsPreferred) {
         else
             EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("The installed manual")});
     }
+    EXPECT_TRUE(QFile::remove(installed));
+}
+
+// An installed page may come from anyone who can write the data folders: a click on its links
+// opens web pages only, never another program of the desktop.
+TEST_F(ManualWindowTest, AnInstalledPagesLinksOpenOnlyWebPages) {
+    const QDir folder(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/doc/" BVLC_PACKAGE_NAME));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString installed = folder.filePath(QStringLiteral("manual.en.html"));
+    {
+        QFile page(installed);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(R"(<html><body><h2>Links</h2><p><a href="ssh://someone@127.0.0.1/">a shell link</a></p>)"
+                   R"(<p><a href="https://127.0.0.1/help">a web link</a></p></body></html>)");
+    }
+    window().setInterfaceLanguage(InterfaceLanguage::English);
+    UrlCapture catcher;
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        ASSERT_NE(dialog, nullptr);
+        auto* page = dialog->findChild<QTextBrowser*>(QStringLiteral("manualPage"));
+        ASSERT_NE(page, nullptr);
+        for (const QString& words : {QStringLiteral("a shell link"), QStringLiteral("a web link")}) {
+            const QTextCursor found = page->document()->find(words);
+            ASSERT_FALSE(found.isNull()) << words.toStdString();
+            QTextCursor inside(page->document());
+            inside.setPosition(found.selectionStart() + 2);
+            QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, page->cursorRect(inside).center());
+        }
+        dialog->reject();
+    });
+    action("manualAction").trigger();
+    EXPECT_EQ(catcher.opened, QVector<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/help"))});
     EXPECT_TRUE(QFile::remove(installed));
 }
 

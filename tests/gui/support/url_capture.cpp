@@ -6,7 +6,7 @@ namespace bvlc::test {
 
 namespace {
 
-constexpr const char* CapturedSchemes[] = {"http", "https", "file"};
+constexpr const char* CapturedSchemes[] = {"http", "https", "file", "ssh"};
 
 } // namespace
 

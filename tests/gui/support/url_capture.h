@@ -6,7 +6,7 @@
 
 namespace bvlc::test {
 
-// Takes over opening http, https and file URLs for its life and records what would have opened.
+// Takes over opening http, https, file and ssh URLs for its life and records what would have opened.
 class UrlCapture : public QObject {
     Q_OBJECT
 public:

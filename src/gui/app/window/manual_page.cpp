@@ -1,6 +1,7 @@
 #include "gui/app/window/manual_page.h"
 
 #include "gui/ui/language_tables.h"
+#include "gui/ui/url_opener.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -25,13 +26,28 @@ QUrl manualPageUrl(InterfaceLanguage language) {
                                : QUrl::fromLocalFile(installed);
 }
 
+namespace {
+
+// A page found in the data folders may come from anyone who can write there: its links stay
+// within the page or go to the browser, never to another program of the desktop (ssh:, smb:, …).
+void followManualLink(QTextBrowser& page, const QUrl& link) {
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment())
+        page.scrollToAnchor(link.fragment());
+    else
+        openWebUrl(link.toString());
+}
+
+} // namespace
+
 void showManualPage(QWidget& window, const QString& caption, InterfaceLanguage language) {
     QDialog dialog(&window);
     dialog.setObjectName(QStringLiteral("manualDialog"));
     dialog.setWindowTitle(caption);
     auto* page = new QTextBrowser(&dialog);
     page->setObjectName(QStringLiteral("manualPage"));
-    page->setOpenExternalLinks(true);
+    page->setOpenLinks(false);
+    QObject::connect(page, &QTextBrowser::anchorClicked, page,
+                     [page](const QUrl& link) { followManualLink(*page, link); });
     page->setSource(manualPageUrl(language));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
