@@ -4,8 +4,8 @@
 #include "core/check/link_history.h"
 #include "core/check/link_source.h"
 #include "core/check/redirect_hop.h"
-#include "core/check/row_text.h"
 #include "core/check/verdict.h"
+#include "core/text/row_text.h"
 
 #include <cstdint>
 #include <optional>

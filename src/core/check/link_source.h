@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/check/shared_text.h"
+#include "core/text/shared_text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "core/check/link_item.h"
 #include "core/check/optional_time.h"
-#include "core/check/row_text.h"
-#include "core/check/shared_text.h"
+#include "core/text/row_text.h"
+#include "core/text/shared_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/check/row_text.h"
+#include "core/text/row_text.h"
 
 #include <cstring>
 #include <ostream>
