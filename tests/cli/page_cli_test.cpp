@@ -25,9 +25,9 @@ protected:
         auto& http = m_forum.server();
         http.Get("/thread/1", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(
-                "<html><body><p>Part 1: <a href=\"" + m_host.url("/file/alive") +
+                "<html><body><p>Disc 1: <a href=\"" + m_host.url("/file/alive") +
                     "\">alive</a></p>"
-                    "<p>Part 2: " +
+                    "<p>Disc 2: " +
                     m_host.url("/file/deleted") +
                     "</p>"
                     "<a href=\"/thread/2?x=1&amp;y=2\">next page</a> <img src=\"/logo.png\"></body></html>",
